@@ -1,0 +1,19 @@
+// Every test program starts here: before any test runs, the process gets its own registry files and
+// temporary root, and the headless display, so tests can run in parallel without meeting.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/tempdir.h"
+
+int main(int argc, char** argv) {
+  const std::string& root = testsupport::processTempRoot();
+  setenv("PLATFORM_REGISTRY_HKCU", (root + "hkcu.reg").c_str(), 1);
+  setenv("PLATFORM_REGISTRY_HKLM", (root + "hklm.reg").c_str(), 1);
+  setenv("PLATFORM_REGISTRY_HKCR", (root + "hkcr.reg").c_str(), 1);
+  setenv("PLATFORM_DISPLAY", "headless", 1);
+  unsetenv("DISPLAY");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
