@@ -1,0 +1,3 @@
+#include "brimla/data/decimalplaces.h"
+
+DecimalPlaces decimalPlaces;
