@@ -35,7 +35,8 @@ namespace platform {
 struct PositionTag;
 
 template <class T>
-inline constexpr bool isTextPointer = std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>;
+inline constexpr bool isTextPointer =
+    std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>;
 template <class>
 inline constexpr bool alwaysFalse = false;
 
