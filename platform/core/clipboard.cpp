@@ -1,0 +1,366 @@
+#include "platform/core/clipboard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/core/globalmem.h"
+#include "platform/core/lasterror.h"
+
+namespace {
+
+// ---- text conversions between the three text formats ----
+
+// UTF-16 of the Windows-1252 bytes 0x80 to 0x9F (the five unassigned bytes stand for themselves).
+constexpr char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t widen(unsigned char c) { return c >= 0x80 && c <= 0x9F ? cp1252High[c - 0x80] : char16_t{c}; }
+
+char narrow(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  auto found = std::find(std::begin(cp1252High), std::end(cp1252High), c);
+  return found != std::end(cp1252High) ? static_cast<char>(0x80 + (found - std::begin(cp1252High))) : '?';
+}
+
+bool isTextFormat(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT; }
+
+// The text of a text format's block, up to its terminator or the block's end, as UTF-16.
+std::u16string readText(UINT format, HGLOBAL block) {
+  std::u16string text;
+  auto* data = static_cast<const unsigned char*>(GlobalLock(block));
+  if (data == nullptr) return text;
+  SIZE_T size = GlobalSize(block);
+  if (format == CF_UNICODETEXT) {
+    for (SIZE_T i = 0; i + 1 < size; i += 2) {
+      char16_t c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+      if (c == 0) break;
+      text.push_back(c);
+    }
+  } else {
+    for (SIZE_T i = 0; i < size && data[i] != 0; ++i) text.push_back(widen(data[i]));
+  }
+  GlobalUnlock(block);
+  return text;
+}
+
+// A new block holding `text` in a text format, terminator included; null when memory runs out.
+HGLOBAL writeText(UINT format, const std::u16string& text) {
+  bool wide = format == CF_UNICODETEXT;
+  SIZE_T size = (text.size() + 1) * (wide ? 2 : 1);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, size);
+  auto* data = static_cast<unsigned char*>(GlobalLock(block));
+  if (data == nullptr) return nullptr;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (wide) {
+      data[2 * i] = static_cast<unsigned char>(text[i] & 0xFF);
+      data[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
+    } else {
+      data[i] = static_cast<unsigned char>(narrow(text[i]));
+    }
+  }
+  GlobalUnlock(block);
+  return block;
+}
+
+// ---- the clipboard's state ----
+
+struct Entry {
+  UINT format = 0;
+  HANDLE data = nullptr;
+  bool synthesized = false;
+};
+
+struct Clipboard {
+  std::mutex mutex;
+  bool open = false;
+  std::thread::id openThread;
+  HWND openWindow = nullptr;
+  HWND owner = nullptr;
+  bool changedWhileOpen = false;
+  DWORD sequence = 0;
+  std::vector<Entry> entries;                // in the order set; synthesized text entries once asked for
+  std::vector<std::string> registeredNames;  // format CF_REGISTERED_FIRST + index
+  platform::ClipboardBackend* backend = nullptr;
+  std::map<UINT, platform::ClipboardReleaser> releasers;
+};
+
+Clipboard& clipboard() {
+  static Clipboard* instance = new Clipboard;  // lives until the process ends, past static destructors
+  return *instance;
+}
+
+bool isOpenHere(const Clipboard& c) { return c.open && c.openThread == std::this_thread::get_id(); }
+
+bool requireOpenHere(const Clipboard& c) {
+  if (isOpenHere(c)) return true;
+  SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+  return false;
+}
+
+void release(Clipboard& c, const Entry& entry) {
+  auto releaser = c.releasers.find(entry.format);
+  if (!entry.synthesized && releaser != c.releasers.end()) {
+    releaser->second(entry.data);
+  } else if (platform::isGlobalMemoryBlock(entry.data)) {
+    GlobalFree(static_cast<HGLOBAL>(entry.data));
+  }
+}
+
+void releaseAll(Clipboard& c) {
+  for (const Entry& entry : c.entries) release(c, entry);
+  c.entries.clear();
+}
+
+Entry* findEntry(Clipboard& c, UINT format) {
+  auto found = std::find_if(c.entries.begin(), c.entries.end(), [&](const Entry& e) { return e.format == format; });
+  return found == c.entries.end() ? nullptr : &*found;
+}
+
+// The text format set first, the source of the synthesized ones.
+const Entry* textSource(const Clipboard& c) {
+  auto found = std::find_if(c.entries.begin(), c.entries.end(),
+                            [](const Entry& e) { return !e.synthesized && isTextFormat(e.format); });
+  return found == c.entries.end() ? nullptr : &*found;
+}
+
+std::vector<UINT> availableFormats(const Clipboard& c) {
+  std::vector<UINT> formats;
+  for (const Entry& entry : c.entries) {
+    if (!entry.synthesized) formats.push_back(entry.format);
+  }
+  if (textSource(c) != nullptr) {
+    for (UINT text : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT}) {
+      if (std::find(formats.begin(), formats.end(), text) == formats.end()) formats.push_back(text);
+    }
+  }
+  return formats;
+}
+
+// Drops the synthesized text entries, which a newly set text format makes stale.
+void dropSynthesized(Clipboard& c) {
+  for (const Entry& entry : c.entries) {
+    if (entry.synthesized) release(c, entry);
+  }
+  std::erase_if(c.entries, [](const Entry& e) { return e.synthesized; });
+}
+
+HANDLE synthesize(Clipboard& c, UINT format) {
+  const Entry* source = textSource(c);
+  if (!isTextFormat(format) || source == nullptr) return nullptr;
+  HGLOBAL block = writeText(format, readText(source->format, static_cast<HGLOBAL>(source->data)));
+  if (block != nullptr) c.entries.push_back(Entry{format, block, true});
+  return block;
+}
+
+std::vector<platform::ClipboardItem> memoryItems(const Clipboard& c) {
+  std::vector<platform::ClipboardItem> items;
+  for (const Entry& entry : c.entries) {
+    if (entry.synthesized || !platform::isGlobalMemoryBlock(entry.data)) continue;
+    auto block = static_cast<HGLOBAL>(entry.data);
+    const char* data = static_cast<const char*>(GlobalLock(block));
+    items.push_back(platform::ClipboardItem{
+        entry.format, std::string(data != nullptr ? data : "", data != nullptr ? GlobalSize(block) : 0)});
+    GlobalUnlock(block);
+  }
+  return items;
+}
+
+// Replaces the contents with what the backend found on the system clipboard.
+void takeFetched(Clipboard& c, const std::vector<platform::ClipboardItem>& items) {
+  releaseAll(c);
+  c.owner = nullptr;
+  ++c.sequence;
+  for (const platform::ClipboardItem& item : items) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, item.bytes.size());
+    void* data = GlobalLock(block);
+    if (data == nullptr && !item.bytes.empty()) {
+      GlobalFree(block);
+      continue;
+    }
+    if (!item.bytes.empty()) std::memcpy(data, item.bytes.data(), item.bytes.size());
+    GlobalUnlock(block);
+    c.entries.push_back(Entry{item.format, block, false});
+  }
+}
+
+bool sameFormatName(const std::string& a, const char* b) {
+  return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+BOOL OpenClipboard(HWND owner) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (c.open && !isOpenHere(c)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  bool reopened = c.open;
+  c.open = true;
+  c.openThread = std::this_thread::get_id();
+  c.openWindow = owner;
+  if (!reopened) {
+    c.changedWhileOpen = false;
+    std::vector<platform::ClipboardItem> items;
+    if (c.backend != nullptr && c.backend->fetch(items)) takeFetched(c, items);
+  }
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!requireOpenHere(c)) return FALSE;
+  if (c.changedWhileOpen && c.backend != nullptr) c.backend->publish(memoryItems(c));
+  c.open = false;
+  c.openThread = std::thread::id();
+  c.openWindow = nullptr;
+  c.changedWhileOpen = false;
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!requireOpenHere(c)) return FALSE;
+  releaseAll(c);
+  c.owner = c.openWindow;
+  c.changedWhileOpen = true;
+  ++c.sequence;
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!requireOpenHere(c)) return nullptr;
+  if (data == nullptr || format == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (isTextFormat(format)) dropSynthesized(c);
+  if (Entry* old = findEntry(c, format)) {
+    if (old->data != data) release(c, *old);
+    old->data = data;
+  } else {
+    c.entries.push_back(Entry{format, data, false});
+  }
+  c.changedWhileOpen = true;
+  ++c.sequence;
+  return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!requireOpenHere(c)) return nullptr;
+  if (Entry* entry = findEntry(c, format)) return entry->data;
+  return synthesize(c, format);
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  auto formats = availableFormats(c);
+  return std::find(formats.begin(), formats.end(), format) != formats.end() ? TRUE : FALSE;
+}
+
+int CountClipboardFormats() {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  return static_cast<int>(availableFormats(c).size());
+}
+
+UINT EnumClipboardFormats(UINT format) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!requireOpenHere(c)) return 0;
+  auto formats = availableFormats(c);
+  auto next = format == 0 ? formats.begin() : std::find(formats.begin(), formats.end(), format);
+  if (format != 0 && next != formats.end()) ++next;
+  SetLastError(ERROR_SUCCESS);
+  return next == formats.end() ? 0 : *next;
+}
+
+UINT RegisterClipboardFormat(LPCSTR name) {
+  if (name == nullptr || *name == '\0') {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  auto found = std::find_if(c.registeredNames.begin(), c.registeredNames.end(),
+                            [&](const std::string& known) { return sameFormatName(known, name); });
+  auto index = static_cast<UINT>(found - c.registeredNames.begin());
+  if (found == c.registeredNames.end()) {
+    if (index > 0xFFFFu - CF_REGISTERED_FIRST) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return 0;
+    }
+    c.registeredNames.emplace_back(name);
+  }
+  return CF_REGISTERED_FIRST + index;
+}
+
+int GetClipboardFormatName(UINT format, LPSTR name, int maxCount) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (format < CF_REGISTERED_FIRST || format - CF_REGISTERED_FIRST >= c.registeredNames.size() || name == nullptr ||
+      maxCount <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::string& known = c.registeredNames[format - CF_REGISTERED_FIRST];
+  std::size_t length = std::min<std::size_t>(known.size(), static_cast<std::size_t>(maxCount - 1));
+  std::memcpy(name, known.data(), length);
+  name[length] = '\0';
+  return static_cast<int>(length);
+}
+
+HWND GetOpenClipboardWindow() {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  return c.open ? c.openWindow : nullptr;
+}
+
+HWND GetClipboardOwner() {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  return c.owner;
+}
+
+DWORD GetClipboardSequenceNumber() {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  return c.sequence;
+}
+
+namespace platform {
+
+void setClipboardBackend(ClipboardBackend* backend) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  c.backend = backend;
+}
+
+void setClipboardObjectReleaser(UINT format, ClipboardReleaser release) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (release == nullptr) {
+    c.releasers.erase(format);
+  } else {
+    c.releasers[format] = release;
+  }
+}
+
+}  // namespace platform
