@@ -1,11 +1,61 @@
-// suitegen: writes suite files from plain descriptions (see tools/suitegen/README.md).
+// suitegen [-o OUTDIR] DESCRIPTION...: writes the suite files the descriptions name (the format is in
+// tools/suitegen/README.md) into OUTDIR, the current folder by default. Answers 0 when every file was
+// written; 2 with "file:line: message" lines on standard error when a description is bad or the command
+// line is wrong, writing nothing; 1 when a file cannot be written.
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/suitegen/description.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: suitegen [-o OUTDIR] DESCRIPTION...\n";
+
+struct Arguments {
+  std::string folder = ".";
+  std::vector<std::string> descriptions;
+};
+
+bool readArguments(int argc, char** argv, Arguments& arguments) {
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && argument == "-o") {
+      if (++i >= argc) return false;
+      arguments.folder = argv[i];
+    } else if (options && argument.size() > 2 && argument.rfind("-o", 0) == 0) {
+      arguments.folder = argument.substr(2);
+    } else if (options && argument.size() > 1 && argument[0] == '-') {
+      return false;
+    } else {
+      arguments.descriptions.push_back(argument);
+    }
+  }
+  return !arguments.descriptions.empty() && !arguments.folder.empty();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 2) {
-    std::cerr << "usage: suitegen DESCRIPTION-FILE...\n";
+  Arguments arguments;
+  if (!readArguments(argc, argv, arguments)) {
+    std::cerr << kUsage;
     return 2;
+  }
+  suitegen::Suite suite;
+  for (const std::string& description : arguments.descriptions) suite.addDescriptionFile(description);
+  if (!suite.ok()) {
+    for (const suitegen::Diagnostic& error : suite.errors()) std::cerr << error.text() << '\n';
+    return 2;
+  }
+  try {
+    suite.write(arguments.folder);
+  } catch (const suitegen::Error& error) {
+    std::cerr << "suitegen: " << error.what() << '\n';
+    return 1;
   }
   return 0;
 }

@@ -1,0 +1,170 @@
+#include "tools/suitegen/recordfileblock.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+
+#include "tools/suitegen/fielddirectives.h"
+#include "tools/suitegen/recordfile.h"
+
+namespace suitegen {
+
+namespace {
+
+constexpr std::string_view kFileUsage = "file NAME length BYTES capacity RECORDS [records COUNT]";
+
+struct FileShape {
+  std::string name;
+  std::size_t length = 0;
+  std::uint32_t capacity = 0;
+  std::uint32_t records = 0;  // 0: capacity + 1
+};
+
+FileShape readOpening(const Line& opening) {
+  if (opening.words.size() % 2 != 0 || opening.words.size() < 6) throw Error("usage: " + std::string(kFileUsage));
+  FileShape shape;
+  shape.name = opening.argument(0).text;
+  checkFileName(shape.name);
+  std::map<std::string, long long> values;
+  for (std::size_t i = 2; i < opening.words.size(); i += 2) {
+    const std::string& key = opening.words[i].text;
+    if (key != "length" && key != "capacity" && key != "records") {
+      throw Error("unknown file setting '" + key + "' (" + std::string(kFileUsage) + ")");
+    }
+    if (values.count(key) != 0) throw Error("the file setting '" + key + "' is given twice");
+    values[key] = wholeNumber(opening.words[i + 1], key == "length" ? 16 : 0, key == "length" ? 65535 : 4294967294LL, key);
+  }
+  if (values.count("length") == 0 || values.count("capacity") == 0) throw Error("usage: " + std::string(kFileUsage));
+  shape.length = static_cast<std::size_t>(values["length"]);
+  shape.capacity = static_cast<std::uint32_t>(values["capacity"]);
+  shape.records = static_cast<std::uint32_t>(values.count("records") != 0 ? values["records"] : 0);
+  return shape;
+}
+
+RecordFile makeFile(const FileShape& shape) {
+  RecordFile file(shape.length, shape.capacity);
+  file.setRecordCount(shape.records);
+  return file;
+}
+
+struct HeaderField {
+  std::string_view keyword;
+  void (RecordFile::*set)(std::int64_t);
+};
+
+constexpr std::array<HeaderField, 4> kHeaderFields = {{
+    {"next-free", &RecordFile::setNextFree},
+    {"active", &RecordFile::setActiveCount},
+    {"capacity", &RecordFile::setHeaderCapacity},
+    {"high-water", &RecordFile::setHighWater},
+}};
+
+constexpr std::string_view kHeaderUsage = "header [next-free N] [active N] [capacity N] [high-water N]";
+
+class RecordFileBlock final : public Block {
+ public:
+  explicit RecordFileBlock(const FileShape& shape) : name_(shape.name), file_(makeFile(shape)) {}
+
+  void directive(const Line& line) override {
+    const std::string& keyword = line.keyword();
+    if (RecordFields::isFieldDirective(keyword)) {
+      if (!fields_) throw Error("'" + keyword + "' belongs inside a record (record N before it)");
+      fields_->apply(line);
+      return;
+    }
+    fields_.reset();
+    if (keyword == "record") {
+      openRecord(line);
+    } else if (keyword == "header") {
+      setHeader(line);
+    } else if (keyword == "deleted") {
+      markFree(line, &RecordFile::markDeleted);
+    } else if (keyword == "never-used") {
+      markFree(line, &RecordFile::markNeverUsed);
+    } else {
+      throw Error("unknown directive '" + keyword + "' in a file block");
+    }
+  }
+
+  std::vector<SuiteFile> finish() override { return {{name_, file_.bytes(), ""}}; }
+
+ private:
+  std::uint32_t lastRecord() const { return file_.recordCount() - 1; }
+
+  // Claims records first to last for the line; each record is described once.
+  void describeOnce(std::uint32_t first, std::uint32_t last, int line) {
+    for (const Described& earlier : described_) {
+      if (first <= earlier.last && earlier.first <= last) {
+        throw Error("record " + std::to_string(std::max(first, earlier.first)) + " is already described at line " +
+                    std::to_string(earlier.line));
+      }
+    }
+    described_.push_back({first, last, line});
+  }
+
+  void openRecord(const Line& line) {
+    if (line.words.size() != 2 && line.words.size() != 3) throw Error("usage: record N [deleted|never-used]");
+    const auto number = static_cast<std::uint32_t>(wholeNumber(line.argument(0), 0, lastRecord(), "record"));
+    std::optional<std::string> state;
+    if (line.words.size() == 3) {
+      state = line.argument(1).text;
+      if (*state != "deleted" && *state != "never-used") throw Error("usage: record N [deleted|never-used]");
+      if (number == 0) throw Error("record 0 holds the file header and cannot be free");
+    }
+    describeOnce(number, number, line.number);
+    Record& record = file_.record(number);
+    if (!state) {
+      fields_.emplace(record, 0, "");
+      return;
+    }
+    (file_.*(*state == "deleted" ? &RecordFile::markDeleted : &RecordFile::markNeverUsed))(number, FreeMark::FirstSix);
+    fields_.emplace(record, kFreeMarkLength, "hold the free mark");
+  }
+
+  void setHeader(const Line& line) {
+    if (line.words.size() < 3 || line.words.size() % 2 == 0) throw Error("usage: " + std::string(kHeaderUsage));
+    for (std::size_t i = 1; i < line.words.size(); i += 2) {
+      const std::string& key = line.words[i].text;
+      const HeaderField* field = nullptr;
+      for (const HeaderField& candidate : kHeaderFields) {
+        if (candidate.keyword == key) field = &candidate;
+      }
+      if (field == nullptr) throw Error("unknown header field '" + key + "' (" + std::string(kHeaderUsage) + ")");
+      const auto [found, added] = headerLines_.try_emplace(key, line.number);
+      if (!added) throw Error("header " + key + " is already set at line " + std::to_string(found->second));
+      const std::string what = "header " + key;
+      (file_.*(field->set))(wholeNumber(line.words[i + 1], -2147483648LL, 4294967295LL, what));
+    }
+  }
+
+  void markFree(const Line& line, void (RecordFile::*mark)(std::uint32_t, FreeMark)) {
+    const std::string usage = "usage: " + line.keyword() + " N[-M] [six]";
+    if (line.words.size() != 2 && line.words.size() != 3) throw Error(usage);
+    if (line.words.size() == 3 && line.argument(1).text != "six") throw Error(usage);
+    const FreeMark extent = line.words.size() == 3 ? FreeMark::FirstSix : FreeMark::WholeRecord;
+    if (lastRecord() == 0) throw Error("the file has no record but record 0");
+    const auto [first, last] = recordRange(line.argument(0), 1, lastRecord());
+    describeOnce(first, last, line.number);
+    for (std::uint32_t number = first; number <= last; ++number) (file_.*mark)(number, extent);
+  }
+
+  std::string name_;
+  RecordFile file_;
+  struct Described {
+    std::uint32_t first;
+    std::uint32_t last;
+    int line;
+  };
+  std::vector<Described> described_;
+  std::map<std::string, int> headerLines_;  // header field, line
+  std::optional<RecordFields> fields_;      // the record whose fields follow
+};
+
+}  // namespace
+
+std::unique_ptr<Block> openRecordFileBlock(const Line& opening) {
+  return std::make_unique<RecordFileBlock>(readOpening(opening));
+}
+
+}  // namespace suitegen
