@@ -123,6 +123,7 @@ TEST(Description, BadLinesAreReportedWithTheirSourceAndLine) {
        "bad.sgd:1: the file name '../A.DAT' must be made of plain folder and file names"},
       {"file /A.DAT length 16 capacity 2\n", "bad.sgd:1: the file name '/A.DAT' is not a relative path"},
       {"file A.DAT length 16 capacity 2 records 2\n", "bad.sgd:1: 2 records cannot hold a capacity of 2"},
+      {"file A.DAT length 16 capacity 2 records 0\n", "bad.sgd:1: records 0 is outside 1..4294967295"},
       {"file A.DAT length 16 capacity 2\n  i16 0 1\n", "bad.sgd:2: 'i16' belongs inside a record (record N before it)"},
       {"file A.DAT length 16 capacity 2\nbogus 1\n", "bad.sgd:2: unknown directive 'bogus' in a file block"},
       {"file A.DAT length 16 capacity 2\nrecord 3\n", "bad.sgd:2: record 3 is outside 0..2"},

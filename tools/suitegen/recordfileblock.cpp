@@ -21,24 +21,38 @@ struct FileShape {
   std::uint32_t records = 0;  // 0: capacity + 1
 };
 
+struct FileSetting {
+  std::string_view keyword;
+  long long lowest;
+  long long highest;
+};
+
+constexpr std::array<FileSetting, 3> kFileSettings = {{
+    {"length", 16, 65535},
+    {"capacity", 0, 4294967294LL},
+    {"records", 1, 4294967295LL},
+}};
+
 FileShape readOpening(const Line& opening) {
   if (opening.words.size() % 2 != 0 || opening.words.size() < 6) throw Error("usage: " + std::string(kFileUsage));
   FileShape shape;
   shape.name = opening.argument(0).text;
   checkFileName(shape.name);
-  std::map<std::string, long long> values;
+  std::map<std::string_view, long long> values;
   for (std::size_t i = 2; i < opening.words.size(); i += 2) {
     const std::string& key = opening.words[i].text;
-    if (key != "length" && key != "capacity" && key != "records") {
+    const auto setting = std::find_if(kFileSettings.begin(), kFileSettings.end(),
+                                      [&](const FileSetting& candidate) { return candidate.keyword == key; });
+    if (setting == kFileSettings.end()) {
       throw Error("unknown file setting '" + key + "' (" + std::string(kFileUsage) + ")");
     }
-    if (values.count(key) != 0) throw Error("the file setting '" + key + "' is given twice");
-    values[key] = wholeNumber(opening.words[i + 1], key == "length" ? 16 : 0, key == "length" ? 65535 : 4294967294LL, key);
+    if (values.count(setting->keyword) != 0) throw Error("the file setting '" + key + "' is given twice");
+    values[setting->keyword] = wholeNumber(opening.words[i + 1], setting->lowest, setting->highest, key);
   }
   if (values.count("length") == 0 || values.count("capacity") == 0) throw Error("usage: " + std::string(kFileUsage));
   shape.length = static_cast<std::size_t>(values["length"]);
   shape.capacity = static_cast<std::uint32_t>(values["capacity"]);
-  shape.records = static_cast<std::uint32_t>(values.count("records") != 0 ? values["records"] : 0);
+  shape.records = static_cast<std::uint32_t>(values["records"]);  // 0 when not given
   return shape;
 }
 
