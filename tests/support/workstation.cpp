@@ -1,22 +1,134 @@
 // Plays another workstation for multi-process tests: reads one command a line from standard input,
-// acts on it, and answers one line ("ok ..." or "error ...") on standard output. Commands grow with the
-// tests that need them; "quit" (or end of input) ends the process.
+// acts on it, and answers one line ("ok ..." or "error ...") on standard output. The commands are listed
+// in tests/support/workstationclient.h; "quit" (or end of input) ends the process.
+#include <functional>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
-int main() {
-  std::string line;
-  while (std::getline(std::cin, line)) {
+#include "platform/core/cfile.h"
+#include "platform/core/lasterror.h"
+#include "tests/support/workstationclient.h"
+
+namespace {
+class Workstation {
+ public:
+  // The answer line to one command line.
+  std::string answer(const std::string& line) {
     std::istringstream words(line);
     std::string command;
     words >> command;
-    if (command == "quit") break;
-    if (command == "ping") {
-      std::cout << "ok pong" << std::endl;
-      continue;
+    auto handler = handlers_.find(command);
+    if (handler == handlers_.end()) return "error unknown command " + command;
+    try {
+      return handler->second(words);
+    } catch (CFileException* failure) {
+      std::string text = "error " + std::to_string(failure->m_lOsError);
+      failure->Delete();
+      return text;
+    } catch (const std::exception& failure) {
+      return std::string("error ") + failure.what();
     }
-    std::cout << "error unknown command " << command << std::endl;
+  }
+
+ private:
+  using Handler = std::function<std::string(std::istringstream&)>;
+
+  CFile& file(std::istringstream& words) {
+    int id = number<int>(words);
+    auto found = files_.find(id);
+    if (found == files_.end()) throw std::invalid_argument("no file " + std::to_string(id));
+    return *found->second;
+  }
+
+  template <class T>
+  static T number(std::istringstream& words) {
+    T value{};
+    if (!(words >> value)) throw std::invalid_argument("a number is missing");
+    return value;
+  }
+
+  // "open <path> <mode>": the mode is the last word, the path everything before it.
+  std::string open(std::istringstream& words) {
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    auto space = rest.find_last_of(' ');
+    if (space == std::string::npos) throw std::invalid_argument("open <path> <mode>");
+    auto opened = std::make_unique<CFile>();
+    CFileException failure;
+    if (!opened->Open(rest.substr(0, space).c_str(), testsupport::recordOpenFlags(std::stoi(rest.substr(space + 1))),
+                      &failure)) {
+      return "error " + std::to_string(failure.m_lOsError);
+    }
+    files_[nextId_] = std::move(opened);
+    return "ok " + std::to_string(nextId_++);
+  }
+
+  std::string read(std::istringstream& words) {
+    CFile& target = file(words);
+    auto offset = number<ULONGLONG>(words);
+    std::string bytes(number<UINT>(words), '\0');
+    target.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+    bytes.resize(target.Read(bytes.data(), static_cast<UINT>(bytes.size())));
+    return "ok " + testsupport::toHex(bytes);
+  }
+
+  std::string write(std::istringstream& words) {
+    CFile& target = file(words);
+    auto offset = number<ULONGLONG>(words);
+    std::string hex;
+    words >> hex;
+    std::string bytes = testsupport::fromHex(hex);
+    target.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+    target.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    return "ok";
+  }
+
+  std::string lock(std::istringstream& words, bool take) {
+    CFile& target = file(words);
+    auto offset = number<ULONGLONG>(words);
+    auto length = number<ULONGLONG>(words);
+    if (take) {
+      target.LockRange(offset, length);
+    } else {
+      target.UnlockRange(offset, length);
+    }
+    return "ok";
+  }
+
+  std::string close(std::istringstream& words) {
+    int id = number<int>(words);
+    auto found = files_.find(id);
+    if (found == files_.end()) throw std::invalid_argument("no file " + std::to_string(id));
+    std::unique_ptr<CFile> closing = std::move(found->second);
+    files_.erase(found);
+    closing->Close();
+    return "ok";
+  }
+
+  std::map<int, std::unique_ptr<CFile>> files_;
+  int nextId_ = 1;
+  const std::map<std::string, Handler> handlers_ = {
+      {"ping", [](std::istringstream&) { return std::string("ok pong"); }},
+      {"open", [this](std::istringstream& words) { return open(words); }},
+      {"read", [this](std::istringstream& words) { return read(words); }},
+      {"write", [this](std::istringstream& words) { return write(words); }},
+      {"lock", [this](std::istringstream& words) { return lock(words, true); }},
+      {"unlock", [this](std::istringstream& words) { return lock(words, false); }},
+      {"close", [this](std::istringstream& words) { return close(words); }},
+  };
+};
+}  // namespace
+
+int main() {
+  Workstation workstation;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line == "quit") break;
+    std::cout << workstation.answer(line) << std::endl;
   }
   return 0;
 }

@@ -1,0 +1,155 @@
+// Win32 file functions over POSIX files, with the Windows behaviours that shared data files rely on.
+//
+// A file HANDLE (from CreateFile, released with CloseHandle) owns one open file description and a 64-bit
+// position of its own; reads and writes go to that position. Paths are used exactly as given ('/'
+// separators, no case folding). Every function may be called from any thread; one handle used from two
+// threads at once sees its reads and writes in some order, as on Windows.
+//
+// Failures answer FALSE, INVALID_HANDLE_VALUE or the documented invalid value, with the Windows code
+// through SetLastError: a missing file 2, a missing parent folder 3, too many open files 4, access denied
+// 5, a read-only file system 19, a sharing conflict 32, a lock conflict 33, a full disk 39, an existing
+// file 80 (183 where Windows answers ERROR_ALREADY_EXISTS).
+//
+// Windows rules kept on Linux:
+// - Share modes hold across processes and between two opens of one process (see ofdlock.h).
+// - LockFile ranges are exclusive and belong to the handle; a read or write over a range that another
+//   handle holds fails with ERROR_LOCK_VIOLATION, while the holder reads and writes it freely.
+// - A file without any write permission bit is read-only and a folder without any is write-protected,
+//   also for root: opening such a file for writing, deleting it, or creating or deleting a name in such
+//   a folder answers ERROR_ACCESS_DENIED.
+// - DeleteFile and MoveFile fail with ERROR_SHARING_VIOLATION while another open does not share delete.
+// Not kept: overlapped I/O (a non-null OVERLAPPED answers ERROR_NOT_SUPPORTED), security attributes and
+// handle inheritance (handles are never inherited), FILE_FLAG_NO_BUFFERING and the access hints.
+#pragma once
+
+#include <string>
+
+#include "platform/core/handles.h"    // CloseHandle
+#include "platform/core/lasterror.h"  // GetLastError
+#include "platform/core/wintypes.h"
+
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define DELETE 0x00010000u
+
+#define FILE_SHARE_READ 0x00000001u
+#define FILE_SHARE_WRITE 0x00000002u
+#define FILE_SHARE_DELETE 0x00000004u
+
+#define CREATE_NEW 1u
+#define CREATE_ALWAYS 2u
+#define OPEN_EXISTING 3u
+#define OPEN_ALWAYS 4u
+#define TRUNCATE_EXISTING 5u
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002u
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define FILE_ATTRIBUTE_TEMPORARY 0x00000100u
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+
+#define FILE_FLAG_WRITE_THROUGH 0x80000000u
+#define FILE_FLAG_NO_BUFFERING 0x20000000u
+#define FILE_FLAG_RANDOM_ACCESS 0x10000000u
+#define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u
+
+#define FILE_BEGIN 0u
+#define FILE_CURRENT 1u
+#define FILE_END 2u
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
+#define INVALID_FILE_SIZE 0xFFFFFFFFu
+
+#ifndef ERROR_NEGATIVE_SEEK
+#define ERROR_NEGATIVE_SEEK 131L
+#endif
+
+union LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  LONGLONG QuadPart;
+};
+using PLARGE_INTEGER = LARGE_INTEGER*;
+
+struct OVERLAPPED;  // overlapped I/O is not supported; pass nullptr
+using LPOVERLAPPED = OVERLAPPED*;
+
+// Opens or creates a file. access: GENERIC_READ and/or GENERIC_WRITE; share: FILE_SHARE_* bits;
+// disposition: CREATE_NEW, CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS, TRUNCATE_EXISTING; flags:
+// FILE_ATTRIBUTE_* (FILE_ATTRIBUTE_READONLY makes a new file read-only) and FILE_FLAG_WRITE_THROUGH.
+// A file that CREATE_ALWAYS or OPEN_ALWAYS found already there leaves ERROR_ALREADY_EXISTS as last error.
+HANDLE CreateFile(LPCSTR fileName, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                  DWORD flags, HANDLE templateFile);
+
+// Reads up to toRead bytes at the handle's position and advances it; fewer bytes (0 at the end of the
+// file) is success.
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
+// Writes all bytes at the handle's position and advances it.
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
+
+// Moves the position. Without distanceHigh the distance is a signed 32-bit value and the new position must
+// fit in 32 bits; with it, the distance is the signed 64-bit (high, low) pair and the new position's high
+// part is written back. Answers the new position's low part, or INVALID_SET_FILE_POINTER with the error
+// set (a result that merely equals it leaves NO_ERROR). A negative position answers ERROR_NEGATIVE_SEEK.
+DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method);
+
+// The size's low part (the high part through fileSizeHigh), or INVALID_FILE_SIZE with the error set.
+DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
+BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER fileSize);
+
+// Cuts or extends the file to the handle's position (needs write access).
+BOOL SetEndOfFile(HANDLE file);
+// Writes the file's data and metadata to disk (needs write access).
+BOOL FlushFileBuffers(HANDLE file);
+
+// Takes an exclusive, non-blocking lock on a byte range (64-bit offset and length from low/high pairs).
+// A range that overlaps one another open holds, or one this handle holds already, answers
+// ERROR_LOCK_VIOLATION. Ranges are clipped below the reserved lock area, so "to the end of the file"
+// lengths work; an empty range answers ERROR_INVALID_PARAMETER. Locks go when the handle closes.
+BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
+// Releases exactly a range taken by LockFile on this handle; anything else answers ERROR_NOT_LOCKED.
+BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
+
+// Deletes a file; a read-only file answers ERROR_ACCESS_DENIED.
+BOOL DeleteFile(LPCSTR fileName);
+// Copies a file with its permissions and modification time; with failIfExists an existing target answers
+// ERROR_FILE_EXISTS. A failed copy leaves no partial target.
+BOOL CopyFile(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+// Renames a file or folder (files also across file systems); an existing target answers
+// ERROR_ALREADY_EXISTS.
+BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName);
+
+// FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_READONLY (no write permission bit), FILE_ATTRIBUTE_HIDDEN (a
+// name beginning with '.'), or FILE_ATTRIBUTE_NORMAL when none applies; INVALID_FILE_ATTRIBUTES on failure.
+DWORD GetFileAttributes(LPCSTR fileName);
+// Only FILE_ATTRIBUTE_READONLY has an effect: set, it clears every write bit; clear, it gives write
+// permission to each class that may read.
+BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes);
+
+// Creates a folder; an existing one answers ERROR_ALREADY_EXISTS.
+BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
+// Removes an empty folder; one with entries answers ERROR_DIR_NOT_EMPTY.
+BOOL RemoveDirectory(LPCSTR pathName);
+
+// Copies the temporary folder (TMPDIR, else /tmp, ending with '/') into buffer and answers its length;
+// a buffer too small gets nothing and the answer is the size needed, terminator included.
+DWORD GetTempPath(DWORD bufferLength, LPSTR buffer);
+// Forms "<path>/<up to 3 prefix characters><hex number>.TMP" in tempFileName (MAX_PATH characters).
+// With unique 0 a free number is found and the file is created empty and private; otherwise the name is
+// only formed. Answers the number used, or 0 with the error set.
+UINT GetTempFileName(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName);
+
+// The text after the last '/' or '\\' (the whole path when it has neither).
+const char* PathFindFileName(const char* path);
+char* PathFindFileName(char* path);
+
+namespace platform {
+// The name part of a path without its extension: "data/REPORT.TXT" gives "REPORT"; a leading dot is no
+// extension (".profile" stays).
+std::string fileTitleOf(const char* path);
+}  // namespace platform

@@ -1,0 +1,55 @@
+// Another workstation for multi-process tests: WorkstationClient starts the workstation child program
+// (env WORKSTATION_PROGRAM), sends it one command line at a time and reads its one-line answer. The
+// destructor asks the child to quit and waits for it, killing it when it does not end in time.
+// Not copyable; one thread at a time. Failures to start or to hear an answer throw std::runtime_error.
+//
+// The child's commands (ids name the files it holds open, from 1):
+//   open <path> <mode>            -> "ok <id>" | "error <windows error>"   mode: recordOpenFlags below
+//   read <id> <offset> <length>   -> "ok <hex bytes read>" (fewer at the end of the file) | "error <code>"
+//   write <id> <offset> <hex>     -> "ok" | "error <code>"
+//   lock <id> <offset> <length>   -> "ok" | "error <code>"
+//   unlock <id> <offset> <length> -> "ok" | "error <code>"
+//   close <id>                    -> "ok" | "error <code>"
+//   ping                          -> "ok pong"
+//   quit                          ends the child (so does the end of its input)
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+#include "platform/core/wintypes.h"
+
+namespace testsupport {
+
+// The CFile open flags of the record files' open modes: 0 read, sharing all; 1 read and write, sharing
+// all; 2 read and write, others may only read; 3 read and write, exclusive.
+UINT recordOpenFlags(int mode);
+
+// Bytes as upper-case hex pairs, and back (throws std::invalid_argument on a bad text).
+std::string toHex(const std::string& bytes);
+std::string fromHex(const std::string& hex);
+
+class WorkstationClient {
+ public:
+  WorkstationClient();
+  ~WorkstationClient();
+  WorkstationClient(const WorkstationClient&) = delete;
+  WorkstationClient& operator=(const WorkstationClient&) = delete;
+
+  // Sends one command and answers the child's reply line (without its line end).
+  std::string send(const std::string& command);
+  // Ends the child at once, as a crash would, and waits for it.
+  void kill();
+
+  pid_t pid() const { return pid_; }
+
+ private:
+  std::string readLine();
+  void waitForExit(int graceMilliseconds);
+
+  pid_t pid_ = -1;
+  int socket_ = -1;
+  std::string pending_;  // bytes received after the last answered line
+};
+
+}  // namespace testsupport
