@@ -1,5 +1,6 @@
 // Every test program starts here: before any test runs, the process gets its own registry files and
-// temporary root, and the headless display, so tests can run in parallel without meeting.
+// temporary root, the headless display and the paths of the helper programs, so tests can run in
+// parallel without meeting.
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   setenv("PLATFORM_REGISTRY_HKLM", (root + "hklm.reg").c_str(), 1);
   setenv("PLATFORM_REGISTRY_HKCR", (root + "hkcr.reg").c_str(), 1);
   setenv("PLATFORM_DISPLAY", "headless", 1);
+  setenv("WORKSTATION_PROGRAM", WORKSTATION_PROGRAM_PATH, 0);
+  setenv("SUITEGEN_PROGRAM", SUITEGEN_PROGRAM_PATH, 0);
   unsetenv("DISPLAY");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
