@@ -115,7 +115,8 @@ class CFile : public CObject {
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 
-  // Opens the file; on failure answers FALSE and, when given, fills *error (cause, Windows code, name).
+  // Opens the file (closing one this CFile still has open); on failure answers FALSE and, when given, fills
+  // *error (cause, Windows code, name).
   virtual BOOL Open(LPCSTR fileName, UINT openFlags, CFileException* error = nullptr);
 
   // Reads up to count bytes; answers how many (fewer at the end of the file).
@@ -130,6 +131,7 @@ class CFile : public CObject {
   virtual ULONGLONG GetLength() const;
   // Cuts or extends the file; the position moves to the new length.
   virtual void SetLength(ULONGLONG newLength);
+  // Writes the file's data to disk; a file opened without write access throws accessDenied, as on Windows.
   virtual void Flush();
   // Closes the file; a failure throws (the CFile is closed all the same).
   virtual void Close();

@@ -77,15 +77,6 @@ class Gate {
   DWORD error_ = ERROR_SUCCESS;
 };
 
-// The markers an open with this access and sharing holds.
-template <class Visit>
-void forEachMarker(DWORD access, DWORD share, Visit visit) {
-  for (const MarkerPair& pair : markerPairs) {
-    if ((access & pair.accessBit) != 0) visit(pair.access);
-    if ((share & pair.shareBit) == 0) visit(pair.deny);
-  }
-}
-
 // The Windows rule: the new access must not be denied by another open, and the new sharing must not deny
 // another open's access.
 bool conflictsWithOthers(int fd, DWORD access, DWORD share) {
@@ -96,10 +87,15 @@ bool conflictsWithOthers(int fd, DWORD access, DWORD share) {
   return false;
 }
 
+bool takeMarker(int fd, off_t offset) { return setLock(fd, F_OFD_SETLK, F_RDLCK, offset, 1); }
+
+// The markers of an open with this access and sharing.
 bool takeMarkers(int fd, DWORD access, DWORD share) {
-  bool taken = true;
-  forEachMarker(access, share, [&](off_t offset) { taken = taken && setLock(fd, F_OFD_SETLK, F_RDLCK, offset, 1); });
-  return taken;
+  for (const MarkerPair& pair : markerPairs) {
+    if ((access & pair.accessBit) != 0 && !takeMarker(fd, pair.access)) return false;
+    if ((share & pair.shareBit) == 0 && !takeMarker(fd, pair.deny)) return false;
+  }
+  return true;
 }
 
 void dropMarkers(int fd) { setLock(fd, F_OFD_SETLK, F_UNLCK, reservedBase + 1, 6); }

@@ -37,12 +37,15 @@ class Workstation {
  private:
   using Handler = std::function<std::string(std::istringstream&)>;
 
-  CFile& file(std::istringstream& words) {
+  using Files = std::map<int, std::unique_ptr<CFile>>;
+
+  Files::iterator entry(std::istringstream& words) {
     int id = number<int>(words);
     auto found = files_.find(id);
     if (found == files_.end()) throw std::invalid_argument("no file " + std::to_string(id));
-    return *found->second;
+    return found;
   }
+  CFile& file(std::istringstream& words) { return *entry(words)->second; }
 
   template <class T>
   static T number(std::istringstream& words) {
@@ -100,16 +103,14 @@ class Workstation {
   }
 
   std::string close(std::istringstream& words) {
-    int id = number<int>(words);
-    auto found = files_.find(id);
-    if (found == files_.end()) throw std::invalid_argument("no file " + std::to_string(id));
+    auto found = entry(words);
     std::unique_ptr<CFile> closing = std::move(found->second);
     files_.erase(found);
     closing->Close();
     return "ok";
   }
 
-  std::map<int, std::unique_ptr<CFile>> files_;
+  Files files_;
   int nextId_ = 1;
   const std::map<std::string, Handler> handlers_ = {
       {"ping", [](std::istringstream&) { return std::string("ok pong"); }},
