@@ -1,0 +1,115 @@
+// Record I/O: whole records read and written by number, record locks counted per process, waits for a
+// record that another workstation holds, the file header, the free-record test and the binary search of
+// files kept sorted by a key.
+//
+// Locks are byte-range locks of the open file (record number x record length, record length bytes), so two
+// processes, and two open files of one process, exclude each other; a range held elsewhere answers
+// FS_LOCKED. Reads and writes are guarded the same way: each takes a short lock on its own range for the
+// length of the transfer, except where this open file already holds a record lock over the range, so a
+// read never sees a half-written record and a write never lands in a record held elsewhere.
+//
+// This process's own locks are counted in lockTable: a record locked twice by one slot is released by the
+// second unlock. Entries match on (slot, record number).
+//
+// Waits: with the wait flag, a read, lock or free-record test that another process refuses is handed to the
+// lock-wait hook (lockwait.h), which repeats it every 200 ms until it is no longer refused; the request
+// travels with the wait. Without the flag the refusal answers FS_LOCKED at once.
+//
+// Every operation with a slot answers FS_FILE_ERROR for a slot outside 0 to 199. Statuses are answered, not
+// shown, except by writeFileHeader and the two searches, as said below.
+//
+// Threads: any thread may call these; the lock table is guarded. Callers serialise their own use of one
+// slot's position and record buffer (one thread at a time per slot).
+#pragma once
+
+#include <cstdint>
+
+#include "brimla/data/filestatus.h"
+#include "brimla/data/filetable.h"
+
+// One lock this process holds.
+struct LockTableEntry {
+  std::int16_t slot = -1;  // -1: a free entry
+  std::int32_t recordNumber = 0;
+  std::uint16_t recordLength = 0;
+  std::uint8_t count = 0;  // how often this process holds the lock
+};
+inline constexpr int lockTableSize = 100;
+// Changed only by the functions below under their own guard; read it directly only while no other thread
+// locks or unlocks (diagnostics, tests).
+extern LockTableEntry lockTable[lockTableSize];
+
+// Repeated attempts of a refused read before FS_LOCKED is answered; the session start sets it from
+// ARETRIES (1 to 200, otherwise 20).
+extern std::int16_t readRetries;
+
+// Reads recordLength bytes of a record (record number -1: at the file's current position). A refused read is
+// repeated at once readRetries times; still refused, FS_LOCKED, and with the wait flag the lock wait
+// ("Locked File, Read is Queued") until the read is no longer refused. Fewer bytes than the record length
+// answer FS_SHORT_READ.
+FileStatus readRecord(void* buffer, std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot,
+                      bool wait);
+
+// Writes recordLength bytes at the record (a negative number: at the current position). A file whose
+// read-only attribute is set answers FS_READ_ONLY.
+FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint16_t recordLength,
+                       std::int16_t slot);
+
+// Locks a record for this process. A record this slot holds already only gains a count. Refused by another
+// open file: FS_LOCKED; no free lock-table entry: FS_LOCK_TABLE_FULL, with nothing locked.
+FileStatus lockRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot);
+
+// Gives back one count of a record lock of this slot; the last count releases the byte range. A record this
+// slot does not hold answers FS_OK.
+FileStatus unlockRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot);
+
+// lockRecord; with the wait flag a refusal starts the lock wait ("Attempting To Lock File") until the lock is
+// granted or fails otherwise.
+FileStatus lockRecordWait(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot, bool wait);
+
+// The same with the slot's record length.
+FileStatus lockFileRecord(std::int32_t recordNumber, std::int16_t slot, bool wait);
+FileStatus unlockFileRecord(std::int32_t recordNumber, std::int16_t slot);
+
+// Whether a record is free: FS_OK free, FS_RECORD_USED in use, or a read failure. A refused read answers
+// FS_LOCKED without the wait flag; with it the lock wait ("Locked File, Hovering") reads again until the
+// read is no longer refused.
+FileStatus hoverRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot, bool wait);
+// The same with the slot's record length; the record number's sign is ignored.
+FileStatus hoverFileRecord(std::int32_t recordNumber, std::int16_t slot, bool wait);
+
+// Reads the 16-byte header of record 0 without waiting.
+FileStatus readFileHeader(FileHeader& header, std::int16_t slot);
+// Writes the header and then gives back one count of this process's lock on record 0, also after a failed
+// write; a failed write is shown as a file error of the slot (showFileError) and its answer is answered.
+FileStatus writeFileHeader(const FileHeader& header, std::int16_t slot);
+// Writes the header without touching the lock and without a message.
+FileStatus saveFileHeader(const FileHeader& header, std::int16_t slot);
+
+// Fills the slot's record buffer with 0xFF, the deleted-record pattern.
+void fillRecordBuffer(std::int16_t slot);
+
+// Binary search of records low to high, kept in ascending order of the bytes at keyOffset over |keyLength|
+// (compared unsigned). Free records are stepped over; when the step from a free middle passes high the search
+// goes on below the middle. Answers the record number with the record in buffer; 0 when not found, after
+// showing notFoundMessage (routine, empty text; a message below 1 shows nothing); a read failure is shown
+// with the routine and answered negated.
+std::int32_t searchSortedFile(std::int32_t low, std::int32_t high, const void* key, std::int16_t keyLength,
+                              void* buffer, std::uint16_t recordLength, std::int16_t keyOffset, std::int16_t slot,
+                              std::int16_t routine, std::int16_t notFoundMessage);
+
+// searchSortedFile, then the lowest record (not below low, nor below 1) of the run of equal keys that holds
+// the one found, with that record in buffer. Answers as searchSortedFile.
+std::int32_t findFirstByKey(std::int32_t low, std::int32_t high, const void* key, std::int16_t keyLength,
+                            void* buffer, std::uint16_t recordLength, std::int16_t keyOffset, std::int16_t slot,
+                            std::int16_t routine, std::int16_t notFoundMessage);
+
+// The count with which this process holds a record of the slot, 0 when it does not.
+std::uint8_t heldLockCount(std::int16_t slot, std::int32_t recordNumber);
+
+// Gives back every lock of the slot whatever its count (a file set's last close).
+void releaseSlotLocks(std::int16_t slot);
+
+// The session start's reset: every lock-table entry free (slot -1, record 0, length 0, count 0); the byte
+// ranges are not touched (they go with their files).
+void resetLockTable();
