@@ -25,7 +25,7 @@
 #include "brimla/data/filetable.h"
 
 // The first entry of the slot's field table of the record set (0: any) and field number (0: the first field
-// of the set); none when the end mark is passed or the slot has no field table.
+// of the set); none when the end mark is reached or the slot has no field table.
 FieldDescriptor* findField(std::int16_t recordSet, std::int16_t fieldNumber, std::int16_t slot);
 
 // Converts the field into destination: D and F an 8-byte double, I a 16-bit and J and L a 32-bit integer, T the

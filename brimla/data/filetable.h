@@ -130,8 +130,10 @@ FileStatus openFile(const char* path, std::int16_t openMode, std::int16_t& slot)
 FileStatus createFile(const char* path, bool overwrite, std::int16_t openMode, std::int16_t& slot);
 
 // Closes an entry. A register entry (kind 'K' or 'M') shared by several file sets only loses one use while
-// others remain; the last close frees its field table and record block and the entry. A reserved entry is
-// freed without closing anything. A failed close answers its cause and leaves the entry open.
+// others remain; the last close gives back the slot's record locks (lockTable) and frees its field table,
+// record block and the entry. A reserved entry is
+// freed without closing anything; a free entry answers FS_OK. A failed close answers its cause; the entry is
+// freed all the same, since the platform closes the file either way.
 FileStatus closeFile(std::int16_t slot);
 
 // Positions the file at a byte offset from its start.

@@ -1,0 +1,379 @@
+#include "brimla/data/recordio.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "brimla/data/errorhooks.h"
+#include "brimla/data/lockwait.h"
+#include "brimla/data/recordop.h"
+#include "platform/core/fileapi.h"
+
+LockTableEntry lockTable[lockTableSize];
+std::int16_t readRetries = 20;
+
+namespace {
+
+std::mutex lockTableGuard;
+
+struct ByteRange {
+  std::int64_t start = 0;
+  std::int64_t length = 0;
+};
+
+ByteRange recordRange(std::int32_t recordNumber, std::uint16_t recordLength) {
+  return {std::int64_t{recordNumber} * recordLength, recordLength};
+}
+
+bool overlaps(const ByteRange& a, const ByteRange& b) {
+  return a.start < b.start + b.length && b.start < a.start + a.length;
+}
+
+DWORD lowPart(std::int64_t value) { return static_cast<DWORD>(static_cast<std::uint64_t>(value)); }
+DWORD highPart(std::int64_t value) { return static_cast<DWORD>(static_cast<std::uint64_t>(value) >> 32); }
+
+BOOL lockRange(HANDLE file, const ByteRange& range) {
+  return LockFile(file, lowPart(range.start), highPart(range.start), lowPart(range.length), highPart(range.length));
+}
+BOOL unlockRange(HANDLE file, const ByteRange& range) {
+  return UnlockFile(file, lowPart(range.start), highPart(range.start), lowPart(range.length),
+                    highPart(range.length));
+}
+
+// The slot's file handle, or null for a slot outside the table or without a file.
+HANDLE handleOf(std::int16_t slot) {
+  if (!isValidSlot(slot) || fileTable[slot].file == nullptr) return nullptr;
+  return fileTable[slot].file->m_hFile;
+}
+
+LockTableEntry* findLock(std::int16_t slot, std::int32_t recordNumber) {
+  for (LockTableEntry& entry : lockTable) {
+    if (entry.slot == slot && entry.recordNumber == recordNumber) return &entry;
+  }
+  return nullptr;
+}
+
+LockTableEntry* firstFreeLock() {
+  for (LockTableEntry& entry : lockTable) {
+    if (entry.slot == -1) return &entry;
+  }
+  return nullptr;
+}
+
+bool slotHoldsRange(std::int16_t slot, const ByteRange& range) {
+  std::lock_guard guard(lockTableGuard);
+  for (const LockTableEntry& entry : lockTable) {
+    if (entry.slot == slot && overlaps(recordRange(entry.recordNumber, entry.recordLength), range)) return true;
+  }
+  return false;
+}
+
+// A short lock over one transfer's bytes, taken unless this open file holds a record lock over them already;
+// released when the transfer is done.
+class TransferLock {
+ public:
+  TransferLock(std::int16_t slot, HANDLE file, const ByteRange& range) : file_(file), range_(range) {
+    if (range.length == 0 || slotHoldsRange(slot, range)) return;
+    held_ = lockRange(file, range) != FALSE;
+    if (!held_) error_ = GetLastError();
+  }
+  ~TransferLock() {
+    if (held_) unlockRange(file_, range_);
+  }
+  TransferLock(const TransferLock&) = delete;
+  TransferLock& operator=(const TransferLock&) = delete;
+
+  DWORD error() const { return error_; }
+
+ private:
+  HANDLE file_;
+  ByteRange range_;
+  bool held_ = false;
+  DWORD error_ = ERROR_SUCCESS;
+};
+
+FileStatus positionAt(HANDLE file, std::int64_t offset) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = offset;
+  return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) ? FS_OK : mapWindowsError(GetLastError());
+}
+
+FileStatus currentPosition(HANDLE file, std::int64_t& offset) {
+  LARGE_INTEGER distance{};
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(file, distance, &position, FILE_CURRENT)) return mapWindowsError(GetLastError());
+  offset = position.QuadPart;
+  return FS_OK;
+}
+
+// One read or write of length bytes at offset under its transfer lock.
+FileStatus readOnce(std::int16_t slot, HANDLE file, std::int64_t offset, void* buffer, std::uint16_t length) {
+  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
+  TransferLock transfer(slot, file, {offset, length});
+  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
+  DWORD done = 0;
+  if (!ReadFile(file, buffer, length, &done, nullptr)) return mapWindowsError(GetLastError());
+  return done < length ? FS_SHORT_READ : FS_OK;
+}
+
+FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const void* buffer,
+                     std::uint16_t length) {
+  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
+  TransferLock transfer(slot, file, {offset, length});
+  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
+  DWORD done = 0;
+  if (WriteFile(file, buffer, length, &done, nullptr)) return FS_OK;
+  DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED) {
+    DWORD attributes = GetFileAttributes(fileTable[slot].file->GetFilePath().GetString());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return FS_READ_ONLY;
+  }
+  return mapWindowsError(error);
+}
+
+// A transfer refused by another open file is repeated at once, readRetries times.
+template <class Transfer>
+FileStatus withRetries(Transfer transfer) {
+  FileStatus status = transfer();
+  for (int retry = 0; status == FS_LOCKED && retry < readRetries; ++retry) status = transfer();
+  return status;
+}
+
+// The arguments of a read that waits, carried by its wait.
+struct ReadRequest {
+  std::int16_t slot;
+  HANDLE file;
+  std::int64_t offset;
+  void* buffer;
+  std::uint16_t length;
+
+  FileStatus attempt() const {
+    return withRetries([this] { return readOnce(slot, file, offset, buffer, length); });
+  }
+  static FileStatus repeat(void* request) { return static_cast<ReadRequest*>(request)->attempt(); }
+};
+
+struct LockRequest {
+  std::int32_t recordNumber;
+  std::uint16_t recordLength;
+  std::int16_t slot;
+
+  static FileStatus repeat(void* request) {
+    auto* lock = static_cast<LockRequest*>(request);
+    return lockRecord(lock->recordNumber, lock->recordLength, lock->slot);
+  }
+};
+
+FileStatus waitIfRefused(FileStatus status, bool wait, const char* text, FileStatus (*repeat)(void*),
+                         void* request) {
+  if (status != FS_LOCKED || !wait) return status;
+  return waitWhileLocked(LockWaitRequest{text, repeat, request});
+}
+
+FileStatus freedomOf(FileStatus readStatus, const unsigned char* mark) {
+  if (readStatus != FS_OK) return readStatus;
+  return isFreeRecord(mark) ? FS_OK : FS_RECORD_USED;
+}
+
+struct HoverRequest {
+  ReadRequest read;
+  unsigned char mark[freeMarkLength] = {};
+
+  static FileStatus repeat(void* request) {
+    auto* hover = static_cast<HoverRequest*>(request);
+    FileStatus status = hover->read.attempt();
+    return status == FS_LOCKED ? status : freedomOf(status, hover->mark);
+  }
+};
+
+int compareKey(const void* key, const unsigned char* record, std::int16_t keyOffset, int keyLength) {
+  return std::memcmp(key, record + keyOffset, static_cast<std::size_t>(keyLength));
+}
+
+std::int32_t failedSearch(FileStatus status, std::int16_t routine) {
+  showError(routine, status, "", 0, 0);
+  return -status;
+}
+
+}  // namespace
+
+FileStatus readRecord(void* buffer, std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot,
+                      bool wait) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr) return FS_FILE_ERROR;
+  std::int64_t offset = recordRange(recordNumber, recordLength).start;
+  if (recordNumber == -1) {
+    if (FileStatus status = currentPosition(file, offset); status != FS_OK) return status;
+  }
+  ReadRequest request{slot, file, offset, buffer, recordLength};
+  return waitIfRefused(request.attempt(), wait, "Locked File, Read is Queued", ReadRequest::repeat, &request);
+}
+
+FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint16_t recordLength,
+                       std::int16_t slot) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr) return FS_FILE_ERROR;
+  std::int64_t offset = recordRange(recordNumber, recordLength).start;
+  if (recordNumber < 0) {
+    if (FileStatus status = currentPosition(file, offset); status != FS_OK) return status;
+  }
+  return withRetries([&] { return writeOnce(slot, file, offset, buffer, recordLength); });
+}
+
+FileStatus lockRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr) return FS_FILE_ERROR;
+  std::lock_guard guard(lockTableGuard);
+  if (LockTableEntry* held = findLock(slot, recordNumber); held != nullptr) {
+    if (held->count == UINT8_MAX) return FS_LOCK_TABLE_FULL;
+    ++held->count;
+    return FS_OK;
+  }
+  LockTableEntry* free = firstFreeLock();
+  if (free == nullptr) return FS_LOCK_TABLE_FULL;
+  if (!lockRange(file, recordRange(recordNumber, recordLength))) return mapWindowsError(GetLastError());
+  *free = LockTableEntry{slot, recordNumber, recordLength, 1};
+  return FS_OK;
+}
+
+FileStatus unlockRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot) {
+  (void)recordLength;  // the entry knows the length it was locked with
+  HANDLE file = handleOf(slot);
+  if (file == nullptr) return FS_FILE_ERROR;
+  std::lock_guard guard(lockTableGuard);
+  LockTableEntry* held = findLock(slot, recordNumber);
+  if (held == nullptr) return FS_OK;
+  if (held->count > 1) {
+    --held->count;
+    return FS_OK;
+  }
+  ByteRange range = recordRange(held->recordNumber, held->recordLength);
+  *held = LockTableEntry{};
+  return unlockRange(file, range) ? FS_OK : mapWindowsError(GetLastError());
+}
+
+FileStatus lockRecordWait(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot, bool wait) {
+  LockRequest request{recordNumber, recordLength, slot};
+  return waitIfRefused(lockRecord(recordNumber, recordLength, slot), wait, "Attempting To Lock File",
+                       LockRequest::repeat, &request);
+}
+
+FileStatus lockFileRecord(std::int32_t recordNumber, std::int16_t slot, bool wait) {
+  if (!isValidSlot(slot)) return FS_FILE_ERROR;
+  return lockRecordWait(recordNumber, fileTable[slot].recordLength, slot, wait);
+}
+
+FileStatus unlockFileRecord(std::int32_t recordNumber, std::int16_t slot) {
+  if (!isValidSlot(slot)) return FS_FILE_ERROR;
+  return unlockRecord(recordNumber, fileTable[slot].recordLength, slot);
+}
+
+FileStatus hoverRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot, bool wait) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr) return FS_FILE_ERROR;
+  HoverRequest request{{slot, file, recordRange(recordNumber, recordLength).start, nullptr, freeMarkLength}};
+  request.read.buffer = request.mark;
+  FileStatus status = request.read.attempt();
+  if (status == FS_LOCKED) return waitIfRefused(status, wait, "Locked File, Hovering", HoverRequest::repeat, &request);
+  return freedomOf(status, request.mark);
+}
+
+FileStatus hoverFileRecord(std::int32_t recordNumber, std::int16_t slot, bool wait) {
+  if (!isValidSlot(slot)) return FS_FILE_ERROR;
+  return hoverRecord(std::abs(recordNumber), fileTable[slot].recordLength, slot, wait);
+}
+
+FileStatus readFileHeader(FileHeader& header, std::int16_t slot) {
+  unsigned char bytes[fileHeaderSize];
+  FileStatus status = readRecord(bytes, 0, fileHeaderSize, slot, false);
+  if (status == FS_OK) header = FileHeader::fromBytes(bytes);
+  return status;
+}
+
+FileStatus saveFileHeader(const FileHeader& header, std::int16_t slot) {
+  unsigned char bytes[fileHeaderSize];
+  header.toBytes(bytes);
+  return writeRecord(bytes, 0, fileHeaderSize, slot);
+}
+
+FileStatus writeFileHeader(const FileHeader& header, std::int16_t slot) {
+  FileStatus status = saveFileHeader(header, slot);
+  unlockFileRecord(0, slot);
+  if (status != FS_OK) return showFileError(status, slot);
+  return FS_OK;
+}
+
+void fillRecordBuffer(std::int16_t slot) {
+  if (!isValidSlot(slot)) return;
+  if (unsigned char* buffer = fileTable[slot].recordBuffer(); buffer != nullptr) {
+    std::memset(buffer, deletedByte, fileTable[slot].recordLength);
+  }
+}
+
+std::int32_t searchSortedFile(std::int32_t low, std::int32_t high, const void* key, std::int16_t keyLength,
+                              void* buffer, std::uint16_t recordLength, std::int16_t keyOffset, std::int16_t slot,
+                              std::int16_t routine, std::int16_t notFoundMessage) {
+  const int length = std::abs(keyLength);
+  if (keyOffset < 0 || keyOffset + length > recordLength) return failedSearch(FS_FILE_ERROR, routine);
+  auto* record = static_cast<unsigned char*>(buffer);
+  while (low <= high) {
+    const auto middle = static_cast<std::int32_t>((std::int64_t{low} + high) / 2);
+    std::int32_t at = middle;
+    FileStatus status = readRecord(record, at, recordLength, slot, false);
+    while (status == FS_OK && isFreeRecord(record) && at < high) status = readRecord(record, ++at, recordLength, slot, false);
+    if (status != FS_OK) return failedSearch(status, routine);
+    if (isFreeRecord(record)) {  // only free records from the middle up: look below it
+      high = middle - 1;
+      continue;
+    }
+    int order = compareKey(key, record, keyOffset, length);
+    if (order == 0) return at;
+    if (order < 0) {
+      high = middle - 1;
+    } else {
+      low = at + 1;
+    }
+  }
+  showError(routine, notFoundMessage, "", 0, 0);
+  return 0;
+}
+
+std::int32_t findFirstByKey(std::int32_t low, std::int32_t high, const void* key, std::int16_t keyLength,
+                            void* buffer, std::uint16_t recordLength, std::int16_t keyOffset, std::int16_t slot,
+                            std::int16_t routine, std::int16_t notFoundMessage) {
+  std::int32_t found = searchSortedFile(low, high, key, keyLength, buffer, recordLength, keyOffset, slot, routine,
+                                        notFoundMessage);
+  if (found <= 1) return found;
+  std::vector<unsigned char> earlier(recordLength);
+  const std::int32_t lowest = low > 1 ? low : 1;
+  while (found > lowest) {
+    FileStatus status = readRecord(earlier.data(), found - 1, recordLength, slot, false);
+    if (status != FS_OK) return -status;
+    if (compareKey(key, earlier.data(), keyOffset, std::abs(keyLength)) != 0) break;
+    std::memcpy(buffer, earlier.data(), recordLength);
+    --found;
+  }
+  return found;
+}
+
+std::uint8_t heldLockCount(std::int16_t slot, std::int32_t recordNumber) {
+  std::lock_guard guard(lockTableGuard);
+  const LockTableEntry* held = findLock(slot, recordNumber);
+  return held == nullptr ? 0 : held->count;
+}
+
+void releaseSlotLocks(std::int16_t slot) {
+  HANDLE file = handleOf(slot);
+  std::lock_guard guard(lockTableGuard);
+  for (LockTableEntry& entry : lockTable) {
+    if (entry.slot != slot) continue;
+    if (file != nullptr) unlockRange(file, recordRange(entry.recordNumber, entry.recordLength));
+    entry = LockTableEntry{};
+  }
+}
+
+void resetLockTable() {
+  std::lock_guard guard(lockTableGuard);
+  for (LockTableEntry& entry : lockTable) entry = LockTableEntry{};
+}
