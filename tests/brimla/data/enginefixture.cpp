@@ -1,0 +1,47 @@
+#include "tests/brimla/data/enginefixture.h"
+
+#include "brimla/data/filetable.h"
+#include "brimla/data/lockwait.h"
+#include "brimla/data/recordio.h"
+
+namespace enginetest {
+
+void EngineTest::SetUp() {
+  resetFileTable();
+  resetLockTable();
+  clearShownErrors();
+  readRetries = 20;
+}
+
+void EngineTest::TearDown() {
+  resetLockTable();
+  resetFileTable();
+  setLockWaitHook(nullptr);
+  setErrorDisplay(nullptr);
+  setFileExpansionHook(nullptr);
+}
+
+std::int16_t openOrFail(const std::string& path, std::int16_t mode) {
+  std::int16_t slot = -1;
+  EXPECT_EQ(openFile(path.c_str(), mode, slot), FS_OK) << path;
+  return slot;
+}
+
+std::string storedRecord(const std::string& path, std::size_t recordLength, std::uint32_t number) {
+  std::string bytes = testsupport::readFile(path);
+  std::size_t start = number * recordLength;
+  if (start >= bytes.size()) return {};
+  return bytes.substr(start, recordLength);
+}
+
+std::vector<std::int16_t> shownMessages() {
+  std::vector<std::int16_t> numbers;
+  for (const ShownError& shown : recentShownErrors()) numbers.push_back(shown.message);
+  return numbers;
+}
+
+std::string recordRange(std::uint32_t number, std::size_t recordLength) {
+  return std::to_string(std::uint64_t{number} * recordLength) + " " + std::to_string(recordLength);
+}
+
+}  // namespace enginetest
