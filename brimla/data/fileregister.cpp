@@ -51,6 +51,7 @@ struct WorkEntry {
   KeyFileRef keyFiles[keyFileCount];
   std::unique_ptr<FieldDescriptor[]> fieldTable;
   std::unique_ptr<unsigned char[]> recordBlock;
+  std::string folder;      // where its data file lies
   std::int16_t slot = -1;  // the table entry taken for it
 };
 
@@ -263,15 +264,23 @@ std::int16_t reserveEntry() {
   return -1;
 }
 
+// The folder of a work entry's data file; the template set opens no file and needs none.
+FileStatus resolveFolder(WorkEntry& entry, const char* company, BYTE allowTemplate) {
+  if (isTemplate(company, allowTemplate)) return FS_OK;
+  char folder[dataPathSize];
+  if (FileStatus status = getDataPath(entry.pathNumber, folder); status != FS_OK) return status;
+  entry.folder = folder;
+  return FS_OK;
+}
+
 // The open-file entry of one work entry: the data file opened, or a reservation for the template set.
 FileStatus openWorkEntry(WorkEntry& entry, const char* modulePrefix, const char* company, BYTE allowTemplate) {
   if (isTemplate(company, allowTemplate)) {
     entry.slot = reserveEntry();
     return entry.slot < 0 ? FS_TOO_MANY_FILES : FS_OK;
   }
-  char folder[dataPathSize];
-  if (FileStatus status = getDataPath(entry.pathNumber, folder); status != FS_OK) return status;
-  std::string path = platform::format("%s%.4s%.2s%02d.DAT", folder, modulePrefix, company, entry.fileNumber);
+  std::string path =
+      platform::format("%s%.4s%.2s%02d.DAT", entry.folder.c_str(), modulePrefix, company, entry.fileNumber);
   return openFile(path.c_str(), entry.openMode, entry.slot);
 }
 
@@ -350,6 +359,11 @@ class FileSetOpener {
   }
 
   bool openFiles(Failure& failure) {
+    for (WorkEntry& entry : work_) {
+      if (FileStatus status = resolveFolder(entry, company_, allowTemplate_); status != FS_OK) {
+        return fail(failure, status, entry.fileNumber, Stage::definition);
+      }
+    }
     for (WorkEntry& entry : work_) {
       if (FileStatus status = openWorkEntry(entry, prefix_, company_, allowTemplate_); status != FS_OK) {
         return fail(failure, status, entry.fileNumber, Stage::dataFile);

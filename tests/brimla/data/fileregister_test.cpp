@@ -1,0 +1,478 @@
+#include "brimla/data/fileregister.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brimla/data/datapath.h"
+#include "brimla/data/fields.h"
+#include "brimla/data/filetable.h"
+#include "brimla/data/recordio.h"
+#include "tests/brimla/data/enginefixture.h"
+#include "tools/suitegen/encoding.h"
+#include "tools/suitegen/recordfile.h"
+
+namespace {
+
+using enginetest::EngineTest;
+using enginetest::shownMessages;
+
+struct FieldEntry {
+  std::int16_t number;
+  char key;  // 'P', 'S' or ' '
+  char type;
+  unsigned char length;
+};
+
+struct FileDefinitionSpec {
+  unsigned char number;
+  char kind = 'M';
+  std::uint16_t recordLength = 64;
+  unsigned char pathNumber = 0;
+  std::vector<std::pair<unsigned char, char>> keyFiles = {};
+  std::vector<FieldEntry> headerFields = {};  // record set 1
+  std::vector<FieldEntry> dataFields = {};    // record set 2
+  std::optional<int> fieldCount = {};         // as stored, when it must differ from the real count
+  std::optional<int> holdLength = {};
+  char damageFlag = 'N';  // for key files
+};
+
+int holdOf(const FileDefinitionSpec& spec) {
+  int hold = 0;
+  for (const auto* set : {&spec.headerFields, &spec.dataFields}) {
+    for (const FieldEntry& field : *set) hold += (field.key == 'P' || field.key == 'S') ? field.length : 0;
+  }
+  return hold;
+}
+
+// Writes a register "FR.DAT" byte by byte from the record layouts, and the data and key files it names.
+class RegisterWriter {
+ public:
+  void add(FileDefinitionSpec spec) { files_.push_back(std::move(spec)); }
+  bool validityMark = true;
+  std::optional<std::int64_t> highWater;
+
+  void write(const std::string& registerPath, const std::string& dataFolder, const std::string& prefix,
+             const std::string& company) const {
+    std::vector<std::string> records;
+    for (const FileDefinitionSpec& spec : files_) {
+      records.push_back(definitionRecord(spec));
+      appendFieldRecords(records, spec.number, 1, spec.headerFields);
+      appendFieldRecords(records, spec.number, 2, spec.dataFields);
+      writeDataFile(spec, dataFolder + prefix + company + (spec.number < 10 ? "0" : "") + std::to_string(spec.number) + ".DAT");
+    }
+    suitegen::RecordFile reg(registerRecordLength, static_cast<std::uint32_t>(records.size() + 2));
+    if (validityMark) reg.record(0).putBytes(111, "!");
+    reg.record(1).putTextBytes(0, 2, company).putTextBytes(2, 30, "Test Company");
+    reg.record(2);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      reg.record(static_cast<std::uint32_t>(i + registerFirstDefinition)).putBytes(0, records[i]);
+    }
+    if (highWater) reg.setHighWater(*highWater);
+    reg.write(registerPath);
+  }
+
+ private:
+  static std::string definitionRecord(const FileDefinitionSpec& spec) {
+    std::string record(registerRecordLength, '\0');
+    auto put = [&record](std::size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
+    put(0, suitegen::byteValue(spec.number));
+    put(2, suitegen::big16(spec.recordLength));
+    put(4, suitegen::big32(100));
+    put(20, suitegen::big16(spec.fieldCount.value_or(static_cast<int>(spec.headerFields.size() + spec.dataFields.size()))));
+    put(24, suitegen::big16(spec.holdLength.value_or(holdOf(spec))));
+    put(28, suitegen::byteValue(spec.pathNumber));
+    put(31, std::string(1, spec.kind));
+    for (std::size_t k = 0; k < spec.keyFiles.size(); ++k) {
+      put(34 + 2 * k, suitegen::byteValue(spec.keyFiles[k].first) + spec.keyFiles[k].second);
+    }
+    return record;
+  }
+
+  static void appendFieldRecords(std::vector<std::string>& records, unsigned char number, int recordSet,
+                                 const std::vector<FieldEntry>& fields) {
+    for (std::size_t first = 0, sequence = 0; first < fields.size(); first += 23, ++sequence) {
+      std::string record(registerRecordLength, '\0');
+      auto put = [&record](std::size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
+      put(0, suitegen::byteValue(number) + suitegen::byteValue(recordSet) + suitegen::byteValue(static_cast<long long>(sequence)));
+      std::size_t used = std::min<std::size_t>(23, fields.size() - first);
+      for (std::size_t i = 0; i < used; ++i) {
+        const FieldEntry& field = fields[first + i];
+        put(4 + 6 * i, suitegen::big16(field.number) + field.key + field.type + suitegen::byteValue(field.length));
+      }
+      put(146, suitegen::big16(static_cast<long long>(used)));
+      records.push_back(record);
+    }
+  }
+
+  static void writeDataFile(const FileDefinitionSpec& spec, const std::string& path) {
+    if (spec.recordLength < suitegen::kFileHeaderLength) return;  // a register fault: no file to go with it
+    suitegen::RecordFile file(spec.recordLength, 20);
+    if (spec.kind == 'K') file.record(0).putBytes(28, std::string(1, spec.damageFlag));
+    file.write(path);
+  }
+
+  std::vector<FileDefinitionSpec> files_;
+};
+
+class FileRegisterTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::filesystem::create_directories(path("user"));
+    std::filesystem::create_directories(path("system"));
+    setenv("AUSER", (folder() + "user/").c_str(), 1);
+    setenv("AFILES", (folder() + "system/").c_str(), 1);
+  }
+  std::string userFolder() const { return folder() + "user/"; }
+  std::string registerPath(const std::string& company = "01") const { return userFolder() + "JXPR" + company + "FR.DAT"; }
+
+  // File 3: a data file with a primary key file 4 and a secondary key file 5.
+  static RegisterWriter payroll() {
+    RegisterWriter reg;
+    reg.add({.number = 3,
+             .keyFiles = {{4, 'P'}, {5, 'S'}},
+             .headerFields = {{1, ' ', 'L', 4}},
+             .dataFields = {{1, 'P', 'L', 4}, {2, ' ', 'T', 20}, {3, 'S', 'T', 10}, {4, ' ', 'F', 4}}});
+    reg.add({.number = 4, .kind = 'K', .recordLength = 128, .headerFields = {{1, ' ', 'L', 4}}});
+    reg.add({.number = 5, .kind = 'K', .recordLength = 128, .headerFields = {{3, ' ', 'T', 10}, {1, ' ', 'L', 4}}});
+    return reg;
+  }
+
+  std::int16_t open(FileRequest* requests, BYTE noThrow = 1, BYTE report = 0, BYTE allowTemplate = 0,
+                    const char* company = "01") {
+    return openFileSet("JXPR", company, requests, noThrow, report, 0, allowTemplate);
+  }
+
+  int openEntries() const {
+    int count = 0;
+    for (const FileTableEntry& entry : fileTable) count += entry.isFree() ? 0 : 1;
+    return count;
+  }
+};
+
+TEST_F(FileRegisterTest, OpensAFileSetWithFieldTablesRecordBlocksAndKeyFiles) {
+  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t data = 99, primary = 99, secondary = 99;
+  FileRequest requests[] = {{3, 1, &data}, {4, 1, &primary}, {5, 1, &secondary}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests), 0);
+  EXPECT_EQ(data, 0);
+  EXPECT_EQ(primary, 1);
+  EXPECT_EQ(secondary, 2);
+
+  const FileTableEntry& entry = fileTable[data];
+  EXPECT_EQ(entry.kind, 'M');
+  EXPECT_EQ(entry.recordLength, 64);
+  EXPECT_EQ(entry.fileNumber, 3);
+  EXPECT_STREQ(entry.modulePrefix, "JXPR");
+  EXPECT_STREQ(entry.company, "01");
+  EXPECT_EQ(entry.openMode, 1);
+  EXPECT_EQ(entry.useCount, 1);
+  EXPECT_EQ(entry.currentRecord, -1);
+  EXPECT_EQ(entry.keyFiles[0].fileNumber, 4);
+  EXPECT_EQ(entry.keyFiles[0].kind, 'P');
+  EXPECT_EQ(entry.keyFiles[1].fileNumber, 5);
+  EXPECT_EQ(entry.keyFiles[1].kind, 'S');
+  EXPECT_EQ(entry.keyFiles[2].fileNumber, 0);
+  EXPECT_STREQ(getFileName(data).GetString(), "JXPR0103.DAT");
+
+  const FieldDescriptor* table = entry.fieldTable.get();
+  unsigned char* buffer = entry.recordBlock.get();
+  unsigned char* hold = buffer + 64;
+  struct Expected {
+    std::int16_t number;
+    unsigned char set;
+    char type;
+    unsigned char length;
+    unsigned char* data;
+    unsigned char* hold;
+    char flag;
+  } expected[] = {
+      {1, 1, 'L', 4, buffer, nullptr, 'X'},     {1, 2, 'L', 4, buffer, hold, 'P'},
+      {2, 2, 'T', 20, buffer + 4, nullptr, 'X'}, {3, 2, 'T', 10, buffer + 24, hold + 4, 'N'},
+      {4, 2, 'F', 4, buffer + 34, nullptr, 'X'},
+  };
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(table[i].fieldNumber, expected[i].number) << i;
+    EXPECT_EQ(table[i].recordSet, expected[i].set) << i;
+    EXPECT_EQ(table[i].type, expected[i].type) << i;
+    EXPECT_EQ(table[i].length, expected[i].length) << i;
+    EXPECT_EQ(table[i].data, expected[i].data) << i;
+    EXPECT_EQ(table[i].hold, expected[i].hold) << i;
+    EXPECT_EQ(table[i].keyFlag, expected[i].flag) << i;
+  }
+  EXPECT_TRUE(table[5].isEnd());
+  EXPECT_EQ(table[5].fieldNumber, -1);
+  EXPECT_EQ(static_cast<unsigned char>(table[5].type), 255);
+  EXPECT_EQ(table[5].length, 255);
+
+  const FieldDescriptor* keyTable = fileTable[secondary].fieldTable.get();
+  EXPECT_EQ(fileTable[secondary].kind, 'K');
+  EXPECT_EQ(fileTable[secondary].recordBuffer(), nullptr);
+  EXPECT_EQ(keyTable[0].fieldNumber, 3);
+  EXPECT_EQ(keyTable[1].fieldNumber, 1);
+  EXPECT_TRUE(keyTable[2].isEnd());
+  EXPECT_TRUE(recentShownErrors().empty());
+}
+
+TEST_F(FileRegisterTest, FilesOpenForTheModuleAndCompanyAreSharedWithoutReadingTheRegister) {
+  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t a = -1, b = -1;
+  FileRequest first[] = {{3, 1, &a}, {4, 1, &b}, {0, 0, nullptr}};
+  ASSERT_EQ(open(first), 0);
+  std::filesystem::remove(registerPath());
+  std::int16_t c = -1, d = -1;
+  FileRequest second[] = {{4, 0, &c}, {3, 0, &d}, {0, 0, nullptr}};
+  ASSERT_EQ(open(second), 0);
+  EXPECT_EQ(c, b);
+  EXPECT_EQ(d, a);
+  EXPECT_EQ(fileTable[a].useCount, 2);
+  EXPECT_EQ(fileTable[b].useCount, 2);
+
+  ASSERT_EQ(closeFileList(first), 0);
+  EXPECT_EQ(a, -1);
+  EXPECT_FALSE(fileTable[d].isFree()) << "still used by the second set";
+  EXPECT_EQ(fileTable[d].useCount, 1);
+  ASSERT_EQ(closeFileList(second), 0);
+  EXPECT_EQ(openEntries(), 0);
+}
+
+TEST_F(FileRegisterTest, AFileListedTwiceIsOpenedOnce) {
+  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t a = -1, b = -1;
+  FileRequest requests[] = {{3, 1, &a}, {3, 1, &b}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests), 0);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(fileTable[a].useCount, 2);
+  EXPECT_EQ(openEntries(), 1);
+}
+
+TEST_F(FileRegisterTest, ClosingTheLastUseGivesBackTheSlotsLocks) {
+  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t a = -1, b = -1;
+  FileRequest requests[] = {{3, 1, &a}, {3, 1, &b}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests), 0);
+  const std::int16_t slot = a;
+  ASSERT_EQ(lockFileRecord(2, slot, false), FS_OK);
+  ASSERT_EQ(lockFileRecord(2, slot, false), FS_OK);
+  std::int16_t other = -1;
+  ASSERT_EQ(openFile((userFolder() + "JXPR0103.DAT").c_str(), 1, other), FS_OK);
+  EXPECT_EQ(lockRecord(2, 64, other), FS_LOCKED);
+  ASSERT_EQ(closeFileList(requests), 0);
+  EXPECT_EQ(heldLockCount(slot, 2), 0);
+  EXPECT_EQ(lockRecord(2, 64, other), FS_OK);
+}
+
+TEST_F(FileRegisterTest, TheTemplateCompanyNeedsTheAllowFlag) {
+  payroll().write(registerPath("00"), userFolder(), "JXPR", "00");
+  std::int16_t slot = -1;
+  FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
+  EXPECT_EQ(open(requests, 1, 0, 0, "00"), -FS_NOT_REGISTERED);
+  EXPECT_TRUE(recentShownErrors().empty()) << "no-throw without report shows nothing";
+  EXPECT_EQ(slot, -1);
+}
+
+TEST_F(FileRegisterTest, TheTemplateSetReservesEntriesWithoutFilesAndSkipsTheValidityMark) {
+  RegisterWriter reg = payroll();
+  reg.validityMark = false;
+  reg.write(folder() + "system/JXPR00FR.DAT", folder() + "system/", "JXPR", "00");
+  fileTable[0].fileMark = fileReservedMark;  // taken by someone else
+  std::int16_t data = -1, key = -1;
+  FileRequest requests[] = {{3, 1, &data}, {4, 1, &key}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests, 1, 0, 1, "00"), 0);
+  EXPECT_EQ(data, 1);
+  EXPECT_EQ(key, 2);
+  EXPECT_TRUE(fileTable[data].isReserved());
+  EXPECT_EQ(fileTable[data].file, nullptr);
+  std::int32_t value = 42;
+  EXPECT_EQ(putField(2, 1, &value, data), FS_OK) << "the record block is there";
+  ASSERT_EQ(closeFileList(requests), 0);
+  EXPECT_TRUE(fileTable[1].isFree());
+  EXPECT_TRUE(fileTable[0].isReserved());
+}
+
+TEST_F(FileRegisterTest, ARegisterWithoutItsValidityMarkAnswers708) {
+  RegisterWriter reg = payroll();
+  reg.validityMark = false;
+  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t slot = -1;
+  FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
+  EXPECT_EQ(open(requests, 1, 1), -MSG_REGISTER_UNMARKED);
+  ASSERT_EQ(recentShownErrors().size(), 1u);
+  EXPECT_EQ(recentShownErrors()[0].message, MSG_REGISTER_UNMARKED);
+  EXPECT_EQ(recentShownErrors()[0].routine, 102);
+  EXPECT_EQ(recentShownErrors()[0].text, "JXPR01FR.DAT");
+  EXPECT_EQ(openEntries(), 0);
+}
+
+TEST_F(FileRegisterTest, ADamagedKeyFileRefusesTheSetAndClosesWhatItOpened) {
+  RegisterWriter reg;
+  reg.add({.number = 3, .keyFiles = {{4, 'P'}}, .dataFields = {{1, 'P', 'L', 4}}});
+  reg.add({.number = 4, .kind = 'K', .recordLength = 128, .headerFields = {{1, ' ', 'L', 4}}, .damageFlag = 'Y'});
+  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t data = -1, key = -1;
+  FileRequest requests[] = {{3, 1, &data}, {4, 1, &key}, {0, 0, nullptr}};
+  EXPECT_EQ(open(requests, 1, 1), -FS_INDEX_DAMAGED);
+  EXPECT_EQ(openEntries(), 0);
+  EXPECT_EQ(recentShownErrors().back().text, "JXPR0104.DAT");
+  EXPECT_EQ(data, -1);
+
+  EXPECT_EQ(openFileSet("JXPR", "01", requests, 1, 0, 1, 0), 0) << "skipping the index check opens it";
+}
+
+TEST_F(FileRegisterTest, AFailureInThrowingModeClosesEverythingAndThrows) {
+  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t plain = -1;
+  ASSERT_EQ(openFile(registerPath().c_str(), 0, plain), FS_OK);
+  fileIoReady = 1;
+  std::int16_t data = -1, missing = -1;
+  FileRequest requests[] = {{3, 1, &data}, {9, 1, &missing}, {0, 0, nullptr}};
+  try {
+    open(requests, 0);
+    FAIL() << "no exception";
+  } catch (const filopnExcept& failure) {
+    EXPECT_EQ(failure.status(), -FS_NOT_REGISTERED);
+    EXPECT_EQ(failure.requests(), requests);
+  }
+  EXPECT_EQ(openEntries(), 0) << "endfio closed every file of the process";
+  EXPECT_EQ(fileIoReady, 0);
+  std::vector<ShownError> shown = recentShownErrors();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].message, FS_NOT_REGISTERED) << "the register search's own message";
+  EXPECT_EQ(shown[0].text, "");
+  EXPECT_EQ(shown[1].message, FS_NOT_REGISTERED);
+  EXPECT_EQ(shown[1].text, "JXPR01FR.DAT");
+}
+
+TEST_F(FileRegisterTest, NoThrowModeWithoutReportShowsOnlyTheSearchesMessages) {
+  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t shared = -1;
+  FileRequest first[] = {{3, 1, &shared}, {0, 0, nullptr}};
+  ASSERT_EQ(open(first), 0);
+  std::int16_t data = -1, missing = -1;
+  FileRequest requests[] = {{3, 1, &data}, {9, 1, &missing}, {0, 0, nullptr}};
+  EXPECT_EQ(open(requests), -FS_NOT_REGISTERED);
+  EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{FS_NOT_REGISTERED});
+  EXPECT_EQ(data, -1);
+  EXPECT_EQ(fileTable[shared].useCount, 1) << "the failed call gives back the use it took";
+  EXPECT_EQ(openEntries(), 1);
+}
+
+TEST_F(FileRegisterTest, ThirtyFieldsSpanTwoRecordsAndKeepTheirAddresses) {
+  FileDefinitionSpec spec{.number = 3, .recordLength = 200};
+  for (std::int16_t n = 1; n <= 30; ++n) spec.dataFields.push_back({n, n % 10 == 0 ? 'S' : ' ', 'T', 5});
+  RegisterWriter reg;
+  reg.add(spec);
+  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t slot = -1;
+  FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests), 0);
+  const FileTableEntry& entry = fileTable[slot];
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(entry.fieldTable[i].fieldNumber, i + 1);
+    EXPECT_EQ(entry.fieldTable[i].data, entry.recordBlock.get() + 5 * i) << i;
+  }
+  EXPECT_EQ(entry.fieldTable[29].hold, entry.recordBlock.get() + 200 + 10) << "the third key segment";
+  EXPECT_TRUE(entry.fieldTable[30].isEnd());
+}
+
+TEST_F(FileRegisterTest, TheFieldRecordAtTheHighWaterMarkBelongsToTheFile) {
+  RegisterWriter reg;
+  reg.add({.number = 3, .dataFields = {{1, ' ', 'L', 4}, {2, ' ', 'T', 8}}});
+  reg.write(registerPath(), userFolder(), "JXPR", "01");  // definition at 3, its fields at 4 = high-water mark
+  std::int16_t slot = -1;
+  FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests), 0);
+  EXPECT_EQ(fileTable[slot].fieldTable[1].fieldNumber, 2);
+  EXPECT_TRUE(fileTable[slot].fieldTable[2].isEnd());
+}
+
+TEST_F(FileRegisterTest, BadRegistersAnswerAStatusInsteadOfOverrunning) {
+  struct Case {
+    const char* name;
+    FileDefinitionSpec spec;
+  } cases[] = {
+      {"more fields than counted", {.number = 3, .dataFields = {{1, ' ', 'L', 4}, {2, ' ', 'L', 4}}, .fieldCount = 1}},
+      {"negative field count", {.number = 3, .dataFields = {{1, ' ', 'L', 4}}, .fieldCount = -2}},
+      {"fields beyond the record", {.number = 3, .recordLength = 20, .dataFields = {{1, ' ', 'T', 200}}}},
+      {"key segments beyond the hold area", {.number = 3, .dataFields = {{1, 'P', 'T', 10}}, .holdLength = 4}},
+      {"record shorter than a header", {.number = 3, .recordLength = 8, .dataFields = {{1, ' ', 'L', 4}}}},
+  };
+  for (const Case& c : cases) {
+    RegisterWriter reg;
+    reg.add(c.spec);
+    reg.write(registerPath(), userFolder(), "JXPR", "01");
+    std::int16_t slot = -1;
+    FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
+    EXPECT_EQ(open(requests), -FS_FILE_ERROR) << c.name;
+    EXPECT_EQ(openEntries(), 0) << c.name;
+  }
+}
+
+TEST_F(FileRegisterTest, MoreThanTwentyFiveFilesInOneRequestAreRefused) {
+  std::vector<std::int16_t> slots(27, -1);
+  std::vector<FileRequest> requests;
+  RegisterWriter reg;
+  for (int n = 1; n <= 26; ++n) {
+    reg.add({.number = static_cast<unsigned char>(n), .dataFields = {{1, ' ', 'L', 4}}});
+    requests.push_back({static_cast<std::int16_t>(n), 0, &slots[n]});
+  }
+  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  requests.push_back({0, 0, nullptr});
+  EXPECT_EQ(open(requests.data()), -FS_TOO_MANY_FILES);
+  EXPECT_EQ(openEntries(), 0);
+  requests[25] = {0, 0, nullptr};
+  EXPECT_EQ(open(requests.data()), 0) << "25 open";
+}
+
+TEST_F(FileRegisterTest, APathNumberPlacesTheFileInThePathTablesFolder) {
+  std::filesystem::create_directories(path("elsewhere"));
+  suitegen::RecordFile table(pathRecordLength, 3);
+  table.record(1).putBytes(0, folder() + "nowhere/");
+  table.record(2).putBytes(0, folder() + "elsewhere/");
+  table.write(folder() + "system/JXPATHTB.DAT");
+  RegisterWriter reg;
+  reg.add({.number = 3, .pathNumber = 2, .dataFields = {{1, ' ', 'L', 4}}});
+  reg.write(registerPath(), folder() + "elsewhere/", "JXPR", "01");
+  std::int16_t slot = -1;
+  FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests), 0);
+  EXPECT_STREQ(fileTable[slot].file->GetFilePath().GetString(), (folder() + "elsewhere/JXPR0103.DAT").c_str());
+}
+
+TEST_F(FileRegisterTest, GetDataPathReadsThePathTable) {
+  char destination[dataPathSize];
+  EXPECT_EQ(getDataPath(0, destination), FS_OK);
+  EXPECT_EQ(std::string(destination), userFolder());
+  EXPECT_EQ(getDataPath(1, destination), FS_NOT_FOUND) << "no path table";
+  EXPECT_EQ(std::string(destination), userFolder());
+
+  suitegen::RecordFile table(pathRecordLength, 5);
+  table.record(1).putBytes(0, std::string(pathRecordLength, 'p'));
+  table.record(2).putBytes(0, "/data/two/");
+  table.write(folder() + "system/JXPATHTB.DAT");
+  EXPECT_EQ(getDataPath(2, destination), FS_OK);
+  EXPECT_EQ(std::string(destination), "/data/two/");
+  EXPECT_EQ(getDataPath(1, destination), FS_OK);
+  EXPECT_EQ(std::string(destination), std::string(pathRecordLength, 'p')) << "an unterminated record is cut at 52";
+  EXPECT_EQ(getDataPath(3, destination), FS_OK);
+  EXPECT_EQ(std::string(destination), userFolder()) << "above the high-water mark";
+}
+
+TEST_F(FileRegisterTest, EndfioClosesEveryEntryWhateverItsUseCount) {
+  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  std::int16_t a = -1, b = -1;
+  FileRequest requests[] = {{3, 1, &a}, {3, 1, &b}, {4, 1, &b}, {0, 0, nullptr}};
+  ASSERT_EQ(open(requests), 0);
+  fileIoReady = 1;
+  endfio();
+  EXPECT_EQ(openEntries(), 0);
+  EXPECT_EQ(fileIoReady, 0);
+}
+
+}  // namespace
