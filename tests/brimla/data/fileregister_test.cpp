@@ -14,111 +14,17 @@
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
 #include "tests/brimla/data/enginefixture.h"
+#include "tests/brimla/data/registerwriter.h"
 #include "tools/suitegen/encoding.h"
 #include "tools/suitegen/recordfile.h"
 
 namespace {
 
 using enginetest::EngineTest;
+using enginetest::FieldEntry;
+using enginetest::FileDefinitionSpec;
+using enginetest::RegisterWriter;
 using enginetest::shownMessages;
-
-struct FieldEntry {
-  std::int16_t number;
-  char key;  // 'P', 'S' or ' '
-  char type;
-  unsigned char length;
-};
-
-struct FileDefinitionSpec {
-  unsigned char number;
-  char kind = 'M';
-  std::uint16_t recordLength = 64;
-  unsigned char pathNumber = 0;
-  std::vector<std::pair<unsigned char, char>> keyFiles = {};
-  std::vector<FieldEntry> headerFields = {};  // record set 1
-  std::vector<FieldEntry> dataFields = {};    // record set 2
-  std::optional<int> fieldCount = {};         // as stored, when it must differ from the real count
-  std::optional<int> holdLength = {};
-  char damageFlag = 'N';  // for key files
-};
-
-int holdOf(const FileDefinitionSpec& spec) {
-  int hold = 0;
-  for (const auto* set : {&spec.headerFields, &spec.dataFields}) {
-    for (const FieldEntry& field : *set) hold += (field.key == 'P' || field.key == 'S') ? field.length : 0;
-  }
-  return hold;
-}
-
-// Writes a register "FR.DAT" byte by byte from the record layouts, and the data and key files it names.
-class RegisterWriter {
- public:
-  void add(FileDefinitionSpec spec) { files_.push_back(std::move(spec)); }
-  bool validityMark = true;
-  std::optional<std::int64_t> highWater;
-
-  void write(const std::string& registerPath, const std::string& dataFolder, const std::string& prefix,
-             const std::string& company) const {
-    std::vector<std::string> records;
-    for (const FileDefinitionSpec& spec : files_) {
-      records.push_back(definitionRecord(spec));
-      appendFieldRecords(records, spec.number, 1, spec.headerFields);
-      appendFieldRecords(records, spec.number, 2, spec.dataFields);
-      writeDataFile(spec, dataFolder + prefix + company + (spec.number < 10 ? "0" : "") + std::to_string(spec.number) + ".DAT");
-    }
-    suitegen::RecordFile reg(registerRecordLength, static_cast<std::uint32_t>(records.size() + 2));
-    if (validityMark) reg.record(0).putBytes(111, "!");
-    reg.record(1).putTextBytes(0, 2, company).putTextBytes(2, 30, "Test Company");
-    reg.record(2);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      reg.record(static_cast<std::uint32_t>(i + registerFirstDefinition)).putBytes(0, records[i]);
-    }
-    if (highWater) reg.setHighWater(*highWater);
-    reg.write(registerPath);
-  }
-
- private:
-  static std::string definitionRecord(const FileDefinitionSpec& spec) {
-    std::string record(registerRecordLength, '\0');
-    auto put = [&record](std::size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
-    put(0, suitegen::byteValue(spec.number));
-    put(2, suitegen::big16(spec.recordLength));
-    put(4, suitegen::big32(100));
-    put(20, suitegen::big16(spec.fieldCount.value_or(static_cast<int>(spec.headerFields.size() + spec.dataFields.size()))));
-    put(24, suitegen::big16(spec.holdLength.value_or(holdOf(spec))));
-    put(28, suitegen::byteValue(spec.pathNumber));
-    put(31, std::string(1, spec.kind));
-    for (std::size_t k = 0; k < spec.keyFiles.size(); ++k) {
-      put(34 + 2 * k, suitegen::byteValue(spec.keyFiles[k].first) + spec.keyFiles[k].second);
-    }
-    return record;
-  }
-
-  static void appendFieldRecords(std::vector<std::string>& records, unsigned char number, int recordSet,
-                                 const std::vector<FieldEntry>& fields) {
-    for (std::size_t first = 0, sequence = 0; first < fields.size(); first += 23, ++sequence) {
-      std::string record(registerRecordLength, '\0');
-      auto put = [&record](std::size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
-      put(0, suitegen::byteValue(number) + suitegen::byteValue(recordSet) + suitegen::byteValue(static_cast<long long>(sequence)));
-      std::size_t used = std::min<std::size_t>(23, fields.size() - first);
-      for (std::size_t i = 0; i < used; ++i) {
-        const FieldEntry& field = fields[first + i];
-        put(4 + 6 * i, suitegen::big16(field.number) + field.key + field.type + suitegen::byteValue(field.length));
-      }
-      put(146, suitegen::big16(static_cast<long long>(used)));
-      records.push_back(record);
-    }
-  }
-
-  static void writeDataFile(const FileDefinitionSpec& spec, const std::string& path) {
-    if (spec.recordLength < suitegen::kFileHeaderLength) return;  // a register fault: no file to go with it
-    suitegen::RecordFile file(spec.recordLength, 20);
-    if (spec.kind == 'K') file.record(0).putBytes(28, std::string(1, spec.damageFlag));
-    file.write(path);
-  }
-
-  std::vector<FileDefinitionSpec> files_;
-};
 
 class FileRegisterTest : public EngineTest {
  protected:
