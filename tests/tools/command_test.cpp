@@ -1,12 +1,6 @@
 // The suitegen command as a user runs it: what it writes, what it answers, and that a bad description
 // writes nothing at all.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,43 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/tempdir.h"
-
-extern char** environ;
+#include "tests/tools/suitegenrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string errors;
-};
-
-// Runs the built command with the arguments, standard error kept in a file of the folder.
-Outcome runSuitegen(const testsupport::TempDir& dir, const std::vector<std::string>& arguments) {
-  const char* program = std::getenv("SUITEGEN_PROGRAM");
-  if (program == nullptr) throw std::runtime_error("SUITEGEN_PROGRAM is not set");
-  std::vector<std::string> words{program};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const std::string errorFile = dir.file("stderr.txt");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start suitegen");
-  int status = 0;
-  waitpid(child, &status, 0);
-  Outcome run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.errors = testsupport::readFile(errorFile);
-  fs::remove(errorFile);
-  return run;
-}
+using testsuitegen::Outcome;
+using testsuitegen::runSuitegen;
 
 std::vector<std::string> entriesBelow(const std::string& folder) {
   std::vector<std::string> names;
@@ -116,7 +81,9 @@ TEST(Command, AMissingDescriptionOrAWrongCommandLineAnswers2) {
   const Outcome missing = runSuitegen(dir, {"-o", dir.file("out"), dir.file("none.sgd")});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.errors, dir.file("none.sgd") + ": cannot read the description\n");
-  const std::string usage = "usage: suitegen [-o OUTDIR] DESCRIPTION...\n";
+  const std::string usage =
+      "usage: suitegen [-o OUTDIR] DESCRIPTION...\n"
+      "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n";
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"-o"}, {"-o", dir.file("out")}, {"-x", dir.file("a.sgd")}}) {
     const Outcome run = runSuitegen(dir, arguments);

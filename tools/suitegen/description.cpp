@@ -8,15 +8,19 @@
 #include <system_error>
 #include <utility>
 
+#include "tools/suitegen/keyfileblock.h"
 #include "tools/suitegen/output.h"
 #include "tools/suitegen/recordfileblock.h"
+#include "tools/suitegen/registerblock.h"
 
 namespace suitegen {
 
 namespace {
 
-constexpr std::array<BlockKind, 1> kBlockKinds = {{
+constexpr std::array<BlockKind, 3> kBlockKinds = {{
     {"file", openRecordFileBlock},
+    {"register", openRegisterBlock},
+    {"keyfile", openKeyFileBlock},
 }};
 
 const BlockKind* findBlockKind(std::string_view keyword) {
@@ -27,6 +31,16 @@ const BlockKind* findBlockKind(std::string_view keyword) {
 }
 
 std::string origin(const std::string& source, int line) { return source + ":" + std::to_string(line); }
+
+// "file, register or keyfile": the keywords that start a block.
+std::string blockKeywords() {
+  std::string text;
+  for (std::size_t i = 0; i < kBlockKinds.size(); ++i) {
+    if (i > 0) text += i + 1 == kBlockKinds.size() ? " or " : ", ";
+    text += kBlockKinds[i].keyword;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -78,7 +92,7 @@ void Suite::addDescription(std::string_view text, const std::string& source) {
       } else if (block) {
         block->directive(line);
       } else if (!skipping) {
-        throw Error("'" + line.keyword() + "' comes before any block (a block starts with file)");
+        throw Error("'" + line.keyword() + "' comes before any block (a block starts with " + blockKeywords() + ")");
       }
     } catch (const Error& error) {
       errors_.push_back({source, number, error.what()});

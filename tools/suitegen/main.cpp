@@ -2,15 +2,20 @@
 // tools/suitegen/README.md) into OUTDIR, the current folder by default. Answers 0 when every file was
 // written; 2 with "file:line: message" lines on standard error when a description is bad or the command
 // line is wrong, writing nothing; 1 when a file cannot be written.
+// suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE: checks a key file (tools/suitegen/btreecheck.h).
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/description.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: suitegen [-o OUTDIR] DESCRIPTION...\n";
+constexpr const char* kUsage =
+    "usage: suitegen [-o OUTDIR] DESCRIPTION...\n"
+    "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n";
 
 struct Arguments {
   std::string folder = ".";
@@ -40,6 +45,10 @@ bool readArguments(int argc, char** argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "check-keys") {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    return suitegen::checkKeysCommand(words, std::cout, std::cerr);
+  }
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
     std::cerr << kUsage;

@@ -111,6 +111,11 @@ Record& RecordFile::record(std::uint32_t number) {
   return records_.try_emplace(number, length_, firstFieldByte).first->second;
 }
 
+const Record* RecordFile::findRecord(std::uint32_t number) const {
+  const auto found = records_.find(number);
+  return found == records_.end() ? nullptr : &found->second;
+}
+
 void RecordFile::mark(std::uint32_t number, FreeMark mark, char byte) {
   if (number == 0) throw Error("record 0 holds the file header and cannot be free");
   Record& marked = record(number);

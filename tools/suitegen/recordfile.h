@@ -85,6 +85,8 @@ class RecordFile {
 
   // The record, in use from now on; record 0 is the file's own part behind the header.
   Record& record(std::uint32_t number);
+  // The record when it was described (in use or marked free), else none.
+  const Record* findRecord(std::uint32_t number) const;
   void markNeverUsed(std::uint32_t number, FreeMark mark = FreeMark::WholeRecord);
   void markDeleted(std::uint32_t number, FreeMark mark = FreeMark::WholeRecord);
 

@@ -91,7 +91,7 @@ class RecordFileBlock final : public Block {
     if (keyword == "record") {
       openRecord(line);
     } else if (keyword == "header") {
-      setHeader(line);
+      applyHeaderDirective(line, file_, headerLines_);
     } else if (keyword == "deleted") {
       markFree(line, &RecordFile::markDeleted);
     } else if (keyword == "never-used") {
@@ -136,31 +136,10 @@ class RecordFileBlock final : public Block {
     fields_.emplace(record, kFreeMarkLength, "hold the free mark");
   }
 
-  void setHeader(const Line& line) {
-    if (line.words.size() < 3 || line.words.size() % 2 == 0) throw Error("usage: " + std::string(kHeaderUsage));
-    for (std::size_t i = 1; i < line.words.size(); i += 2) {
-      const std::string& key = line.words[i].text;
-      const HeaderField* field = nullptr;
-      for (const HeaderField& candidate : kHeaderFields) {
-        if (candidate.keyword == key) field = &candidate;
-      }
-      if (field == nullptr) throw Error("unknown header field '" + key + "' (" + std::string(kHeaderUsage) + ")");
-      const auto [found, added] = headerLines_.try_emplace(key, line.number);
-      if (!added) throw Error("header " + key + " is already set at line " + std::to_string(found->second));
-      const std::string what = "header " + key;
-      (file_.*(field->set))(wholeNumber(line.words[i + 1], -2147483648LL, 4294967295LL, what));
-    }
-  }
-
   void markFree(const Line& line, void (RecordFile::*mark)(std::uint32_t, FreeMark)) {
-    const std::string usage = "usage: " + line.keyword() + " N[-M] [six]";
-    if (line.words.size() != 2 && line.words.size() != 3) throw Error(usage);
-    if (line.words.size() == 3 && line.argument(1).text != "six") throw Error(usage);
-    const FreeMark extent = line.words.size() == 3 ? FreeMark::FirstSix : FreeMark::WholeRecord;
-    if (lastRecord() == 0) throw Error("the file has no record but record 0");
-    const auto [first, last] = recordRange(line.argument(0), 1, lastRecord());
-    describeOnce(first, last, line.number);
-    for (std::uint32_t number = first; number <= last; ++number) (file_.*mark)(number, extent);
+    const FreeRecords free = readFreeDirective(line, lastRecord());
+    describeOnce(free.first, free.last, line.number);
+    for (std::uint32_t number = free.first; number <= free.last; ++number) (file_.*mark)(number, free.extent);
   }
 
   std::string name_;
@@ -176,6 +155,31 @@ class RecordFileBlock final : public Block {
 };
 
 }  // namespace
+
+void applyHeaderDirective(const Line& line, RecordFile& file, std::map<std::string, int>& lines) {
+  if (line.words.size() < 3 || line.words.size() % 2 == 0) throw Error("usage: " + std::string(kHeaderUsage));
+  for (std::size_t i = 1; i < line.words.size(); i += 2) {
+    const std::string& key = line.words[i].text;
+    const HeaderField* field = nullptr;
+    for (const HeaderField& candidate : kHeaderFields) {
+      if (candidate.keyword == key) field = &candidate;
+    }
+    if (field == nullptr) throw Error("unknown header field '" + key + "' (" + std::string(kHeaderUsage) + ")");
+    const auto [found, added] = lines.try_emplace(key, line.number);
+    if (!added) throw Error("header " + key + " is already set at line " + std::to_string(found->second));
+    const std::string what = "header " + key;
+    (file.*(field->set))(wholeNumber(line.words[i + 1], -2147483648LL, 4294967295LL, what));
+  }
+}
+
+FreeRecords readFreeDirective(const Line& line, std::uint32_t lastRecord) {
+  const std::string usage = "usage: " + line.keyword() + " N[-M] [six]";
+  if (line.words.size() != 2 && line.words.size() != 3) throw Error(usage);
+  if (line.words.size() == 3 && line.argument(1).text != "six") throw Error(usage);
+  if (lastRecord == 0) throw Error("the file has no record but record 0");
+  const auto [first, last] = recordRange(line.argument(0), 1, lastRecord);
+  return {first, last, line.words.size() == 3 ? FreeMark::FirstSix : FreeMark::WholeRecord};
+}
 
 std::unique_ptr<Block> openRecordFileBlock(const Line& opening) {
   return std::make_unique<RecordFileBlock>(readOpening(opening));

@@ -1,0 +1,390 @@
+#include "tools/suitegen/registerblock.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "tools/suitegen/datafile.h"
+#include "tools/suitegen/fielddirectives.h"
+#include "tools/suitegen/keyfile.h"
+#include "tools/suitegen/recordfileblock.h"
+#include "tools/suitegen/register.h"
+#include "tools/suitegen/settings.h"
+
+namespace suitegen {
+
+namespace {
+
+constexpr std::string_view kRegisterUsage = "register FOLDER/PPPPCCFR.DAT [capacity N]";
+constexpr std::string_view kDefineUsage =
+    "define FILE kind M|K length L capacity C [grown N] [growth-done N] [growth-open N] [path N] [fields N] "
+    "[hold N] [folder F]";
+constexpr std::string_view kIndexUsage = "index keys-per-node N [max-levels M] [fill F] [damage-flag BYTE]";
+constexpr std::string_view kRegisterSuffix = "FR.DAT";
+
+constexpr std::array<SettingKind, 1> kRegisterSettings = {{{"capacity", 0, 4294967294LL}}};
+
+constexpr std::array<SettingKind, 10> kDefineSettings = {{
+    {"kind", 0, 0, true},
+    {"length", 16, 65535},
+    {"capacity", 0, 4294967295LL},
+    {"grown", 0, 4294967295LL},
+    {"growth-done", 0, 4294967295LL},
+    {"growth-open", 0, 4294967295LL},
+    {"path", 0, 255},
+    {"fields", -32768, 65535},
+    {"hold", -32768, 65535},
+    {"folder", 0, 0, true},
+}};
+
+constexpr std::array<SettingKind, 4> kIndexSettings = {{
+    {"keys-per-node", static_cast<long long>(kMinLoadedKeysPerNode), static_cast<long long>(kMaxKeysPerNode)},
+    {"max-levels", 1, static_cast<long long>(kMaxLevels)},
+    {"fill", 1, static_cast<long long>(kMaxKeysPerNode)},
+    {"damage-flag", 0, 0, true},
+}};
+
+char keyKind(const Word& word, std::string_view what) {
+  const char kind = oneCharacter(word, what);
+  if (kind != 'P' && kind != 'S') throw Error(std::string(what) + " '" + word.text + "' is not P or S");
+  return kind;
+}
+
+// A field value written as the field's type letter reads it.
+void putValue(Row& row, const FieldEntry& field, const Word& value) {
+  const std::string what = "the value of field " + std::to_string(field.number);
+  switch (field.type) {
+    case 'T':
+      row.textBytes(field.number, quotedText(value));
+      break;
+    case 'D':
+      row.number(field.number, decimalNumber(value, what));
+      break;
+    case 'F':
+      row.number(field.number, fixedPointValue(value) / 10000.0);
+      break;
+    case 'I':
+      row.integer(field.number, wholeNumber(value, -32768, 32767, what));
+      break;
+    case 'L':
+      row.integer(field.number, wholeNumber(value, -2147483648LL, 2147483647LL, what));
+      break;
+    case 'J':
+      row.day(field.number, dateValue(value));
+      break;
+    default:
+      row.bytes(field.number, hexBytes(value));
+      break;
+  }
+}
+
+std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+
+struct IndexSettings {
+  std::size_t keysPerNode = 0;
+  std::size_t maxLevels = kMaxLevels;
+  std::size_t fill = 0;
+  char damageFlag = kUsableIndex;
+};
+
+// One definition of the block, with what it makes.
+struct Definition {
+  FileDefinition file;
+  std::string folder;  // where its data or key file goes
+  int recordSet = 0;   // of the field lines; 0 before a set line
+  bool keysGiven = false;
+  std::optional<DataFile> data;
+  std::optional<IndexSettings> index;
+};
+
+class RegisterBlock final : public Block {
+ public:
+  explicit RegisterBlock(const Line& opening) {
+    if (opening.words.size() < 2) throw Error("usage: " + std::string(kRegisterUsage));
+    name_ = opening.argument(0).text;
+    checkFileName(name_);
+    const Settings settings(opening, 2, kRegisterSettings, kRegisterUsage);
+    if (const std::optional<long long> capacity = settings.number("capacity")) {
+      register_.setCapacity(static_cast<std::uint32_t>(*capacity));
+    }
+  }
+
+  void directive(const Line& line) override {
+    const std::string& keyword = line.keyword();
+    if (RecordFields::isFieldDirective(keyword)) {
+      if (!companyFields_) throw Error("'" + keyword + "' belongs inside a company record (record 1 or 2 before it)");
+      companyFields_->apply(line);
+      return;
+    }
+    companyFields_.reset();
+    if (keyword == "define") {
+      define(line);
+    } else if (registerDirective(line)) {
+      return;
+    } else if (definitions_.empty()) {
+      throw Error("unknown directive '" + keyword + "' in a register block (define FILE ... before it?)");
+    } else {
+      definitionDirective(line, definitions_.back());
+    }
+  }
+
+  std::vector<SuiteFile> finish() override {
+    for (const Definition& definition : definitions_) register_.define(definition.file);
+    std::vector<SuiteFile> files{{name_, register_.bytes(), ""}};
+    for (const Definition& definition : definitions_) {
+      if (definition.data) files.push_back({fileName(definition), definition.data->bytes(), ""});
+      if (definition.index) files.push_back({fileName(definition), keyFileBytes(definition), ""});
+    }
+    return files;
+  }
+
+ private:
+  // The register's own directives; false for another.
+  bool registerDirective(const Line& line) {
+    const std::string& keyword = line.keyword();
+    if (keyword == "validity-mark") {
+      line.expectArguments(1, "validity-mark \"!\"|none");
+      const Word& mark = line.argument(0);
+      register_.setValidityMark(
+          !mark.quoted && mark.text == "none" ? std::nullopt : std::optional<char>(oneCharacter(mark, "the mark")));
+    } else if (keyword == "order") {
+      line.expectArguments(1, "order sorted|as-written");
+      const std::string& order = line.argument(0).text;
+      if (order != "sorted" && order != "as-written") throw Error("usage: order sorted|as-written");
+      register_.setOrder(order == "sorted" ? RegisterOrder::Sorted : RegisterOrder::AsWritten);
+    } else if (keyword == "header") {
+      applyHeaderDirective(line, register_.file(), headerLines_);
+    } else if (keyword == "record") {
+      line.expectArguments(1, "record 1|2");
+      const auto number = static_cast<std::uint32_t>(wholeNumber(line.argument(0), 1, 2, "company record"));
+      if (!companyRecords_.insert(number).second)
+        throw Error("record " + std::to_string(number) + " is already described");
+      companyFields_.emplace(register_.file().record(number), 0, "");
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void define(const Line& line) {
+    if (line.words.size() < 2) throw Error("usage: " + std::string(kDefineUsage));
+    Definition definition;
+    FileDefinition& file = definition.file;
+    file.file = static_cast<int>(wholeNumber(line.argument(0), 1, 254, "file number"));
+    const Settings settings(line, 2, kDefineSettings, kDefineUsage);
+    const std::optional<Word> kind = settings.word("kind");
+    if (!kind) throw Error("the setting 'kind' is missing (usage: " + std::string(kDefineUsage) + ")");
+    file.kind = oneCharacter(*kind, "the kind");
+    file.recordLength = static_cast<std::size_t>(settings.required("length"));
+    file.capacity = static_cast<std::uint32_t>(settings.required("capacity"));
+    if (const auto grown = settings.number("grown")) file.grownCapacity = static_cast<std::uint32_t>(*grown);
+    file.growthDone = static_cast<std::uint32_t>(settings.number("growth-done").value_or(0));
+    file.growthOpen = static_cast<std::uint32_t>(settings.number("growth-open").value_or(0));
+    file.pathNumber = static_cast<int>(settings.number("path").value_or(0));
+    if (const auto count = settings.number("fields")) file.fieldCount = static_cast<int>(*count);
+    if (const auto hold = settings.number("hold")) file.holdLength = static_cast<int>(*hold);
+    definition.folder = folderOf(name_);
+    if (const std::optional<Word> folder = settings.word("folder")) {
+      definition.folder = folder->text.back() == '/' ? folder->text : folder->text + "/";
+      checkFileName(definition.folder + "X");
+    }
+    file.check();
+    for (const Definition& earlier : definitions_) {
+      if (earlier.file.file == file.file) throw Error("file " + std::to_string(file.file) + " is already defined");
+    }
+    definitions_.push_back(std::move(definition));
+  }
+
+  void definitionDirective(const Line& line, Definition& definition) {
+    const std::string& keyword = line.keyword();
+    if (keyword == "data" || keyword == "row" || keyword == "deleted" || keyword == "never-used") {
+      dataDirective(line, definition);
+    } else if (keyword == "index") {
+      index(line, definition);
+    } else if (definition.data || definition.index) {
+      throw Error("'" + keyword + "' comes after the definition's data or index line");
+    } else {
+      FileDefinition changed = definition.file;
+      layoutDirective(line, definition, changed);
+      changed.check();
+      definition.file = std::move(changed);
+    }
+  }
+
+  // A line that changes the definition itself, applied to a copy that is checked before it is kept.
+  void layoutDirective(const Line& line, Definition& definition, FileDefinition& changed) {
+    const std::string& keyword = line.keyword();
+    if (keyword == "keys") {
+      if (line.words.size() < 3 || line.words.size() % 2 == 0) throw Error("usage: keys FILE P|S [FILE P|S]...");
+      if (definition.keysGiven)
+        throw Error("the key files of file " + std::to_string(changed.file) + " are already given");
+      definition.keysGiven = true;
+      for (std::size_t i = 0; i + 1 < line.words.size() - 1; i += 2) {
+        changed.keyFiles.push_back({static_cast<int>(wholeNumber(line.argument(i), 1, 254, "key file number")),
+                                    keyKind(line.argument(i + 1), "the key kind")});
+      }
+    } else if (keyword == "set") {
+      line.expectArguments(1, "set 1|2");
+      definition.recordSet = static_cast<int>(wholeNumber(line.argument(0), 1, 2, "record set"));
+    } else if (keyword == "field") {
+      if (line.words.size() != 4 && line.words.size() != 5) throw Error("usage: field NUMBER TYPE LENGTH [P|S]");
+      if (definition.recordSet == 0) throw Error("'field' belongs inside a record set (set 1 or set 2 before it)");
+      FieldEntry entry;
+      entry.number = static_cast<int>(wholeNumber(line.argument(0), 1, kMaxFieldNumber, "field number"));
+      entry.type = oneCharacter(line.argument(1), "the type letter");
+      entry.length = static_cast<int>(wholeNumber(line.argument(2), 1, 255, "field length"));
+      if (line.words.size() == 5) entry.keyKind = keyKind(line.argument(3), "the key kind");
+      (definition.recordSet == 1 ? changed.recordSet1 : changed.recordSet2).push_back(entry);
+    } else if (keyword == "used") {
+      line.expectArguments(3, "used SET SEQUENCE COUNT");
+      const auto recordSet = static_cast<int>(wholeNumber(line.argument(0), 1, 2, "record set"));
+      const auto sequence = static_cast<int>(wholeNumber(line.argument(1), 0, 255, "sequence"));
+      changed.usedCounts[{recordSet, sequence}] =
+          static_cast<int>(wholeNumber(line.argument(2), 0, 65535, "used count"));
+    } else if (keyword == "unchecked") {
+      line.expectArguments(0, "unchecked");
+      changed.unchecked = true;
+    } else {
+      throw Error("unknown directive '" + keyword + "' in a file definition");
+    }
+  }
+
+  void dataDirective(const Line& line, Definition& definition) {
+    const std::string& keyword = line.keyword();
+    if (definition.file.kind != 'M') throw Error("'" + keyword + "' belongs to a data file (kind M)");
+    if (keyword == "data") {
+      if (definition.data)
+        throw Error("the data of file " + std::to_string(definition.file.file) + " is already begun");
+      const Settings settings(line, 1, kDataSettings, "data [records N]");
+      startData(definition);
+      if (const auto records = settings.number("records"))
+        definition.data->setRecordCount(static_cast<std::uint32_t>(*records));
+      return;
+    }
+    startData(definition);
+    DataFile& data = *definition.data;
+    const std::uint32_t capacity = definition.file.fileCapacity();
+    if (keyword == "row") {
+      row(line, data, capacity);
+      return;
+    }
+    const FreeRecords free = readFreeDirective(line, capacity);
+    for (std::uint32_t number = free.first; number <= free.last; ++number) {
+      if (keyword == "deleted") {
+        data.markDeleted(number, free.extent);
+      } else {
+        data.markNeverUsed(number, free.extent);
+      }
+    }
+  }
+
+  void startData(Definition& definition) {
+    if (!definition.data) definition.data.emplace(definition.file);
+    stemOf(name_);  // a data file takes its name from the register's
+  }
+
+  void row(const Line& line, DataFile& data, std::uint32_t capacity) {
+    if (line.words.size() < 2 || line.words.size() % 2 != 0) throw Error("usage: row N [FIELD VALUE]...");
+    const auto number = static_cast<std::uint32_t>(wholeNumber(line.argument(0), 0, capacity, "row"));
+    const int recordSet = number == 0 ? 1 : 2;
+    Row row = data.row(number);
+    std::set<int> given;
+    for (std::size_t i = 1; i + 1 < line.words.size(); i += 2) {
+      const auto field = static_cast<int>(wholeNumber(line.argument(i), 1, kMaxFieldNumber, "field number"));
+      const std::optional<PlacedField> placed = data.definition().findField(recordSet, field);
+      if (!placed) {
+        throw Error("file " + std::to_string(data.definition().file) + " has no field " + std::to_string(field) +
+                    " in record set " + std::to_string(recordSet));
+      }
+      if (!given.insert(field).second) throw Error("field " + std::to_string(field) + " is given twice");
+      putValue(row, placed->entry, line.argument(i + 1));
+    }
+  }
+
+  void index(const Line& line, Definition& definition) {
+    if (definition.file.kind != 'K') throw Error("'index' belongs to a key file (kind K)");
+    if (definition.index)
+      throw Error("the index of file " + std::to_string(definition.file.file) + " is already given");
+    const Settings settings(line, 1, kIndexSettings, kIndexUsage);
+    IndexSettings index;
+    index.keysPerNode = static_cast<std::size_t>(settings.required("keys-per-node"));
+    index.maxLevels = static_cast<std::size_t>(settings.number("max-levels").value_or(kMaxLevels));
+    index.fill = static_cast<std::size_t>(settings.number("fill").value_or(0));
+    if (const std::optional<Word> flag = settings.word("damage-flag"))
+      index.damageFlag = oneCharacter(*flag, "the damage flag");
+    stemOf(name_);
+    definition.index = index;
+  }
+
+  // The key file of a kind-K definition, its keys from the rows of the data file that lists it.
+  std::string keyFileBytes(const Definition& definition) const {
+    const FileDefinition& file = definition.file;
+    const std::string what = "key file " + std::to_string(file.file) + ": ";
+    try {
+      KeyFileShape shape;
+      shape.keyLength = kRecordNumberLength;
+      for (const FieldEntry& segment : file.recordSet1) shape.keyLength += static_cast<std::size_t>(segment.length);
+      shape.keysPerNode = definition.index->keysPerNode;
+      shape.maxLevels = definition.index->maxLevels;
+      shape.capacity = file.fileCapacity();
+      shape.recordLength = file.recordLength;
+      shape.fill = definition.index->fill;
+      KeyFile keys(shape);
+      keys.setDamageFlag(definition.index->damageFlag);
+      if (const DataFile* data = dataListing(file.file)) {
+        for (const std::string& key : data->keys(file)) keys.addKey(key);
+      }
+      return keys.bytes();
+    } catch (const Error& error) {
+      throw Error(what + error.what());
+    }
+  }
+
+  // The one data file with rows that lists the key file; none when no such file has rows.
+  const DataFile* dataListing(int keyFile) const {
+    const DataFile* found = nullptr;
+    for (const Definition& definition : definitions_) {
+      if (!definition.data) continue;
+      for (const KeyFileLink& link : definition.file.keyFiles) {
+        if (link.file != keyFile) continue;
+        if (found != nullptr) throw Error("more than one data file with rows lists it");
+        found = &*definition.data;
+      }
+    }
+    return found;
+  }
+
+  std::string fileName(const Definition& definition) const {
+    return definition.folder + stemOf(name_) + twoDigits(definition.file.file) + ".DAT";
+  }
+
+  static std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  }
+
+  // The module prefix and company of the register's name PPPPCCFR.DAT.
+  static std::string stemOf(const std::string& name) {
+    const std::string file = name.substr(folderOf(name).size());
+    if (file.size() != 12 || file.substr(6) != kRegisterSuffix) {
+      throw Error("the register's name " + file + " is not PPPPCCFR.DAT, so it names no data or key file");
+    }
+    return file.substr(0, 6);
+  }
+
+  static constexpr std::array<SettingKind, 1> kDataSettings = {{{"records", 1, 4294967295LL}}};
+
+  std::string name_;
+  Register register_;
+  std::map<std::string, int> headerLines_;
+  std::set<std::uint32_t> companyRecords_;
+  std::optional<RecordFields> companyFields_;
+  std::vector<Definition> definitions_;
+};
+
+}  // namespace
+
+std::unique_ptr<Block> openRegisterBlock(const Line& opening) { return std::make_unique<RegisterBlock>(opening); }
+
+}  // namespace suitegen
