@@ -226,6 +226,52 @@ TEST_F(RecordIoTest, TheDefaultWaitRetriesInPlaceUntilTheLockGoes) {
   EXPECT_EQ(heldLockCount(slot, 1), 1);
 }
 
+TEST_F(RecordIoTest, ConcurrentWaitsEachCompleteTheirOwnRequest) {
+  std::string file = dataFile();
+  WorkstationClient other;
+  std::string id = held(other, file, 2);
+  ASSERT_EQ(other.send("lock " + id + " " + recordRange(3, kLength)), "ok");
+  std::int16_t first = openOrFail(file, 0);
+  std::int16_t second = openOrFail(file, 0);
+  unsigned char two[kLength] = {};
+  unsigned char three[kLength] = {};
+  FileStatus twoStatus = FS_FILE_ERROR;
+  FileStatus threeStatus = FS_FILE_ERROR;
+  std::thread readerTwo([&] { twoStatus = readRecord(two, 2, kLength, first, true); });
+  std::thread readerThree([&] { threeStatus = readRecord(three, 3, kLength, second, true); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  other.send("unlock " + id + " " + recordRange(3, kLength));
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  other.send("unlock " + id + " " + recordRange(2, kLength));
+  readerTwo.join();
+  readerThree.join();
+  EXPECT_EQ(twoStatus, FS_OK);
+  EXPECT_EQ(threeStatus, FS_OK);
+  EXPECT_EQ(text(two, 8), "record 2");
+  EXPECT_EQ(text(three, 8), "record 3");
+}
+
+TEST_F(RecordIoTest, TheLockTableKeepsItsCountsBetweenThreads) {
+  std::string file = dataFile();
+  std::int16_t slot = openOrFail(file, 1);
+  ASSERT_EQ(lockRecord(6, kLength, slot), FS_OK);  // held throughout, so the byte range never changes hands
+  auto churn = [slot] {
+    for (int i = 0; i < 2000; ++i) {
+      EXPECT_EQ(lockRecord(6, kLength, slot), FS_OK);
+      EXPECT_EQ(unlockRecord(6, kLength, slot), FS_OK);
+    }
+  };
+  std::thread a(churn), b(churn), c(churn);
+  a.join();
+  b.join();
+  c.join();
+  EXPECT_EQ(heldLockCount(slot, 6), 1);
+  ASSERT_EQ(unlockRecord(6, kLength, slot), FS_OK);
+  WorkstationClient other;
+  std::string id = other.send("open " + file + " 1").substr(3);
+  EXPECT_EQ(other.send("lock " + id + " " + recordRange(6, kLength)), "ok");
+}
+
 TEST_F(RecordIoTest, HoverTellsFreeRecordsByTheirFirstSixBytes) {
   suitegen::RecordFile file(kLength, 6);
   file.record(1).putBytes(0, std::string(5, '\xFF') + "A");
