@@ -4,9 +4,11 @@
 //
 // Locks are byte-range locks of the open file (record number x record length, record length bytes), so two
 // processes, and two open files of one process, exclude each other; a range held elsewhere answers
-// FS_LOCKED. Reads and writes are guarded the same way: each takes a short lock on its own range for the
-// length of the transfer, except where this open file already holds a record lock over the range, so a
-// read never sees a half-written record and a write never lands in a record held elsewhere.
+// FS_LOCKED. Reads and writes are guarded the same way: each takes a short exclusive lock on its own range
+// for the length of the transfer, except where this open file already holds a record lock over the range, so
+// a read never sees a half-written record and a write never lands in a record held elsewhere. Two transfers
+// of one range through two open files may meet; the one refused is repeated at once (readRetries times,
+// writes as reads) before FS_LOCKED is answered.
 //
 // This process's own locks are counted in lockTable: a record locked twice by one slot is released by the
 // second unlock. Entries match on (slot, record number).
@@ -55,8 +57,9 @@ FileStatus readRecord(void* buffer, std::int32_t recordNumber, std::uint16_t rec
 FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint16_t recordLength,
                        std::int16_t slot);
 
-// Locks a record for this process. A record this slot holds already only gains a count. Refused by another
-// open file: FS_LOCKED; no free lock-table entry: FS_LOCK_TABLE_FULL, with nothing locked.
+// Locks a record for this process. A record this slot holds already only gains a count (at most 255; beyond,
+// FS_LOCK_TABLE_FULL). Refused by another open file: FS_LOCKED; no free lock-table entry: FS_LOCK_TABLE_FULL,
+// with nothing locked.
 FileStatus lockRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot);
 
 // Gives back one count of a record lock of this slot; the last count releases the byte range. A record this
