@@ -59,7 +59,10 @@ IndexHeader readHeader(std::string_view bytes) {
 
 std::string n(std::uint64_t value) { return std::to_string(value); }
 
-std::string keys(std::uint64_t count) { return n(count) + (count == 1 ? " key" : " keys"); }
+// "1 key", "2 keys".
+std::string counted(std::uint64_t count, const std::string& what) {
+  return n(count) + " " + what + (count == 1 ? "" : "s");
+}
 
 // How a node was reached: from its parent's child, or as the root (parent 0).
 struct Reach {
@@ -155,12 +158,12 @@ class TreeWalk {
 
   std::size_t checkCount(std::uint32_t node, std::size_t level, std::size_t count) const {
     if (count > header_.keysPerNode) {
-      throw Error("node " + n(node) + " holds " + keys(count) + ", more than the " + n(header_.keysPerNode) +
+      throw Error("node " + n(node) + " holds " + counted(count, "key") + ", more than the " + n(header_.keysPerNode) +
                   " a node holds");
     }
     if (level == 1 && count == 0) throw Error("the root node " + n(node) + " holds no key");
     if (level > 1 && count < minimumFill(header_.keysPerNode)) {
-      throw Error("node " + n(node) + " holds " + keys(count) + ", fewer than the minimum fill " +
+      throw Error("node " + n(node) + " holds " + counted(count, "key") + ", fewer than the minimum fill " +
                   n(minimumFill(header_.keysPerNode)));
     }
     return count;
@@ -293,8 +296,8 @@ int checkKeysCommand(std::span<const std::string> arguments, std::ostream& out, 
     errors << "suitegen: " << file << ": " << check.error << '\n';
     return 1;
   }
-  out << file << ": " << check.keys.size() << " keys in " << check.nodes << " nodes, " << check.header.levels
-      << " levels\n";
+  out << file << ": " << counted(check.keys.size(), "key") << " in " << counted(check.nodes, "node") << ", "
+      << counted(check.header.levels, "level") << "\n";
   for (const IndexKey& key : check.keys) out << hex(key.segments()) << ' ' << key.record << '\n';
   return 0;
 }

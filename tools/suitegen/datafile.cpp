@@ -134,10 +134,9 @@ std::string DataFile::key(const FileDefinition& keyFile, std::uint32_t number) c
   for (const FieldEntry& segment : keyFile.recordSet1) {
     const PlacedField data = field(number, segment.number);
     if (data.entry.type != segment.type || data.entry.length != segment.length) {
-      throw Error("key file " + std::to_string(keyFile.file) + " takes field " + std::to_string(segment.number) +
-                  " as " + std::string(1, segment.type) + " of " + std::to_string(segment.length) + " bytes; file " +
-                  std::to_string(definition_.file) + " has it as " + std::string(1, data.entry.type) + " of " +
-                  std::to_string(data.entry.length));
+      throw Error("the key takes field " + std::to_string(segment.number) + " as " + std::string(1, segment.type) +
+                  " of " + std::to_string(segment.length) + " bytes; file " + std::to_string(definition_.file) +
+                  " has it as " + std::string(1, data.entry.type) + " of " + std::to_string(data.entry.length));
     }
     key += storedField(number, segment.number);
   }

@@ -110,18 +110,8 @@ class KeyFileBlock final : public Block {
   }
 
   void setHeader(const Line& line) {
-    if (line.words.size() < 3 || line.words.size() % 2 == 0) throw Error("usage: " + std::string(kHeaderUsage));
-    for (std::size_t i = 1; i < line.words.size(); i += 2) {
-      const std::string& key = line.words[i].text;
-      const HeaderName* name = nullptr;
-      for (const HeaderName& candidate : kHeaderNames) {
-        if (candidate.keyword == key) name = &candidate;
-      }
-      if (name == nullptr) throw Error("unknown header field '" + key + "' (usage: " + std::string(kHeaderUsage) + ")");
-      const auto [found, added] = headerLines_.try_emplace(key, line.number);
-      if (!added) throw Error("header " + key + " is already set at line " + std::to_string(found->second));
-      keys_.setHeaderField(name->field, wholeNumber(line.words[i + 1], -2147483648LL, 4294967295LL, "header " + key));
-    }
+    readHeaderLine(line, std::span<const HeaderName>(kHeaderNames), headerLines_, kHeaderUsage,
+                   [&](const HeaderName& name, long long value) { keys_.setHeaderField(name.field, value); });
   }
 
   void patchNode(const Line& line) {

@@ -7,6 +7,7 @@
 
 #include "tools/suitegen/fielddirectives.h"
 #include "tools/suitegen/recordfile.h"
+#include "tools/suitegen/settings.h"
 
 namespace suitegen {
 
@@ -157,19 +158,8 @@ class RecordFileBlock final : public Block {
 }  // namespace
 
 void applyHeaderDirective(const Line& line, RecordFile& file, std::map<std::string, int>& lines) {
-  if (line.words.size() < 3 || line.words.size() % 2 == 0) throw Error("usage: " + std::string(kHeaderUsage));
-  for (std::size_t i = 1; i < line.words.size(); i += 2) {
-    const std::string& key = line.words[i].text;
-    const HeaderField* field = nullptr;
-    for (const HeaderField& candidate : kHeaderFields) {
-      if (candidate.keyword == key) field = &candidate;
-    }
-    if (field == nullptr) throw Error("unknown header field '" + key + "' (" + std::string(kHeaderUsage) + ")");
-    const auto [found, added] = lines.try_emplace(key, line.number);
-    if (!added) throw Error("header " + key + " is already set at line " + std::to_string(found->second));
-    const std::string what = "header " + key;
-    (file.*(field->set))(wholeNumber(line.words[i + 1], -2147483648LL, 4294967295LL, what));
-  }
+  readHeaderLine(line, std::span<const HeaderField>(kHeaderFields), lines, kHeaderUsage,
+                 [&](const HeaderField& field, long long value) { (file.*(field.set))(value); });
 }
 
 FreeRecords readFreeDirective(const Line& line, std::uint32_t lastRecord) {

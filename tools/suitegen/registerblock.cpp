@@ -53,7 +53,7 @@ char keyKind(const Word& word, std::string_view what) {
 
 // A field value written as the field's type letter reads it.
 void putValue(Row& row, const FieldEntry& field, const Word& value) {
-  const std::string what = "the value of field " + std::to_string(field.number);
+  const std::string what = "field " + std::to_string(field.number) + "'s value";
   switch (field.type) {
     case 'T':
       row.textBytes(field.number, quotedText(value));
@@ -280,8 +280,8 @@ class RegisterBlock final : public Block {
   }
 
   void startData(Definition& definition) {
-    if (!definition.data) definition.data.emplace(definition.file);
     stemOf(name_);  // a data file takes its name from the register's
+    if (!definition.data) definition.data.emplace(definition.file);
   }
 
   void row(const Line& line, DataFile& data, std::uint32_t capacity) {

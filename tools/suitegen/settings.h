@@ -3,6 +3,7 @@
 // Readers throw suitegen::Error naming the bad setting and showing the usage; pure, any thread.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <span>
@@ -35,6 +36,24 @@ class Settings {
   std::map<std::string, long long, std::less<>> numbers_;
   std::map<std::string, Word, std::less<>> words_;
 };
+
+// The pairs of a `header FIELD VALUE...` line: each FIELD the keyword of one of the fields (structs with a
+// `keyword`), set once per block (lines keeps the line that set each), each VALUE a whole number in
+// -2147483648..4294967295; apply(field, value) takes them in order.
+template <typename Field, typename Apply>
+void readHeaderLine(const Line& line, std::span<const Field> fields, std::map<std::string, int>& lines,
+                    std::string_view usage, Apply apply) {
+  if (line.words.size() < 3 || line.words.size() % 2 == 0) throw Error("usage: " + std::string(usage));
+  for (std::size_t i = 1; i < line.words.size(); i += 2) {
+    const std::string& key = line.words[i].text;
+    const auto field =
+        std::find_if(fields.begin(), fields.end(), [&](const Field& candidate) { return candidate.keyword == key; });
+    if (field == fields.end()) throw Error("unknown header field '" + key + "' (" + std::string(usage) + ")");
+    const auto [found, added] = lines.try_emplace(key, line.number);
+    if (!added) throw Error("header " + key + " is already set at line " + std::to_string(found->second));
+    apply(*field, wholeNumber(line.words[i + 1], -2147483648LL, 4294967295LL, "header " + key));
+  }
+}
 
 // Throws "WHAT VALUE is outside LOWEST..HIGHEST" unless the value lies in the range.
 void checkRange(long long value, long long lowest, long long highest, const std::string& what);
