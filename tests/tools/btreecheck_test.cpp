@@ -57,6 +57,31 @@ TEST(BTreeCheck, ASoundFileAnswersItsKeysInKeyOrder) {
   }
 }
 
+TEST(BTreeCheck, WithNodesTheTreeIsAnsweredRootFirstThenDepthFirst) {
+  KeyFileCheckOptions options;
+  options.withNodes = true;
+  const KeyFileCheck check = suitegen::checkKeyFileBytes(seventeenKeys().bytes(), options);
+  ASSERT_TRUE(check.ok()) << check.error;
+  ASSERT_EQ(check.tree.size(), 5u);
+  const suitegen::TreeNode& root = check.tree[0];
+  EXPECT_EQ(root.number, 1u);
+  EXPECT_EQ(root.level, 1u);
+  EXPECT_EQ(root.keys, (std::vector<std::string>{key("05", 5), key("10", 10), key("14", 14)}));
+  EXPECT_EQ(root.children, (std::vector<std::uint32_t>{2, 3, 4, 5}));
+  const std::vector<std::vector<std::string>> leaves = {{key("01", 1), key("02", 2), key("03", 3), key("04", 4)},
+                                                        {key("06", 6), key("07", 7), key("08", 8), key("09", 9)},
+                                                        {key("11", 11), key("12", 12), key("13", 13)},
+                                                        {key("15", 15), key("16", 16), key("17", 17)}};
+  for (std::size_t i = 0; i < leaves.size(); ++i) {
+    const suitegen::TreeNode& leaf = check.tree[i + 1];
+    EXPECT_EQ(leaf.number, i + 2);
+    EXPECT_EQ(leaf.level, 2u);
+    EXPECT_EQ(leaf.keys, leaves[i]);
+    EXPECT_EQ(leaf.children, std::vector<std::uint32_t>(leaves[i].size() + 1, 0));
+  }
+  EXPECT_TRUE(suitegen::checkKeyFileBytes(seventeenKeys().bytes()).tree.empty());
+}
+
 TEST(BTreeCheck, AnEmptyTreeAndRecordsBehindTheCapacityAreSound) {
   suitegen::KeyFileShape shape;
   shape.keyLength = 6;
@@ -209,9 +234,12 @@ TEST(BTreeCheck, EveryBrokenRuleIsNamedPrecisely) {
   for (const Broken& broken : cases) {
     KeyFile file = seventeenKeys();
     broken.breakIt(file);
-    const KeyFileCheck check = suitegen::checkKeyFileBytes(file.bytes(), broken.options);
+    KeyFileCheckOptions options = broken.options;
+    options.withNodes = true;
+    const KeyFileCheck check = suitegen::checkKeyFileBytes(file.bytes(), options);
     EXPECT_EQ(check.error, broken.error) << broken.what;
     EXPECT_TRUE(check.keys.empty()) << broken.what;
+    EXPECT_TRUE(check.tree.empty()) << broken.what;
   }
 }
 

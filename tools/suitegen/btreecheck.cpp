@@ -149,6 +149,7 @@ class TreeWalk {
     }
     const std::size_t count = checkCount(node, level, read16(bytes, 0));
     checkChildren(node, level, bytes, count);
+    if (options_.withNodes) keepNode(node, level, bytes, count);
     for (std::size_t i = 0; i <= count; ++i) {
       if (level < header_.levels)
         visit(read32(bytes, nodeChildOffset(header_.keyLength, i)), level + 1, Reach{true, node, i});
@@ -185,6 +186,15 @@ class TreeWalk {
         throw Error(where(i) + " is " + n(child) + ", outside the nodes 1.." + n(header_.capacity));
       }
     }
+  }
+
+  void keepNode(std::uint32_t number, std::size_t level, std::string_view bytes, std::size_t count) {
+    TreeNode node{number, level, {}, {}};
+    for (std::size_t i = 0; i <= count; ++i) {
+      node.children.push_back(read32(bytes, nodeChildOffset(header_.keyLength, i)));
+      if (i < count) node.keys.emplace_back(bytes.substr(nodeKeyOffset(header_.keyLength, i + 1), header_.keyLength));
+    }
+    result_.tree.push_back(std::move(node));
   }
 
   void takeKey(std::uint32_t node, std::size_t index, std::string_view key) {
@@ -250,6 +260,7 @@ KeyFileCheck checkKeyFileBytes(std::string_view bytes, const KeyFileCheckOptions
   } catch (const Error& fault) {
     result.error = fault.what();
     result.keys.clear();
+    result.tree.clear();
   }
   return result;
 }

@@ -1,6 +1,6 @@
 // The B-tree checker: reads a key file and either answers its keys in key order, each with its record
-// number, or the first fault found, as a precise text naming the node, key or child. It checks, in this
-// order:
+// number (and, when asked, its nodes), or the first fault found, as a precise text naming the node, key or
+// child. It checks, in this order:
 //   - the header: damage flag "N"; key length 5..80, keys per node 1..11, maximum levels 1..8, levels at
 //     most the maximum; a record that holds a node and the header; a file that holds records 0 to the
 //     capacity; levels 0 with root 0, or levels above 0 with a root in 1..capacity;
@@ -50,11 +50,21 @@ struct IndexKey {
   std::string segments() const { return key.substr(0, key.size() - 4); }
 };
 
+// One node of the tree as the checker walked it.
+struct TreeNode {
+  std::uint32_t number = 0;
+  std::size_t level = 0;                // 1 for the root
+  std::vector<std::string> keys;        // whole keys
+  std::vector<std::uint32_t> children;  // key count + 1 of them; 0 in a leaf
+};
+
 struct KeyFileCheckOptions {
   // Bytes per record; 0 takes the file's size divided by capacity + 1 records.
   std::size_t recordLength = 0;
   // The highest record number a key may name (the data file's capacity); 0 checks only that it is not 0.
   std::uint32_t highestRecord = 0;
+  // Also answer the nodes of the tree (slower; for tests of a tree's exact shape).
+  bool withNodes = false;
 };
 
 struct KeyFileCheck {
@@ -63,6 +73,7 @@ struct KeyFileCheck {
   std::size_t recordLength = 0;  // as used
   std::uint32_t nodes = 0;       // in the tree
   std::vector<IndexKey> keys;    // in key order; empty when there is an error
+  std::vector<TreeNode> tree;    // with withNodes: the root first, then depth first in key order
 
   bool ok() const { return error.empty(); }
 };

@@ -1,6 +1,5 @@
 #include "tools/suitegen/datafile.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace suitegen {
@@ -81,7 +80,7 @@ PlacedField DataFile::field(std::uint32_t number, int field) const {
 }
 
 void DataFile::put(std::uint32_t number, int fieldNumber, std::string_view expectedTypes, std::string_view stored) {
-  if (std::find(rows_.begin(), rows_.end(), number) == rows_.end()) {
+  if (rows_.count(number) == 0) {
     throw Error("record " + std::to_string(number) + " is not a row of file " + std::to_string(definition_.file));
   }
   const PlacedField placed = field(number, fieldNumber);
@@ -101,24 +100,28 @@ Row DataFile::row(std::uint32_t number) {
     throw Error("row " + std::to_string(number) + " lies beyond the capacity " +
                 std::to_string(definition_.fileCapacity()));
   }
-  if (file_.findRecord(number) != nullptr) throw Error("record " + std::to_string(number) + " is already described");
+  checkUndescribed(number);
   Record& record = file_.record(number);
   for (const PlacedField& placed : definition_.placedFields(recordSetOf(number))) {
     const bool inHeader = number == 0 && placed.offset < kFileHeaderLength;
     const bool fits = placed.offset + static_cast<std::size_t>(placed.entry.length) <= definition_.recordLength;
     if (!inHeader && fits) record.putBytes(placed.offset, clearedField(placed.entry));
   }
-  rows_.push_back(number);
+  rows_.insert(number);
   return Row(*this, number);
 }
 
-void DataFile::markDeleted(std::uint32_t number, FreeMark mark) {
+void DataFile::checkUndescribed(std::uint32_t number) const {
   if (file_.findRecord(number) != nullptr) throw Error("record " + std::to_string(number) + " is already described");
+}
+
+void DataFile::markDeleted(std::uint32_t number, FreeMark mark) {
+  checkUndescribed(number);
   file_.markDeleted(number, mark);
 }
 
 void DataFile::markNeverUsed(std::uint32_t number, FreeMark mark) {
-  if (file_.findRecord(number) != nullptr) throw Error("record " + std::to_string(number) + " is already described");
+  checkUndescribed(number);
   file_.markNeverUsed(number, mark);
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,10 +76,11 @@ class DataFile {
   friend class Row;
   void put(std::uint32_t number, int field, std::string_view expectedTypes, std::string_view stored);
   PlacedField field(std::uint32_t number, int field) const;
+  void checkUndescribed(std::uint32_t number) const;
 
   FileDefinition definition_;
   RecordFile file_;
-  std::vector<std::uint32_t> rows_;
+  std::set<std::uint32_t> rows_;
 };
 
 }  // namespace suitegen
