@@ -248,9 +248,10 @@ FileStatus findDefinition(const RegisterFile& reg, WorkEntry& entry) {
   return loadFileDefinition(reg, found, record, entry);
 }
 
+// Waits while another workstation updates the key file (it holds record 0 meanwhile).
 FileStatus keyFileDamage(std::int16_t slot) {
   unsigned char header[keyHeaderLength];
-  if (FileStatus status = readRecord(header, 0, keyHeaderLength, slot, false); status != FS_OK) return status;
+  if (FileStatus status = readRecord(header, 0, keyHeaderLength, slot, true); status != FS_OK) return status;
   return header[damageFlagOffset] == 'N' ? FS_OK : FS_INDEX_DAMAGED;
 }
 

@@ -1,5 +1,6 @@
 #include "brimla/data/recordio.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "brimla/data/lockwait.h"
 #include "brimla/data/recordop.h"
 #include "platform/core/fileapi.h"
+#include "platform/core/thread.h"
 
 LockTableEntry lockTable[lockTableSize];
 std::int16_t readRetries = 20;
@@ -132,11 +134,21 @@ FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const 
   return mapWindowsError(error);
 }
 
-// A transfer refused by another open file is repeated at once, readRetries times.
+// A transfer refused by another open file is repeated at once, readRetries times; then, yielding between
+// attempts, for up to transferGrace more, so that another workstation's transfer of the same bytes (whose
+// holder may have lost its processor meanwhile) is outwaited, while a record lock is still answered promptly.
+constexpr auto transferGrace = std::chrono::milliseconds(5);
+
 template <class Transfer>
 FileStatus withRetries(Transfer transfer) {
   FileStatus status = transfer();
   for (int retry = 0; status == FS_LOCKED && retry < readRetries; ++retry) status = transfer();
+  if (status != FS_LOCKED) return status;
+  const auto until = std::chrono::steady_clock::now() + transferGrace;
+  while (status == FS_LOCKED && std::chrono::steady_clock::now() < until) {
+    Sleep(0);
+    status = transfer();
+  }
   return status;
 }
 

@@ -8,7 +8,7 @@
 // for the length of the transfer, except where this open file already holds a record lock over the range, so
 // a read never sees a half-written record and a write never lands in a record held elsewhere. Two transfers
 // of one range through two open files may meet; the one refused is repeated at once (readRetries times,
-// writes as reads) before FS_LOCKED is answered.
+// writes as reads) and then, yielding, for a few milliseconds more before FS_LOCKED is answered.
 //
 // This process's own locks are counted in lockTable: a record locked twice by one slot is released by the
 // second unlock. Entries match on (slot, record number).
