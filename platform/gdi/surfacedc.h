@@ -46,6 +46,26 @@ void releaseSurfaceDC(HDC dc);
 // clip region (SelectClipRgn) stays and is intersected with it. FALSE for an unknown DC.
 BOOL setSurfaceDCClip(HDC dc, HRGN clip);
 
+// A device that is not the screen (a printer page, a PDF surface), for createDeviceDC.
+struct DeviceDescription {
+  int technology = 1;                 // DT_RASDISPLAY; DT_RASPRINTER (2) for printers
+  int dpiX = 96;                      // LOGPIXELSX
+  int dpiY = 96;                      // LOGPIXELSY
+  int width = 0;                      // HORZRES in device pixels; 0 follows the screen
+  int height = 0;                     // VERTRES in device pixels; 0 follows the screen
+  int physicalWidth = 0;              // PHYSICALWIDTH
+  int physicalHeight = 0;             // PHYSICALHEIGHT
+  int offsetX = 0;                    // PHYSICALOFFSETX
+  int offsetY = 0;                    // PHYSICALOFFSETY
+  int bitsPerPixel = 32;              // BITSPIXEL
+  double surfaceScale = 1.0;          // surface units per device pixel (72.0 / dpi on a PDF surface)
+};
+
+// A DC drawing on a whole surface as the described device; DeleteDC (or releaseSurfaceDC) ends it.
+// Raster operations other than copies and fills need an image surface. Null for a null surface or a
+// surface in error.
+HDC createDeviceDC(cairo_surface_t* surface, const DeviceDescription& device);
+
 // The window services the DC classes call. The window system installs them at start-up; until then each
 // one answers failure (no DC, nothing painted), so drawing code without windows keeps working on memory
 // DCs. `handleOf` answers the HWND of a CWnd (null for null). The others have the Win32 meaning of
