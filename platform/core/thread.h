@@ -122,6 +122,7 @@ BOOL SwitchToThread();
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 
 class CWnd;
+struct MSG;
 
 // MFC's thread object. A worker thread (AfxBeginThread with a function, or the constructor taking one) runs
 // m_pfnThreadProc(m_pThreadParams); otherwise the thread runs InitInstance, then Run when it answered TRUE and
@@ -151,9 +152,18 @@ class CWinThread {
   virtual BOOL InitInstance() { return FALSE; }
   // The thread's exit code; 0 here.
   virtual int ExitInstance() { return 0; }
-  // The thread's body after a successful InitInstance. Here it answers ExitInstance(); the window layer's
-  // message loop runs in its place for user-interface threads.
-  virtual int Run() { return ExitInstance(); }
+  // The thread's body after a successful InitInstance: the message loop (platform/win/cwnd.h). While
+  // the queue is empty it calls OnIdle with a growing count until that answers FALSE; then it pumps
+  // messages until WM_QUIT and answers ExitInstance().
+  virtual int Run();
+  // Takes, pre-translates, translates and dispatches one message; FALSE on WM_QUIT.
+  virtual BOOL PumpMessage();
+  // Offers a message to the windows' PreTranslateMessage chain up to the main window; TRUE eats it.
+  virtual BOOL PreTranslateMessage(MSG* message);
+  // Idle work: the WM_IDLEUPDATECMDUI round and the temporary CWnd objects; answers whether more idle
+  // work is wanted (never here).
+  virtual BOOL OnIdle(LONG count);
+  virtual BOOL IsIdleMessage(MSG* message);
   // Deletes the object when m_bAutoDelete is set; called in the thread when it ends.
   virtual void Delete();
 
