@@ -47,6 +47,21 @@ void sendActivation(HWND window, WORD state, HWND other) {
   SendMessage(window, WM_ACTIVATE, MAKEWPARAM(state, IsIconic(window) ? 1 : 0), reinterpret_cast<LPARAM>(other));
 }
 
+// Whether a top-level window is already above every other window it may be above (the topmost ones
+// excepted), owned pop-ups above it not counting.
+bool isOnTop(HWND window) {
+  WindowGuard guard(windowLock());
+  auto record = findWindow(window);
+  for (HWND h : topLevelWindows()) {
+    if (h == window) return true;
+    auto other = findWindow(h);
+    if (other == nullptr || isOwnedBy(h, window)) continue;
+    if ((other->exStyle & WS_EX_TOPMOST) != 0 && (record->exStyle & WS_EX_TOPMOST) == 0) continue;
+    return false;
+  }
+  return false;
+}
+
 HWND activate(HWND window, WORD state) {
   ThreadQueue& queue = *currentQueue();
   HWND old;
@@ -84,7 +99,7 @@ HWND activate(HWND window, WORD state) {
     SetFocus(nullptr);
     return old;
   }
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!isOnTop(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   sendActivation(window, state, IsWindow(old) ? old : nullptr);
   HWND focus;
   {

@@ -657,7 +657,7 @@ BOOL WaitMessage() {
 }
 
 LRESULT DispatchMessage(const MSG* message) {
-  if (message == nullptr || message->hwnd == nullptr) return 0;
+  if (message == nullptr) return 0;
   if (message->message == WM_TIMER && message->lParam != 0) {
     auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
     bool live = false;
@@ -667,6 +667,7 @@ LRESULT DispatchMessage(const MSG* message) {
     if (live) procedure(message->hwnd, WM_TIMER, message->wParam, message->time);
     return 0;
   }
+  if (message->hwnd == nullptr) return 0;  // thread messages have no window procedure
   auto record = findWindow(message->hwnd);
   if (record == nullptr || record->threadId != GetCurrentThreadId()) return 0;
   return callProcedure(message->hwnd, message->message, message->wParam, message->lParam);
