@@ -1,10 +1,329 @@
 #include "brimla/data/recordop.h"
 
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "brimla/data/errorhooks.h"
+#include "brimla/data/fields.h"
+#include "brimla/data/keyfile.h"
+#include "brimla/data/keyinsert.h"
+#include "brimla/data/recordio.h"
 
 namespace {
+
 constexpr std::int16_t routineRecordOp = 58;
+constexpr std::int16_t dataRecordSet = 2;
+
+bool isKeySegment(const FieldDescriptor& field) {
+  return field.hold != nullptr && (field.keyFlag == 'P' || field.keyFlag == 'N' || field.keyFlag == 'Y');
+}
+
+// After an add, a read or a rewrite every key segment's hold copy is its stored value, unchanged.
+void holdKeySegments(std::int16_t recordSet, std::int16_t slot) {
+  for (FieldDescriptor* field = findField(recordSet, 0, slot); field != nullptr && !field->isEnd(); ++field) {
+    if (field->recordSet != recordSet || !isKeySegment(*field)) continue;
+    std::memcpy(field->hold, field->data, field->length);
+    if (field->keyFlag == 'Y') field->keyFlag = 'N';
+  }
+}
+
+// Shows the status as a file error of the slot and answers the status.
+FileStatus fileError(FileStatus status, std::int16_t slot) {
+  showFileError(status, slot);
+  return status;
+}
+
+// Capacities whose records cannot all be numbered in 32 bits (with the end mark behind them) are refused.
+bool usableCapacity(const FileHeader& header) {
+  return header.capacity >= 1 && header.capacity < std::numeric_limits<std::int32_t>::max() - 1;
+}
+
+bool namesKeyFile(const KeyFileRef& key) { return key.fileNumber != 0 && key.fileNumber != 255; }
+bool isIndexKind(const KeyFileRef& key) { return key.kind == 'P' || key.kind == 'S'; }
+
+// Builds the key as the record was read: every key segment, primary ones too, from its hold copy.
+FileStatus buildKeyAsRead(unsigned char* key, std::int32_t recordNumber, std::int16_t dataSlot, std::int16_t keySlot,
+                          std::int16_t& keyLength) {
+  FileTableEntry& entry = fileTable[dataSlot];
+  unsigned char* buffer = entry.recordBuffer();
+  std::vector<unsigned char> current(buffer, buffer + entry.recordLength);
+  for (FieldDescriptor* field = findField(dataRecordSet, 0, dataSlot); field != nullptr && !field->isEnd(); ++field) {
+    if (field->recordSet == dataRecordSet && isKeySegment(*field)) std::memcpy(field->data, field->hold, field->length);
+  }
+  FileStatus status = buildKey(key, recordNumber, dataSlot, keySlot, keyLength);
+  std::memcpy(buffer, current.data(), current.size());
+  return status;
+}
+
+// One key update of one key file of the data file.
+FileStatus updateKey(std::int32_t recordNumber, std::int16_t dataSlot, std::int16_t keySlot, std::int16_t action) {
+  unsigned char key[maxKeyLength];
+  std::int16_t keyLength = 0;
+  FileStatus status = action == keyActionDeleteAsRead
+                          ? buildKeyAsRead(key, recordNumber, dataSlot, keySlot, keyLength)
+                          : buildKey(key, recordNumber, dataSlot, keySlot, keyLength);
+  if (status != FS_OK) return status;
+  return action == keyActionInsert ? insertKey(key, keySlot) : deleteKey(key, keySlot);
+}
+
+std::int16_t keySlotOf(std::int16_t dataSlot, const KeyFileRef& key) {
+  const FileTableEntry& entry = fileTable[dataSlot];
+  return findOpenFile(entry.modulePrefix, entry.company, key.fileNumber);
+}
+
+// Inserts the new record's keys into every 'P' and 'S' key file; a failure takes back those inserted.
+FileStatus insertAllKeys(std::int32_t recordNumber, std::int16_t slot) {
+  const KeyFileRef* keys = fileTable[slot].keyFiles;
+  for (std::int16_t k = 0; k < keyFileCount && namesKeyFile(keys[k]); ++k) {
+    if (!isIndexKind(keys[k])) continue;
+    FileStatus status = updateKeys(recordNumber, slot, k, keyActionInsert);
+    if (status == FS_OK) continue;
+    for (std::int16_t done = 0; done < k; ++done) {
+      if (isIndexKind(keys[done])) updateKeys(recordNumber, slot, done, keyActionDelete);
+    }
+    return status;
+  }
+  return FS_OK;
+}
+
+// A record number that the operation may not touch: data records are 1 and up, the header record is 0.
+bool outsideRecordSet(std::int16_t recordSet, std::int32_t recordNumber) {
+  return (recordSet == dataRecordSet && recordNumber < 1) || (recordSet == 1 && recordNumber != 0);
+}
+
+// The record with its first six bytes marked deleted.
+std::vector<unsigned char> deletedCopy(const unsigned char* buffer, std::uint16_t recordLength) {
+  std::vector<unsigned char> copy(buffer, buffer + recordLength);
+  std::memset(copy.data(), deletedByte, freeMarkLength);
+  return copy;
+}
+
+class RecordOperation {
+ public:
+  RecordOperation(std::int16_t recordSet, std::int16_t slot) : recordSet_(recordSet), slot_(slot) {}
+
+  FileStatus add(std::int32_t& recordNumber);
+  FileStatus remove(std::int32_t recordNumber);
+  FileStatus read(std::int32_t recordNumber, bool wait);
+  FileStatus rewrite(std::int32_t recordNumber, bool everyKey);
+
+ private:
+  FileTableEntry& entry() const { return fileTable[slot_]; }
+  unsigned char* buffer() const { return entry().recordBuffer(); }
+  std::uint16_t length() const { return entry().recordLength; }
+  bool hasFields() const { return findField(recordSet_, 0, slot_) != nullptr; }
+
+  // Locks record 0 (waiting) and reads the header; on failure record 0 is free again.
+  FileStatus lockHeader(FileHeader& header) {
+    if (FileStatus status = lockFileRecord(0, slot_, true); status != FS_OK) return fileError(status, slot_);
+    FileStatus status = readFileHeader(header, slot_);
+    if (status == FS_OK && !usableCapacity(header)) status = FS_FILE_ERROR;
+    if (status != FS_OK) {
+      unlockFileRecord(0, slot_);
+      return fileError(status, slot_);
+    }
+    return FS_OK;
+  }
+  FileStatus claimRecord(FileHeader& header, std::int32_t& recordNumber);
+  FileStatus keysOfRewrite(std::int32_t recordNumber, bool everyKey);
+
+  std::int16_t recordSet_;
+  std::int16_t slot_;
+};
+
+// Steps 1 to 3 of an add: record 0 and a free record locked, with the header read; a full file is offered for
+// enlarging once.
+FileStatus RecordOperation::claimRecord(FileHeader& header, std::int32_t& recordNumber) {
+  for (int round = 0;; ++round) {
+    if (FileStatus status = lockHeader(header); status != FS_OK) return status;
+    if (header.activeCount < header.capacity) {
+      recordNumber = findFreeRecord(header, slot_);
+      if (recordNumber > 0) return FS_OK;
+      unlockFileRecord(0, slot_);
+      if (recordNumber == -FS_FILE_FULL) showError(0, MSG_ADD_FAILED, "", 0, 0);
+      return static_cast<FileStatus>(-recordNumber);
+    }
+    unlockFileRecord(0, slot_);
+    std::int16_t answer = showFileError(FS_FILE_FULL, slot_);
+    clearErrorRepeatText();
+    if (round == 0 && answer != 0) continue;
+    showError(0, MSG_ADD_FAILED, "", 0, 0);
+    return FS_FILE_FULL;
+  }
+}
+
+FileStatus RecordOperation::add(std::int32_t& recordNumber) {
+  if (!hasFields()) return fileError(FS_NO_FIELD, slot_);
+  if (isFreeRecord(buffer())) return fileError(FS_FILE_ERROR, slot_);  // it would read back as free
+  FileHeader header;
+  std::int32_t added = 0;
+  if (FileStatus status = claimRecord(header, added); status != FS_OK) return status;
+  auto releaseBoth = [&] {
+    unlockFileRecord(added, slot_);
+    unlockFileRecord(0, slot_);
+  };
+  if (FileStatus status = writeRecord(buffer(), added, length(), slot_); status != FS_OK) {
+    releaseBoth();
+    return fileError(status, slot_);
+  }
+  if (FileStatus status = insertAllKeys(added, slot_); status != FS_OK) {  // taken back: free the record again
+    writeRecord(deletedCopy(buffer(), length()).data(), added, length(), slot_);
+    releaseBoth();
+    return status;
+  }
+  if (added > header.highWater) header.highWater = added;
+  ++header.activeCount;
+  header.nextFree = added + 1;
+  FileStatus status = writeFileHeader(header, slot_);
+  unlockFileRecord(added, slot_);
+  recordNumber = added;
+  entry().currentRecord = added;
+  holdKeySegments(dataRecordSet, slot_);
+  return status;
+}
+
+FileStatus RecordOperation::remove(std::int32_t recordNumber) {
+  if (hoverFileRecord(recordNumber, slot_, false) == FS_OK) return FS_OK;
+  if (!hasFields()) return fileError(FS_NO_FIELD, slot_);
+  FileHeader header;
+  if (FileStatus status = lockHeader(header); status != FS_OK) return status;
+  auto failed = [&](FileStatus status) {
+    unlockFileRecord(0, slot_);
+    return fileError(status, slot_);
+  };
+  if (recordNumber > header.capacity) return failed(FS_SHORT_READ);
+  if (FileStatus status = readRecord(buffer(), recordNumber, length(), slot_, true); status != FS_OK) {
+    return failed(status);
+  }
+  if (FileStatus status = writeRecord(deletedCopy(buffer(), length()).data(), recordNumber, length(), slot_);
+      status != FS_OK) {
+    return failed(status);
+  }
+  unlockFileRecord(recordNumber, slot_);
+  if (recordNumber == header.highWater) {
+    --header.highWater;
+    while (header.highWater > 0 && hoverFileRecord(header.highWater, slot_, false) == FS_OK) --header.highWater;
+  }
+  if (header.nextFree > recordNumber) header.nextFree = recordNumber;
+  --header.activeCount;
+  entry().currentRecord = -1;
+  if (FileStatus status = writeFileHeader(header, slot_); status != FS_OK) return status;
+  FileStatus status = updateKeys(recordNumber, slot_, -1, keyActionDelete);  // from the record as it was
+  std::memset(buffer(), deletedByte, freeMarkLength);
+  return status;
+}
+
+FileStatus RecordOperation::read(std::int32_t recordNumber, bool wait) {
+  if (!hasFields()) return fileError(FS_NO_RECORD_SET, slot_);
+  FileStatus status = readRecord(buffer(), recordNumber, length(), slot_, wait);
+  if (status == FS_LOCKED && !wait) return status;
+  if (status != FS_OK) return fileError(status, slot_);
+  entry().currentRecord = recordNumber;
+  holdKeySegments(recordSet_, slot_);
+  return FS_OK;
+}
+
+FileStatus RecordOperation::rewrite(std::int32_t recordNumber, bool everyKey) {
+  if (!hasFields()) return fileError(FS_NO_RECORD_SET, slot_);
+  if (recordSet_ == dataRecordSet) {
+    FileHeader header;
+    if (FileStatus status = readFileHeader(header, slot_); status != FS_OK) return fileError(status, slot_);
+    if (recordNumber > header.capacity) return fileError(FS_SHORT_READ, slot_);
+  }
+  if (FileStatus status = writeRecord(buffer(), recordNumber, length(), slot_); status != FS_OK) {
+    return fileError(status, slot_);
+  }
+  FileStatus status = recordSet_ == dataRecordSet ? keysOfRewrite(recordNumber, everyKey) : FS_OK;
+  holdKeySegments(recordSet_, slot_);
+  return status;
+}
+
+// Whether the key file's segments changed since the record was read: a secondary segment flagged 'Y' or a
+// primary one whose value differs from its hold copy. A segment the data file lacks answers FS_NO_FIELD.
+FileStatus segmentsChanged(std::int16_t dataSlot, std::int16_t keySlot, bool& changed) {
+  changed = false;
+  for (FieldDescriptor* segment = findField(1, 0, keySlot); segment != nullptr && !segment->isEnd(); ++segment) {
+    if (segment->recordSet != 1) continue;
+    FieldDescriptor* field = findField(dataRecordSet, segment->fieldNumber, dataSlot);
+    if (field == nullptr) return fileError(FS_NO_FIELD, dataSlot);
+    bool primaryMoved = field->keyFlag == 'P' && field->hold != nullptr &&
+                        std::memcmp(field->data, field->hold, field->length) != 0;
+    changed = changed || field->keyFlag == 'Y' || primaryMoved;
+  }
+  return FS_OK;
+}
+
+FileStatus RecordOperation::keysOfRewrite(std::int32_t recordNumber, bool everyKey) {
+  FileStatus first = FS_OK;
+  const KeyFileRef* keys = entry().keyFiles;
+  for (std::int16_t k = 0; k < keyFileCount && namesKeyFile(keys[k]); ++k) {
+    std::int16_t keySlot = keySlotOf(slot_, keys[k]);
+    if (keySlot < 0) continue;
+    bool changed = everyKey;
+    if (!everyKey) {
+      if (FileStatus status = segmentsChanged(slot_, keySlot, changed); status != FS_OK) return status;
+    }
+    if (!changed) continue;
+    FileStatus removed = everyKey ? FS_OK : updateKey(recordNumber, slot_, keySlot, keyActionDeleteAsRead);
+    FileStatus inserted = updateKey(recordNumber, slot_, keySlot, keyActionInsert);
+    if (first == FS_OK) first = removed != FS_OK ? removed : inserted;
+  }
+  return first;
+}
+
 }  // namespace
+
+FileStatus recordOp(std::int16_t recordSet, std::int32_t& recordNumber, std::int16_t slot, char operation) {
+  if (std::strchr("ADGgPp", operation) == nullptr || operation == '\0') return FS_OK;
+  if (!isValidSlot(slot) || fileTable[slot].recordBuffer() == nullptr) return FS_FILE_ERROR;
+  if (operation == 'A' || operation == 'D') recordSet = dataRecordSet;
+  if (operation != 'A' && outsideRecordSet(recordSet, recordNumber)) return fileError(FS_SHORT_READ, slot);
+  RecordOperation op(recordSet, slot);
+  switch (operation) {
+    case 'A': return op.add(recordNumber);
+    case 'D': return op.remove(recordNumber);
+    case 'G': return op.read(recordNumber, true);
+    case 'g': return op.read(recordNumber, false);
+    case 'P': return op.rewrite(recordNumber, false);
+    case 'p': return op.rewrite(recordNumber, true);
+    default: return FS_OK;
+  }
+}
+
+std::int32_t findFreeRecord(const FileHeader& header, std::int16_t slot) {
+  const std::int32_t capacity = header.capacity;
+  const std::int32_t start = header.nextFree < 1 || header.nextFree > capacity ? 1 : header.nextFree;
+  for (std::int64_t step = 0; step < capacity; ++step) {
+    const auto record = static_cast<std::int32_t>((start - 1 + step) % capacity + 1);
+    FileStatus free = hoverFileRecord(record, slot, false);
+    if (free == FS_RECORD_USED || free == FS_LOCKED) continue;
+    if (free != FS_OK) return -free;
+    FileStatus locked = lockFileRecord(record, slot, false);
+    if (locked == FS_OK) return record;
+    if (locked != FS_LOCKED) return -locked;
+  }
+  showFileError(FS_FILE_FULL, slot);
+  return -FS_FILE_FULL;
+}
+
+FileStatus updateKeys(std::int32_t recordNumber, std::int16_t dataSlot, std::int16_t keyIndex, std::int16_t action) {
+  if (!isValidSlot(dataSlot)) return FS_FILE_ERROR;
+  const KeyFileRef* keys = fileTable[dataSlot].keyFiles;
+  const std::int16_t first = keyIndex < 0 ? 0 : keyIndex;
+  const std::int16_t last = keyIndex < 0 ? keyFileCount - 1 : keyIndex;
+  FileStatus answer = FS_OK;
+  for (std::int16_t k = first; k <= last && k < keyFileCount && namesKeyFile(keys[k]); ++k) {
+    if (keyIndex < 0 && !isIndexKind(keys[k])) continue;
+    std::int16_t keySlot = keySlotOf(dataSlot, keys[k]);
+    if (keySlot < 0) return fileError(FS_INDEX_NOT_OPEN, dataSlot);
+    FileStatus status = updateKey(recordNumber, dataSlot, keySlot, action);
+    if (status == FS_OK) continue;
+    if (action == keyActionInsert) return status;
+    if (answer == FS_OK) answer = status;  // a delete goes on with the other key files
+  }
+  return answer;
+}
 
 std::int16_t showFileError(FileStatus status, std::int16_t slot) {
   return showError(routineRecordOp, status, getFileName(slot).GetString(), 0, 0);

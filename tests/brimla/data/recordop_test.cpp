@@ -1,0 +1,433 @@
+#include "brimla/data/recordop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "brimla/data/fields.h"
+#include "brimla/data/fileregister.h"
+#include "brimla/data/filetable.h"
+#include "brimla/data/keyinsert.h"
+#include "brimla/data/lockwait.h"
+#include "brimla/data/recordio.h"
+#include "tests/brimla/data/enginefixture.h"
+#include "tests/brimla/data/registerwriter.h"
+#include "tests/support/workstationclient.h"
+#include "tools/suitegen/btreecheck.h"
+#include "tools/suitegen/encoding.h"
+
+namespace {
+
+using enginetest::EngineTest;
+using enginetest::FileDefinitionSpec;
+using enginetest::RegisterWriter;
+using enginetest::shownMessages;
+using enginetest::storedRecord;
+
+constexpr std::uint16_t kLength = 64;
+
+// The keys of a key file in key order (each as stored, record number last), after the checker found the tree
+// sound; a fault fails the test.
+std::vector<std::string> keysOf(const std::string& path) {
+  suitegen::KeyFileCheck check = suitegen::checkKeyFile(path);
+  EXPECT_TRUE(check.ok()) << path << ": " << check.error;
+  std::vector<std::string> keys;
+  for (const suitegen::IndexKey& key : check.keys) keys.push_back(key.key);
+  return keys;
+}
+
+std::string primaryKey(std::int32_t employee, std::int32_t record) {
+  return suitegen::big32(employee) + suitegen::big32(record);
+}
+std::string secondaryKey(const std::string& department, std::int32_t employee, std::int32_t record) {
+  return suitegen::padded(department, 10) + primaryKey(employee, record);
+}
+
+// Employees: file 3 (employee number L, primary; name T20; department T10, secondary; pay F) with the key
+// files 4 (employee) and 5 (department, employee).
+class RecordOpTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setenv("AUSER", folder().c_str(), 1);
+  }
+
+  void writeSuite(std::uint32_t capacity = 20, char secondaryDamage = 'N') {
+    RegisterWriter reg;
+    reg.add({.number = 3,
+             .recordLength = kLength,
+             .keyFiles = {{4, 'P'}, {5, 'S'}},
+             .dataFields = {{1, 'P', 'L', 4}, {2, ' ', 'T', 20}, {3, 'S', 'T', 10}, {4, ' ', 'F', 4}},
+             .capacity = capacity});
+    reg.add({.number = 4,
+             .kind = 'K',
+             .recordLength = 128,
+             .headerFields = {{1, ' ', 'L', 4}},
+             .capacity = std::max<std::uint32_t>(capacity, 20)});
+    reg.add({.number = 5,
+             .kind = 'K',
+             .recordLength = 128,
+             .headerFields = {{3, ' ', 'T', 10}, {1, ' ', 'L', 4}},
+             .damageFlag = secondaryDamage,
+             .capacity = std::max<std::uint32_t>(capacity, 20)});
+    reg.write(path("JXPR01FR.DAT"), folder(), "JXPR", "01");
+  }
+  void openSuite(std::uint32_t capacity = 20, char secondaryDamage = 'N') {
+    writeSuite(capacity, secondaryDamage);
+    ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 1, 0), 0);
+  }
+
+  void fill(std::int32_t employee, const char* name, const char* department, double pay = 0) {
+    ASSERT_EQ(clearRecord(2, data), FS_OK);
+    ASSERT_EQ(putField(2, 1, &employee, data), FS_OK);
+    ASSERT_EQ(putField(2, 2, name, data), FS_OK);
+    ASSERT_EQ(putField(2, 3, department, data), FS_OK);
+    ASSERT_EQ(putField(2, 4, &pay, data), FS_OK);
+  }
+  std::int32_t add(std::int32_t employee, const char* name, const char* department) {
+    fill(employee, name, department);
+    std::int32_t record = 0;
+    EXPECT_EQ(recordOp(2, record, data, 'A'), FS_OK) << employee;
+    return record;
+  }
+  FileHeader header() {
+    FileHeader h;
+    EXPECT_EQ(readFileHeader(h, data), FS_OK);
+    return h;
+  }
+  std::vector<std::string> primaryKeys() { return keysOf(path("JXPR0104.DAT")); }
+  std::vector<std::string> secondaryKeys() { return keysOf(path("JXPR0105.DAT")); }
+  std::string stored(std::int32_t record) { return storedRecord(path("JXPR0103.DAT"), kLength, record); }
+
+  std::int16_t data = -1, primary = -1, secondary = -1;
+  FileRequest requests[4] = {{3, 1, &data}, {4, 1, &primary}, {5, 1, &secondary}, {0, 0, nullptr}};
+};
+
+TEST_F(RecordOpTest, AnAddClaimsAFreeRecordAndIndexesIt) {
+  openSuite();
+  std::int32_t first = add(1001, "Ada", "SALES");
+  std::int32_t second = add(1002, "Bob", "ADMIN");
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+  FileHeader h = header();
+  EXPECT_EQ(h.activeCount, 2);
+  EXPECT_EQ(h.highWater, 2);
+  EXPECT_EQ(h.nextFree, 3);
+  EXPECT_EQ(h.capacity, 20);
+  EXPECT_EQ(stored(2).substr(0, 38), suitegen::big32(1002) + suitegen::padded("Bob", 20) + suitegen::padded("ADMIN", 10) +
+                                          suitegen::big32(0));
+  EXPECT_EQ(primaryKeys(), (std::vector<std::string>{primaryKey(1001, 1), primaryKey(1002, 2)}));
+  EXPECT_EQ(secondaryKeys(), (std::vector<std::string>{secondaryKey("ADMIN", 1002, 2), secondaryKey("SALES", 1001, 1)}));
+  EXPECT_EQ(fileTable[data].currentRecord, 2);
+  EXPECT_EQ(std::memcmp(findField(2, 3, data)->hold, "ADMIN     ", 10), 0);
+  EXPECT_EQ(heldLockCount(data, 0), 0);
+  EXPECT_EQ(heldLockCount(data, 2), 0);
+}
+
+TEST_F(RecordOpTest, AnAddStartsAtTheNextFreeHintAndWrapsAround) {
+  openSuite(4);
+  for (std::int32_t e = 1; e <= 4; ++e) add(e, "x", "D");
+  std::int32_t record = 2;
+  ASSERT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  FileHeader h = header();
+  h.nextFree = 3;  // a stale hint past the only free record
+  ASSERT_EQ(saveFileHeader(h, data), FS_OK);
+  EXPECT_EQ(add(9, "y", "D"), 2);
+  EXPECT_EQ(header().nextFree, 3);
+}
+
+TEST_F(RecordOpTest, AnAddWhoseRecordWouldReadAsFreeIsRefused) {
+  openSuite();
+  fillRecordBuffer(data);
+  std::int32_t record = 0;
+  EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_ERROR);
+  EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{FS_FILE_ERROR});
+  EXPECT_EQ(recentShownErrors()[0].text, "JXPR0103.DAT");
+  EXPECT_EQ(header().activeCount, 0);
+  EXPECT_TRUE(primaryKeys().empty());
+}
+
+TEST_F(RecordOpTest, AFailedKeyInsertTakesTheAddBack) {
+  writeSuite(20, 'Y');
+  ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 1, 0), 0);  // opened without the index check
+  const FileHeader before = header();
+  fill(1001, "Ada", "SALES");
+  std::int32_t record = 0;
+  EXPECT_EQ(recordOp(2, record, data, 'A'), FS_INDEX_DAMAGED);
+  EXPECT_EQ(record, 0);
+  FileHeader after = header();
+  EXPECT_EQ(after.activeCount, before.activeCount);
+  EXPECT_EQ(after.highWater, before.highWater);
+  EXPECT_EQ(after.nextFree, before.nextFree);
+  EXPECT_TRUE(primaryKeys().empty()) << "the primary key it inserted is gone again";
+  EXPECT_EQ(hoverFileRecord(1, data, false), FS_OK) << "the record is free again";
+  EXPECT_EQ(heldLockCount(data, 0), 0);
+  EXPECT_EQ(heldLockCount(data, 1), 0);
+}
+
+TEST_F(RecordOpTest, AFullFileOffersEnlargingOnceThenAnswers31) {
+  openSuite(2);
+  add(1, "a", "D");
+  add(2, "b", "D");
+  int offers = 0;
+  setFileExpansionHook([&](const char* fileId, std::int32_t, std::int32_t) {
+    EXPECT_STREQ(fileId, "JXPR0103.DAT");
+    ++offers;
+    return 0;
+  });
+  fill(3, "c", "D");
+  std::int32_t record = 0;
+  EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_FULL);
+  EXPECT_EQ(offers, 1);
+  EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{FS_FILE_FULL, MSG_ADD_FAILED}));
+  EXPECT_EQ(heldLockCount(data, 0), 0);
+}
+
+TEST_F(RecordOpTest, AnAddSucceedsOnTheRetryAfterTheFileWasEnlarged) {
+  openSuite(2);
+  add(1, "a", "D");
+  add(2, "b", "D");
+  setFileExpansionHook([&](const char*, std::int32_t, std::int32_t) {  // grows the file as the offer would
+    unsigned char free[kLength];
+    std::memset(free, 0x1A, kLength);
+    for (std::int32_t n : {3, 4}) EXPECT_EQ(writeRecord(free, n, kLength, data), FS_OK);
+    FileHeader h = header();
+    h.capacity = 4;
+    EXPECT_EQ(saveFileHeader(h, data), FS_OK);
+    return 1;
+  });
+  fill(3, "c", "D");
+  std::int32_t record = 0;
+  ASSERT_EQ(recordOp(2, record, data, 'A'), FS_OK);
+  EXPECT_EQ(record, 3);
+  EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{FS_FILE_FULL});
+}
+
+TEST_F(RecordOpTest, AFullPassWithoutAUsableFreeRecordAnswersFileFull) {
+  openSuite(3);
+  add(1, "a", "D");
+  FileHeader h = header();
+  h.activeCount = 0;  // the counts say there is room, but every free record is held by another workstation
+  ASSERT_EQ(saveFileHeader(h, data), FS_OK);
+  testsupport::WorkstationClient other;
+  std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
+  for (std::uint32_t n : {2u, 3u}) ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
+  fill(2, "b", "D");
+  std::int32_t record = 0;
+  EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_FULL);
+  EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{FS_FILE_FULL, MSG_ADD_FAILED}));
+  EXPECT_EQ(heldLockCount(data, 0), 0);
+}
+
+TEST_F(RecordOpTest, ADeleteFreesTheRecordLowersTheMarksAndRemovesItsKeys) {
+  openSuite();
+  for (std::int32_t e = 1; e <= 5; ++e) add(100 + e, "n", e % 2 == 0 ? "EVEN" : "ODD");
+  std::int32_t record = 4;
+  ASSERT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  record = 5;
+  ASSERT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  FileHeader h = header();
+  EXPECT_EQ(h.activeCount, 3);
+  EXPECT_EQ(h.highWater, 3) << "past the free record 4 to the next in use";
+  EXPECT_EQ(h.nextFree, 4);
+  EXPECT_EQ(stored(5).substr(0, 6), std::string(6, '\xFF'));
+  EXPECT_EQ(fileTable[data].currentRecord, -1);
+  EXPECT_EQ(primaryKeys(), (std::vector<std::string>{primaryKey(101, 1), primaryKey(102, 2), primaryKey(103, 3)}));
+  EXPECT_EQ(secondaryKeys(), (std::vector<std::string>{secondaryKey("EVEN", 102, 2), secondaryKey("ODD", 101, 1),
+                                                       secondaryKey("ODD", 103, 3)}));
+  record = 2;
+  ASSERT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  EXPECT_EQ(header().nextFree, 2) << "lowered to the deleted record";
+}
+
+TEST_F(RecordOpTest, DeletingAFreeRecordAnswers0AndChangesNothing) {
+  openSuite();
+  add(1, "a", "D");
+  std::string before = testsupport::readFile(path("JXPR0103.DAT"));
+  std::int32_t record = 7;
+  EXPECT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  EXPECT_EQ(testsupport::readFile(path("JXPR0103.DAT")), before);
+}
+
+TEST_F(RecordOpTest, ReadsFillTheBufferAndTheHoldCopies) {
+  openSuite();
+  add(7, "Grace", "LAB");
+  fill(8, "other", "ELSEWHERE");
+  std::int32_t record = 1;
+  ASSERT_EQ(recordOp(2, record, data, 'G'), FS_OK);
+  char name[21];
+  ASSERT_EQ(getField(2, 2, name, data), FS_OK);
+  EXPECT_EQ(std::string(name), suitegen::padded("Grace", 20));
+  EXPECT_EQ(std::memcmp(findField(2, 3, data)->hold, "LAB       ", 10), 0);
+  EXPECT_EQ(findField(2, 3, data)->keyFlag, 'N');
+  EXPECT_EQ(fileTable[data].currentRecord, 1);
+
+  testsupport::WorkstationClient other;
+  std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
+  ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(1, kLength)), "ok");
+  EXPECT_EQ(recordOp(2, record, data, 'g'), FS_LOCKED);
+  EXPECT_TRUE(recentShownErrors().empty()) << "g answers a locked record silently";
+}
+
+TEST_F(RecordOpTest, RecordNumbersOutsideTheRecordSetAreRefusedWith5) {
+  openSuite(3);
+  add(1, "a", "D");
+  const std::pair<std::int32_t, char> cases[] = {{0, 'G'}, {-1, 'g'}, {0, 'P'}, {0, 'D'}, {4, 'D'}, {4, 'P'}};
+  for (const auto& [number, letter] : cases) {
+    std::int32_t record = number;
+    EXPECT_EQ(recordOp(2, record, data, letter), FS_SHORT_READ) << letter << number;
+  }
+  std::int32_t record = 1;
+  EXPECT_EQ(recordOp(1, record, data, 'G'), FS_SHORT_READ) << "record set 1 is record 0 only";
+  EXPECT_EQ(recordOp(2, record, data, 'x'), FS_OK) << "other letters do nothing";
+  EXPECT_EQ(stored(4), "") << "nothing written above the capacity";
+}
+
+TEST_F(RecordOpTest, ARewriteUpdatesOnlyTheKeyFilesWhoseSegmentsChanged) {
+  openSuite();
+  add(1, "a", "SALES");
+  add(2, "b", "SALES");
+  std::int32_t record = 1;
+  ASSERT_EQ(recordOp(2, record, data, 'G'), FS_OK);
+  double pay = 99.5;
+  ASSERT_EQ(putField(2, 4, &pay, data), FS_OK);
+  std::string keysBefore = testsupport::readFile(path("JXPR0105.DAT"));
+  ASSERT_EQ(recordOp(2, record, data, 'P'), FS_OK);
+  EXPECT_EQ(testsupport::readFile(path("JXPR0105.DAT")), keysBefore) << "no segment changed";
+
+  ASSERT_EQ(putField(2, 3, "ADMIN", data), FS_OK);
+  ASSERT_EQ(recordOp(2, record, data, 'P'), FS_OK);
+  EXPECT_EQ(secondaryKeys(), (std::vector<std::string>{secondaryKey("ADMIN", 1, 1), secondaryKey("SALES", 2, 2)}));
+  EXPECT_EQ(findField(2, 3, data)->keyFlag, 'N');
+  EXPECT_EQ(std::memcmp(findField(2, 3, data)->hold, "ADMIN     ", 10), 0);
+}
+
+TEST_F(RecordOpTest, ARewriteThatChangesThePrimaryKeyReindexesIt) {
+  openSuite();
+  add(1, "a", "SALES");
+  std::int32_t record = 1;
+  ASSERT_EQ(recordOp(2, record, data, 'G'), FS_OK);
+  std::int32_t employee = 50;
+  ASSERT_EQ(putField(2, 1, &employee, data), FS_OK);
+  ASSERT_EQ(recordOp(2, record, data, 'P'), FS_OK);
+  EXPECT_EQ(primaryKeys(), std::vector<std::string>{primaryKey(50, 1)});
+  EXPECT_EQ(secondaryKeys(), std::vector<std::string>{secondaryKey("SALES", 50, 1)});
+}
+
+TEST_F(RecordOpTest, RewriteWithLowerPInsertsEveryKeyAndAnswersTheFirstFailure) {
+  openSuite();
+  add(1, "a", "SALES");
+  unsigned char key[64];
+  std::string lost = secondaryKey("SALES", 1, 1);
+  std::memcpy(key, lost.data(), lost.size());
+  ASSERT_EQ(deleteKey(key, secondary), FS_OK);
+  std::int32_t record = 1;
+  ASSERT_EQ(recordOp(2, record, data, 'G'), FS_OK);
+  ASSERT_EQ(recordOp(2, record, data, 'p'), FS_OK);
+  EXPECT_EQ(secondaryKeys(), std::vector<std::string>{lost});
+  EXPECT_EQ(primaryKeys(), std::vector<std::string>{primaryKey(1, 1)});
+
+  std::memcpy(key, lost.data(), lost.size());
+  ASSERT_EQ(deleteKey(key, secondary), FS_OK);
+  ASSERT_EQ(putField(2, 3, "ADMIN", data), FS_OK);
+  EXPECT_EQ(recordOp(2, record, data, 'P'), FS_KEY_NOT_FOUND) << "the old key was missing";
+  EXPECT_EQ(secondaryKeys(), std::vector<std::string>{secondaryKey("ADMIN", 1, 1)}) << "the new one is in all the same";
+}
+
+TEST_F(RecordOpTest, AnAddOrDeleteWithAKeyFileClosedShowsFileError12) {
+  openSuite();
+  add(1, "a", "D");
+  FileRequest keyOnly[] = {{5, 1, &secondary}, {0, 0, nullptr}};
+  ASSERT_EQ(closeFileList(keyOnly), 0);
+  std::int32_t record = 1;
+  EXPECT_EQ(recordOp(2, record, data, 'D'), FS_INDEX_NOT_OPEN);
+  EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{FS_INDEX_NOT_OPEN});
+  EXPECT_TRUE(primaryKeys().empty()) << "the open key file lost its key";
+}
+
+// Waits for another workstation's lock by retrying every millisecond, so a busy test does not crawl.
+FileStatus quickWait(const LockWaitRequest& request) {
+  FileStatus status = FS_LOCKED;
+  while (status == FS_LOCKED) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    status = request.attempt(request.context);
+  }
+  return status;
+}
+
+// Adds and deletes records of its own at random; answers the number of operations that failed.
+int addAndDeleteAtRandom(RecordOpTest& test, unsigned seed, std::int32_t firstEmployee, std::int16_t& data) {
+  std::mt19937 random(seed);
+  std::vector<std::int32_t> mine;
+  int failures = 0;
+  const char* departments[] = {"NORTH", "SOUTH", "EAST", "WEST"};
+  for (int i = 0; i < 300; ++i) {
+    if (mine.empty() || random() % 10 < 6) {
+      std::int32_t employee = firstEmployee + i;
+      test.fill(employee, "worker", departments[random() % 4]);
+      std::int32_t record = 0;
+      if (recordOp(2, record, data, 'A') != FS_OK) ++failures;
+      mine.push_back(record);
+    } else {
+      std::size_t pick = random() % mine.size();
+      std::int32_t record = mine[pick];
+      mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(pick));
+      if (recordOp(2, record, data, 'D') != FS_OK) ++failures;
+    }
+  }
+  return failures;
+}
+
+TEST_F(RecordOpTest, TwoWorkstationsAddingAndDeletingAtOnceKeepFileAndKeysInStep) {
+  writeSuite(1000);
+  setLockWaitHook(quickWait);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    resetFileTable();
+    int failures = openFileSet("JXPR", "01", requests, 1, 0, 0, 0) == 0 ? addAndDeleteAtRandom(*this, 2, 200000, data) : 1;
+    endfio();
+    _exit(failures == 0 ? 0 : 1);
+  }
+  ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 0, 0), 0);
+  EXPECT_EQ(addAndDeleteAtRandom(*this, 1, 100000, data), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's operations failed";
+
+  std::vector<std::string> expectedPrimary, expectedSecondary;
+  std::int32_t inUse = 0, highest = 0;
+  for (std::int32_t record = 1; record <= 1000; ++record) {
+    if (hoverFileRecord(record, data, false) != FS_RECORD_USED) continue;
+    ++inUse;
+    highest = record;
+    ASSERT_EQ(recordOp(2, record, data, 'G'), FS_OK);
+    std::int32_t employee = 0;
+    char department[11];
+    getField(2, 1, &employee, data);
+    getField(2, 3, department, data);
+    expectedPrimary.push_back(primaryKey(employee, record));
+    expectedSecondary.push_back(secondaryKey(department, employee, record));
+  }
+  std::sort(expectedPrimary.begin(), expectedPrimary.end());
+  std::sort(expectedSecondary.begin(), expectedSecondary.end());
+  FileHeader h = header();
+  EXPECT_GT(inUse, 0);
+  EXPECT_EQ(h.activeCount, inUse);
+  EXPECT_EQ(h.highWater, highest);
+  EXPECT_EQ(primaryKeys(), expectedPrimary);
+  EXPECT_EQ(secondaryKeys(), expectedSecondary);
+}
+
+}  // namespace
