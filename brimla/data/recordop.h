@@ -15,7 +15,9 @@
 // step through updateKeys. An add whose keys cannot all be inserted takes back the keys it inserted and frees
 // the record again, leaving header, data and keys as they were. A full file shows file error 31, through which
 // the user may enlarge the file (errorhooks.h), and tries once more; then message 660 and FS_FILE_FULL.
-// Failures are shown through showFileError (routine 58, the file's name) and answered.
+// Failures are shown through showFileError (routine 58, the file's name) and answered. A record number below 1
+// (record set 2) or other than 0 (record set 1), or above the capacity for D, P and p, is file error 5. An add
+// whose first six bytes would read as free is refused with file error 11.
 //
 // Threads: one thread at a time per data file (its record buffer); different workstations and processes are
 // kept apart by the record locks.
