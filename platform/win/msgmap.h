@@ -170,7 +170,7 @@ class CCmdUI {
 
 // The thunk helpers: `self` is the object as ThisClass, `call` the message.
 #define PLATFORM_THUNK(body)                                                            \
-  [](CCmdTarget* target, platform::MessageCall& call) -> BOOL {                         \
+  [](CCmdTarget* target, [[maybe_unused]] platform::MessageCall& call) -> BOOL {                         \
     [[maybe_unused]] auto* self = static_cast<ThisClass*>(target);                      \
     body                                                                                \
   }
@@ -190,52 +190,52 @@ class CCmdUI {
   PLATFORM_MESSAGE_ENTRY(message, self->memberFxn(call.wParam, call.lParam); return TRUE;)
 
 // void memberFxn()
-#define ON_COMMAND(id, memberFxn)                                                       \
-  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), platform::kMapCommand, \
+#define ON_COMMAND(theId, memberFxn)                                                       \
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(theId), static_cast<UINT>(theId), platform::kMapCommand, \
    PLATFORM_THUNK(self->memberFxn(); return TRUE;)},
 // BOOL memberFxn(UINT id)
-#define ON_COMMAND_EX(id, memberFxn)                                                    \
-  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), platform::kMapCommand, \
+#define ON_COMMAND_EX(theId, memberFxn)                                                    \
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(theId), static_cast<UINT>(theId), platform::kMapCommand, \
    PLATFORM_THUNK(return self->memberFxn(call.id);)},
 // void memberFxn(UINT id)
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                \
-  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), platform::kMapCommand, \
+#define ON_COMMAND_RANGE(theId, theLastId, memberFxn)                                                \
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(theId), static_cast<UINT>(theLastId), platform::kMapCommand, \
    PLATFORM_THUNK(self->memberFxn(call.id); return TRUE;)},
-#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                             \
-  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), platform::kMapCommand, \
+#define ON_COMMAND_EX_RANGE(theId, theLastId, memberFxn)                                             \
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(theId), static_cast<UINT>(theLastId), platform::kMapCommand, \
    PLATFORM_THUNK(return self->memberFxn(call.id);)},
 // void memberFxn()
-#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                           \
-  {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id),            \
+#define ON_CONTROL(wNotifyCode, theId, memberFxn)                                                           \
+  {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(theId), static_cast<UINT>(theId),            \
    platform::kMapCommand, PLATFORM_THUNK(self->memberFxn(); return TRUE;)},
 // void memberFxn(UINT id)
-#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                             \
-  {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast),        \
+#define ON_CONTROL_RANGE(wNotifyCode, theId, theLastId, memberFxn)                                             \
+  {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(theId), static_cast<UINT>(theLastId),        \
    platform::kMapCommand, PLATFORM_THUNK(self->memberFxn(call.id); return TRUE;)},
 // void memberFxn(CCmdUI*)
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                       \
-  {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), static_cast<UINT>(id), \
+#define ON_UPDATE_COMMAND_UI(theId, memberFxn)                                                       \
+  {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(theId), static_cast<UINT>(theId), \
    platform::kMapUpdateUI, PLATFORM_THUNK(self->memberFxn(static_cast<CCmdUI*>(call.extra)); return TRUE;)},
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                             \
-  {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), static_cast<UINT>(idLast), \
+#define ON_UPDATE_COMMAND_UI_RANGE(theId, theLastId, memberFxn)                                             \
+  {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(theId), static_cast<UINT>(theLastId), \
    platform::kMapUpdateUI, PLATFORM_THUNK(self->memberFxn(static_cast<CCmdUI*>(call.extra)); return TRUE;)},
 // void memberFxn(NMHDR*, LRESULT*)
-#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                     \
-  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id),      \
+#define ON_NOTIFY(wNotifyCode, theId, memberFxn)                                                     \
+  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(theId), static_cast<UINT>(theId),      \
    platform::kMapNotify,                                                                         \
    PLATFORM_THUNK(self->memberFxn(static_cast<NMHDR*>(call.extra), call.result); return TRUE;)},
 // void memberFxn(UINT id, NMHDR*, LRESULT*)
-#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                       \
-  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast),  \
+#define ON_NOTIFY_RANGE(wNotifyCode, theId, theLastId, memberFxn)                                       \
+  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(theId), static_cast<UINT>(theLastId),  \
    platform::kMapNotify,                                                                         \
    PLATFORM_THUNK(self->memberFxn(call.id, static_cast<NMHDR*>(call.extra), call.result); return TRUE;)},
 // BOOL memberFxn(UINT id, NMHDR*, LRESULT*)
-#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn)                                                  \
-  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id),      \
+#define ON_NOTIFY_EX(wNotifyCode, theId, memberFxn)                                                  \
+  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(theId), static_cast<UINT>(theId),      \
    platform::kMapNotify,                                                                         \
    PLATFORM_THUNK(return self->memberFxn(call.id, static_cast<NMHDR*>(call.extra), call.result);)},
-#define ON_NOTIFY_EX_RANGE(wNotifyCode, id, idLast, memberFxn)                                    \
-  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast),  \
+#define ON_NOTIFY_EX_RANGE(wNotifyCode, theId, theLastId, memberFxn)                                    \
+  {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(theId), static_cast<UINT>(theLastId),  \
    platform::kMapNotify,                                                                         \
    PLATFORM_THUNK(return self->memberFxn(call.id, static_cast<NMHDR*>(call.extra), call.result);)},
 
