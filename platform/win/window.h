@@ -29,6 +29,7 @@
 #pragma once
 
 #include "platform/core/geometry.h"
+#include "platform/win/defwindowproc.h"
 #include "platform/win/messages.h"
 
 class CWnd;
