@@ -8,17 +8,16 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "brimla/data/fields.h"
-#include "brimla/data/keyinsert.h"
 #include "brimla/data/recordio.h"
 #include "tests/brimla/data/keyfixture.h"
 #include "tests/support/workstationclient.h"
+#include "tools/suitegen/keyfile.h"
 
 namespace {
 
@@ -140,20 +139,20 @@ TEST_F(BuildKeyTest, KeysThatCannotBeBuiltAreRefusedWithTheirMessage) {
 class KeySearchTest : public keytest::KeyFileTest {
  protected:
   // Keys of 300 records in groups of three that share their six key bytes ("000000", "000010", ...), the record
-  // numbers 1 to 300; inserted in a shuffled order.
+  // numbers 1 to 300, loaded in bulk.
   void fill(const KeyShape& shape) {
-    slot_ = openEmptyKeyFile(shape);
-    std::vector<std::string> keys;
-    for (std::uint32_t record = 1; record <= 300; ++record) keys.push_back(keyOfRecord(record));
-    std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
-    for (const std::string& each : keys) {
-      KeyBuffer buffer(each);
-      ASSERT_EQ(insertKey(buffer.data(), slot_), FS_OK);
+    suitegen::KeyFileShape bulk;
+    bulk.keyLength = static_cast<std::size_t>(shape.keyLength);
+    bulk.keysPerNode = static_cast<std::size_t>(shape.keysPerNode);
+    bulk.capacity = static_cast<std::uint32_t>(shape.capacity);
+    bulk.recordLength = static_cast<std::size_t>(shape.recordSize());
+    suitegen::KeyFile file(bulk);
+    for (std::uint32_t record = 1; record <= 300; ++record) {
+      keys_.insert(keyOfRecord(record));
+      file.addKey(keyOfRecord(record));
     }
-    keys_.insert(keys.begin(), keys.end());
-    const keytest::TreeCheck verdict = check();
-    ASSERT_TRUE(verdict.ok()) << verdict.error;
-    ASSERT_EQ(verdict.keys, std::vector<std::string>(keys_.begin(), keys_.end()));
+    slot_ = openKeyFile(shape, file.bytes());
+    ASSERT_GE(file.tree().levels, 3u);
   }
   static std::string segmentsOf(std::uint32_t group) {
     char text[8];

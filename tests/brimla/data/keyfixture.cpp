@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <string_view>
 
 #include "brimla/data/filetable.h"
+#include "tools/suitegen/btreecheck.h"
 
 namespace keytest {
 
@@ -18,7 +18,7 @@ void putBig(std::string& bytes, std::size_t offset, std::uint64_t value, int wid
   }
 }
 
-std::uint32_t getBig(std::string_view bytes, std::size_t offset, int width) {
+std::uint32_t getBig(const std::string& bytes, std::size_t offset, int width) {
   std::uint32_t value = 0;
   for (int i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
   return value;
@@ -94,111 +94,17 @@ std::string keyFileBytes(const KeyShape& shape, const HeaderSpec& header, const 
 
 // ---- the checker
 
-namespace {
-
-class TreeChecker {
- public:
-  TreeChecker(const std::string& bytes, int recordLength) : bytes_(bytes), length_(recordLength) {}
-
-  TreeCheck run() {
-    TreeCheck result;
-    try {
-      readHeader();
-      result.keys.reserve(bytes_.size() / length_ * static_cast<std::size_t>(keysPerNode_));
-      if (levels_ > 0) walk(root_, 1, result.keys);
-      checkOutside();
-      result.nodes = static_cast<int>(nodes_);
-    } catch (const std::runtime_error& fault) {
-      result.error = fault.what();
-      result.keys.clear();
-    }
-    return result;
-  }
-
- private:
-  [[noreturn]] static void fail(const std::string& text) { throw std::runtime_error(text); }
-
-  std::string_view record(std::uint32_t number) const {
-    const std::size_t start = static_cast<std::size_t>(number) * length_;
-    if (start + length_ > bytes_.size()) fail("node " + std::to_string(number) + " lies past the end of the file");
-    return std::string_view(bytes_).substr(start, length_);
-  }
-  static bool isFree(std::string_view node) {
-    return node.substr(0, 6) == std::string_view("\xFF\xFF\xFF\xFF\xFF\xFF", 6) ||
-           node.substr(0, 6) == std::string_view("\x1A\x1A\x1A\x1A\x1A\x1A", 6);
-  }
-
-  void readHeader() {
-    if (length_ < 32 || bytes_.size() < static_cast<std::size_t>(length_)) fail("no header");
-    const std::string_view header = std::string_view(bytes_).substr(0, 32);
-    active_ = getBig(header, 4, 4);
-    capacity_ = getBig(header, 8, 4);
-    root_ = getBig(header, 16, 4);
-    levels_ = static_cast<int>(getBig(header, 20, 2));
-    keyLength_ = static_cast<int>(getBig(header, 22, 2));
-    keysPerNode_ = static_cast<int>(getBig(header, 24, 2));
-    const int maxLevels = static_cast<int>(getBig(header, 26, 2));
-    if (header[28] != 'N') fail("damage flag is not N");
-    if (keyLength_ < 5 || keyLength_ > 80 || keysPerNode_ < 2 || keysPerNode_ > 11) fail("bad shape");
-    if (levels_ > maxLevels || maxLevels > 8) fail("too many levels");
-    if (2 + (keysPerNode_ + 1) * 4 + keysPerNode_ * keyLength_ > length_) fail("a node does not fit a record");
-    if (levels_ == 0 && root_ != 0) fail("an empty tree with a root");
-    if (levels_ > 0 && (root_ < 1 || root_ > capacity_)) fail("root out of range");
-    seen_.assign(static_cast<std::size_t>(capacity_) + 1, false);
-  }
-
-  void walk(std::uint32_t number, int level, std::vector<std::string>& keys) {
-    const std::string where = "node " + std::to_string(number);
-    if (seen_[number]) fail(where + " is reached twice");
-    seen_[number] = true;
-    ++nodes_;
-    const std::string_view node = record(number);
-    if (isFree(node)) fail(where + " is free");
-    const int count = static_cast<int>(getBig(node, 0, 2));
-    const int least = level == 1 ? 1 : keysPerNode_ / 2;
-    if (count < least || count > keysPerNode_) fail(where + " holds " + std::to_string(count) + " keys");
-    const bool leaf = level == levels_;
-    for (int index = 0; index <= count; ++index) {
-      const std::uint32_t child = getBig(node, childAt(keyLength_, index), 4);
-      if (leaf && child != 0) fail(where + ": a leaf with child " + std::to_string(index));
-      if (!leaf && (child < 1 || child > capacity_)) fail(where + ": child " + std::to_string(index) + " out of range");
-      if (!leaf) walk(child, level + 1, keys);
-      if (index == count) break;
-      const std::string_view key = node.substr(keyAt(keyLength_, index + 1), keyLength_);
-      if (!keys.empty() && !(std::string_view(keys.back()) < key)) {
-        fail(where + ": key " + std::to_string(index + 1) + " out of order");
-      }
-      if (key.substr(key.size() - 4) == std::string_view("\0\0\0\0", 4)) {
-        fail(where + ": key " + std::to_string(index + 1) + " names record 0");
-      }
-      keys.emplace_back(key);
-    }
-  }
-
-  void checkOutside() {
-    for (std::uint32_t number = 1; number <= capacity_; ++number) {
-      if (!seen_[number] && !isFree(record(number))) {
-        fail("node " + std::to_string(number) + " is outside the tree but not free");
-      }
-    }
-    if (active_ != nodes_) fail("active count " + std::to_string(active_) + " for " + std::to_string(nodes_) + " nodes");
-  }
-
-  const std::string& bytes_;
-  int length_;
-  std::uint32_t active_ = 0;
-  std::uint32_t capacity_ = 0;
-  std::uint32_t root_ = 0;
-  int levels_ = 0;
-  int keyLength_ = 0;
-  int keysPerNode_ = 0;
-  std::vector<bool> seen_;
-  std::uint32_t nodes_ = 0;
-};
-
-}  // namespace
-
-TreeCheck checkTree(const std::string& bytes, int recordLength) { return TreeChecker(bytes, recordLength).run(); }
+TreeCheck checkTree(const std::string& bytes, int recordLength) {
+  suitegen::KeyFileCheckOptions options;
+  options.recordLength = static_cast<std::size_t>(recordLength);
+  const suitegen::KeyFileCheck verdict = suitegen::checkKeyFileBytes(bytes, options);
+  TreeCheck result;
+  result.error = verdict.error;
+  result.nodes = static_cast<int>(verdict.nodes);
+  result.keys.reserve(verdict.keys.size());
+  for (const suitegen::IndexKey& each : verdict.keys) result.keys.push_back(each.key);
+  return result;
+}
 
 // ---- the test base
 

@@ -1,6 +1,6 @@
 // Key-file fixtures for the key search and update tests: key files written byte by byte from a description of
-// their nodes (independently of the engine), opened into the open-file table as key files, and a B-tree checker
-// that reads a key file's bytes back and answers its keys in order or the first fault it finds.
+// their nodes (independently of the engine, for exact node layouts; suitegen's bulk load makes whole trees),
+// opened into the open-file table as key files, and suitegen's B-tree checker on the bytes read back.
 #pragma once
 
 #include <cstdint>
@@ -71,9 +71,9 @@ struct TreeCheck {
   int nodes = 0;
   bool ok() const { return error.empty(); }
 };
-// Checks the B-tree in the bytes of a key file of the record length: a usable header, every node in the tree
-// reached once, key counts (root 1 to keys per node, others the minimum fill to keys per node), children of
-// inner nodes in range and of leaves 0, one depth for every leaf (the header's levels), keys strictly
+// The verdict of suitegen's B-tree checker on the bytes of a key file of the record length: a usable header,
+// every node in the tree reached once, key counts (root 1 to keys per node, others the minimum fill to keys
+// per node), children of inner nodes in range and of leaves 0, one depth for every leaf, keys strictly
 // ascending, every node outside the tree free, and the active count equal to the nodes in the tree.
 TreeCheck checkTree(const std::string& bytes, int recordLength);
 

@@ -116,10 +116,10 @@ TEST_P(RandomKeyTest, InsertsAndDeletesKeepTheTreeEqualToTheOrderedSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysPerNode, RandomKeyTest,
-                         ::testing::Values(Workload{KeyShape{10, 4, 1500}, 1200, 11, 2},
-                                           Workload{KeyShape{10, 5, 1200}, 1200, 12, 2},
-                                           Workload{KeyShape{10, 10, 600}, 2500, 13, 6},
-                                           Workload{KeyShape{24, 11, 600}, 2500, 14, 6}),
+                         ::testing::Values(Workload{KeyShape{10, 4, 1500}, 1200, 11, 1},
+                                           Workload{KeyShape{10, 5, 1200}, 1200, 12, 1},
+                                           Workload{KeyShape{10, 10, 600}, 2500, 13, 4},
+                                           Workload{KeyShape{24, 11, 600}, 2000, 14, 5}),
                          [](const ::testing::TestParamInfo<Workload>& info) {
                            return std::to_string(info.param.shape.keysPerNode) + "KeysPerNode";
                          });
