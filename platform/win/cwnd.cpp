@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "platform/core/cformat.h"
+#include "platform/gdi/cdc.h"
+#include "platform/gdi/cgdiobject.h"
 #include "platform/win/cursor.h"
 #include "platform/win/defwindowproc.h"
 #include "platform/win/msgqueue.h"
@@ -871,9 +873,15 @@ CWnd* AfxGetMainWnd() {
 
 void AfxPostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 
-void AfxUnlockTempMaps() { CWnd::DeleteTempMap(); }
+void AfxUnlockTempMaps() {
+  CWnd::DeleteTempMap();
+  CDC::DeleteTempMap();
+  CGdiObject::DeleteTempMap();
+}
 
 CWnd* platform::windowFromHandle(HWND window) { return CWnd::FromHandle(window); }
+
+CDC* platform::dcFromHandle(HDC dc) { return CDC::FromHandle(dc); }
 
 // ---- CWinThread's message loop ----
 

@@ -61,8 +61,9 @@ enum MapEntryKind : UINT_PTR {
   kMapReflectCtlColor,  // WM_CTLCOLOR* the parent got
 };
 
-// The CDC for a DC handle, kept until the thread's next idle time; null for null. CMenu and the scroll bar
-// likewise. Used by the thunks; defined by the DC, menu and control layers.
+// The CDC, CMenu and CWnd objects for handles (CDC::FromHandle, CMenu::FromHandle, CWnd::FromHandle):
+// temporary ones live until the thread's next idle time; null for null. Used by the thunks.
+// menuFromHandle comes with the menu classes: a map using ON_WM_INITMENUPOPUP links only with them.
 CDC* dcFromHandle(HDC dc);
 CMenu* menuFromHandle(HMENU menu);
 CWnd* windowFromHandle(HWND window);

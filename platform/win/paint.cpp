@@ -299,7 +299,12 @@ void drawCaption(HDC dc, const Window& w, RECT& rect, bool active) {
     DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE);
     text.right = box.left - 2;
   }
-  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  static HFONT captionFont = [] {
+    LOGFONT font = platform::defaultGuiLogFont();
+    font.lfWeight = FW_BOLD;
+    return CreateFontIndirect(&font);  // kept for the process, as the system's caption font
+  }();
+  HGDIOBJ oldFont = SelectObject(dc, captionFont);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
   DrawText(dc, w.text.c_str(), static_cast<int>(w.text.size()), &text,
