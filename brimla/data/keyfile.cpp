@@ -54,7 +54,7 @@ bool isUsableIndexHeader(const IndexHeader& header, std::int16_t keySlot) {
   if (header.keyLength < minKeyLength || header.keyLength > maxKeyLength) return false;
   if (header.keysPerNode < minKeysPerNode || header.keysPerNode > maxKeysPerNode) return false;
   if (header.maxLevels < 1 || header.maxLevels > maxIndexLevels || header.levels > header.maxLevels) return false;
-  if (header.capacity < 1) return false;
+  if (header.capacity < 1 || header.activeCount < 0 || header.activeCount > header.capacity) return false;
   if (header.levels == 0 ? header.root != 0 : header.root < 1 || header.root > header.capacity) return false;
   const std::size_t recordLength = fileTable[keySlot].recordLength;
   if (recordLength < indexHeaderSize || recordLength < indexNodeLength(header.keyLength, header.keysPerNode)) {

@@ -110,6 +110,11 @@ void mergeInto(WorkNode& left, const WorkNode& parent, int separator, WorkNode& 
   for (int index = 1; index <= right.count(); ++index) left.append(right.key(index), right.child(index));
 }
 
+// The next-free hint after a node; a hint past the capacity restarts the search at node 1.
+std::int32_t following(std::int32_t node) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(node) + 1u);
+}
+
 enum class UpdateKind { Insert, Delete };
 
 // One insert or delete, from the lock on record 0 to endIndexUpdate.
@@ -240,8 +245,10 @@ std::int32_t IndexUpdate::newIndexNode() {
   if (header_.activeCount >= header_.capacity) return -1;
   std::int32_t start = header_.nextFree;
   if (start < 1 || start > header_.capacity) start = 1;
-  for (std::int32_t number = start; number <= header_.capacity; ++number) {
-    if (hoverRecord(number, recordLength_, slot_, true) == FS_OK) return number;
+  for (std::int64_t number = start; number <= header_.capacity; ++number) {
+    if (hoverRecord(static_cast<std::int32_t>(number), recordLength_, slot_, true) == FS_OK) {
+      return static_cast<std::int32_t>(number);
+    }
   }
   for (std::int32_t number = 1; number < start; ++number) {
     if (hoverRecord(number, recordLength_, slot_, true) == FS_OK) return number;
@@ -347,7 +354,7 @@ FileStatus IndexUpdate::splitNode(WorkNode& node, unsigned char* entryKey, std::
   for (WorkNode* written : {&node, &upper}) {
     if (FileStatus status = writeNode(*written); status != FS_OK) return status;
   }
-  ++header_.nextFree;
+  header_.nextFree = following(header_.nextFree);
   ++header_.activeCount;
   changeHeader();
   return FS_OK;
@@ -361,7 +368,7 @@ FileStatus IndexUpdate::growRoot(const unsigned char* entryKey, std::int32_t ent
   root.view().setChild(0, header_.levels == 0 ? 0 : header_.root);
   root.append(entryKey, entryChild);
   if (FileStatus status = writeNode(root); status != FS_OK) return status;
-  header_.nextFree = number + 1;
+  header_.nextFree = following(number);
   ++header_.activeCount;
   header_.root = number;
   ++header_.levels;

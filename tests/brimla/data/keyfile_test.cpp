@@ -303,6 +303,7 @@ TEST_F(DamagedKeyFileTest, DamagedHeadersAndNodesAnswer32) {
       {"a flag that is neither N nor Y", {}, {4, 3, 1, 2, '?'}, tree, -FS_INDEX_DAMAGED},
       {"no root", {}, {4, 3, 0, 2}, tree, -FS_INDEX_DAMAGED},
       {"a root above the capacity", {}, {4, 3, 41, 2}, tree, -FS_INDEX_DAMAGED},
+      {"more nodes in use than the capacity", {}, {4, 41, 1, 2}, tree, -FS_INDEX_DAMAGED},
       {"more levels than the maximum", {10, 4, 40, 1}, {4, 3, 1, 2}, tree, -FS_INDEX_DAMAGED},
       {"a key length of 81", {81, 4, 40}, {4, 3, 1, 2}, {}, -FS_INDEX_DAMAGED},
       {"a key length of 4", {4, 4, 40}, {4, 3, 1, 2}, {}, -FS_INDEX_DAMAGED},
