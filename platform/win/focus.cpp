@@ -325,8 +325,5 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  auto record = findWindow(window);
-  if (record == nullptr) return FALSE;
-  WindowGuard guard(windowLock());
-  return (record->style & WS_DISABLED) == 0;
+  return readWindow(window, [](const Window& w) { return (w.style & WS_DISABLED) == 0 ? TRUE : FALSE; }, FALSE);
 }

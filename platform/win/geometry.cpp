@@ -408,25 +408,21 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
-BOOL ClientToScreen(HWND window, LPPOINT point) {
+namespace {
+// Moves a point by the window's client origin on the screen, forwards (+1) or back (-1).
+BOOL moveByClientOrigin(HWND window, LPPOINT point, int direction) {
   auto record = windowOrError(window);
   if (record == nullptr || point == nullptr) return FALSE;
   WindowGuard guard(windowLock());
   POINT origin = clientOrigin(*record);
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x += direction * origin.x;
+  point->y += direction * origin.y;
   return TRUE;
 }
+}  // namespace
 
-BOOL ScreenToClient(HWND window, LPPOINT point) {
-  auto record = windowOrError(window);
-  if (record == nullptr || point == nullptr) return FALSE;
-  WindowGuard guard(windowLock());
-  POINT origin = clientOrigin(*record);
-  point->x -= origin.x;
-  point->y -= origin.y;
-  return TRUE;
-}
+BOOL ClientToScreen(HWND window, LPPOINT point) { return moveByClientOrigin(window, point, 1); }
+BOOL ScreenToClient(HWND window, LPPOINT point) { return moveByClientOrigin(window, point, -1); }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   POINT origin{0, 0};
@@ -526,24 +522,15 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL IsWindowVisible(HWND window) {
-  auto record = findWindow(window);
-  if (record == nullptr) return FALSE;
-  WindowGuard guard(windowLock());
-  return isVisibleChain(*record);
+  return readWindow(window, [](const Window& w) { return isVisibleChain(w) ? TRUE : FALSE; }, FALSE);
 }
 
 BOOL IsIconic(HWND window) {
-  auto record = findWindow(window);
-  if (record == nullptr) return FALSE;
-  WindowGuard guard(windowLock());
-  return record->minimized;
+  return readWindow(window, [](const Window& w) { return w.minimized ? TRUE : FALSE; }, FALSE);
 }
 
 BOOL IsZoomed(HWND window) {
-  auto record = findWindow(window);
-  if (record == nullptr) return FALSE;
-  WindowGuard guard(windowLock());
-  return record->maximized;
+  return readWindow(window, [](const Window& w) { return w.maximized ? TRUE : FALSE; }, FALSE);
 }
 
 BOOL CloseWindow(HWND window) { return IsWindow(window) && (ShowWindow(window, SW_MINIMIZE), TRUE); }

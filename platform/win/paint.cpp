@@ -145,12 +145,7 @@ HRGN areaOf(const Window& w, const RECT* rect, HRGN region) {
 
 BOOL invalidate(HWND window, const RECT* rect, HRGN region, bool erase, bool frame, bool children) {
   if (window == nullptr) {
-    std::vector<HWND> tops;
-    {
-      WindowGuard guard(windowLock());
-      tops = topLevelWindows();
-    }
-    for (HWND top : tops) invalidate(top, nullptr, nullptr, erase, true, true);
+    for (HWND top : topLevelSnapshot()) invalidate(top, nullptr, nullptr, erase, true, true);
     return TRUE;
   }
   auto record = windowOrError(window);
@@ -568,12 +563,7 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
   if ((flags & RDW_VALIDATE) != 0 && window != nullptr) validate(window, rect, region, children);
   if ((flags & RDW_UPDATENOW) != 0) {
     if (window != nullptr) return UpdateWindow(window);
-    std::vector<HWND> tops;
-    {
-      WindowGuard guard(windowLock());
-      tops = topLevelWindows();
-    }
-    for (HWND top : tops) UpdateWindow(top);
+    for (HWND top : topLevelSnapshot()) UpdateWindow(top);
   } else if ((flags & RDW_ERASENOW) != 0 && window != nullptr) {
     GetUpdateRect(window, nullptr, TRUE);
   }

@@ -474,6 +474,11 @@ WindowPtr windowOrError(HWND window) {
 
 std::vector<HWND>& topLevelWindows() { return table().topLevel; }
 
+std::vector<HWND> topLevelSnapshot() {
+  WindowGuard guard(windowLock());
+  return table().topLevel;
+}
+
 std::vector<HWND>& siblingsOf(const Window& window) {
   if (window.parent == nullptr) return table().topLevel;
   return findWindow(window.parent)->children;
@@ -918,12 +923,7 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC callback, LPARAM parameter) {
 }
 
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
-  std::vector<HWND> windows;
-  {
-    WindowGuard guard(windowLock());
-    windows = topLevelWindows();
-  }
-  return enumerate(windows, callback, parameter);
+  return enumerate(topLevelSnapshot(), callback, parameter);
 }
 
 // ---- The window record ----

@@ -89,6 +89,19 @@ WindowPtr findWindow(HWND window);
 // findWindow that sets ERROR_INVALID_WINDOW_HANDLE when it answers null.
 WindowPtr windowOrError(HWND window);
 
+// Reads a live window's fields under the lock: `read(const Window&)`, or `otherwise` for a handle that
+// names no window.
+template <class Read, class Answer>
+Answer readWindow(HWND window, Read read, Answer otherwise) {
+  auto record = findWindow(window);
+  if (record == nullptr) return otherwise;
+  WindowGuard guard(windowLock());
+  return read(*record);
+}
+
+// A copy of the top-level list, for walking it without the lock.
+std::vector<HWND> topLevelSnapshot();
+
 // The top-level windows, top of the z-order first. With the window lock held.
 std::vector<HWND>& topLevelWindows();
 // The sibling list holding `window` (its parent's children, or the top-level list). With the lock held.
