@@ -4,13 +4,16 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "brimla/data/keyfile.h"
 #include "brimla/data/lockwait.h"
 #include "brimla/data/recordio.h"
+#include "platform/core/thread.h"
 #include "tests/brimla/data/keyfixture.h"
 
 namespace {
@@ -253,6 +256,47 @@ TEST_F(KeyUpdateTest, AnUpdateWaitsForRecord0AndHoldsItToTheEnd) {
   EXPECT_EQ(storedNode(1), nodeBytes(shape, {1, {10, 20}}));
   EXPECT_EQ(heldLockCount(slot, 0), 0) << "record 0 is released at the end";
   EXPECT_EQ(lockFileRecord(0, other, false), FS_OK);
+}
+
+// Two open files of one key file, each updated from its own thread: record 0 keeps the updates apart.
+TEST_F(KeyUpdateTest, UpdatesThroughTwoOpenFilesAtOnceAreKeptApartByRecord0) {
+  KeyShape shape{10, 4, 600};
+  std::int16_t first = openEmptyKeyFile(shape);
+  std::int16_t second = enginetest::openOrFail(file_, 1);
+  fileTable[second].kind = 'K';
+  fileTable[second].recordLength = static_cast<std::uint16_t>(shape.recordSize());
+  setLockWaitHook([](const LockWaitRequest& request) {
+    FileStatus status;
+    while ((status = request.attempt(request.context)) == FS_LOCKED) Sleep(1);
+    return status;
+  });
+  // Each thread inserts its own 300 keys and deletes every third of them again.
+  auto work = [](std::int16_t slot, int offset, std::vector<FileStatus>* answers) {
+    for (int value = 1; value <= 300; ++value) {
+      KeyBuffer buffer(key(value * 2 + offset));
+      answers->push_back(insertKey(buffer.data(), slot));
+    }
+    for (int value = 3; value <= 300; value += 3) {
+      KeyBuffer buffer(key(value * 2 + offset));
+      answers->push_back(deleteKey(buffer.data(), slot));
+    }
+  };
+  std::vector<FileStatus> firstAnswers;
+  std::vector<FileStatus> secondAnswers;
+  std::thread one(work, first, 0, &firstAnswers);
+  std::thread two(work, second, 1, &secondAnswers);
+  one.join();
+  two.join();
+
+  EXPECT_EQ(std::count(firstAnswers.begin(), firstAnswers.end(), FS_OK), 400);
+  EXPECT_EQ(std::count(secondAnswers.begin(), secondAnswers.end(), FS_OK), 400);
+  std::vector<std::string> expected;
+  for (int value = 2; value <= 601; ++value) {
+    if ((value / 2) % 3 != 0) expected.push_back(key(value));
+  }
+  const keytest::TreeCheck verdict = check();
+  ASSERT_TRUE(verdict.ok()) << verdict.error;
+  EXPECT_EQ(verdict.keys, expected);
 }
 
 }  // namespace
