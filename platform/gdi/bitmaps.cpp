@@ -1,5 +1,6 @@
 #include "platform/gdi/bitmaps.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -653,6 +654,25 @@ HBITMAP loadBitmapFile(const std::string& path, bool dibSection) {
     return nullptr;
   }
   return loadBitmapMemory(content.data(), content.size(), dibSection);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+std::atomic<BitmapResourceLoader> resourceLoader{nullptr};
+}  // namespace
+
+void setBitmapResourceLoader(BitmapResourceLoader loader) { resourceLoader.store(loader); }
+
+HBITMAP loadBitmapResource(LPCSTR nameOrId) {
+  BitmapResourceLoader loader = resourceLoader.load();
+  if (loader == nullptr) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  return loader(nameOrId);
 }
 
 }  // namespace platform

@@ -185,3 +185,14 @@ HBITMAP loadBitmapFile(const std::string& path, bool dibSection = false);
 HBITMAP loadBitmapMemory(const void* data, std::size_t size, bool dibSection = false);
 
 }  // namespace platform
+
+namespace platform {
+
+// Loads a bitmap resource through the resource chain: `nameOrId` is a name or an integer id made with
+// MAKEINTRESOURCE. The resource layer installs the loader at start-up; until then (and for an unknown
+// resource) loadBitmapResource answers null. The caller owns the bitmap.
+using BitmapResourceLoader = HBITMAP (*)(LPCSTR nameOrId);
+void setBitmapResourceLoader(BitmapResourceLoader loader);
+HBITMAP loadBitmapResource(LPCSTR nameOrId);
+
+}  // namespace platform

@@ -453,7 +453,8 @@ void drawRadio(Canvas& canvas, const RECT& rect, UINT state) {
   }
 }
 
-// A filled triangle pointing in `direction` (DFCS_SCROLLUP ... DFCS_SCROLLRIGHT) in the middle of `area`.
+// A filled triangle pointing in `direction` (DFCS_SCROLLUP ... DFCS_SCROLLRIGHT) in the middle of `area`,
+// sized by it: a 16-pixel button holds an arrow 7 pixels wide and 4 deep.
 void drawArrow(Canvas& canvas, const RECT& area, UINT direction, int shift, COLORREF color) {
   int size = std::min(area.right - area.left, area.bottom - area.top);
   int depth = std::max(1, (size - 4) / 3);
@@ -488,16 +489,20 @@ void drawScrollControl(Canvas& canvas, const RECT& rect, UINT state) {
     return;
   }
   bool pushed = (state & DFCS_PUSHED) != 0;
-  RECT inside = pushed ? drawEdge(canvas, rect, BDR_OUTER, BF_RECT | BF_FLAT | BF_MIDDLE) : drawButtonFace(canvas, rect, state);
+  if (pushed) {
+    drawEdge(canvas, rect, BDR_OUTER, BF_RECT | BF_FLAT | BF_MIDDLE);
+  } else {
+    drawButtonFace(canvas, rect, state);
+  }
   UINT direction = kind == DFCS_SCROLLCOMBOBOX ? DFCS_SCROLLDOWN : kind;
   if (direction > DFCS_SCROLLRIGHT) return;
   int shift = pushed ? 1 : 0;
   if ((state & DFCS_INACTIVE) != 0) {
-    drawArrow(canvas, inside, direction, shift + 1, system(COLOR_BTNHIGHLIGHT));
-    drawArrow(canvas, inside, direction, shift, system(COLOR_BTNSHADOW));
+    drawArrow(canvas, rect, direction, shift + 1, system(COLOR_BTNHIGHLIGHT));
+    drawArrow(canvas, rect, direction, shift, system(COLOR_BTNSHADOW));
     return;
   }
-  drawArrow(canvas, inside, direction, shift, system(COLOR_BTNTEXT));
+  drawArrow(canvas, rect, direction, shift, system(COLOR_BTNTEXT));
 }
 
 void drawCaptionControl(Canvas& canvas, const RECT& rect, UINT state) {

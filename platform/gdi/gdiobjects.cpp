@@ -95,11 +95,9 @@ Selection::Selection(const Selection& other) : Selection(other.object_) {}
 
 Selection& Selection::operator=(const Selection& other) {
   if (this != &other) {
-    Selection copy(other);
+    Selection copy(other);  // holds the new selection's count, handed over with the object
     release();
     object_ = std::move(copy.object_);
-    copy.object_ = nullptr;
-    if (object_) ObjectTable::instance().select(*object_);
   }
   return *this;
 }

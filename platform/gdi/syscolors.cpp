@@ -12,6 +12,7 @@
 #include "platform/gdi/fontimpl.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/win/metrics.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ constexpr int defaultWheelLines = 3;
 constexpr const char* desktopKey = "Control Panel\\Desktop";
 constexpr const char* wheelValue = "WheelScrollLines";
 
-std::atomic<int> screenWidth{1024};
-std::atomic<int> screenHeight{768};
+namespace metrics = platform::metrics;
+
+std::atomic<int> screenWidth{metrics::kScreenWidth};
+std::atomic<int> screenHeight{metrics::kScreenHeight};
 
 bool validColor(int index) { return index >= 0 && index < platform::systemColorCount && index != unassignedColor; }
 
@@ -163,44 +166,44 @@ int GetSystemMetrics(int index) {
     case SM_CYMAXTRACK:
     case SM_CYMAXIMIZED: return height;
     case SM_CXFULLSCREEN: return width;
-    case SM_CYFULLSCREEN: return height - 18;
+    case SM_CYFULLSCREEN: return height - metrics::kCaption;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 16;
-    case SM_CYCAPTION: return 19;
+    case SM_CXHTHUMB: return metrics::kScrollBar;
+    case SM_CYCAPTION: return metrics::kCaption;
     case SM_CXBORDER:
-    case SM_CYBORDER:
+    case SM_CYBORDER: return metrics::kBorder;
     case SM_CXFOCUSBORDER:
     case SM_CYFOCUSBORDER: return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME: return metrics::kFixedFrame;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME: return metrics::kSizingFrame;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE: return metrics::kEdge;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 19;
+    case SM_CYMENU: return metrics::kMenuBar;
     case SM_CXSIZE:
     case SM_CYSIZE:
     case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 18;
-    case SM_CYSMCAPTION: return 15;
+    case SM_CYMENUSIZE: return metrics::kCaptionButton + 2;
+    case SM_CYSMCAPTION: return metrics::kSmallCaption;
     case SM_CXSMSIZE:
     case SM_CYSMSIZE: return 12;
     case SM_CXMIN: return 112;
     case SM_CYMIN: return 27;
     case SM_CXMINTRACK: return 112;
     case SM_CYMINTRACK: return 27;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK:
+    case SM_CXDOUBLECLK: return metrics::kDoubleClickWidth;
+    case SM_CYDOUBLECLK: return metrics::kDoubleClickHeight;
     case SM_CXDRAG:
     case SM_CYDRAG: return 4;
     case SM_CXICONSPACING:
@@ -236,7 +239,7 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID param, UINT winIni) {
     case SPI_GETSCREENSAVETIMEOUT: return answer(param, 0);
     case SPI_GETMOUSEHOVERWIDTH:
     case SPI_GETMOUSEHOVERHEIGHT: return answer(param, UINT{4});
-    case SPI_GETMOUSEHOVERTIME:
+    case SPI_GETMOUSEHOVERTIME: return answer(param, UINT{metrics::kHoverTime});
     case SPI_GETMENUSHOWDELAY: return answer(param, UINT{400});
     case SPI_GETFOCUSBORDERWIDTH:
     case SPI_GETFOCUSBORDERHEIGHT:

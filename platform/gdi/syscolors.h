@@ -1,6 +1,6 @@
 // System colours, system metrics and system parameters: one fixed classic colour scheme (the grey 3-D look)
 // and the sizes the platform's own window frames, captions, scroll bars and check boxes are drawn with,
-// at 96 dots per inch.
+// at 96 dots per inch (the window system's constants of platform/win/metrics.h).
 //
 // The values are constants of the platform except the screen size, which the display sets, and the
 // wheel scroll lines, read once from HKEY_CURRENT_USER "Control Panel\Desktop" "WheelScrollLines" (3
@@ -198,8 +198,8 @@ namespace platform {
 
 inline constexpr int systemColorCount = 31;
 
-// The size of the screen (the virtual screen of the headless display); 1024 x 768 until the display
-// sets it. SM_CXSCREEN, SM_CYSCREEN, the work area and the screen DC's HORZRES and VERTRES follow it.
+// The size of the screen (the virtual screen of the headless display); the window system's default
+// virtual screen until the display sets it. SM_CXSCREEN, SM_CYSCREEN, the work area and the screen DC's HORZRES and VERTRES follow it.
 void setScreenSize(int width, int height);
 SIZE screenSize();
 
