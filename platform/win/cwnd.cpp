@@ -14,6 +14,7 @@
 #include "platform/win/defwindowproc.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
+#include "platform/win/threadqueue.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
   if (m_hWnd == nullptr) return;
+  platform::win::NoCancellation shield;  // a destructor never unwinds
   if (FromHandlePermanent(m_hWnd) == this && ::GetWindowThreadProcessId(m_hWnd, nullptr) == GetCurrentThreadId()) {
     ::DestroyWindow(m_hWnd);
   }
@@ -612,8 +614,15 @@ void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
   ::CheckRadioButton(m_hWnd, firstId, lastId, checkId);
 }
 
-void CWnd::SetFont(HFONT font, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
-HFONT CWnd::GetFontHandle() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+  HFONT handle = font != nullptr ? static_cast<HFONT>(font->m_hObject) : nullptr;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(handle), redraw);
+}
+
+CFont* CWnd::GetFont() const {
+  auto handle = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+  return handle != nullptr ? CFont::FromHandle(handle) : nullptr;
+}
 
 // ---- State and geometry ----
 
@@ -694,6 +703,13 @@ CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
 
 // ---- Painting and timers ----
+
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+int CWnd::ReleaseDC(CDC* dc) { return dc != nullptr ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }
+CDC* CWnd::BeginPaint(LPPAINTSTRUCT paint) { return CDC::FromHandle(::BeginPaint(m_hWnd, paint)); }
+void CWnd::EndPaint(LPPAINTSTRUCT paint) { ::EndPaint(m_hWnd, paint); }
+void CWnd::SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw); }
 
 void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) { ::InvalidateRect(m_hWnd, rect, erase); }
@@ -943,7 +959,10 @@ platform::ModalOwnerScope::ModalOwnerScope(HWND owner) : owner_(owner) {
   }
 }
 
-platform::ModalOwnerScope::~ModalOwnerScope() { release(nullptr); }
+platform::ModalOwnerScope::~ModalOwnerScope() {
+  platform::win::NoCancellation shield;  // a destructor never unwinds
+  release(nullptr);
+}
 
 void platform::ModalOwnerScope::release(HWND modal) {
   if (released_) return;

@@ -21,6 +21,7 @@
 #include "platform/core/geometry.h"
 #include "platform/core/thread.h"
 #include "platform/win/msgmap.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 
 // m_nFlags.
@@ -42,6 +43,8 @@
 
 // CenterWindow and MFC's dialog template helpers need the control id of the top-level frame parts.
 #define AFX_IDW_PANE_FIRST 0xE900
+
+class CFont;
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
@@ -150,8 +153,9 @@ class CWnd : public CCmdTarget {
   void CheckDlgButton(int id, UINT check);
   UINT IsDlgButtonChecked(int id) const;
   void CheckRadioButton(int firstId, int lastId, int checkId);
-  void SetFont(HFONT font, BOOL redraw = TRUE);
-  HFONT GetFontHandle() const;
+  // WM_SETFONT / WM_GETFONT; GetFont answers a temporary CFont (null when the window has no font).
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
 
   // ---- State and geometry ----
   BOOL ShowWindow(int command);
@@ -186,6 +190,14 @@ class CWnd : public CCmdTarget {
   static CWnd* GetCapture();
 
   // ---- Painting ----
+  // The window DCs as temporary CDC objects (null when there is none); ReleaseDC ends them.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* dc);
+  CDC* BeginPaint(LPPAINTSTRUCT paint);
+  void EndPaint(LPPAINTSTRUCT paint);
+  // WM_SETREDRAW: drawing (and invalidation) of the window on or off.
+  void SetRedraw(BOOL redraw = TRUE);
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
   void ValidateRect(LPCRECT rect);

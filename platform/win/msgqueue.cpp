@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/lasterror.h"
 #include "platform/win/cursor.h"
@@ -114,9 +115,28 @@ class WaitScope {
   ThreadQueue& queue_;
 };
 
+thread_local int noCancellationDepth = 0;
+
+// The wait of a thread that must not unwind: looks at the queue every millisecond.
+bool pollQueue(ThreadQueue& queue, DWORD milliseconds) {
+  const unsigned long long start = realNow();
+  for (;;) {
+    bool ready = false;
+    withQueues([&] { ready = queue.isSignaled(); });
+    if (ready) return true;
+    if (milliseconds != INFINITE && realNow() - start >= milliseconds) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 bool waitForQueue(ThreadQueue& queue, UINT mask, DWORD milliseconds) {
   WaitScope scope(queue, mask);
+  if (noCancellationDepth > 0) return pollQueue(queue, milliseconds);
   return WaitForSingleObject(queue.handle, milliseconds) == WAIT_OBJECT_0;
+}
+
+void cancellationPointUnlessShielded() {
+  if (noCancellationDepth == 0) cancellationPoint();
 }
 
 // ---- Sending ----
@@ -172,7 +192,7 @@ class AwaitScope {
 // Queues a message on another thread and, when it wants a reply, waits for it while handling what is sent
 // to the calling thread. Answers false on time-out or when the target thread has ended.
 bool sendAcross(const QueuePtr& target, const SentPtr& sent, DWORD milliseconds, LRESULT* result) {
-  cancellationPoint();
+  cancellationPointUnlessShielded();
   ThreadQueue& self = *currentQueue();
   bool accepted = false;
   withQueues([&] {
@@ -415,6 +435,10 @@ bool hasWork(const ThreadQueue& queue) {
 
 // ---- ThreadQueue ----
 
+NoCancellation::NoCancellation() { ++noCancellationDepth; }
+NoCancellation::~NoCancellation() { --noCancellationDepth; }
+bool NoCancellation::active() { return noCancellationDepth > 0; }
+
 ThreadQueue::ThreadQueue() : threadId(GetCurrentThreadId()) {}
 
 bool ThreadQueue::isSignaled() const {
@@ -613,7 +637,7 @@ BOOL ReplyMessage(LRESULT result) {
 // ---- Taking messages ----
 
 BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
-  platform::cancellationPoint();
+  cancellationPointUnlessShielded();
   if (message == nullptr || badFilterWindow(window)) {
     SetLastError(message == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return -1;
@@ -630,7 +654,7 @@ BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
 }
 
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT removeFlags) {
-  platform::cancellationPoint();
+  cancellationPointUnlessShielded();
   if (message == nullptr || badFilterWindow(window)) {
     SetLastError(message == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -642,7 +666,7 @@ BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT removeF
 }
 
 BOOL WaitMessage() {
-  platform::cancellationPoint();
+  cancellationPointUnlessShielded();
   ThreadQueue& queue = *currentQueue();
   for (;;) {
     handleSentMessages();

@@ -116,6 +116,17 @@ class ThreadQueue final : public WaitableObject {
 
 using QueuePtr = std::shared_ptr<ThreadQueue>;
 
+// While one lives, the calling thread's message waits are no cancellation points (they poll instead of
+// waiting on the queue): for destructors and other paths that must not unwind.
+class NoCancellation {
+ public:
+  NoCancellation();
+  ~NoCancellation();
+  NoCancellation(const NoCancellation&) = delete;
+  NoCancellation& operator=(const NoCancellation&) = delete;
+  static bool active();
+};
+
 // The calling thread's queue, created on first use.
 const QueuePtr& currentQueue();
 // The calling thread's queue when it already has one.

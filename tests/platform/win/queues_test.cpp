@@ -13,6 +13,7 @@
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
+#include "platform/win/threadqueue.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/spy.h"
 
@@ -232,6 +233,57 @@ TEST(MessageWaits, AThreadTerminatedWhileWaitingInGetMessageUnwinds) {
   GetExitCodeThread(thread, &code);
   EXPECT_EQ(code, 77u);
   EXPECT_TRUE(probe.unwound);
+  CloseHandle(thread);
+}
+
+}  // namespace
+
+namespace {
+
+// Sends to another thread's window from its destructor, as a CWnd's destruction may.
+struct SendsWhenDestroyed {
+  HWND target;
+  ~SendsWhenDestroyed() {
+    platform::win::NoCancellation shield;
+    SendMessage(target, WM_USER + 2, 0, 0);
+  }
+};
+
+TEST(MessageWaits, AShieldedDestructorOfATerminatedThreadStillSendsAndTheThreadEndsAfterIt) {
+  Spy spy;
+  HWND mine = spy.create("mine", WS_POPUP, RECT{0, 0, 5, 5});
+  struct Shared {
+    HWND target;
+    std::atomic<bool> marked{false};
+    std::binary_semaphore started{0};
+  } shared{mine};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](LPVOID parameter) -> DWORD {
+        auto& s = *static_cast<Shared*>(parameter);
+        {
+          SendsWhenDestroyed sender{s.target};
+          s.started.release();
+          while (!s.marked) std::this_thread::yield();  // busy outside the layer when terminated
+        }
+        MSG message;
+        GetMessage(&message, nullptr, 0, 0);  // the next cancellation point unwinds the thread here
+        return 1;
+      },
+      &shared, 0, nullptr);
+  ASSERT_TRUE(shared.started.try_acquire_for(kPatience));
+  TerminateThread(thread, 55);
+  shared.marked = true;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0 && std::chrono::steady_clock::now() < deadline) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT);
+  }
+  DWORD code = 0;
+  GetExitCodeThread(thread, &code);
+  EXPECT_EQ(code, 55u);
+  EXPECT_EQ(spy.log({WM_USER + 2}).size(), 1u);
   CloseHandle(thread);
 }
 
