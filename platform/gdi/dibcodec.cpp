@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 
 namespace platform::gdi {
 
@@ -98,16 +99,31 @@ void decodeRow(const DIBFormat& format, const std::uint8_t* in, std::uint32_t* o
   }
 }
 
-void encodeRow(const DIBFormat& format, const std::uint32_t* in, std::uint8_t* out) {
+// The nearest colour of a table, remembered per pixel value: images hold few distinct colours.
+class PaletteMatcher {
+ public:
+  explicit PaletteMatcher(const std::vector<RGBQUAD>& palette) : palette_(palette) {}
+  std::uint8_t operator()(std::uint32_t pixel) {
+    auto found = known_.find(pixel);
+    if (found != known_.end()) return found->second;
+    std::uint8_t index = nearestColor(palette_, pixel);
+    known_.emplace(pixel, index);
+    return index;
+  }
+
+ private:
+  const std::vector<RGBQUAD>& palette_;
+  std::unordered_map<std::uint32_t, std::uint8_t> known_;
+};
+
+void encodeRow(const DIBFormat& format, const std::uint32_t* in, std::uint8_t* out, PaletteMatcher& nearest) {
   std::memset(out, 0, format.stride());
   for (int x = 0; x < format.width; ++x) {
     std::uint32_t pixel = in[x] & 0xFFFFFF;
     switch (format.bitCount) {
-      case 1: out[x / 8] |= static_cast<std::uint8_t>((nearestColor(format.palette, pixel) & 1) << (7 - x % 8)); break;
-      case 4:
-        out[x / 2] |= static_cast<std::uint8_t>((nearestColor(format.palette, pixel) & 0x0F) << (x % 2 == 0 ? 4 : 0));
-        break;
-      case 8: out[x] = nearestColor(format.palette, pixel); break;
+      case 1: out[x / 8] |= static_cast<std::uint8_t>((nearest(pixel) & 1) << (7 - x % 8)); break;
+      case 4: out[x / 2] |= static_cast<std::uint8_t>((nearest(pixel) & 0x0F) << (x % 2 == 0 ? 4 : 0)); break;
+      case 8: out[x] = nearest(pixel); break;
       case 16: {
         auto value = static_cast<std::uint16_t>(mask(pixel, format.masks));
         std::memcpy(out + 2 * static_cast<std::size_t>(x), &value, 2);
@@ -283,8 +299,10 @@ bool decodeDIB(const DIBFormat& format, const std::uint8_t* bits, std::size_t si
 }
 
 void encodeDIB(const DIBFormat& format, const std::uint32_t* pixels, std::size_t pixelStride, std::uint8_t* bits) {
+  PaletteMatcher nearest(format.palette);
   for (int y = 0; y < format.height; ++y) {
-    encodeRow(format, rowOf(format, pixels, pixelStride, y), bits + format.stride() * static_cast<std::size_t>(y));
+    encodeRow(format, rowOf(format, pixels, pixelStride, y), bits + format.stride() * static_cast<std::size_t>(y),
+              nearest);
   }
 }
 

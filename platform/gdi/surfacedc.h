@@ -51,8 +51,8 @@ struct DeviceDescription {
   int technology = 1;                 // DT_RASDISPLAY; DT_RASPRINTER (2) for printers
   int dpiX = 96;                      // LOGPIXELSX
   int dpiY = 96;                      // LOGPIXELSY
-  int width = 0;                      // HORZRES in device pixels; 0 follows the screen
-  int height = 0;                     // VERTRES in device pixels; 0 follows the screen
+  int width = 0;                      // HORZRES in device pixels (drawing is clipped to it); 0: the screen's
+  int height = 0;                     // VERTRES in device pixels (drawing is clipped to it); 0: the screen's
   int physicalWidth = 0;              // PHYSICALWIDTH
   int physicalHeight = 0;             // PHYSICALHEIGHT
   int offsetX = 0;                    // PHYSICALOFFSETX
