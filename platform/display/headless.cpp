@@ -109,6 +109,11 @@ Backend& backend() {
   return *instance;
 }
 
+namespace {
+// The screen size is known from the library's load on, before any window exists.
+[[maybe_unused]] const bool chosenAtLoad = (backend(), true);
+}  // namespace
+
 bool writePng(cairo_surface_t* surface, const RECT& part, const std::string& path) {
   if (surface == nullptr || part.right <= part.left || part.bottom <= part.top) return false;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, part.right - part.left, part.bottom - part.top);

@@ -561,6 +561,10 @@ using namespace platform::win;
 // ---- Sending and posting ----
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == HWND_BROADCAST) {
+    for (HWND top : topLevelSnapshot()) SendMessage(top, message, wParam, lParam);
+    return 0;
+  }
   LRESULT result = 0;
   sendMessage(window, message, wParam, lParam, INFINITE, true, &result);
   return result;
@@ -582,6 +586,10 @@ BOOL SendNotifyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == nullptr) return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
+  if (window == HWND_BROADCAST) {
+    for (HWND top : topLevelSnapshot()) PostMessage(top, message, wParam, lParam);
+    return TRUE;
+  }
   auto record = windowOrError(window);
   if (record == nullptr) return FALSE;
   QueuePtr queue;
@@ -616,8 +624,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL InSendMessage() {
   ThreadQueue* queue = currentQueueIfAny();
-  return queue != nullptr && queue->sendDepth > 0 && queue->current.hwnd == queue->handling.back()->window &&
-         queue->current.message == queue->handling.back()->message;
+  return queue != nullptr && queue->sendDepth > 0;
 }
 
 DWORD InSendMessageEx(LPVOID) { return InSendMessage() ? ISMEX_SEND : ISMEX_NOSEND; }

@@ -29,6 +29,7 @@ using PDWORD_PTR = DWORD_PTR*;
 #define USER_TIMER_MINIMUM 0x0000000A
 #define USER_TIMER_MAXIMUM 0x7FFFFFFF
 
+// HWND_BROADCAST sends (or posts) to every top-level window.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Like SendMessage, giving up after `timeout` milliseconds (answering 0 with ERROR_TIMEOUT; the message may
 // still be handled later). *result receives the answer.
