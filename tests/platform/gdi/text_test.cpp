@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pixels.h"
 #include "platform/gdi/dc.h"
@@ -318,4 +321,30 @@ TEST(TextEncodingTest, Windows1252BecomesUtf8) {
   EXPECT_EQ(platform::utf8FromWindows1252("A\x80\xE9\x9F\xFF", -1), "A\xE2\x82\xAC\xC3\xA9\xC5\xB8\xC3\xBF");
   EXPECT_EQ(platform::utf8FromWindows1252("\x81", 1), "\xC2\x81");
   EXPECT_EQ(platform::utf8FromWindows1252("ab", 1), "a");
+}
+
+TEST(TextThreadTest, ThreadsMeasureAndDrawTheSameFontAlike) {
+  HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  auto measure = [font] {
+    MemoryCanvas canvas(80, 20);
+    SelectObject(canvas.dc(), font);
+    SIZE size{};
+    GetTextExtentPoint32(canvas.dc(), "Payroll W-2", 11, &size);
+    RECT rect{0, 0, 80, 20};
+    DrawText(canvas.dc(), "Payroll W-2", -1, &rect, DT_SINGLELINE);
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    return size.cx * 1000 + (canvas.count(white) < 80 * 20 ? 1 : 0);
+  };
+  const long expected = measure();
+  std::atomic<int> differing{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) differing += measure() != expected ? 1 : 0;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(differing.load(), 0);
+  EXPECT_EQ(expected % 1000, 1) << "the text was drawn";
+  DeleteObject(font);
 }
