@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/cdc.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/defwindowproc.h"
 #include "platform/win/msgqueue.h"
@@ -253,6 +255,51 @@ TEST(PreTranslation, AQueuedMessageIsOfferedToItsWindowAndItsParentsBeforeDispat
   }
   EXPECT_EQ(child.offered, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
   EXPECT_EQ(top.offered, (std::vector<UINT>{WM_USER + 2, WM_USER + 3}));  // the child ate the first
+}
+
+}  // namespace
+
+namespace {
+
+// A control that colours and draws itself through reflection.
+class SelfColouring : public CWnd {
+ public:
+  HBRUSH brush = nullptr;
+  HDC seenDC = nullptr;
+  UINT seenKind = 99;
+  int drawn = 0;
+  HBRUSH CtlColor(CDC* dc, UINT kind) {
+    seenDC = dc != nullptr ? dc->m_hDC : nullptr;
+    seenKind = kind;
+    return brush;
+  }
+  void DrawItem(LPDRAWITEMSTRUCT) { ++drawn; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfColouring, CWnd)
+  ON_WM_CTLCOLOR_REFLECT()
+  ON_WM_DRAWITEM_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(CWndTest, ColourAndOwnerDrawMessagesAreOfferedToTheControlFirst) {
+  SelfColouring control;
+  ASSERT_TRUE(control.Create(nullptr, "colours", WS_VISIBLE, RECT{0, 0, 20, 20}, &parent, 55));
+  HDC dc = ::GetDC(control.m_hWnd);
+  auto colour = [&] {
+    return reinterpret_cast<HBRUSH>(
+        parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control.m_hWnd)));
+  };
+  control.brush = GetSysColorBrush(COLOR_INFOBK);
+  EXPECT_EQ(colour(), GetSysColorBrush(COLOR_INFOBK));
+  EXPECT_EQ(control.seenDC, dc);
+  EXPECT_EQ(control.seenKind, static_cast<UINT>(CTLCOLOR_STATIC));
+  control.brush = nullptr;  // no answer: the parent's default, the dialog face
+  EXPECT_EQ(colour(), GetSysColorBrush(COLOR_BTNFACE));
+  ::ReleaseDC(control.m_hWnd, dc);
+  DRAWITEMSTRUCT item{ODT_BUTTON, 55, 0, ODA_DRAWENTIRE, 0, control.m_hWnd, nullptr, RECT{0, 0, 20, 20}, 0};
+  EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 55, reinterpret_cast<LPARAM>(&item)), 0);
+  EXPECT_EQ(control.drawn, 1);
 }
 
 }  // namespace
