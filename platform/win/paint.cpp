@@ -589,7 +589,6 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     erase = record->erasePending;
     removeFromUpdate(record, nullptr, false);
     record->framePending = false;
-    record->inPaint = true;
   }
   paintStateChanged(record->queue);
   HDC dc = windowDC(window, true, update.get(), false);
@@ -603,10 +602,6 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (paint == nullptr || paint->hdc == nullptr) return FALSE;
   platform::releaseSurfaceDC(paint->hdc);
-  if (auto record = findWindow(window)) {
-    WindowGuard guard(windowLock());
-    record->inPaint = false;
-  }
   showDrawing(window);
   return TRUE;
 }

@@ -81,7 +81,6 @@ class ThreadQueue final : public WaitableObject {
   UINT wakeMask = 0;              // QS_* bits the owner waits for (0 while it does not wait)
   std::vector<SentPtr> awaited;   // replies the owner waits for in SendMessage, innermost last
   bool waiting = false;           // the owner is blocked in a message wait
-  bool dispatching = false;       // the owner is between taking a message and finishing with it
 
   // Windows of this thread waiting for WM_PAINT; changed under the window lock, read anywhere.
   std::atomic<int> paintCount{0};
@@ -92,14 +91,10 @@ class ThreadQueue final : public WaitableObject {
   HWND active = nullptr;
   unsigned focusGeneration = 0;
   unsigned activeGeneration = 0;
-  HWND killingFocus = nullptr;  // the window whose WM_KILLFOCUS is running
   HWND trackedLeave = nullptr;  // TrackMouseEvent(TME_LEAVE)
-  HWND trackedHover = nullptr;
-  DWORD hoverTime = 0;
-  unsigned long long hoverDue = 0;
-  bool hoverArmed = false;
 
   // ---- Owner thread only ----
+  HWND killingFocus = nullptr;  // the window whose WM_KILLFOCUS is running
   std::array<BYTE, 256> keys{};  // GetKeyState: as of the input message last taken
   DWORD lastTime = 0;
   POINT lastPos{};

@@ -72,7 +72,6 @@ struct Window {
   HRGN update = nullptr;
   bool erasePending = false;
   bool framePending = false;
-  bool inPaint = false;
 };
 
 using WindowPtr = std::shared_ptr<Window>;
