@@ -391,6 +391,7 @@ bool mouseToMessage(InputEvent& event, MSG* out, bool commit) {
   if (!commit) return true;
   queue.keys = event.keys;
   trackLeave(queue, target, hit);
+  mouseMovedForHover(target, hit, event.screen);
   if (captureWindow() == nullptr) {
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), message));
   }
@@ -494,36 +495,53 @@ SHORT VkKeyScan(CHAR character) {
 
 UINT GetDoubleClickTime() { return platform::metrics::kDoubleClickTime; }
 
+namespace {
+
+BOOL queryTracking(ThreadQueue& queue, LPTRACKMOUSEEVENT track) {
+  HWND hovered = hoverWindow();
+  WindowGuard guard(windowLock());
+  track->dwFlags = (queue.trackedLeave != nullptr ? TME_LEAVE : 0) | (hovered != nullptr ? TME_HOVER : 0);
+  track->hwndTrack = queue.trackedLeave != nullptr ? queue.trackedLeave : hovered;
+  return TRUE;
+}
+
+BOOL cancelTracking(ThreadQueue& queue, const TRACKMOUSEEVENT& track) {
+  if ((track.dwFlags & TME_HOVER) != 0 && hoverWindow() == track.hwndTrack) trackHover(nullptr, 0, POINT{});
+  if ((track.dwFlags & TME_LEAVE) != 0) {
+    WindowGuard guard(windowLock());
+    if (queue.trackedLeave == track.hwndTrack) queue.trackedLeave = nullptr;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
-  if (track == nullptr || track->cbSize < sizeof(TRACKMOUSEEVENT) ||
-      (track->dwFlags & (TME_HOVER | TME_NONCLIENT)) != 0) {
+  if (track == nullptr || track->cbSize < sizeof(TRACKMOUSEEVENT) || (track->dwFlags & TME_NONCLIENT) != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   ThreadQueue& queue = *currentQueue();
-  if ((track->dwFlags & TME_QUERY) != 0) {
-    WindowGuard guard(windowLock());
-    track->dwFlags = queue.trackedLeave != nullptr ? TME_LEAVE : 0;
-    track->hwndTrack = queue.trackedLeave;
-    return TRUE;
-  }
+  if ((track->dwFlags & TME_QUERY) != 0) return queryTracking(queue, track);
   auto record = windowOrError(track->hwndTrack);
   if (record == nullptr) return FALSE;
-  if ((track->dwFlags & TME_CANCEL) != 0) {
-    WindowGuard guard(windowLock());
-    if (queue.trackedLeave == track->hwndTrack) queue.trackedLeave = nullptr;
-    return TRUE;
-  }
-  if ((track->dwFlags & TME_LEAVE) == 0) return TRUE;
+  if ((track->dwFlags & TME_CANCEL) != 0) return cancelTracking(queue, *track);
   POINT cursor;
   GetCursorPos(&cursor);
   int hit = HTNOWHERE;
-  if (windowAtPoint(cursor, &hit, true) != track->hwndTrack || hit != HTCLIENT) {
-    PostMessage(track->hwndTrack, WM_MOUSELEAVE, 0, 0);  // already outside: the leave comes at once
-    return TRUE;
+  const bool inside = windowAtPoint(cursor, &hit, true) == track->hwndTrack && hit == HTCLIENT;
+  if ((track->dwFlags & TME_LEAVE) != 0) {
+    if (!inside) {
+      PostMessage(track->hwndTrack, WM_MOUSELEAVE, 0, 0);  // already outside: the leave comes at once
+    } else {
+      WindowGuard guard(windowLock());
+      queue.trackedLeave = track->hwndTrack;
+    }
   }
-  WindowGuard guard(windowLock());
-  queue.trackedLeave = track->hwndTrack;
+  if ((track->dwFlags & TME_HOVER) != 0 && inside) {
+    DWORD time = track->dwHoverTime == HOVER_DEFAULT ? platform::metrics::kHoverTime : track->dwHoverTime;
+    trackHover(track->hwndTrack, time, cursor);
+  }
   return TRUE;
 }
 

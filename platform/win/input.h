@@ -30,9 +30,11 @@ UINT MapVirtualKey(UINT code, UINT mapType);
 SHORT VkKeyScan(CHAR character);
 
 UINT GetDoubleClickTime();
-// TME_LEAVE (with TME_NONCLIENT refused), TME_CANCEL and TME_QUERY; WM_MOUSELEAVE is posted once when the
-// mouse leaves the window's client area, and the tracking ends there. TME_HOVER is not offered (FALSE
-// with ERROR_INVALID_PARAMETER).
+// TME_LEAVE, TME_HOVER, TME_CANCEL and TME_QUERY (TME_NONCLIENT is refused: FALSE with
+// ERROR_INVALID_PARAMETER). WM_MOUSELEAVE is posted once when the mouse leaves the window's client area
+// (at once when it is outside already); WM_MOUSEHOVER comes once the mouse has rested dwHoverTime
+// (HOVER_DEFAULT: 400 ms on the message clock) within a 4 x 4 box over the client area, with the key
+// flags and the client point; each tracking ends with its message.
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 
 namespace platform {

@@ -23,5 +23,7 @@ constexpr unsigned kDoubleClickTime = 500;  // ms (GetDoubleClickTime)
 constexpr int kDoubleClickWidth = 4;        // SM_CXDOUBLECLK: the box the second click must fall in
 constexpr int kDoubleClickHeight = 4;
 constexpr unsigned kHoverTime = 400;        // ms (HOVER_DEFAULT)
+constexpr int kHoverWidth = 4;              // SM_CXMOUSEHOVER: the box the mouse rests in
+constexpr int kHoverHeight = 4;
 
 }  // namespace platform::metrics

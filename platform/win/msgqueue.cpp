@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "platform/core/lasterror.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
+#include "platform/win/metrics.h"
 #include "platform/win/window.h"
 #include "platform/win/winlayer.h"
 
@@ -359,8 +361,22 @@ bool takePaint(ThreadQueue& queue, const Filter& filter, MSG* out) {
   return true;
 }
 
+// WM_MOUSEHOVER's key flags and the mouse in the window's client coordinates.
+void hoverParameters(const ThreadQueue& queue, MSG* out) {
+  UINT flags = 0;
+  if ((queue.keys[VK_LBUTTON] & 0x80) != 0) flags |= MK_LBUTTON;
+  if ((queue.keys[VK_RBUTTON] & 0x80) != 0) flags |= MK_RBUTTON;
+  if ((queue.keys[VK_MBUTTON] & 0x80) != 0) flags |= MK_MBUTTON;
+  if ((queue.keys[VK_SHIFT] & 0x80) != 0) flags |= MK_SHIFT;
+  if ((queue.keys[VK_CONTROL] & 0x80) != 0) flags |= MK_CONTROL;
+  POINT client = out->pt;
+  ScreenToClient(out->hwnd, &client);
+  out->wParam = flags;
+  out->lParam = MAKELPARAM(client.x, client.y);
+}
+
 bool takeTimer(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
-  if (!filter.wants(WM_TIMER)) return false;
+  if (!filter.wants(WM_TIMER) && !filter.wants(WM_MOUSEHOVER)) return false;
   bool found = false;
   unsigned long long now = platform::messageClock();
   withQueues([&] {
@@ -370,11 +386,20 @@ bool takeTimer(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) 
     }
     if (next == nullptr) return;
     *out = MSG{next->window, WM_TIMER, next->id, reinterpret_cast<LPARAM>(next->proc), static_cast<DWORD>(now), {}};
-    if (remove) next->due = now + next->elapse;
+    if (next->hover) {
+      out->message = WM_MOUSEHOVER;
+      out->wParam = 0;
+      out->lParam = 0;
+      if (remove) queue.timers.erase(queue.timers.begin() + (next - queue.timers.data()));
+    } else if (remove) {
+      next->due = now + next->elapse;
+    }
     found = true;
   });
-  if (found) GetCursorPos(&out->pt);
-  return found;
+  if (!found) return false;
+  GetCursorPos(&out->pt);
+  if (out->message == WM_MOUSEHOVER) hoverParameters(queue, out);
+  return true;
 }
 
 void dropIfWindowGone(ThreadQueue& queue, const MSG& message) {
@@ -528,6 +553,50 @@ void purgeWindow(const QueuePtr& queue, HWND window) {
     incoming.erase(std::remove_if(incoming.begin(), incoming.end(), [&](const SentPtr& s) { return s->window == window; }),
                    incoming.end());
   });
+}
+
+void trackHover(HWND window, DWORD milliseconds, POINT anchor) {
+  ThreadQueue& queue = *currentQueue();
+  queue.hoverAnchor = anchor;
+  withQueues([&] {
+    auto& timers = queue.timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.hover; }), timers.end());
+    if (window == nullptr) return;
+    Timer hover{window, 0, milliseconds, nullptr, platform::messageClock() + milliseconds};
+    hover.hover = true;
+    timers.push_back(hover);
+  });
+}
+
+HWND hoverWindow() {
+  ThreadQueue& queue = *currentQueue();
+  HWND window = nullptr;
+  withQueues([&] {
+    for (const Timer& t : queue.timers) {
+      if (t.hover) window = t.window;
+    }
+  });
+  return window;
+}
+
+void mouseMovedForHover(HWND target, int hit, POINT screen) {
+  HWND hovered = hoverWindow();
+  if (hovered == nullptr) return;
+  if (hovered != target || hit != HTCLIENT) {
+    trackHover(nullptr, 0, screen);
+    return;
+  }
+  ThreadQueue& queue = *currentQueue();
+  const POINT& anchor = queue.hoverAnchor;
+  if (std::abs(screen.x - anchor.x) <= metrics::kHoverWidth / 2 && std::abs(screen.y - anchor.y) <= metrics::kHoverHeight / 2)
+    return;
+  DWORD elapse = 0;
+  withQueues([&] {
+    for (const Timer& t : queue.timers) {
+      if (t.hover) elapse = t.elapse;
+    }
+  });
+  trackHover(hovered, elapse, screen);  // moved on: the rest starts again here
 }
 
 void paintChanged(const QueuePtr&) {
@@ -780,7 +849,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
       static UINT_PTR nextThreadTimer = 0x7FF0;
       auto taken = [&](UINT_PTR candidate) {
         return std::any_of(timers.begin(), timers.end(),
-                           [&](const Timer& t) { return t.window == nullptr && t.id == candidate; });
+                           [&](const Timer& t) { return !t.hover && t.window == nullptr && t.id == candidate; });
       };
       if (id == 0 || !taken(id)) {
         do {
@@ -789,7 +858,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
       }
     }
     Timer timer{window, id, elapse, procedure, platform::messageClock() + elapse};
-    auto existing = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+    auto existing = std::find_if(timers.begin(), timers.end(),
+                                 [&](const Timer& t) { return !t.hover && t.window == window && t.id == id; });
     if (existing != timers.end()) {
       *existing = timer;
     } else {
@@ -805,7 +875,8 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   bool found = false;
   withQueues([&] {
     auto& timers = queue.timers;
-    auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+    auto it = std::find_if(timers.begin(), timers.end(),
+                           [&](const Timer& t) { return !t.hover && t.window == window && t.id == id; });
     if (it == timers.end()) return;
     timers.erase(it);
     found = true;

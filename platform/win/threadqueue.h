@@ -60,6 +60,7 @@ struct Timer {
   DWORD elapse = 0;
   TIMERPROC proc = nullptr;
   unsigned long long due = 0;  // on the message clock
+  bool hover = false;          // TrackMouseEvent's hover: makes WM_MOUSEHOVER once, then goes
 };
 
 class ThreadQueue final : public WaitableObject {
@@ -92,6 +93,7 @@ class ThreadQueue final : public WaitableObject {
   unsigned focusGeneration = 0;
   unsigned activeGeneration = 0;
   HWND trackedLeave = nullptr;  // TrackMouseEvent(TME_LEAVE)
+  POINT hoverAnchor{};          // where the mouse rests for TME_HOVER (screen)
 
   // ---- Owner thread only ----
   HWND killingFocus = nullptr;  // the window whose WM_KILLFOCUS is running
@@ -145,6 +147,14 @@ bool handleSentMessages();
 
 // Drops queued messages and timers of a window that is being destroyed.
 void purgeWindow(const QueuePtr& queue, HWND window);
+
+// TME_HOVER on the calling thread: starts (a null window: ends) the hover timer.
+void trackHover(HWND window, DWORD milliseconds, POINT anchor);
+// The window whose hover is tracked on the calling thread, or null.
+HWND hoverWindow();
+// A mouse move of the calling thread: the hover goes when the mouse leaves the window's client area and
+// starts again when it moves out of the hover box.
+void mouseMovedForHover(HWND target, int hit, POINT screen);
 
 // Marks that a thread's paint count changed, so its waits look again.
 void paintChanged(const QueuePtr& queue);

@@ -279,6 +279,40 @@ TEST_F(Input, TrackMouseEventPostsOneMouseLeaveWhenTheMouseGoes) {
   EXPECT_EQ(leaves[0].window, "left");
 }
 
+TEST_F(Input, TrackMouseEventPostsOneMouseHoverOnceTheMouseRestsLongEnough) {
+  input::moveMouse(POINT{120, 120});
+  pump();
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER, left, HOVER_DEFAULT};
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  platform::advanceTestClock(300);
+  input::moveMouse(POINT{121, 121});  // within the hover box: the rest goes on
+  pump();
+  platform::advanceTestClock(99);
+  pump();
+  EXPECT_TRUE(spy.log({WM_MOUSEHOVER}).empty());
+  platform::advanceTestClock(1);
+  pump();
+  auto hovers = spy.log({WM_MOUSEHOVER});
+  ASSERT_EQ(hovers.size(), 1u);
+  EXPECT_EQ(hovers[0].window, "left");
+  EXPECT_EQ(GET_X_LPARAM(hovers[0].lParam), 21);
+  EXPECT_EQ(GET_Y_LPARAM(hovers[0].lParam), 21);
+  platform::advanceTestClock(1000);
+  pump();
+  EXPECT_EQ(spy.log({WM_MOUSEHOVER}).size(), 1u);  // the tracking ended with its message
+  // A move out of the box starts the rest again.
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  platform::advanceTestClock(300);
+  input::moveMouse(POINT{140, 140});
+  pump();
+  platform::advanceTestClock(300);
+  pump();
+  EXPECT_EQ(spy.log({WM_MOUSEHOVER}).size(), 1u);
+  platform::advanceTestClock(100);
+  pump();
+  EXPECT_EQ(spy.log({WM_MOUSEHOVER}).size(), 2u);
+}
+
 TEST_F(Input, ATransparentHitTestPassesTheMouseToTheWindowBeneath) {
   HWND overlay = spy.create("overlay", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, top, 9);
   SetWindowPos(overlay, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
