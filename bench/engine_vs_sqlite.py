@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The tables of bench/README.md from bench_engine_vs_sqlite_bench.
+
+  engine_vs_sqlite.py times BINARY [BENCHMARK FLAGS...]
+      runs the benchmarks (3 repetitions unless flags say otherwise) and prints, per operation and size, the
+      median time per operation of both stores and their ratio (ours / SQLite).
+  engine_vs_sqlite.py syscalls BINARY [SIZE...] [--show OPERATION/SIZE]
+      runs the binary's --syscall-trace mode under strace and prints, per operation and size, the system calls
+      each operation made (the mean over the traced operations) against the floor; --show prints the calls of
+      the first traced operation of the engine.
+
+The floor of an operation is worked out from its own trace, by the rules the file format and the locking set:
+  - a record lock it takes (record 0 of a file as the update lock, a record being added) costs its lock and its
+    unlock, once per record;
+  - every range it reads or writes is transferred once (a second read of a range it has read or written before
+    in the same operation is repeated work; so is a second write of one range);
+  - a transfer inside a record lock the operation holds costs the one pread or pwrite; any other needs its
+    short OFD lock around it: lock, transfer, unlock (three calls). A range the operation record-locks at some
+    point counts as transferred under that lock (the lock can be taken first);
+  - nothing else: probing for other locks (F_OFD_GETLK) answers what the operation's own lock already settles,
+    and positions, sizes and time are not needed.
+"""
+import collections
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+OPERATIONS = [("lookup", "keyed lookup"), ("next", "scan, single next"), ("fetch20", "scan, multi-fetch of 20"),
+              ("insert", "insert"), ("delete", "delete")]
+ENGINE, SQLITE = "RecordFiles", "SqliteTable"
+
+# ---- times
+
+
+def times(binary, flags):
+    if not any(flag.startswith("--benchmark_repetitions") for flag in flags):
+        flags = flags + ["--benchmark_repetitions=3"]
+    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_report_aggregates_only=true"] + flags,
+                         check=True, stdout=subprocess.PIPE, text=True).stdout
+    medians = {}
+    for run in json.loads(out)["benchmarks"]:
+        if run.get("aggregate_name", "median") != "median" or run.get("error_occurred"):
+            continue
+        operation, store, records = re.match(r"(\w+)/(\w+)/(\d+)", run["run_name"]).groups()
+        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[run["time_unit"]]
+        medians[(operation, store, int(records))] = run["real_time"] * scale
+    print("| operation | records | ours µs/op | SQLite µs/op | ours / SQLite | whole file, ours / SQLite |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for operation, title in OPERATIONS:
+        for records in sorted({r for (o, _, r) in medians if o == operation}):
+            ours, theirs = medians.get((operation, ENGINE, records)), medians.get((operation, SQLITE, records))
+            if ours is None or theirs is None:
+                continue
+            steps = {"next": records, "fetch20": records / 20}.get(operation)
+            whole = f"{ours * steps / 1e6:.2f} s / {theirs * steps / 1e6:.2f} s" if steps else ""
+            print(f"| {title} | {records:,} | {ours:.2f} | {theirs:.2f} | {ours / theirs:.2f} | {whole} |")
+
+
+# ---- system calls
+
+CALL = re.compile(r"^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(-?\d+)")
+MARKER = re.compile(r'^(?:\d+\s+)?access\("@([^"]*)"')
+LOCK = re.compile(r"(\d+), (F_OFD_\w+), \{l_type=(F_\w+), l_whence=SEEK_SET, l_start=(\d+), l_len=(\d+)")
+TRANSFER = re.compile(r'^(\d+), .*, (\d+), (\d+)$')
+
+
+class Call:
+    def __init__(self, name, args, text):
+        self.name, self.text = name, text
+        self.fd = self.command = self.type = None
+        self.start = self.length = 0
+        if name == "fcntl" and (lock := LOCK.match(args)):
+            self.fd, self.command, self.type = int(lock[1]), lock[2], lock[3]
+            self.start, self.length = int(lock[4]), int(lock[5])
+        elif name in ("pread64", "pwrite64") and (io := TRANSFER.match(args)):
+            self.fd, self.length, self.start = int(io[1]), int(io[2]), int(io[3])
+
+    def kind(self):
+        if self.name == "fcntl" and self.command == "F_OFD_GETLK":
+            return "probe"
+        if self.name == "fcntl" and self.command == "F_OFD_SETLK":
+            return "unlock" if self.type == "F_UNLCK" else "lock"
+        return {"pread64": "pread", "pwrite64": "pwrite"}.get(self.name, "other")
+
+    def range(self):
+        return (self.fd, self.start, self.length)
+
+    def within(self, other):
+        return self.fd == other[0] and other[1] <= self.start and self.start + self.length <= other[1] + other[2]
+
+
+def segments(trace):
+    """The calls after each marker, by the marker's label."""
+    label, found = None, collections.defaultdict(list)
+    with open(trace) as lines:
+        for line in lines:
+            if marker := MARKER.match(line):
+                label = marker[1]
+                found[label].append([])
+            elif label and label != "idle" and (call := CALL.match(line)):
+                found[label][-1].append(Call(call[1], call[2], line.strip()))
+    return found
+
+
+def record_locks(calls):
+    """The ranges the operation locks for longer than one transfer of exactly that range."""
+    held = []
+    for i, call in enumerate(calls):
+        if call.kind() != "lock":
+            continue
+        between = []
+        for later in calls[i + 1:]:
+            if later.kind() == "unlock" and later.range() == call.range():
+                break
+            if later.fd == call.fd:
+                between.append(later)
+        transient = all(c.kind() == "probe" or (c.kind() in ("pread", "pwrite") and c.within(call.range()))
+                        for c in between) and sum(c.kind() in ("pread", "pwrite") for c in between) == 1
+        if not transient and call.range() not in held:
+            held.append(call.range())
+    return held
+
+
+def floor(calls):
+    held = record_locks(calls)
+    unlocked = {c.range() for c in calls if c.kind() == "unlock"}
+    needed = sum(2 if r in unlocked else 1 for r in held)
+    seen = set()
+    repeated = 0
+    for call in calls:
+        if call.kind() not in ("pread", "pwrite"):
+            continue
+        key = (call.kind() == "pwrite", call.fd, call.start)
+        earlier = (False, call.fd, call.start) in seen or (True, call.fd, call.start) in seen
+        if key in seen or (call.kind() == "pread" and earlier):
+            repeated += 1
+            continue
+        seen.add(key)
+        needed += 1 if any(call.within(r) for r in held) else 3
+    return needed, repeated
+
+
+def mean(values):
+    return sum(values) / len(values) if values else 0.0
+
+
+def summary(operations):
+    kinds = ["lock", "unlock", "probe", "pread", "pwrite", "other"]
+    made = {k: mean([sum(c.kind() == k for c in op) for op in operations]) for k in kinds}
+    made["total"] = mean([len(op) for op in operations])
+    floors = [floor(op) for op in operations]
+    made["floor"] = mean([f for f, _ in floors])
+    made["repeated"] = mean([r for _, r in floors])
+    return made
+
+
+def syscalls(binary, sizes, show):
+    with tempfile.TemporaryDirectory() as folder:
+        trace = os.path.join(folder, "trace")
+        out = subprocess.run(["strace", "-f", "-qq", "-s", "64", "-o", trace, binary, "--syscall-trace"] + sizes,
+                             check=True, stdout=subprocess.PIPE, text=True).stdout
+        found = segments(trace)
+    levels = dict(line.split()[1:3] for line in out.splitlines() if line.startswith("levels "))
+    print("| operation | records (levels) | ours: lock+unlock / probe / pread / pwrite / other | ours made | floor | "
+          "made − floor | of which probes, repeated transfers | SQLite made (fcntl / pread / pwrite / other) |")
+    print("|---|---:|---|---:|---:|---:|---|---|")
+    for operation, title in OPERATIONS:
+        for size in sizes:
+            ours = summary(found.get(f"{operation} {ENGINE} {size}", []))
+            theirs = found.get(f"{operation} {SQLITE} {size}", [])
+            sqlite = collections.Counter(c.name if c.name in ("fcntl", "pread64", "pwrite64") else "other"
+                                         for op in theirs for c in op)
+            n = max(len(theirs), 1)
+            print(f"| {title} | {int(size):,} ({levels.get(size, '?')}) | "
+                  f"{ours['lock'] + ours['unlock']:.1f} / {ours['probe']:.1f} / {ours['pread']:.1f} / "
+                  f"{ours['pwrite']:.1f} / {ours['other']:.1f} | {ours['total']:.1f} | {ours['floor']:.1f} | "
+                  f"{ours['total'] - ours['floor']:.1f} | {ours['probe']:.1f}, {ours['repeated']:.1f} | "
+                  f"{sum(sqlite.values()) / n:.1f} ({sqlite['fcntl'] / n:.1f} / {sqlite['pread64'] / n:.1f} / "
+                  f"{sqlite['pwrite64'] / n:.1f} / {sqlite['other'] / n:.1f}) |")
+    if show:
+        operation, size = show.split("/")
+        print(f"\nThe calls of one {operation} at {size} records:\n")
+        for call in found[f"{operation} {ENGINE} {size}"][0]:
+            print("    " + call.text)
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "times":
+        times(argv[1], argv[2:])
+    elif len(argv) >= 2 and argv[0] == "syscalls":
+        show = None
+        if "--show" in argv:
+            at = argv.index("--show")
+            show = argv[at + 1]
+            argv = argv[:at] + argv[at + 2:]
+        syscalls(argv[1], argv[2:] or ["10000", "100000", "1000000"], show)
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
