@@ -137,7 +137,9 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND window);
-// WM_SHOWWINDOW then SetWindowPos. Answers whether the window was visible before.
+// WM_SHOWWINDOW then SetWindowPos. Answers whether the window was visible before. Hiding a top-level
+// window gives its activation to the window that takes its place (its owner first); hiding a child leaves
+// the focus where it is, as on Windows.
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);  // the window and all its ancestors
 BOOL IsIconic(HWND window);

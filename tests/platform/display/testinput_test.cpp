@@ -166,6 +166,19 @@ TEST_F(TestInput, WaitUntilIdleWaitsForEveryThreadsWork) {
   thread.join();
 }
 
+TEST_F(TestInput, AClickOnTheCloseBoxClosesTheWindow) {
+  HWND handle = frame.m_hWnd;
+  RECT rect;
+  GetWindowRect(handle, &rect);
+  // The close box sits at the right of the caption.
+  POINT box{rect.right - metrics::kFixedFrame - 2 - metrics::kCaptionButton / 2, rect.top + metrics::kFixedFrame + 8};
+  EXPECT_EQ(::SendMessage(handle, WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y)), HTCLOSE);
+  EXPECT_EQ(::SendMessage(handle, WM_NCHITTEST, 0, MAKELPARAM(rect.left + 40, box.y)), HTCAPTION);
+  input::click(box);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_FALSE(IsWindow(handle));
+}
+
 COLORREF pixelAt(cairo_surface_t* image, int x, int y) {
   auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
   auto pixel = reinterpret_cast<const std::uint32_t*>(row)[x];

@@ -130,6 +130,17 @@ TEST_F(Focus, DisablingTheFocusWindowTakesTheFocusAwayAndDisabledWindowsRefuseIt
   EXPECT_EQ(GetFocus(), b);
 }
 
+TEST_F(Focus, APostedSetFocusReachesTheHandlerAsItIsAndMovesNothing) {
+  PostMessage(b, WM_SETFOCUS, reinterpret_cast<WPARAM>(a), 0);
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+  auto log = spy.log(kFocus);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].window, "b");
+  EXPECT_EQ(reinterpret_cast<HWND>(log[0].wParam), a);
+  EXPECT_EQ(GetFocus(), a);
+}
+
 TEST_F(Focus, AnotherThreadsWindowCannotTakeTheFocusAndFocusIsPerThread) {
   HWND foreign = nullptr;
   std::thread worker([&] {

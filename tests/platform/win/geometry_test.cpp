@@ -142,6 +142,31 @@ TEST(WindowGeometry, PointsMapBetweenClientAreasAndTheScreen) {
   EXPECT_EQ(desktop.bottom, metrics::kScreenHeight);
 }
 
+TEST(WindowGeometry, CenterWindowCentersOverTheOwnerTheParentOrTheScreen) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr));
+  CWnd popup;
+  ASSERT_TRUE(popup.CreateEx(0, nullptr, "popup", WS_POPUP, 0, 0, 100, 50, owner.m_hWnd, nullptr));
+  popup.CenterWindow();
+  CRect rect;
+  popup.GetWindowRect(&rect);
+  EXPECT_EQ(rect.left, 250);
+  EXPECT_EQ(rect.top, 225);
+  CWnd child;
+  ASSERT_TRUE(child.Create(nullptr, "child", 0, RECT{0, 0, 40, 20}, &owner, 1));
+  child.CenterWindow();
+  child.GetWindowRect(&rect);
+  owner.ScreenToClient(&rect);
+  EXPECT_EQ(rect.left, 180);
+  EXPECT_EQ(rect.top, 140);
+  CWnd alone;
+  ASSERT_TRUE(alone.CreateEx(0, nullptr, "alone", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+  alone.CenterWindow();
+  alone.GetWindowRect(&rect);
+  EXPECT_EQ(rect.left, (metrics::kScreenWidth - 200) / 2);
+  EXPECT_EQ(rect.top, (metrics::kScreenHeight - 100) / 2);
+}
+
 TEST(Timers, TimersFireOnTheTestClockOncePerPeriodAndStopWhenKilled) {
   Spy spy;
   HWND window = spy.create("timed", WS_POPUP, RECT{0, 0, 5, 5});
