@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -20,9 +21,20 @@
 
 namespace {
 using platform::ofdlock::DataRange;
+using platform::ofdlock::LockKind;
+using platform::ofdlock::LockWait;
+using platform::ofdlock::Transfer;
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD sharedAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
+
+// One byte-range lock of a handle. A lock whose call is still waiting is not granted yet: it conflicts
+// with the handle's new locks but neither releases nor guards anything.
+struct HeldRange {
+  DataRange range;
+  LockKind kind = LockKind::exclusive;
+  bool granted = false;
+};
 
 // The kernel object behind a file handle: one open file description, its position and its locks.
 class FileObject final : public platform::KernelObject {
@@ -35,7 +47,7 @@ class FileObject final : public platform::KernelObject {
   const bool fdWritable;  // opened O_RDWR: may take exclusive locks
   std::mutex mutex;       // guards position and locks
   LONGLONG position = 0;
-  std::vector<DataRange> locks;
+  std::list<HeldRange> locks;  // a list: a waiting call keeps its entry while others come and go
 };
 using FilePtr = std::shared_ptr<FileObject>;
 
@@ -163,14 +175,31 @@ bool transferAll(Io io, int fd, Byte* data, std::size_t size, LONGLONG offset, s
   return true;
 }
 
-// Reads or writes at the file's position, refusing ranges another open has locked.
+bool overlaps(const DataRange& a, const DataRange& b) {
+  return a.start < b.start + b.length && b.start < a.start + a.length;
+}
+
+// A shared lock of this handle refuses its own writes, as on Windows.
+bool ownSharedLockOver(const FileObject& file, const DataRange& range) {
+  return std::any_of(file.locks.begin(), file.locks.end(), [&](const HeldRange& held) {
+    return held.granted && held.kind == LockKind::shared && overlaps(held.range, range);
+  });
+}
+
+bool transferRefused(const FileObject& file, const DataRange& range, Transfer transfer) {
+  if (transfer == Transfer::write && ownSharedLockOver(file, range)) return true;
+  return platform::ofdlock::refusedByOther(file.fd, range, transfer);
+}
+
+// Reads or writes at the file's position, refusing ranges that locks guard against the transfer.
 template <class Io, class Byte>
-DWORD transferAtPosition(FileObject& file, DWORD neededAccess, Io io, Byte* data, DWORD size, DWORD& done) {
+DWORD transferAtPosition(FileObject& file, Transfer transfer, Io io, Byte* data, DWORD size, DWORD& done) {
   done = 0;
+  const DWORD neededAccess = transfer == Transfer::read ? GENERIC_READ : GENERIC_WRITE;
   if ((file.access & neededAccess) == 0) return ERROR_ACCESS_DENIED;
   std::lock_guard guard(file.mutex);
   auto range = platform::ofdlock::clipToData(static_cast<ULONGLONG>(file.position), size);
-  if (platform::ofdlock::heldByOther(file.fd, range)) return ERROR_LOCK_VIOLATION;
+  if (transferRefused(file, range, transfer)) return ERROR_LOCK_VIOLATION;
   std::size_t moved = 0;
   bool ok = transferAll(io, file.fd, data, size, file.position, moved);
   int error = errno;
@@ -181,13 +210,13 @@ DWORD transferAtPosition(FileObject& file, DWORD neededAccess, Io io, Byte* data
 
 DWORD readBytes(FileObject& file, void* buffer, DWORD size, DWORD& done) {
   auto io = [](int fd, char* data, std::size_t count, off_t at) { return ::pread(fd, data, count, at); };
-  return transferAtPosition(file, GENERIC_READ, io, static_cast<char*>(buffer), size, done);
+  return transferAtPosition(file, Transfer::read, io, static_cast<char*>(buffer), size, done);
 }
 
 DWORD writeBytes(FileObject& file, const void* buffer, DWORD size) {
   auto io = [](int fd, const char* data, std::size_t count, off_t at) { return ::pwrite(fd, data, count, at); };
   DWORD done = 0;
-  DWORD error = transferAtPosition(file, GENERIC_WRITE, io, static_cast<const char*>(buffer), size, done);
+  DWORD error = transferAtPosition(file, Transfer::write, io, static_cast<const char*>(buffer), size, done);
   if (error == ERROR_SUCCESS && done < size) error = ERROR_HANDLE_DISK_FULL;
   return error;
 }
@@ -215,9 +244,87 @@ DWORD targetPosition(FileObject& file, LONGLONG distance, DWORD method, LONGLONG
 
 bool sameRange(const DataRange& a, const DataRange& b) { return a.start == b.start && a.length == b.length; }
 
-bool overlaps(const DataRange& a, const DataRange& b) {
-  return a.start < b.start + b.length && b.start < a.start + a.length;
+// An exclusive request conflicts with every lock of the handle over its range, a shared one with exclusive ones.
+bool conflictsWithOwnLocks(const FileObject& file, const DataRange& range, LockKind kind) {
+  return std::any_of(file.locks.begin(), file.locks.end(), [&](const HeldRange& held) {
+    return overlaps(held.range, range) && (kind == LockKind::exclusive || held.kind == LockKind::exclusive);
+  });
 }
+
+// Takes a lock for the handle. A waiting call leaves the handle's mutex while it waits, holding its place
+// in the list as a lock not yet granted.
+DWORD lockForHandle(FileObject& file, const DataRange& range, LockKind kind, LockWait wait) {
+  std::unique_lock guard(file.mutex);
+  if (conflictsWithOwnLocks(file, range, kind)) return ERROR_LOCK_VIOLATION;
+  if (wait == LockWait::failImmediately) {
+    DWORD error = platform::ofdlock::lockRange(file.fd, file.fdWritable, range, kind, wait);
+    if (error == ERROR_SUCCESS) file.locks.push_back({range, kind, true});
+    return error;
+  }
+  auto pending = file.locks.insert(file.locks.end(), {range, kind, false});
+  guard.unlock();
+  DWORD error = platform::ofdlock::lockRange(file.fd, file.fdWritable, range, kind, wait);
+  guard.lock();
+  if (error == ERROR_SUCCESS) {
+    pending->granted = true;
+  } else {
+    file.locks.erase(pending);
+  }
+  return error;
+}
+
+// The parts of a range that no other granted lock of the handle covers (only shared locks can overlap).
+std::vector<DataRange> uncoveredParts(const FileObject& file, const DataRange& range, const HeldRange* leaving) {
+  std::vector<DataRange> covering;
+  for (const HeldRange& held : file.locks) {
+    if (&held != leaving && held.granted && overlaps(held.range, range)) covering.push_back(held.range);
+  }
+  std::sort(covering.begin(), covering.end(), [](const DataRange& a, const DataRange& b) { return a.start < b.start; });
+  std::vector<DataRange> parts;
+  off_t from = range.start;
+  const off_t end = range.start + range.length;
+  for (const DataRange& cover : covering) {
+    if (cover.start > from) parts.push_back({from, std::min(cover.start, end) - from});
+    from = std::max(from, cover.start + cover.length);
+  }
+  if (from < end) parts.push_back({from, end - from});
+  return parts;
+}
+
+DWORD unlockForHandle(FileObject& file, const DataRange& range) {
+  std::lock_guard guard(file.mutex);
+  auto held = std::find_if(file.locks.begin(), file.locks.end(),
+                           [&](const HeldRange& lock) { return lock.granted && sameRange(lock.range, range); });
+  if (held == file.locks.end()) return ERROR_NOT_LOCKED;
+  for (const DataRange& part : uncoveredParts(file, range, &*held)) {
+    if (DWORD error = platform::ofdlock::unlockRange(file.fd, part); error != ERROR_SUCCESS) return error;
+  }
+  file.locks.erase(held);
+  return ERROR_SUCCESS;
+}
+
+DataRange lockedRange(ULONGLONG offset, DWORD lengthLow, DWORD lengthHigh) {
+  return platform::ofdlock::clipToData(offset, joinParts(lengthLow, lengthHigh));
+}
+
+BOOL lockFile(HANDLE handle, ULONGLONG offset, DWORD lengthLow, DWORD lengthHigh, LockKind kind, LockWait wait) {
+  FilePtr file = fileOf(handle);
+  if (file == nullptr) return FALSE;
+  if ((file->access & (GENERIC_READ | GENERIC_WRITE)) == 0) return fail(ERROR_ACCESS_DENIED);
+  DataRange range = lockedRange(offset, lengthLow, lengthHigh);
+  if (range.length == 0) return fail(ERROR_INVALID_PARAMETER);
+  DWORD error = lockForHandle(*file, range, kind, wait);
+  return error == ERROR_SUCCESS ? TRUE : fail(error);
+}
+
+BOOL unlockFile(HANDLE handle, ULONGLONG offset, DWORD lengthLow, DWORD lengthHigh) {
+  FilePtr file = fileOf(handle);
+  if (file == nullptr) return FALSE;
+  DWORD error = unlockForHandle(*file, lockedRange(offset, lengthLow, lengthHigh));
+  return error == ERROR_SUCCESS ? TRUE : fail(error);
+}
+
+ULONGLONG offsetOf(const OVERLAPPED& overlapped) { return joinParts(overlapped.Offset, overlapped.OffsetHigh); }
 
 // Copies every byte of `from` to `to`, both at their positions.
 DWORD copyContents(FileObject& from, FileObject& to) {
@@ -366,30 +473,25 @@ BOOL FlushFileBuffers(HANDLE handle) {
 }
 
 BOOL LockFile(HANDLE handle, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {
-  FilePtr file = fileOf(handle);
-  if (file == nullptr) return FALSE;
-  if ((file->access & (GENERIC_READ | GENERIC_WRITE)) == 0) return fail(ERROR_ACCESS_DENIED);
-  DataRange range = platform::ofdlock::clipToData(joinParts(offsetLow, offsetHigh), joinParts(lengthLow, lengthHigh));
-  if (range.length == 0) return fail(ERROR_INVALID_PARAMETER);
-  std::lock_guard guard(file->mutex);
-  auto overlapsRange = [&](const DataRange& held) { return overlaps(held, range); };
-  if (std::any_of(file->locks.begin(), file->locks.end(), overlapsRange)) return fail(ERROR_LOCK_VIOLATION);
-  DWORD error = platform::ofdlock::lockRange(file->fd, file->fdWritable, range);
-  if (error != ERROR_SUCCESS) return fail(error);
-  file->locks.push_back(range);
-  return TRUE;
+  return lockFile(handle, joinParts(offsetLow, offsetHigh), lengthLow, lengthHigh, LockKind::exclusive,
+                  LockWait::failImmediately);
 }
 
 BOOL UnlockFile(HANDLE handle, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {
-  FilePtr file = fileOf(handle);
-  if (file == nullptr) return FALSE;
-  DataRange range = platform::ofdlock::clipToData(joinParts(offsetLow, offsetHigh), joinParts(lengthLow, lengthHigh));
-  std::lock_guard guard(file->mutex);
-  auto held = std::find_if(file->locks.begin(), file->locks.end(), [&](const DataRange& r) { return sameRange(r, range); });
-  if (held == file->locks.end()) return fail(ERROR_NOT_LOCKED);
-  if (DWORD error = platform::ofdlock::unlockRange(file->fd, range); error != ERROR_SUCCESS) return fail(error);
-  file->locks.erase(held);
-  return TRUE;
+  return unlockFile(handle, joinParts(offsetLow, offsetHigh), lengthLow, lengthHigh);
+}
+
+BOOL LockFileEx(HANDLE handle, DWORD flags, DWORD reserved, DWORD lengthLow, DWORD lengthHigh,
+                LPOVERLAPPED overlapped) {
+  if (overlapped == nullptr || reserved != 0) return fail(ERROR_INVALID_PARAMETER);
+  const LockKind kind = (flags & LOCKFILE_EXCLUSIVE_LOCK) != 0 ? LockKind::exclusive : LockKind::shared;
+  const LockWait wait = (flags & LOCKFILE_FAIL_IMMEDIATELY) != 0 ? LockWait::failImmediately : LockWait::untilGranted;
+  return lockFile(handle, offsetOf(*overlapped), lengthLow, lengthHigh, kind, wait);
+}
+
+BOOL UnlockFileEx(HANDLE handle, DWORD reserved, DWORD lengthLow, DWORD lengthHigh, LPOVERLAPPED overlapped) {
+  if (overlapped == nullptr || reserved != 0) return fail(ERROR_INVALID_PARAMETER);
+  return unlockFile(handle, offsetOf(*overlapped), lengthLow, lengthHigh);
 }
 
 BOOL DeleteFile(LPCSTR fileName) {

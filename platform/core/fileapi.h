@@ -12,14 +12,21 @@
 //
 // Windows rules kept on Linux:
 // - Share modes hold across processes and between two opens of one process (see ofdlock.h).
-// - LockFile ranges are exclusive and belong to the handle; a read or write over a range that another
-//   handle holds fails with ERROR_LOCK_VIOLATION, while the holder reads and writes it freely.
+// - Byte-range locks belong to the handle. An exclusive lock (LockFile, or LockFileEx with
+//   LOCKFILE_EXCLUSIVE_LOCK) refuses every other handle's reads, writes and locks over its range, while
+//   the holder reads and writes it freely. A shared lock refuses writes through any handle, the holder's
+//   included, and exclusive locks, and lets every handle read the range and take shared locks over it. A
+//   refused read or write fails with ERROR_LOCK_VIOLATION.
 // - A file without any write permission bit is read-only and a folder without any is write-protected,
 //   also for root: opening such a file for writing, deleting it, or creating or deleting a name in such
 //   a folder answers ERROR_ACCESS_DENIED.
 // - DeleteFile and MoveFile fail with ERROR_SHARING_VIOLATION while another open does not share delete.
-// Not kept: overlapped I/O (a non-null OVERLAPPED answers ERROR_NOT_SUPPORTED), security attributes and
-// handle inheritance (handles are never inherited), FILE_FLAG_NO_BUFFERING and the access hints.
+// Not kept: overlapped I/O (ReadFile and WriteFile answer ERROR_NOT_SUPPORTED for a non-null OVERLAPPED;
+// LockFileEx and UnlockFileEx only take their offset from it and complete before they return), security
+// attributes and handle inheritance (handles are never inherited), FILE_FLAG_NO_BUFFERING and the access
+// hints. An exclusive lock through a handle whose file could only be opened for reading (one this user
+// may not write) does not refuse other handles' reads and shared locks, and cannot be waited for (see
+// ofdlock.h).
 #pragma once
 
 #include <string>
@@ -75,7 +82,17 @@ union LARGE_INTEGER {
 };
 using PLARGE_INTEGER = LARGE_INTEGER*;
 
-struct OVERLAPPED;  // overlapped I/O is not supported; pass nullptr
+#define LOCKFILE_FAIL_IMMEDIATELY 0x00000001u
+#define LOCKFILE_EXCLUSIVE_LOCK 0x00000002u
+
+// The offset of a LockFileEx or UnlockFileEx range; the other members are not used.
+struct OVERLAPPED {
+  ULONG_PTR Internal = 0;
+  ULONG_PTR InternalHigh = 0;
+  DWORD Offset = 0;
+  DWORD OffsetHigh = 0;
+  HANDLE hEvent = nullptr;
+};
 using LPOVERLAPPED = OVERLAPPED*;
 
 // Opens or creates a file. access: GENERIC_READ and/or GENERIC_WRITE; share: FILE_SHARE_* bits;
@@ -114,6 +131,19 @@ BOOL FlushFileBuffers(HANDLE file);
 BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
 // Releases exactly a range taken by LockFile on this handle; anything else answers ERROR_NOT_LOCKED.
 BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
+
+// Locks the range at overlapped's Offset/OffsetHigh: exclusive with LOCKFILE_EXCLUSIVE_LOCK, else shared.
+// An exclusive lock conflicts with any lock over its range, a shared one with exclusive ones, this
+// handle's own included; so one handle may hold overlapping shared locks. With LOCKFILE_FAIL_IMMEDIATELY
+// a conflict with another handle answers ERROR_LOCK_VIOLATION; without it the call waits until the other
+// handles' conflicting locks go (it cannot be cancelled meanwhile; other threads may use the handle). A
+// conflict with this handle's own locks always answers ERROR_LOCK_VIOLATION at once. A null overlapped
+// or a reserved value other than 0 answers ERROR_INVALID_PARAMETER; ranges are clipped as for LockFile.
+BOOL LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD lengthLow, DWORD lengthHigh,
+                LPOVERLAPPED overlapped);
+// Releases one lock of this handle over exactly that range, whatever its kind (UnlockFile with the offset
+// from overlapped); the range stays locked where another lock of the handle still covers it.
+BOOL UnlockFileEx(HANDLE file, DWORD reserved, DWORD lengthLow, DWORD lengthHigh, LPOVERLAPPED overlapped);
 
 // Deletes a file; a read-only file answers ERROR_ACCESS_DENIED.
 BOOL DeleteFile(LPCSTR fileName);

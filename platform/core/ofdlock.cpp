@@ -49,11 +49,14 @@ bool setLock(int fd, int command, short type, off_t start, off_t length) {
   return ofdFcntl(fd, command, lock) == 0;
 }
 
-// True when another open holds any lock on the range (probing as a writer conflicts with every lock).
-bool otherHolds(int fd, off_t start, off_t length) {
-  struct flock lock = rangeLock(F_WRLCK, start, length);
+// True when another open holds a lock on the range that conflicts with one of the probe's type: a read
+// probe meets write locks only, a write probe every lock.
+bool otherConflicts(int fd, short probe, off_t start, off_t length) {
+  struct flock lock = rangeLock(probe, start, length);
   return ofdFcntl(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK;
 }
+
+bool otherHolds(int fd, off_t start, off_t length) { return otherConflicts(fd, F_WRLCK, start, length); }
 
 DWORD lastErrno() { return windowsErrorFromErrno(errno); }
 
@@ -130,12 +133,18 @@ DWORD claimShare(int fd, bool fdWritable, DWORD access, DWORD share) {
   return result;
 }
 
-bool heldByOther(int fd, DataRange range) { return range.length > 0 && otherHolds(fd, range.start, range.length); }
+bool refusedByOther(int fd, DataRange range, Transfer transfer) {
+  const short probe = transfer == Transfer::read ? F_RDLCK : F_WRLCK;
+  return range.length > 0 && otherConflicts(fd, probe, range.start, range.length);
+}
 
-DWORD lockRange(int fd, bool fdWritable, DataRange range) {
-  if (!fdWritable && heldByOther(fd, range)) return ERROR_LOCK_VIOLATION;
-  short type = fdWritable ? F_WRLCK : F_RDLCK;
-  return setLock(fd, F_OFD_SETLK, type, range.start, range.length) ? ERROR_SUCCESS : lockError();
+DWORD lockRange(int fd, bool fdWritable, DataRange range, LockKind kind, LockWait wait) {
+  const int command = wait == LockWait::untilGranted ? F_OFD_SETLKW : F_OFD_SETLK;
+  const bool emulatedExclusive = kind == LockKind::exclusive && !fdWritable;
+  if (emulatedExclusive && wait == LockWait::untilGranted) return ERROR_NOT_SUPPORTED;
+  if (emulatedExclusive && otherHolds(fd, range.start, range.length)) return ERROR_LOCK_VIOLATION;
+  const short type = kind == LockKind::exclusive && fdWritable ? F_WRLCK : F_RDLCK;
+  return setLock(fd, command, type, range.start, range.length) ? ERROR_SUCCESS : lockError();
 }
 
 DWORD unlockRange(int fd, DataRange range) {

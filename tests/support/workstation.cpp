@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/cfile.h"
+#include "platform/core/fileapi.h"
 #include "platform/core/lasterror.h"
 #include "tests/support/workstationclient.h"
 
@@ -102,6 +103,20 @@ class Workstation {
     return "ok";
   }
 
+  // LockFileEx with the flags: a shared lock failing at once, or an exclusive one waiting until granted.
+  std::string lockEx(std::istringstream& words, DWORD flags) {
+    CFile& target = file(words);
+    auto offset = number<ULONGLONG>(words);
+    auto length = number<ULONGLONG>(words);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    if (!LockFileEx(target.m_hFile, flags, 0, static_cast<DWORD>(length), static_cast<DWORD>(length >> 32), &at)) {
+      return "error " + std::to_string(GetLastError());
+    }
+    return "ok";
+  }
+
   std::string close(std::istringstream& words) {
     auto found = entry(words);
     std::unique_ptr<CFile> closing = std::move(found->second);
@@ -119,6 +134,8 @@ class Workstation {
       {"write", [this](std::istringstream& words) { return write(words); }},
       {"lock", [this](std::istringstream& words) { return lock(words, true); }},
       {"unlock", [this](std::istringstream& words) { return lock(words, false); }},
+      {"lockshared", [this](std::istringstream& words) { return lockEx(words, LOCKFILE_FAIL_IMMEDIATELY); }},
+      {"lockwait", [this](std::istringstream& words) { return lockEx(words, LOCKFILE_EXCLUSIVE_LOCK); }},
       {"close", [this](std::istringstream& words) { return close(words); }},
   };
 };

@@ -4,14 +4,16 @@
 // Not copyable; one thread at a time. Failures to start or to hear an answer throw std::runtime_error.
 //
 // The child's commands (ids name the files it holds open, from 1):
-//   open <path> <mode>            -> "ok <id>" | "error <windows error>"   mode: recordOpenFlags below
-//   read <id> <offset> <length>   -> "ok <hex bytes read>" (fewer at the end of the file) | "error <code>"
-//   write <id> <offset> <hex>     -> "ok" | "error <code>"
-//   lock <id> <offset> <length>   -> "ok" | "error <code>"
-//   unlock <id> <offset> <length> -> "ok" | "error <code>"
-//   close <id>                    -> "ok" | "error <code>"
-//   ping                          -> "ok pong"
-//   quit                          ends the child (so does the end of its input)
+//   open <path> <mode>                -> "ok <id>" | "error <windows error>"   mode: recordOpenFlags below
+//   read <id> <offset> <length>       -> "ok <hex bytes read>" (fewer at the end of the file) | "error <code>"
+//   write <id> <offset> <hex>         -> "ok" | "error <code>"
+//   lock <id> <offset> <length>       -> "ok" | "error <code>"   an exclusive lock, failing at once
+//   lockshared <id> <offset> <length> -> "ok" | "error <code>"   a shared lock, failing at once
+//   lockwait <id> <offset> <length>   -> "ok" | "error <code>"   an exclusive lock, answered once granted
+//   unlock <id> <offset> <length>     -> "ok" | "error <code>"   a lock of either kind
+//   close <id>                        -> "ok" | "error <code>"
+//   ping                              -> "ok pong"
+//   quit                              ends the child (so does the end of its input)
 #pragma once
 
 #include <string>
