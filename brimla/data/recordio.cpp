@@ -35,8 +35,15 @@ bool overlaps(const ByteRange& a, const ByteRange& b) {
 DWORD lowPart(std::int64_t value) { return static_cast<DWORD>(static_cast<std::uint64_t>(value)); }
 DWORD highPart(std::int64_t value) { return static_cast<DWORD>(static_cast<std::uint64_t>(value) >> 32); }
 
-BOOL lockRange(HANDLE file, const ByteRange& range) {
-  return LockFile(file, lowPart(range.start), highPart(range.start), lowPart(range.length), highPart(range.length));
+// A record lock or a transfer's lock: exclusive, or shared for a read (readers never refuse each other).
+enum class RangeLock : DWORD { exclusive = LOCKFILE_EXCLUSIVE_LOCK, shared = 0 };
+
+BOOL lockRange(HANDLE file, const ByteRange& range, RangeLock kind = RangeLock::exclusive) {
+  OVERLAPPED at{};
+  at.Offset = lowPart(range.start);
+  at.OffsetHigh = highPart(range.start);
+  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | static_cast<DWORD>(kind);
+  return LockFileEx(file, flags, 0, lowPart(range.length), highPart(range.length), &at);
 }
 BOOL unlockRange(HANDLE file, const ByteRange& range) {
   return UnlockFile(file, lowPart(range.start), highPart(range.start), lowPart(range.length),
@@ -71,13 +78,14 @@ bool slotHoldsRange(std::int16_t slot, const ByteRange& range) {
   return false;
 }
 
-// A short lock over one transfer's bytes, taken unless this open file holds a record lock over them already;
-// released when the transfer is done.
+// A short lock over one transfer's bytes, shared for a read and exclusive for a write, taken unless this open
+// file holds a record lock over them already (a lock over its own lock would convert it); released when the
+// transfer is done.
 class TransferLock {
  public:
-  TransferLock(std::int16_t slot, HANDLE file, const ByteRange& range) : file_(file), range_(range) {
+  TransferLock(std::int16_t slot, HANDLE file, const ByteRange& range, RangeLock kind) : file_(file), range_(range) {
     if (range.length == 0 || slotHoldsRange(slot, range)) return;
-    held_ = lockRange(file, range) != FALSE;
+    held_ = lockRange(file, range, kind) != FALSE;
     if (!held_) error_ = GetLastError();
   }
   ~TransferLock() {
@@ -112,7 +120,7 @@ FileStatus currentPosition(HANDLE file, std::int64_t& offset) {
 // One read or write of length bytes at offset under its transfer lock.
 FileStatus readOnce(std::int16_t slot, HANDLE file, std::int64_t offset, void* buffer, std::uint16_t length) {
   if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
-  TransferLock transfer(slot, file, {offset, length});
+  TransferLock transfer(slot, file, {offset, length}, RangeLock::shared);
   if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
   DWORD done = 0;
   if (!ReadFile(file, buffer, length, &done, nullptr)) return mapWindowsError(GetLastError());
@@ -122,7 +130,7 @@ FileStatus readOnce(std::int16_t slot, HANDLE file, std::int64_t offset, void* b
 FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const void* buffer,
                      std::uint16_t length) {
   if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
-  TransferLock transfer(slot, file, {offset, length});
+  TransferLock transfer(slot, file, {offset, length}, RangeLock::exclusive);
   if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
   DWORD done = 0;
   if (WriteFile(file, buffer, length, &done, nullptr)) return FS_OK;
@@ -135,8 +143,10 @@ FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const 
 }
 
 // A transfer refused by another open file is repeated at once, readRetries times; then, yielding between
-// attempts, for up to transferGrace more, so that another workstation's transfer of the same bytes (whose
-// holder may have lost its processor meanwhile) is outwaited, while a record lock is still answered promptly.
+// attempts, for up to transferGrace more. Reads never refuse each other, but a read meeting another
+// workstation's write, and a write meeting its read or write, are refused for the length of that transfer
+// (whose holder may have lost its processor meanwhile): the grace outwaits it, while a record lock is still
+// answered promptly.
 constexpr auto transferGrace = std::chrono::milliseconds(5);
 
 template <class Transfer>

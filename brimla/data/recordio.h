@@ -2,13 +2,16 @@
 // record that another workstation holds, the file header, the free-record test and the binary search of
 // files kept sorted by a key.
 //
-// Locks are byte-range locks of the open file (record number x record length, record length bytes), so two
-// processes, and two open files of one process, exclude each other; a range held elsewhere answers
-// FS_LOCKED. Reads and writes are guarded the same way: each takes a short exclusive lock on its own range
-// for the length of the transfer, except where this open file already holds a record lock over the range, so
-// a read never sees a half-written record and a write never lands in a record held elsewhere. Two transfers
-// of one range through two open files may meet; the one refused is repeated at once (readRetries times,
-// writes as reads) and then, yielding, for a few milliseconds more before FS_LOCKED is answered.
+// Locks are exclusive byte-range locks of the open file (record number x record length, record length
+// bytes), so two processes, and two open files of one process, exclude each other; a range held elsewhere
+// answers FS_LOCKED. Reads and writes are guarded the same way, as Windows' mandatory locks guard them: for
+// the length of the transfer a read takes a short shared lock on its range and a write a short exclusive
+// one, except where this open file already holds a record lock over the range; so a read never sees a
+// half-written record, a write never lands in a record held elsewhere, and readers never refuse each other.
+// A refusal is a record lock held elsewhere, or another workstation's transfer meeting this one (a read
+// meeting a write, a write meeting a read or write), which lasts only as long as that transfer: the refused
+// transfer is repeated at once (readRetries times, writes as reads) and then, yielding, for a few
+// milliseconds more before FS_LOCKED is answered.
 //
 // This process's own locks are counted in lockTable: a record locked twice by one slot is released by the
 // second unlock. Entries match on (slot, record number).

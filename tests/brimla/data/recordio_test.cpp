@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "brimla/data/lockwait.h"
@@ -132,6 +134,56 @@ TEST_F(RecordIoTest, AnotherWorkstationsLockRefusesWithoutWaiting) {
 
   EXPECT_EQ(readRecord(record, 3, kLength, slot, false), FS_OK) << "the neighbours are free";
   EXPECT_EQ(lockRecord(1, kLength, slot), FS_OK);
+}
+
+TEST_F(RecordIoTest, ARecordAnotherWorkstationIsReadingReadsAtOnceButIsNotWrittenOrLocked) {
+  std::string file = dataFile();
+  WorkstationClient other;
+  std::string id = other.send("open " + file + " 1").substr(3);
+  ASSERT_EQ(other.send("lockshared " + id + " " + recordRange(2, kLength)), "ok");  // as its read holds it
+  std::int16_t slot = openOrFail(file, 1);
+  unsigned char record[kLength] = {};
+  ASSERT_EQ(readRecord(record, 2, kLength, slot, false), FS_OK);
+  EXPECT_EQ(text(record, 8), "record 2");
+  EXPECT_EQ(hoverRecord(2, kLength, slot, false), FS_RECORD_USED);
+  EXPECT_EQ(writeRecord(record, 2, kLength, slot), FS_LOCKED);
+  EXPECT_EQ(lockRecord(2, kLength, slot), FS_LOCKED);
+  EXPECT_EQ(other.send("lockshared " + id + " " + recordRange(2, kLength)), "ok") << "the read left nothing behind";
+}
+
+// Reads record 3 through the engine in a tight loop; after each read a second open file of this process takes
+// a shared lock on the record without retrying, which another workstation's exclusive lock would refuse.
+// Answers the reads and locks refused.
+int readTightly(const std::string& file, int rounds) {
+  std::int16_t slot = openOrFail(file, 0);
+  HANDLE probe = CreateFile(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  OVERLAPPED at{};
+  at.Offset = 3 * kLength;
+  int refused = 0;
+  unsigned char record[kLength] = {};
+  for (int round = 0; round < rounds; ++round) {
+    if (readRecord(record, 3, kLength, slot, false) != FS_OK || text(record, 8) != "record 3") ++refused;
+    if (!LockFileEx(probe, LOCKFILE_FAIL_IMMEDIATELY, 0, kLength, 0, &at)) {
+      ++refused;
+      continue;
+    }
+    UnlockFileEx(probe, 0, kLength, 0, &at);
+  }
+  CloseHandle(probe);
+  return refused;
+}
+
+TEST_F(RecordIoTest, TwoWorkstationsReadingOneRecordInATightLoopNeverRefuseEachOther) {
+  std::string file = dataFile();
+  constexpr int rounds = 5000;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(readTightly(file, rounds) == 0 ? 0 : 1);
+  EXPECT_EQ(readTightly(file, rounds), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation was refused";
 }
 
 TEST_F(RecordIoTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
