@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "brimla/data/fields.h"
 #include "brimla/data/texthelpers.h"
 #include "platform/core/clipboard.h"
 #include "platform/core/fileapi.h"
@@ -22,13 +23,6 @@ constexpr const char* machineKeyPath = "SOFTWARE\\Halvertone\\Rampstead";
 constexpr int probeAttempts = 8;
 
 thread_local char answer[configValueSize];
-
-bool isBlankText(const char* text) {
-  for (; *text != '\0'; ++text) {
-    if (!isBlankChar(*text)) return false;
-  }
-  return true;
-}
 
 void clearAnswer() { std::memset(answer, 0, sizeof answer); }
 
@@ -62,13 +56,13 @@ char* getConfigValue(const char* key) {
   if (RegOpenKeyEx(HKEY_CURRENT_USER, userKeyPath, 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
     status = readIntoAnswer(opened, key);
   }
-  if (status != ERROR_SUCCESS || isBlankText(answer)) {
+  if (status != ERROR_SUCCESS || isBlank(answer)) {
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, machineKeyPath, 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
       clearAnswer();
       status = readIntoAnswer(opened, key);
     }
   }
-  if (status == ERROR_SUCCESS && !isBlankText(answer)) return answer;
+  if (status == ERROR_SUCCESS && !isBlank(answer)) return answer;
   clearAnswer();
   const char* environment = std::getenv(key);
   if (environment != nullptr) std::strncpy(answer, environment, configValueSize - 1);
@@ -77,7 +71,7 @@ char* getConfigValue(const char* key) {
 
 BYTE isFolderWritable(char* folder, BYTE blankAnswer) {
   trimBoth(folder);
-  if (isBlankText(folder)) return blankAnswer != 0 ? 1 : 0;
+  if (isBlank(folder)) return blankAnswer != 0 ? 1 : 0;
   std::size_t length = std::strlen(folder);
   if (folder[length - 1] != '/') std::strcpy(folder + length, "/");
   for (int attempt = 0; attempt < probeAttempts; ++attempt) {
