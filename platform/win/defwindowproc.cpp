@@ -7,6 +7,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
+#include "platform/win/scrollbar.h"
 #include "platform/win/window.h"
 #include "platform/win/winlayer.h"
 
@@ -182,7 +183,13 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSCOMMAND: return sysCommand(window, wParam);
     case WM_SYSKEYDOWN: return sysKeyDown(window, wParam, lParam);
-    case WM_NCLBUTTONDOWN: closeBoxPress(window, static_cast<int>(wParam), true); return 0;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        trackScrollBar(window, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
+      closeBoxPress(window, static_cast<int>(wParam), true);
+      return 0;
     case WM_NCLBUTTONUP: closeBoxPress(window, static_cast<int>(wParam), false); return 0;
     case WM_WINDOWPOSCHANGED: windowPosChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
     case WM_ACTIVATE:

@@ -8,6 +8,8 @@
 //   keep the text; WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE, SC_MINIMIZE,
 //   SC_MAXIMIZE and SC_RESTORE show the window so; Alt+F4 (WM_SYSKEYDOWN) sends SC_CLOSE to the top-level
 //   window; a click on the close box (WM_NCLBUTTONDOWN then WM_NCLBUTTONUP on HTCLOSE) sends SC_CLOSE;
+//   a press on a scroll bar (WM_NCLBUTTONDOWN on HTVSCROLL/HTHSCROLL) is tracked until the button goes up,
+//   sending WM_VSCROLL/WM_HSCROLL (platform/win/scrollbar.h);
 //   WM_WINDOWPOSCHANGED sends WM_MOVE when the client area moved and WM_SIZE when its size changed;
 //   WM_ACTIVATE gives an activated window the focus; WM_MOUSEACTIVATE asks a child's parent first, then
 //   answers MA_ACTIVATE; WM_SETCURSOR asks a child's parent first (a TRUE answer ends it), sets the class

@@ -192,12 +192,16 @@ QueuePtr keyboardQueue() {
   return currentQueue();
 }
 
+// Where a mouse event goes: the capture's thread, else the thread of the window under the mouse, else (the
+// mouse over no window) the foreground thread, which may by then have set a capture. The thread decides
+// when it takes the event.
 QueuePtr mouseQueue(POINT screen) {
   if (QueuePtr q = queueOf(captureWindow())) return q;
-  auto top = topLevelAt(screen);
-  if (top == nullptr) return nullptr;
-  WindowGuard guard(windowLock());
-  return top->queue;
+  if (auto top = topLevelAt(screen)) {
+    WindowGuard guard(windowLock());
+    return top->queue;
+  }
+  return queueOf(foregroundWindow());
 }
 
 // A thread tracking a window the mouse is no longer over learns it at once, even when the mouse event

@@ -1,5 +1,6 @@
 // Update regions, WM_PAINT, BeginPaint/EndPaint, the window DCs and the layer's window frame.
 #include "platform/win/paint.h"
+#include "platform/win/scrollbar.h"
 
 #include <algorithm>
 
@@ -322,28 +323,56 @@ void drawOuterFrame(HDC dc, const Window& w, RECT& rect) {
   }
 }
 
+// One bar: arrows at both ends, the track, and the thumb where the position puts it.
+void drawScrollBar(HDC dc, const Window& w, int bar, const RECT& area) {
+  const bool vertical = bar == SB_VERT;
+  const int arrow = metrics::kScrollBar;
+  const UINT disabled = w.scroll[bar].disabled;
+  const bool whole = (w.style & WS_DISABLED) != 0;
+  FillRect(dc, &area, GetSysColorBrush(COLOR_SCROLLBAR));
+  RECT first = area;
+  RECT last = area;
+  if (vertical) {
+    first.bottom = first.top + arrow;
+    last.top = last.bottom - arrow;
+  } else {
+    first.right = first.left + arrow;
+    last.left = last.right - arrow;
+  }
+  UINT inactiveFirst = whole || (disabled & ESB_DISABLE_UP) != 0 ? DFCS_INACTIVE : 0;
+  UINT inactiveLast = whole || (disabled & ESB_DISABLE_DOWN) != 0 ? DFCS_INACTIVE : 0;
+  DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactiveFirst);
+  DrawFrameControl(dc, &last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactiveLast);
+  const int track = (vertical ? area.bottom - area.top : area.right - area.left) - 2 * arrow;
+  int offset = 0;
+  int length = 0;
+  thumbOf(w, bar, std::max(track, 0), &offset, &length);
+  if (length == 0) return;
+  RECT thumb = area;
+  if (vertical) {
+    thumb.top = area.top + arrow + offset;
+    thumb.bottom = thumb.top + length;
+  } else {
+    thumb.left = area.left + arrow + offset;
+    thumb.right = thumb.left + length;
+  }
+  FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+}
+
 void drawScrollBars(HDC dc, const Window& w, const RECT& inside) {
+  const bool both = (w.style & WS_VSCROLL) != 0 && (w.style & WS_HSCROLL) != 0;
   if ((w.style & WS_VSCROLL) != 0) {
-    RECT bar{inside.right - metrics::kScrollBar, inside.top, inside.right,
-             inside.bottom - ((w.style & WS_HSCROLL) != 0 ? metrics::kScrollBar : 0)};
-    FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    RECT up{bar.left, bar.top, bar.right, bar.top + metrics::kScrollBar};
-    RECT down{bar.left, bar.bottom - metrics::kScrollBar, bar.right, bar.bottom};
-    DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
-    DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
+    RECT bar{inside.right - metrics::kScrollBar, inside.top, inside.right, inside.bottom - (both ? metrics::kScrollBar : 0)};
+    drawScrollBar(dc, w, SB_VERT, bar);
   }
   if ((w.style & WS_HSCROLL) != 0) {
-    RECT bar{inside.left, inside.bottom - metrics::kScrollBar,
-             inside.right - ((w.style & WS_VSCROLL) != 0 ? metrics::kScrollBar : 0), inside.bottom};
-    FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    RECT left{bar.left, bar.top, bar.left + metrics::kScrollBar, bar.bottom};
-    RECT right{bar.right - metrics::kScrollBar, bar.top, bar.right, bar.bottom};
-    DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT);
-    DrawFrameControl(dc, &right, DFC_SCROLL, DFCS_SCROLLRIGHT);
-    if ((w.style & WS_VSCROLL) != 0) {
-      RECT corner{bar.right, bar.top, inside.right, bar.bottom};
-      FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
-    }
+    RECT bar{inside.left, inside.bottom - metrics::kScrollBar, inside.right - (both ? metrics::kScrollBar : 0), inside.bottom};
+    drawScrollBar(dc, w, SB_HORZ, bar);
+  }
+  if (both) {
+    RECT corner{inside.right - metrics::kScrollBar, inside.bottom - metrics::kScrollBar, inside.right, inside.bottom};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
 }
 
@@ -424,6 +453,8 @@ void paintFrame(HWND window) {
     copy.exStyle = record->exStyle;
     copy.rect = record->rect;
     copy.text = record->text;
+    copy.scroll[SB_HORZ] = record->scroll[SB_HORZ];
+    copy.scroll[SB_VERT] = record->scroll[SB_VERT];
   }
   paintStateChanged(record->queue);
   Region client(RECT{0, 0, 0, 0});

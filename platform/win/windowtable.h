@@ -40,6 +40,17 @@ struct WindowClass {
 
 enum class Life { creating, alive, destroying, destroyed };
 
+// One of a window's own scroll bars (platform/win/scrollbar.h).
+struct ScrollState {
+  int min = 0;
+  int max = 100;
+  UINT page = 0;
+  int pos = 0;
+  int trackPos = 0;
+  bool tracking = false;  // the thumb is being dragged: trackPos is what shows
+  UINT disabled = 0;      // ESB_DISABLE_* arrows
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> windowClass;
@@ -65,6 +76,7 @@ struct Window {
   bool maximized = false;
   bool redraw = true;  // WM_SETREDRAW
   RECT normalRect{};   // where a minimised or maximised window goes back to
+  ScrollState scroll[2];  // SB_HORZ, SB_VERT
   std::vector<std::pair<std::string, HANDLE>> props;
 
   // Painting: the part of the client area to repaint (client coordinates), null when nothing is to be
