@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/core/codepage.h"
 #include "platform/core/globalmem.h"
 #include "platform/core/lasterror.h"
 
@@ -15,58 +16,51 @@ namespace {
 
 // ---- text conversions between the three text formats ----
 
-// UTF-16 of the Windows-1252 bytes 0x80 to 0x9F (the five unassigned bytes stand for themselves).
-constexpr char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t widen(unsigned char c) { return c >= 0x80 && c <= 0x9F ? cp1252High[c - 0x80] : char16_t{c}; }
-
-char narrow(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  auto found = std::find(std::begin(cp1252High), std::end(cp1252High), c);
-  return found != std::end(cp1252High) ? static_cast<char>(0x80 + (found - std::begin(cp1252High))) : '?';
-}
-
 bool isTextFormat(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT; }
+
+// UTF-16 little-endian bytes up to a zero code unit or their end.
+std::u16string fromLittleEndian(const char* data, SIZE_T size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  std::u16string text;
+  for (SIZE_T i = 0; i + 1 < size; i += 2) {
+    auto c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    if (c == 0) break;
+    text.push_back(c);
+  }
+  return text;
+}
 
 // The text of a text format's block, up to its terminator or the block's end, as UTF-16.
 std::u16string readText(UINT format, HGLOBAL block) {
-  std::u16string text;
-  auto* data = static_cast<const unsigned char*>(GlobalLock(block));
-  if (data == nullptr) return text;
+  const auto* data = static_cast<const char*>(GlobalLock(block));
+  if (data == nullptr) return {};
   SIZE_T size = GlobalSize(block);
-  if (format == CF_UNICODETEXT) {
-    for (SIZE_T i = 0; i + 1 < size; i += 2) {
-      char16_t c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-      if (c == 0) break;
-      text.push_back(c);
-    }
-  } else {
-    for (SIZE_T i = 0; i < size && data[i] != 0; ++i) text.push_back(widen(data[i]));
-  }
+  std::u16string text = format == CF_UNICODETEXT ? fromLittleEndian(data, size)
+                                                 : platform::cp1252ToUtf16(std::string_view(data, strnlen(data, size)));
   GlobalUnlock(block);
   return text;
 }
 
-// A new block holding `text` in a text format, terminator included; null when memory runs out.
-HGLOBAL writeText(UINT format, const std::u16string& text) {
-  bool wide = format == CF_UNICODETEXT;
-  SIZE_T size = (text.size() + 1) * (wide ? 2 : 1);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, size);
-  auto* data = static_cast<unsigned char*>(GlobalLock(block));
+// A new block holding `bytes` and a zero terminator of `terminatorSize` bytes; null when memory runs out.
+HGLOBAL blockWithTerminator(const std::string& bytes, SIZE_T terminatorSize) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, bytes.size() + terminatorSize);
+  void* data = GlobalLock(block);
   if (data == nullptr) return nullptr;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (wide) {
-      data[2 * i] = static_cast<unsigned char>(text[i] & 0xFF);
-      data[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
-    } else {
-      data[i] = static_cast<unsigned char>(narrow(text[i]));
-    }
-  }
+  std::memcpy(data, bytes.data(), bytes.size());
   GlobalUnlock(block);
   return block;
+}
+
+// A new block holding `text` in a text format, terminator included; null when memory runs out.
+HGLOBAL writeText(UINT format, const std::u16string& text) {
+  if (format != CF_UNICODETEXT) return blockWithTerminator(platform::utf16ToCp1252(text), 1);
+  std::string littleEndian;
+  littleEndian.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    littleEndian += static_cast<char>(c & 0xFF);
+    littleEndian += static_cast<char>(c >> 8);
+  }
+  return blockWithTerminator(littleEndian, 2);
 }
 
 // ---- the clipboard's state ----

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/codepage.h"
 #include "platform/core/lasterror.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/fontimpl.h"
@@ -17,25 +18,6 @@ using platform::gdi::Canvas;
 using platform::gdi::DeviceContext;
 using platform::gdi::FontFace;
 using platform::gdi::findDC;
-
-// Unicode of the Windows-1252 bytes 0x80 to 0x9F; the five unassigned bytes stand for themselves.
-constexpr char16_t highCharacters[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void appendUtf8(std::string& out, char16_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 std::shared_ptr<const FontFace> faceOf(const DeviceContext& dc) { return dc.font()->face(dc.scaleY(), dc.scaleX()); }
 
@@ -485,15 +467,7 @@ int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
 namespace platform {
 
 std::string utf8FromWindows1252(const char* text, int count) {
-  std::string out;
-  if (text == nullptr) return out;
-  int length = count < 0 ? static_cast<int>(std::strlen(text)) : count;
-  out.reserve(static_cast<std::size_t>(length));
-  for (int i = 0; i < length; ++i) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    appendUtf8(out, byte >= 0x80 && byte <= 0x9F ? highCharacters[byte - 0x80] : char16_t{byte});
-  }
-  return out;
+  return cp1252ToUtf8(std::string_view(text != nullptr ? text : "", static_cast<std::size_t>(textLength(text, count))));
 }
 
 }  // namespace platform
