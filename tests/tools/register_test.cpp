@@ -124,6 +124,7 @@ TEST(Register, RecordsAreSortedByFileNumberAndRecordSetUnlessWrittenAsGiven) {
 
 TEST(Register, CountsMarksAndLengthsThatLieAreWrittenAsGiven) {
   FileDefinition lying = payrollFile();
+  lying.storedRecordLength = 8;
   lying.fieldCount = 99;
   lying.holdLength = 1;
   lying.usedCounts[{2, 0}] = 40;
@@ -137,6 +138,7 @@ TEST(Register, CountsMarksAndLengthsThatLieAreWrittenAsGiven) {
   const std::string bytes = fileRegister.bytes();
   EXPECT_EQ(bytes[111], '\0');
   EXPECT_EQ(toHex(bytes.substr(8, 8)), "00 00 00 08 00 00 00 05");  // capacity 8, high-water 5
+  EXPECT_EQ(toHex(recordOf(bytes, 3).substr(2, 2)), "00 08");
   EXPECT_EQ(toHex(recordOf(bytes, 3).substr(20, 6)), "00 63 00 00 00 01");
   EXPECT_EQ(toHex(recordOf(bytes, 5).substr(22, 12)), "00 04 20 44 05 00 00 01 20 54 28 00");
   EXPECT_EQ(toHex(recordOf(bytes, 5).substr(146)), "00 28");

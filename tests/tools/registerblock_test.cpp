@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/checkedkeys.h"
 #include "tests/tools/hexbytes.h"
-#include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/description.h"
 #include "tools/suitegen/keyfile.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 using testbytes::fromHex;
 using testbytes::toHex;
+using testkeys::keysOf;
 
 constexpr const char* kPayroll = R"(register AUSER/JXPR01FR.DAT
   record 1
@@ -53,14 +54,6 @@ const suitegen::SuiteFile& fileNamed(const suitegen::Suite& suite, const std::st
     if (file.name == name) return file;
   }
   throw std::runtime_error("no file " + name);
-}
-
-std::vector<std::string> keysOf(const std::string& bytes) {
-  const suitegen::KeyFileCheck check = suitegen::checkKeyFileBytes(bytes);
-  if (!check.ok()) return {check.error};
-  std::vector<std::string> keys;
-  for (const suitegen::IndexKey& key : check.keys) keys.push_back(key.segments() + "@" + std::to_string(key.record));
-  return keys;
 }
 
 TEST(RegisterBlock, MakesTheRegisterItsDataFileAndItsKeyFiles) {
@@ -103,7 +96,7 @@ TEST(RegisterBlock, RulesAreBrokenOnlyWhereTheDescriptionSaysSo) {
   validity-mark none
   order as-written
   header high-water 4
-  define 7 kind M length 32 capacity 5 grown 6 growth-done 1 growth-open 2 path 3 fields 9 hold 1
+  define 7 kind M length 32 capacity 5 grown 6 growth-done 1 growth-open 2 path 3 fields 9 hold 1 stored-length 8
     unchecked
     set 2
       field 1 D 5
@@ -121,7 +114,7 @@ TEST(RegisterBlock, RulesAreBrokenOnlyWhereTheDescriptionSaysSo) {
   EXPECT_EQ(fr[111], '\0');
   EXPECT_EQ(toHex(fr.substr(8, 8)), "00 00 00 09 00 00 00 04");
   EXPECT_EQ(toHex(fr.substr(3 * 148, 29)),
-            "07 00 00 20 00 00 00 05 00 00 00 01 00 00 00 02 00 00 00 06 00 09 00 00 00 01 00 00 03");
+            "07 00 00 08 00 00 00 05 00 00 00 01 00 00 00 02 00 00 00 06 00 09 00 00 00 01 00 00 03");
   EXPECT_EQ(toHex(fr.substr(4 * 148 + 4, 12)), "00 01 20 44 05 00 00 02 20 54 28 00");
   EXPECT_EQ(toHex(fr.substr(4 * 148 + 146, 2)), "00 1e");
   EXPECT_EQ(toHex(fr.substr(5 * 148, 2)), "02 00");  // as written: file 7 before file 2
@@ -143,7 +136,7 @@ TEST(RegisterBlock, BadLinesAreReportedWithTheirLines) {
       {"register A/JXPR01FR.DAT\n  record 3\n", "bad.sgd:2: company record 3 is outside 1..2"},
       {"register A/JXPR01FR.DAT\n  define 1 kind M capacity 5\n",
        "bad.sgd:2: the setting 'length' is missing (usage: define FILE kind M|K length L capacity C [grown N] "
-       "[growth-done N] [growth-open N] [path N] [fields N] [hold N] [folder F])"},
+       "[growth-done N] [growth-open N] [path N] [fields N] [hold N] [stored-length N] [folder F])"},
       {"register A/JXPR01FR.DAT\n  define 1 kind Q length 16 capacity 5\n",
        "bad.sgd:2: file 1 has the kind 'Q' (M or K)"},
       {"register A/JXPR01FR.DAT\n  define 1 kind M length 16 capacity 5\n  define 1 kind K length 16 capacity 5\n",

@@ -122,6 +122,7 @@ void FileDefinition::check() const {
       checkEntry(entry, name + " record set " + std::to_string(recordSet));
     if (!unchecked) checkLayout(*this, recordSet);
   }
+  if (storedRecordLength) checkRange(*storedRecordLength, -32768, 65535, name + ": the stored record length");
   if (fieldCount) checkRange(*fieldCount, -32768, 65535, name + ": the field count");
   if (holdLength) checkRange(*holdLength, -32768, 65535, name + ": the hold length");
   for (const auto& [where, count] : usedCounts) {
@@ -139,7 +140,7 @@ std::string definitionRecord(const FileDefinition& definition) {
   Record record(kRegisterRecordLength, 0);
   record.putU8(0, definition.file)
       .putU8(1, 0)
-      .putI16(2, static_cast<long long>(definition.recordLength))
+      .putI16(2, definition.storedRecordLength.value_or(static_cast<int>(definition.recordLength)))
       .putI32(4, definition.capacity)
       .putI32(8, definition.growthDone)
       .putI32(12, definition.growthOpen)

@@ -6,9 +6,9 @@
 //
 // The layout of a definition's fields (their offsets in the record) follows from their order: each field
 // starts where the one before it in its record set ended. Every rule a register keeps can be broken on
-// purpose for negative tests: a missing or other validity mark, unsorted records, a field count, hold
-// length or used count that lies, and (unchecked) fields whose lengths disagree with their type letters
-// or overrun the record.
+// purpose for negative tests: a missing or other validity mark, unsorted records, a record length, field
+// count, hold length or used count that lies, and (unchecked) fields whose lengths disagree with their type
+// letters or overrun the record.
 //
 // Plain values owned by the caller; one thread at a time. Misuse throws suitegen::Error and changes nothing.
 #pragma once
@@ -54,21 +54,22 @@ struct KeyFileLink {
 };
 
 struct FileDefinition {
-  int file = 0;                                // 1..254
-  char kind = 'M';                             // 'M' data file, 'K' key file
-  std::size_t recordLength = 0;                // 16..65535
-  std::uint32_t capacity = 0;                  // the requested capacity (offset 4)
-  std::optional<std::uint32_t> grownCapacity;  // offset 16: what the file has been grown to; the capacity if unset
-  std::uint32_t growthDone = 0;                // offset 8: a completed growth writes 1
-  std::uint32_t growthOpen = 0;                // offset 12: a completed growth writes 0
-  int pathNumber = 0;                          // 0: the AUSER folder; 1..255 a path-table folder
-  std::vector<KeyFileLink> keyFiles;           // up to 7
-  std::vector<FieldEntry> recordSet1;          // a data file's record 0 layout; a key file's key, in key order
-  std::vector<FieldEntry> recordSet2;          // a data file's record layout, records 1 on
+  int file = 0;                                    // 1..254
+  char kind = 'M';                                 // 'M' data file, 'K' key file
+  std::size_t recordLength = 0;                    // 16..65535
+  std::uint32_t capacity = 0;                      // the requested capacity (offset 4)
+  std::optional<std::uint32_t> grownCapacity{};    // offset 16: what the file has been grown to; the capacity if unset
+  std::uint32_t growthDone = 0;                    // offset 8: a completed growth writes 1
+  std::uint32_t growthOpen = 0;                    // offset 12: a completed growth writes 0
+  int pathNumber = 0;                              // 0: the AUSER folder; 1..255 a path-table folder
+  std::vector<KeyFileLink> keyFiles{};             // up to 7
+  std::vector<FieldEntry> recordSet1{};            // a data file's record 0 layout; a key file's key, in key order
+  std::vector<FieldEntry> recordSet2{};            // a data file's record layout, records 1 on
   // Written as given instead of computed (to write a register that lies).
-  std::optional<int> fieldCount;
-  std::optional<int> holdLength;
-  std::map<std::pair<int, int>, int> usedCounts;  // (record set, sequence) -> used count
+  std::optional<int> storedRecordLength{};  // offset 2, instead of the record length the files have
+  std::optional<int> fieldCount{};
+  std::optional<int> holdLength{};
+  std::map<std::pair<int, int>, int> usedCounts{};  // (record set, sequence) -> used count
   // Fields are written as given: lengths that disagree with their type letters, record sets longer than
   // the record, a field number twice in a record set.
   bool unchecked = false;

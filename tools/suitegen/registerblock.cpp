@@ -5,11 +5,9 @@
 #include <optional>
 #include <set>
 
-#include "tools/suitegen/datafile.h"
 #include "tools/suitegen/fielddirectives.h"
-#include "tools/suitegen/keyfile.h"
 #include "tools/suitegen/recordfileblock.h"
-#include "tools/suitegen/register.h"
+#include "tools/suitegen/registerfiles.h"
 #include "tools/suitegen/settings.h"
 
 namespace suitegen {
@@ -19,13 +17,12 @@ namespace {
 constexpr std::string_view kRegisterUsage = "register FOLDER/PPPPCCFR.DAT [capacity N]";
 constexpr std::string_view kDefineUsage =
     "define FILE kind M|K length L capacity C [grown N] [growth-done N] [growth-open N] [path N] [fields N] "
-    "[hold N] [folder F]";
+    "[hold N] [stored-length N] [folder F]";
 constexpr std::string_view kIndexUsage = "index keys-per-node N [max-levels M] [fill F] [damage-flag BYTE]";
-constexpr std::string_view kRegisterSuffix = "FR.DAT";
 
 constexpr std::array<SettingKind, 1> kRegisterSettings = {{{"capacity", 0, 4294967294LL}}};
 
-constexpr std::array<SettingKind, 10> kDefineSettings = {{
+constexpr std::array<SettingKind, 11> kDefineSettings = {{
     {"kind", 0, 0, true},
     {"length", 16, 65535},
     {"capacity", 0, 4294967295LL},
@@ -35,6 +32,7 @@ constexpr std::array<SettingKind, 10> kDefineSettings = {{
     {"path", 0, 255},
     {"fields", -32768, 65535},
     {"hold", -32768, 65535},
+    {"stored-length", -32768, 65535},
     {"folder", 0, 0, true},
 }};
 
@@ -79,34 +77,23 @@ void putValue(Row& row, const FieldEntry& field, const Word& value) {
   }
 }
 
-std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
-
-struct IndexSettings {
-  std::size_t keysPerNode = 0;
-  std::size_t maxLevels = kMaxLevels;
-  std::size_t fill = 0;
-  char damageFlag = kUsableIndex;
-};
-
-// One definition of the block, with what it makes.
+// One definition of the block: changed by its lines until its data or index line, or the next definition,
+// settles it into the register.
 struct Definition {
   FileDefinition file;
   std::string folder;  // where its data or key file goes
   int recordSet = 0;   // of the field lines; 0 before a set line
   bool keysGiven = false;
-  std::optional<DataFile> data;
-  std::optional<IndexSettings> index;
+  bool settled = false;
+  bool dataBegun = false;
 };
 
 class RegisterBlock final : public Block {
  public:
-  explicit RegisterBlock(const Line& opening) {
-    if (opening.words.size() < 2) throw Error("usage: " + std::string(kRegisterUsage));
-    name_ = opening.argument(0).text;
-    checkFileName(name_);
+  explicit RegisterBlock(const Line& opening) : files_(registerName(opening)) {
     const Settings settings(opening, 2, kRegisterSettings, kRegisterUsage);
     if (const std::optional<long long> capacity = settings.number("capacity")) {
-      register_.setCapacity(static_cast<std::uint32_t>(*capacity));
+      files_.fileRegister().setCapacity(static_cast<std::uint32_t>(*capacity));
     }
   }
 
@@ -130,37 +117,48 @@ class RegisterBlock final : public Block {
   }
 
   std::vector<SuiteFile> finish() override {
-    for (const Definition& definition : definitions_) register_.define(definition.file);
-    std::vector<SuiteFile> files{{name_, register_.bytes(), ""}};
-    for (const Definition& definition : definitions_) {
-      if (definition.data) files.push_back({fileName(definition), definition.data->bytes(), ""});
-      if (definition.index) files.push_back({fileName(definition), keyFileBytes(definition), ""});
-    }
-    return files;
+    if (!definitions_.empty()) settle(definitions_.back());
+    return files_.files();
   }
 
  private:
+  static std::string registerName(const Line& opening) {
+    if (opening.words.size() < 2) throw Error("usage: " + std::string(kRegisterUsage));
+    const std::string& name = opening.argument(0).text;
+    checkFileName(name);
+    return name;
+  }
+
+  Register& fileRegister() { return files_.fileRegister(); }
+
+  // Defines the definition in the register once its layout is complete.
+  void settle(Definition& definition) {
+    if (definition.settled) return;
+    files_.define(definition.file, definition.folder);
+    definition.settled = true;
+  }
+
   // The register's own directives; false for another.
   bool registerDirective(const Line& line) {
     const std::string& keyword = line.keyword();
     if (keyword == "validity-mark") {
       line.expectArguments(1, "validity-mark \"!\"|none");
       const Word& mark = line.argument(0);
-      register_.setValidityMark(
+      fileRegister().setValidityMark(
           !mark.quoted && mark.text == "none" ? std::nullopt : std::optional<char>(oneCharacter(mark, "the mark")));
     } else if (keyword == "order") {
       line.expectArguments(1, "order sorted|as-written");
       const std::string& order = line.argument(0).text;
       if (order != "sorted" && order != "as-written") throw Error("usage: order sorted|as-written");
-      register_.setOrder(order == "sorted" ? RegisterOrder::Sorted : RegisterOrder::AsWritten);
+      fileRegister().setOrder(order == "sorted" ? RegisterOrder::Sorted : RegisterOrder::AsWritten);
     } else if (keyword == "header") {
-      applyHeaderDirective(line, register_.file(), headerLines_);
+      applyHeaderDirective(line, fileRegister().file(), headerLines_);
     } else if (keyword == "record") {
       line.expectArguments(1, "record 1|2");
       const auto number = static_cast<std::uint32_t>(wholeNumber(line.argument(0), 1, 2, "company record"));
       if (!companyRecords_.insert(number).second)
         throw Error("record " + std::to_string(number) + " is already described");
-      companyFields_.emplace(register_.file().record(number), 0, "");
+      companyFields_.emplace(fileRegister().file().record(number), 0, "");
     } else {
       return false;
     }
@@ -184,7 +182,7 @@ class RegisterBlock final : public Block {
     file.pathNumber = static_cast<int>(settings.number("path").value_or(0));
     if (const auto count = settings.number("fields")) file.fieldCount = static_cast<int>(*count);
     if (const auto hold = settings.number("hold")) file.holdLength = static_cast<int>(*hold);
-    definition.folder = folderOf(name_);
+    if (const auto stored = settings.number("stored-length")) file.storedRecordLength = static_cast<int>(*stored);
     if (const std::optional<Word> folder = settings.word("folder")) {
       definition.folder = folder->text.back() == '/' ? folder->text : folder->text + "/";
       checkFileName(definition.folder + "X");
@@ -193,6 +191,7 @@ class RegisterBlock final : public Block {
     for (const Definition& earlier : definitions_) {
       if (earlier.file.file == file.file) throw Error("file " + std::to_string(file.file) + " is already defined");
     }
+    if (!definitions_.empty()) settle(definitions_.back());
     definitions_.push_back(std::move(definition));
   }
 
@@ -202,7 +201,7 @@ class RegisterBlock final : public Block {
       dataDirective(line, definition);
     } else if (keyword == "index") {
       index(line, definition);
-    } else if (definition.data || definition.index) {
+    } else if (definition.settled) {
       throw Error("'" + keyword + "' comes after the definition's data or index line");
     } else {
       FileDefinition changed = definition.file;
@@ -254,16 +253,14 @@ class RegisterBlock final : public Block {
     const std::string& keyword = line.keyword();
     if (definition.file.kind != 'M') throw Error("'" + keyword + "' belongs to a data file (kind M)");
     if (keyword == "data") {
-      if (definition.data)
+      if (definition.dataBegun)
         throw Error("the data of file " + std::to_string(definition.file.file) + " is already begun");
       const Settings settings(line, 1, kDataSettings, "data [records N]");
-      startData(definition);
-      if (const auto records = settings.number("records"))
-        definition.data->setRecordCount(static_cast<std::uint32_t>(*records));
+      DataFile& data = startData(definition);
+      if (const auto records = settings.number("records")) data.setRecordCount(static_cast<std::uint32_t>(*records));
       return;
     }
-    startData(definition);
-    DataFile& data = *definition.data;
+    DataFile& data = startData(definition);
     const std::uint32_t capacity = definition.file.fileCapacity();
     if (keyword == "row") {
       row(line, data, capacity);
@@ -279,9 +276,11 @@ class RegisterBlock final : public Block {
     }
   }
 
-  void startData(Definition& definition) {
-    stemOf(name_);  // a data file takes its name from the register's
-    if (!definition.data) definition.data.emplace(definition.file);
+  DataFile& startData(Definition& definition) {
+    settle(definition);
+    DataFile& data = files_.data(definition.file.file);
+    definition.dataBegun = true;
+    return data;
   }
 
   void row(const Line& line, DataFile& data, std::uint32_t capacity) {
@@ -304,79 +303,20 @@ class RegisterBlock final : public Block {
 
   void index(const Line& line, Definition& definition) {
     if (definition.file.kind != 'K') throw Error("'index' belongs to a key file (kind K)");
-    if (definition.index)
-      throw Error("the index of file " + std::to_string(definition.file.file) + " is already given");
     const Settings settings(line, 1, kIndexSettings, kIndexUsage);
-    IndexSettings index;
+    IndexOptions index;
     index.keysPerNode = static_cast<std::size_t>(settings.required("keys-per-node"));
     index.maxLevels = static_cast<std::size_t>(settings.number("max-levels").value_or(kMaxLevels));
     index.fill = static_cast<std::size_t>(settings.number("fill").value_or(0));
     if (const std::optional<Word> flag = settings.word("damage-flag"))
       index.damageFlag = oneCharacter(*flag, "the damage flag");
-    stemOf(name_);
-    definition.index = index;
-  }
-
-  // The key file of a kind-K definition, its keys from the rows of the data file that lists it.
-  std::string keyFileBytes(const Definition& definition) const {
-    const FileDefinition& file = definition.file;
-    const std::string what = "key file " + std::to_string(file.file) + ": ";
-    try {
-      KeyFileShape shape;
-      shape.keyLength = kRecordNumberLength;
-      for (const FieldEntry& segment : file.recordSet1) shape.keyLength += static_cast<std::size_t>(segment.length);
-      shape.keysPerNode = definition.index->keysPerNode;
-      shape.maxLevels = definition.index->maxLevels;
-      shape.capacity = file.fileCapacity();
-      shape.recordLength = file.recordLength;
-      shape.fill = definition.index->fill;
-      KeyFile keys(shape);
-      keys.setDamageFlag(definition.index->damageFlag);
-      if (const DataFile* data = dataListing(file.file)) {
-        for (const std::string& key : data->keys(file)) keys.addKey(key);
-      }
-      return keys.bytes();
-    } catch (const Error& error) {
-      throw Error(what + error.what());
-    }
-  }
-
-  // The one data file with rows that lists the key file; none when no such file has rows.
-  const DataFile* dataListing(int keyFile) const {
-    const DataFile* found = nullptr;
-    for (const Definition& definition : definitions_) {
-      if (!definition.data) continue;
-      for (const KeyFileLink& link : definition.file.keyFiles) {
-        if (link.file != keyFile) continue;
-        if (found != nullptr) throw Error("more than one data file with rows lists it");
-        found = &*definition.data;
-      }
-    }
-    return found;
-  }
-
-  std::string fileName(const Definition& definition) const {
-    return definition.folder + stemOf(name_) + twoDigits(definition.file.file) + ".DAT";
-  }
-
-  static std::string folderOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? "" : name.substr(0, slash + 1);
-  }
-
-  // The module prefix and company of the register's name PPPPCCFR.DAT.
-  static std::string stemOf(const std::string& name) {
-    const std::string file = name.substr(folderOf(name).size());
-    if (file.size() != 12 || file.substr(6) != kRegisterSuffix) {
-      throw Error("the register's name " + file + " is not PPPPCCFR.DAT, so it names no data or key file");
-    }
-    return file.substr(0, 6);
+    settle(definition);
+    files_.index(definition.file.file, index);
   }
 
   static constexpr std::array<SettingKind, 1> kDataSettings = {{{"records", 1, 4294967295LL}}};
 
-  std::string name_;
-  Register register_;
+  RegisterFiles files_;
   std::map<std::string, int> headerLines_;
   std::set<std::uint32_t> companyRecords_;
   std::optional<RecordFields> companyFields_;

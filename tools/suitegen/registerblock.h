@@ -1,9 +1,9 @@
 // The `register` block of a description: a module's file register FR.DAT, and with it the data files of
-// its definitions from rows and their key files loaded from those rows.
+// its definitions from rows and their key files loaded from those rows (a RegisterFiles, registerfiles.h).
 //   register FOLDER/PPPPCCFR.DAT [capacity N]
 //   validity-mark "!"|none     order sorted|as-written     header FIELD VALUE...     record 1|2 + field directives
 //   define FILE kind M|K length L capacity C [grown N] [growth-done N] [growth-open N] [path N] [fields N]
-//          [hold N] [folder F]
+//          [hold N] [stored-length N] [folder F]
 //     keys FILE P|S...   set 1|2   field NUMBER TYPE LENGTH [P|S]   used SET SEQUENCE COUNT   unchecked
 //     data [records N]   row N FIELD VALUE...   deleted N[-M] [six]   never-used N[-M] [six]      (kind M)
 //     index keys-per-node N [max-levels M] [fill F] [damage-flag BYTE]                             (kind K)
