@@ -21,6 +21,22 @@ void EngineTest::TearDown() {
   setFileExpansionHook(nullptr);
 }
 
+suitegen::RegisterFiles moduleRegister(const std::string& folder, const std::string& company) {
+  suitegen::RegisterFiles files(folder + "JXPR" + company + "FR.DAT");
+  files.fileRegister().file().record(1).putTextBytes(0, 2, company).putTextBytes(2, 30, "Test Company");
+  return files;
+}
+
+void defineEmpty(suitegen::RegisterFiles& files, const suitegen::FileDefinition& definition, char damageFlag,
+                 const std::string& folder) {
+  files.define(definition, folder);
+  if (definition.kind == 'M') {
+    files.data(definition.file);
+  } else {
+    files.index(definition.file, {.keysPerNode = 4, .damageFlag = damageFlag});
+  }
+}
+
 std::int16_t openOrFail(const std::string& path, std::int16_t mode) {
   std::int16_t slot = -1;
   EXPECT_EQ(openFile(path.c_str(), mode, slot), FS_OK) << path;

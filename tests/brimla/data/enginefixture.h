@@ -1,6 +1,6 @@
 // Common ground for the record-engine tests: a fresh open-file and lock table per test, the default hooks
-// back in place afterwards, a private data folder, and small helpers to write record files with suitegen
-// (independently of the engine) and to read their bytes back.
+// back in place afterwards, a private data folder, and small helpers to write registers and record files
+// with suitegen (independently of the engine) and to read their bytes back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "brimla/data/errorhooks.h"
 #include "tests/support/tempdir.h"
 #include "tools/suitegen/recordfile.h"
+#include "tools/suitegen/registerfiles.h"
 
 namespace enginetest {
 
@@ -26,6 +27,16 @@ class EngineTest : public ::testing::Test {
 
   testsupport::TempDir folder_;
 };
+
+// The register JXPR<company>FR.DAT in a folder ("" or ending with '/', relative to where it is written), with
+// its company record.
+suitegen::RegisterFiles moduleRegister(const std::string& folder, const std::string& company = "01");
+
+// Defines a file with the file an engine's create leaves: a data file without records in use, or a key file
+// with an empty index of four keys a node and the damage flag. The file goes to the folder given, or beside
+// the register.
+void defineEmpty(suitegen::RegisterFiles& files, const suitegen::FileDefinition& definition, char damageFlag = 'N',
+                 const std::string& folder = "");
 
 // Opens a file through the engine and answers its slot; fails the test when it does not open.
 std::int16_t openOrFail(const std::string& path, std::int16_t mode);

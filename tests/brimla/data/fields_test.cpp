@@ -10,6 +10,7 @@
 
 #include "brimla/data/recordio.h"
 #include "tests/brimla/data/enginefixture.h"
+#include "tools/suitegen/encoding.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(FieldsTest, FixedFieldsStoreTenThousandthsAndRefuseWhatDoesNotFit) {
 
 TEST_F(FieldsTest, AFixedCountOf123456ReadsAs12Point3456) {
   install({{1, 2, 'F', 4, ' '}});
-  storeBig32(field(1).data, 123456);
+  std::memcpy(field(1).data, suitegen::big32(123456).data(), 4);
   double value = 0;
   ASSERT_EQ(getField(2, 1, &value, slot), FS_OK);
   EXPECT_EQ(value, 12.3456);

@@ -14,17 +14,28 @@
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
 #include "tests/brimla/data/enginefixture.h"
-#include "tests/brimla/data/registerwriter.h"
-#include "tools/suitegen/encoding.h"
 #include "tools/suitegen/recordfile.h"
+#include "tools/suitegen/registerfiles.h"
 
 namespace {
 
+using enginetest::defineEmpty;
 using enginetest::EngineTest;
-using enginetest::FieldEntry;
-using enginetest::FileDefinitionSpec;
-using enginetest::RegisterWriter;
+using enginetest::moduleRegister;
 using enginetest::shownMessages;
+using suitegen::FieldEntry;
+using suitegen::FileDefinition;
+using suitegen::RegisterFiles;
+
+// A data file of 64-byte records with room for 20, its record layout the fields given.
+FileDefinition dataFile(int number, std::vector<FieldEntry> fields) {
+  return {.file = number, .kind = 'M', .recordLength = 64, .capacity = 20, .recordSet2 = std::move(fields)};
+}
+
+// A key file of 128-byte records with room for 20 nodes, its key the fields given.
+FileDefinition keyFile(int number, std::vector<FieldEntry> key) {
+  return {.file = number, .kind = 'K', .recordLength = 128, .capacity = 20, .recordSet1 = std::move(key)};
+}
 
 class FileRegisterTest : public EngineTest {
  protected:
@@ -38,17 +49,19 @@ class FileRegisterTest : public EngineTest {
   std::string userFolder() const { return folder() + "user/"; }
   std::string registerPath(const std::string& company = "01") const { return userFolder() + "JXPR" + company + "FR.DAT"; }
 
-  // File 3: a data file with a primary key file 4 and a secondary key file 5.
-  static RegisterWriter payroll() {
-    RegisterWriter reg;
-    reg.add({.number = 3,
-             .keyFiles = {{4, 'P'}, {5, 'S'}},
-             .headerFields = {{1, ' ', 'L', 4}},
-             .dataFields = {{1, 'P', 'L', 4}, {2, ' ', 'T', 20}, {3, 'S', 'T', 10}, {4, ' ', 'F', 4}}});
-    reg.add({.number = 4, .kind = 'K', .recordLength = 128, .headerFields = {{1, ' ', 'L', 4}}});
-    reg.add({.number = 5, .kind = 'K', .recordLength = 128, .headerFields = {{3, ' ', 'T', 10}, {1, ' ', 'L', 4}}});
-    return reg;
+  // File 3: a data file with a primary key file 4 and a secondary key file 5, in the folder of the register.
+  static RegisterFiles payroll(const std::string& folder = "user/", const std::string& company = "01") {
+    RegisterFiles files = moduleRegister(folder, company);
+    FileDefinition employees = dataFile(3, {{1, 'L', 4, 'P'}, {2, 'T', 20}, {3, 'T', 10, 'S'}, {4, 'F', 4}});
+    employees.keyFiles = {{4, 'P'}, {5, 'S'}};
+    employees.recordSet1 = {{1, 'L', 4}};
+    defineEmpty(files, employees);
+    defineEmpty(files, keyFile(4, {{1, 'L', 4}}));
+    defineEmpty(files, keyFile(5, {{3, 'T', 10}, {1, 'L', 4}}));
+    return files;
   }
+  // The register and its files, each in its folder of the test's.
+  void writeFiles(const RegisterFiles& files) { files.write(folder()); }
 
   std::int16_t open(FileRequest* requests, BYTE noThrow = 1, BYTE report = 0, BYTE allowTemplate = 0,
                     const char* company = "01") {
@@ -63,7 +76,7 @@ class FileRegisterTest : public EngineTest {
 };
 
 TEST_F(FileRegisterTest, OpensAFileSetWithFieldTablesRecordBlocksAndKeyFiles) {
-  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(payroll());
   std::int16_t data = 99, primary = 99, secondary = 99;
   FileRequest requests[] = {{3, 1, &data}, {4, 1, &primary}, {5, 1, &secondary}, {0, 0, nullptr}};
   ASSERT_EQ(open(requests), 0);
@@ -127,7 +140,7 @@ TEST_F(FileRegisterTest, OpensAFileSetWithFieldTablesRecordBlocksAndKeyFiles) {
 }
 
 TEST_F(FileRegisterTest, FilesOpenForTheModuleAndCompanyAreSharedWithoutReadingTheRegister) {
-  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(payroll());
   std::int16_t a = -1, b = -1;
   FileRequest first[] = {{3, 1, &a}, {4, 1, &b}, {0, 0, nullptr}};
   ASSERT_EQ(open(first), 0);
@@ -149,7 +162,7 @@ TEST_F(FileRegisterTest, FilesOpenForTheModuleAndCompanyAreSharedWithoutReadingT
 }
 
 TEST_F(FileRegisterTest, AFileListedTwiceIsOpenedOnce) {
-  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(payroll());
   std::int16_t a = -1, b = -1;
   FileRequest requests[] = {{3, 1, &a}, {3, 1, &b}, {0, 0, nullptr}};
   ASSERT_EQ(open(requests), 0);
@@ -159,7 +172,7 @@ TEST_F(FileRegisterTest, AFileListedTwiceIsOpenedOnce) {
 }
 
 TEST_F(FileRegisterTest, ClosingTheLastUseGivesBackTheSlotsLocks) {
-  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(payroll());
   std::int16_t a = -1, b = -1;
   FileRequest requests[] = {{3, 1, &a}, {3, 1, &b}, {0, 0, nullptr}};
   ASSERT_EQ(open(requests), 0);
@@ -175,7 +188,7 @@ TEST_F(FileRegisterTest, ClosingTheLastUseGivesBackTheSlotsLocks) {
 }
 
 TEST_F(FileRegisterTest, TheTemplateCompanyNeedsTheAllowFlag) {
-  payroll().write(registerPath("00"), userFolder(), "JXPR", "00");
+  writeFiles(payroll("user/", "00"));
   std::int16_t slot = -1;
   FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
   EXPECT_EQ(open(requests, 1, 0, 0, "00"), -FS_NOT_REGISTERED);
@@ -184,9 +197,9 @@ TEST_F(FileRegisterTest, TheTemplateCompanyNeedsTheAllowFlag) {
 }
 
 TEST_F(FileRegisterTest, TheTemplateSetReservesEntriesWithoutFilesAndSkipsTheValidityMark) {
-  RegisterWriter reg = payroll();
-  reg.validityMark = false;
-  reg.write(folder() + "system/JXPR00FR.DAT", folder() + "system/", "JXPR", "00");
+  RegisterFiles files = payroll("system/", "00");
+  files.fileRegister().setValidityMark(std::nullopt);
+  writeFiles(files);
   fileTable[0].fileMark = fileReservedMark;  // taken by someone else
   std::int16_t data = -1, key = -1;
   FileRequest requests[] = {{3, 1, &data}, {4, 1, &key}, {0, 0, nullptr}};
@@ -203,9 +216,9 @@ TEST_F(FileRegisterTest, TheTemplateSetReservesEntriesWithoutFilesAndSkipsTheVal
 }
 
 TEST_F(FileRegisterTest, ARegisterWithoutItsValidityMarkAnswers708) {
-  RegisterWriter reg = payroll();
-  reg.validityMark = false;
-  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  RegisterFiles files = payroll();
+  files.fileRegister().setValidityMark(std::nullopt);
+  writeFiles(files);
   std::int16_t slot = -1;
   FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
   EXPECT_EQ(open(requests, 1, 1), -MSG_REGISTER_UNMARKED);
@@ -217,10 +230,12 @@ TEST_F(FileRegisterTest, ARegisterWithoutItsValidityMarkAnswers708) {
 }
 
 TEST_F(FileRegisterTest, ADamagedKeyFileRefusesTheSetAndClosesWhatItOpened) {
-  RegisterWriter reg;
-  reg.add({.number = 3, .keyFiles = {{4, 'P'}}, .dataFields = {{1, 'P', 'L', 4}}});
-  reg.add({.number = 4, .kind = 'K', .recordLength = 128, .headerFields = {{1, ' ', 'L', 4}}, .damageFlag = 'Y'});
-  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  RegisterFiles files = moduleRegister("user/");
+  FileDefinition indexed = dataFile(3, {{1, 'L', 4, 'P'}});
+  indexed.keyFiles = {{4, 'P'}};
+  defineEmpty(files, indexed);
+  defineEmpty(files, keyFile(4, {{1, 'L', 4}}), 'Y');
+  writeFiles(files);
   std::int16_t data = -1, key = -1;
   FileRequest requests[] = {{3, 1, &data}, {4, 1, &key}, {0, 0, nullptr}};
   EXPECT_EQ(open(requests, 1, 1), -FS_INDEX_DAMAGED);
@@ -232,7 +247,7 @@ TEST_F(FileRegisterTest, ADamagedKeyFileRefusesTheSetAndClosesWhatItOpened) {
 }
 
 TEST_F(FileRegisterTest, AFailureInThrowingModeClosesEverythingAndThrows) {
-  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(payroll());
   std::int16_t plain = -1;
   ASSERT_EQ(openFile(registerPath().c_str(), 0, plain), FS_OK);
   fileIoReady = 1;
@@ -256,7 +271,7 @@ TEST_F(FileRegisterTest, AFailureInThrowingModeClosesEverythingAndThrows) {
 }
 
 TEST_F(FileRegisterTest, NoThrowModeWithoutReportShowsOnlyTheSearchesMessages) {
-  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(payroll());
   std::int16_t shared = -1;
   FileRequest first[] = {{3, 1, &shared}, {0, 0, nullptr}};
   ASSERT_EQ(open(first), 0);
@@ -270,11 +285,12 @@ TEST_F(FileRegisterTest, NoThrowModeWithoutReportShowsOnlyTheSearchesMessages) {
 }
 
 TEST_F(FileRegisterTest, ThirtyFieldsSpanTwoRecordsAndKeepTheirAddresses) {
-  FileDefinitionSpec spec{.number = 3, .recordLength = 200};
-  for (std::int16_t n = 1; n <= 30; ++n) spec.dataFields.push_back({n, n % 10 == 0 ? 'S' : ' ', 'T', 5});
-  RegisterWriter reg;
-  reg.add(spec);
-  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  FileDefinition wide = dataFile(3, {});
+  wide.recordLength = 200;
+  for (int n = 1; n <= 30; ++n) wide.recordSet2.push_back({n, 'T', 5, n % 10 == 0 ? 'S' : ' '});
+  RegisterFiles files = moduleRegister("user/");
+  defineEmpty(files, wide);
+  writeFiles(files);
   std::int16_t slot = -1;
   FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
   ASSERT_EQ(open(requests), 0);
@@ -288,9 +304,9 @@ TEST_F(FileRegisterTest, ThirtyFieldsSpanTwoRecordsAndKeepTheirAddresses) {
 }
 
 TEST_F(FileRegisterTest, TheFieldRecordAtTheHighWaterMarkBelongsToTheFile) {
-  RegisterWriter reg;
-  reg.add({.number = 3, .dataFields = {{1, ' ', 'L', 4}, {2, ' ', 'T', 8}}});
-  reg.write(registerPath(), userFolder(), "JXPR", "01");  // definition at 3, its fields at 4 = high-water mark
+  RegisterFiles files = moduleRegister("user/");
+  defineEmpty(files, dataFile(3, {{1, 'L', 4}, {2, 'T', 8}}));
+  writeFiles(files);  // definition at 3, its fields at 4 = high-water mark
   std::int16_t slot = -1;
   FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
   ASSERT_EQ(open(requests), 0);
@@ -301,18 +317,37 @@ TEST_F(FileRegisterTest, TheFieldRecordAtTheHighWaterMarkBelongsToTheFile) {
 TEST_F(FileRegisterTest, BadRegistersAnswerAStatusInsteadOfOverrunning) {
   struct Case {
     const char* name;
-    FileDefinitionSpec spec;
+    void (*lie)(FileDefinition&);  // applied to a data file 3 of one L field
   } cases[] = {
-      {"more fields than counted", {.number = 3, .dataFields = {{1, ' ', 'L', 4}, {2, ' ', 'L', 4}}, .fieldCount = 1}},
-      {"negative field count", {.number = 3, .dataFields = {{1, ' ', 'L', 4}}, .fieldCount = -2}},
-      {"fields beyond the record", {.number = 3, .recordLength = 20, .dataFields = {{1, ' ', 'T', 200}}}},
-      {"key segments beyond the hold area", {.number = 3, .dataFields = {{1, 'P', 'T', 10}}, .holdLength = 4}},
-      {"record shorter than a header", {.number = 3, .recordLength = 8, .dataFields = {{1, ' ', 'L', 4}}}},
+      {"more fields than counted",
+       [](FileDefinition& d) {
+         d.recordSet2.push_back({2, 'L', 4});
+         d.fieldCount = 1;
+       }},
+      {"negative field count", [](FileDefinition& d) { d.fieldCount = -2; }},
+      {"fields beyond the record",
+       [](FileDefinition& d) {
+         d.recordLength = 20;
+         d.recordSet2 = {{1, 'T', 200}};
+         d.unchecked = true;
+       }},
+      {"key segments beyond the hold area",
+       [](FileDefinition& d) {
+         d.recordSet2 = {{1, 'T', 10, 'P'}};
+         d.holdLength = 4;
+       }},
+      {"record shorter than a header", [](FileDefinition& d) { d.storedRecordLength = 8; }},
   };
   for (const Case& c : cases) {
-    RegisterWriter reg;
-    reg.add(c.spec);
-    reg.write(registerPath(), userFolder(), "JXPR", "01");
+    FileDefinition lying = dataFile(3, {{1, 'L', 4}});
+    c.lie(lying);
+    RegisterFiles files = moduleRegister("user/");
+    if (lying.storedRecordLength) {
+      files.define(lying);  // no data file can have such records
+    } else {
+      defineEmpty(files, lying);
+    }
+    writeFiles(files);
     std::int16_t slot = -1;
     FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
     EXPECT_EQ(open(requests), -FS_FILE_ERROR) << c.name;
@@ -323,12 +358,12 @@ TEST_F(FileRegisterTest, BadRegistersAnswerAStatusInsteadOfOverrunning) {
 TEST_F(FileRegisterTest, MoreThanTwentyFiveFilesInOneRequestAreRefused) {
   std::vector<std::int16_t> slots(27, -1);
   std::vector<FileRequest> requests;
-  RegisterWriter reg;
+  RegisterFiles files = moduleRegister("user/");
   for (int n = 1; n <= 26; ++n) {
-    reg.add({.number = static_cast<unsigned char>(n), .dataFields = {{1, ' ', 'L', 4}}});
+    defineEmpty(files, dataFile(n, {{1, 'L', 4}}));
     requests.push_back({static_cast<std::int16_t>(n), 0, &slots[n]});
   }
-  reg.write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(files);
   requests.push_back({0, 0, nullptr});
   EXPECT_EQ(open(requests.data()), -FS_TOO_MANY_FILES);
   EXPECT_EQ(openEntries(), 0);
@@ -342,9 +377,11 @@ TEST_F(FileRegisterTest, APathNumberPlacesTheFileInThePathTablesFolder) {
   table.record(1).putBytes(0, folder() + "nowhere/");
   table.record(2).putBytes(0, folder() + "elsewhere/");
   table.write(folder() + "system/JXPATHTB.DAT");
-  RegisterWriter reg;
-  reg.add({.number = 3, .pathNumber = 2, .dataFields = {{1, ' ', 'L', 4}}});
-  reg.write(registerPath(), folder() + "elsewhere/", "JXPR", "01");
+  RegisterFiles files = moduleRegister("user/");
+  FileDefinition placed = dataFile(3, {{1, 'L', 4}});
+  placed.pathNumber = 2;
+  defineEmpty(files, placed, 'N', "elsewhere/");
+  writeFiles(files);
   std::int16_t slot = -1;
   FileRequest requests[] = {{3, 1, &slot}, {0, 0, nullptr}};
   ASSERT_EQ(open(requests), 0);
@@ -371,7 +408,7 @@ TEST_F(FileRegisterTest, GetDataPathReadsThePathTable) {
 }
 
 TEST_F(FileRegisterTest, EndfioClosesEveryEntryWhateverItsUseCount) {
-  payroll().write(registerPath(), userFolder(), "JXPR", "01");
+  writeFiles(payroll());
   std::int16_t a = -1, b = -1;
   FileRequest requests[] = {{3, 1, &a}, {3, 1, &b}, {4, 1, &b}, {0, 0, nullptr}};
   ASSERT_EQ(open(requests), 0);

@@ -22,16 +22,15 @@
 #include "brimla/data/lockwait.h"
 #include "brimla/data/recordio.h"
 #include "tests/brimla/data/enginefixture.h"
-#include "tests/brimla/data/registerwriter.h"
 #include "tests/support/workstationclient.h"
 #include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/encoding.h"
+#include "tools/suitegen/registerfiles.h"
 
 namespace {
 
+using enginetest::defineEmpty;
 using enginetest::EngineTest;
-using enginetest::FileDefinitionSpec;
-using enginetest::RegisterWriter;
 using enginetest::shownMessages;
 using enginetest::storedRecord;
 
@@ -64,24 +63,19 @@ class RecordOpTest : public EngineTest {
   }
 
   void writeSuite(std::uint32_t capacity = 20, char secondaryDamage = 'N') {
-    RegisterWriter reg;
-    reg.add({.number = 3,
-             .recordLength = kLength,
-             .keyFiles = {{4, 'P'}, {5, 'S'}},
-             .dataFields = {{1, 'P', 'L', 4}, {2, ' ', 'T', 20}, {3, 'S', 'T', 10}, {4, ' ', 'F', 4}},
-             .capacity = capacity});
-    reg.add({.number = 4,
-             .kind = 'K',
-             .recordLength = 128,
-             .headerFields = {{1, ' ', 'L', 4}},
-             .capacity = std::max<std::uint32_t>(capacity, 20)});
-    reg.add({.number = 5,
-             .kind = 'K',
-             .recordLength = 128,
-             .headerFields = {{3, ' ', 'T', 10}, {1, ' ', 'L', 4}},
-             .damageFlag = secondaryDamage,
-             .capacity = std::max<std::uint32_t>(capacity, 20)});
-    reg.write(path("JXPR01FR.DAT"), folder(), "JXPR", "01");
+    const std::uint32_t nodes = std::max<std::uint32_t>(capacity, 20);
+    suitegen::RegisterFiles files = enginetest::moduleRegister("");
+    defineEmpty(files, {.file = 3,
+                        .kind = 'M',
+                        .recordLength = kLength,
+                        .capacity = capacity,
+                        .keyFiles = {{4, 'P'}, {5, 'S'}},
+                        .recordSet2 = {{1, 'L', 4, 'P'}, {2, 'T', 20}, {3, 'T', 10, 'S'}, {4, 'F', 4}}});
+    defineEmpty(files, {.file = 4, .kind = 'K', .recordLength = 128, .capacity = nodes, .recordSet1 = {{1, 'L', 4}}});
+    defineEmpty(files,
+                {.file = 5, .kind = 'K', .recordLength = 128, .capacity = nodes, .recordSet1 = {{3, 'T', 10}, {1, 'L', 4}}},
+                secondaryDamage);
+    files.write(folder());
   }
   void openSuite(std::uint32_t capacity = 20, char secondaryDamage = 'N') {
     writeSuite(capacity, secondaryDamage);
