@@ -207,13 +207,18 @@ TEST(DialogInit, OnInitDialogBindsControlsExchangesDataAndPutsTheFocusOnTheFirst
   dialog.DestroyWindow();
 }
 
+// Creates a modeless dialog from the chain and shows it.
+bool createShown(CDialog& dialog) {
+  if (!dialog.Create(kSampleDialog)) return false;
+  dialog.ShowWindow(SW_SHOW);
+  return input::waitUntilIdle();
+}
+
 TEST(DialogInit, AnOnInitDialogThatSetsTheFocusItselfKeepsIt) {
   LauncherResources resources;
   SampleDialog dialog;
   dialog.focusFirst = false;
-  ASSERT_TRUE(dialog.Create(kSampleDialog));
-  dialog.ShowWindow(SW_SHOW);
-  ASSERT_TRUE(input::waitUntilIdle());
+  ASSERT_TRUE(createShown(dialog));
   EXPECT_EQ(GetFocus(), ::GetDlgItem(dialog.m_hWnd, IDCANCEL));
   dialog.DestroyWindow();
 }
@@ -233,9 +238,7 @@ TEST(DialogInit, AFailingExchangeAnswersFalseAndReturnsToTheControl) {
   };
   LauncherResources resources;
   Failing dialog;
-  ASSERT_TRUE(dialog.Create(kSampleDialog));
-  dialog.ShowWindow(SW_SHOW);
-  ASSERT_TRUE(input::waitUntilIdle());
+  ASSERT_TRUE(createShown(dialog));
   dialog.fail = true;
   EXPECT_FALSE(dialog.UpdateData(TRUE));
   EXPECT_EQ(GetFocus(), ::GetDlgItem(dialog.m_hWnd, kPrintSummary));
@@ -439,6 +442,7 @@ TEST(DialogBoxes, ADialogProcedureSeesTheParameterAnswersThroughMsgResultAndEnds
 
 TEST(DialogInit, ComboAndListBoxesGetTheTemplatesStringsInOrder) {
   static std::vector<std::string> added;
+  added.clear();
   WNDCLASS wc{};
   wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == 0x0143 || message == 0x0180) {
@@ -478,9 +482,7 @@ TEST(SampleDialog, ShowsCaptionFaceButtonsCheckBoxAndTextWhereTheTemplatePutsThe
   LauncherResources resources;
   SampleDialog dialog;
   dialog.summaryCheck = BST_CHECKED;
-  ASSERT_TRUE(dialog.Create(kSampleDialog));
-  dialog.ShowWindow(SW_SHOW);
-  ASSERT_TRUE(input::waitUntilIdle());
+  ASSERT_TRUE(createShown(dialog));
 
   WindowImage image(dialog.m_hWnd);
   ASSERT_TRUE(image.valid());

@@ -10,7 +10,6 @@
 
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
-#include "platform/win/cursor.h"
 #include "tests/platform/win/dialogtesting.h"
 
 namespace input = platform::testinput;
@@ -151,9 +150,7 @@ TEST(DefaultButton, FollowsTheFocusAndEnterPressesTheFocusedOrTheDefaultButton) 
   EXPECT_EQ(dialog.commands, (std::vector<int>{IDOK, IDCANCEL, kHelpButton}));
   // A disabled default button beeps and sends nothing.
   EnableWindow(dialog.item(kHelpButton), FALSE);
-  const int beeps = platform::beepCount();
-  press(VK_RETURN);
-  EXPECT_EQ(platform::beepCount(), beeps + 1);
+  EXPECT_EQ(beepsDuring([] { platform::testinput::pressKey(VK_RETURN); }), 1);
   EXPECT_EQ(dialog.commands.size(), 3u);
   dialog.DestroyWindow();
 }
@@ -183,10 +180,7 @@ TEST(Escape, SendsIdCancelAndTheCloseBoxToo) {
   EXPECT_EQ(dialog.commands, (std::vector<int>{IDCANCEL, IDCANCEL}));
   // With the Cancel button disabled, closing beeps instead.
   EnableWindow(dialog.item(IDCANCEL), FALSE);
-  const int beeps = platform::beepCount();
-  dialog.SendMessage(WM_CLOSE);
-  ASSERT_TRUE(input::waitUntilIdle());
-  EXPECT_EQ(platform::beepCount(), beeps + 1);
+  EXPECT_EQ(beepsDuring([&] { dialog.SendMessage(WM_CLOSE); }), 1);
   EXPECT_EQ(dialog.commands.size(), 2u);
   dialog.DestroyWindow();
 }

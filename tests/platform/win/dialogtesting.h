@@ -16,6 +16,7 @@
 #include "platform/display/display.h"
 #include "platform/display/testinput.h"
 #include "platform/win/button.h"
+#include "platform/win/cursor.h"
 #include "platform/win/dialog.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
@@ -206,6 +207,13 @@ inline void press(UINT key, UINT modifiers = platform::testinput::kNone) {
   platform::testinput::waitUntilIdle();
 }
 
-inline HWND focusWindow() { return GetFocus(); }
+// How many beeps an action (and the handling of what it caused) gives.
+template <class Action>
+int beepsDuring(Action action) {
+  const int before = platform::beepCount();
+  action();
+  platform::testinput::waitUntilIdle();
+  return platform::beepCount() - before;
+}
 
 }  // namespace dialogtest
