@@ -19,6 +19,7 @@
 #include "platform/win/dialogimpl.h"
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/staticctrl.h"
 #include "platform/win/window.h"
 
 namespace platform::dialogs {
@@ -124,7 +125,7 @@ HWND rootOf(HWND dialog) {
 char mnemonicOf(HWND control) {
   char className[16];
   if (GetClassName(control, className, sizeof className) > 0 && strcasecmp(className, "Static") == 0 &&
-      (styleOf(control) & 0x80L /* SS_NOPREFIX */) != 0) {
+      (styleOf(control) & SS_NOPREFIX) != 0) {
     return 0;
   }
   char text[256];

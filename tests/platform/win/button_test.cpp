@@ -99,6 +99,25 @@ TEST_F(Buttons, MouseSpaceAndBmClickTellBnClickedInTheOrderTheyHappen) {
   EXPECT_EQ(parent.notices.size(), 3u);
 }
 
+TEST_F(Buttons, BsNotifyAlsoTellsFocusAndDoubleClicks) {
+  HWND other = makeButton(parent.m_hWnd, "other", BS_PUSHBUTTON, 1, RECT{10, 40, 90, 64});
+  HWND button = makeButton(parent.m_hWnd, "notify", BS_PUSHBUTTON | BS_NOTIFY, 2, RECT{10, 10, 90, 34});
+  SetFocus(button);
+  SetFocus(other);
+  EXPECT_EQ(parent.notices, (std::vector<Notice>{{2, BN_SETFOCUS}, {2, BN_KILLFOCUS}}));
+  parent.notices.clear();
+  input::doubleClick(middleOf(button));
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(parent.notices,
+            (std::vector<Notice>{{2, BN_SETFOCUS}, {2, BN_CLICKED}, {2, BN_DOUBLECLICKED}, {2, BN_CLICKED}}));
+  // Without BS_NOTIFY a push button tells clicks only.
+  parent.notices.clear();
+  nextClickIsSingle();
+  input::doubleClick(middleOf(other));
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(parent.notices, (std::vector<Notice>{{2, BN_KILLFOCUS}, {1, BN_CLICKED}, {1, BN_CLICKED}}));
+}
+
 TEST_F(Buttons, ADisabledButtonIgnoresClicksAndBmClick) {
   HWND button = makeButton(parent.m_hWnd, "No", BS_PUSHBUTTON, 9, RECT{10, 10, 90, 34});
   EnableWindow(button, FALSE);

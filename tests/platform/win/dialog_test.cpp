@@ -164,6 +164,23 @@ TEST(DialogTemplates, PlaceAtTheirPositionInTheOwnersClientAreaAndCentreWithDsCe
   EXPECT_NEAR((rect.top + rect.bottom) / 2, 310, 1);
 }
 
+TEST(DialogTemplates, ATemplateWithoutAFontUsesTheSystemsDialogFontAndItsBaseUnits) {
+  const platform::DialogControl one[] = {platform::pushButton("OK", IDOK, {4, 4, 40, 14})};
+  platform::DialogTemplate plain{.cx = 100, .cy = 50, .caption = "system font", .fontFace = nullptr, .controls = one};
+  CDialog dialog;
+  ASSERT_TRUE(dialog.CreateIndirect(&plain));
+  LOGFONT font{};
+  GetObject(reinterpret_cast<HFONT>(dialog.SendMessage(WM_GETFONT)), sizeof font, &font);
+  const LOGFONT system = platform::defaultGuiLogFont();
+  EXPECT_STREQ(font.lfFaceName, system.lfFaceName);
+  EXPECT_EQ(font.lfHeight, system.lfHeight);
+  const LONG units = GetDialogBaseUnits();
+  RECT client;
+  dialog.GetClientRect(&client);
+  EXPECT_EQ(client.right, (100 * LOWORD(units) + 2) / 4);
+  EXPECT_EQ(client.bottom, (50 * HIWORD(units) + 4) / 8);
+}
+
 TEST(DialogTemplates, AControlThatCannotBeMadeFailsTheDialogUnlessDsNoFailCreate) {
   const platform::DialogControl controls[] = {
       platform::pushButton("OK", IDOK, {4, 4, 40, 14}),
