@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -26,10 +27,18 @@ struct ChainEntry {
   ResourcePlace place;
 };
 
+// What an HRSRC names: a resource of a module in the chain.
+struct FoundResource {
+  HMODULE module;
+  const void* data;
+  DWORD size;
+};
+
 struct Chain {
   std::shared_mutex lock;
   std::vector<ChainEntry> entries;  // the launcher's first, then the modules in load order
   HMODULE resourceHandle = nullptr;  // AfxSetResourceHandle's choice, searched first
+  std::vector<std::unique_ptr<FoundResource>> found;  // the handles FindResource gave out
 };
 
 Chain& chain() {
@@ -183,6 +192,7 @@ BOOL removeResourceModule(HMODULE module) {
   }
   entries.erase(found);
   if (c.resourceHandle == module) c.resourceHandle = nullptr;
+  std::erase_if(c.found, [&](const std::unique_ptr<FoundResource>& r) { return r->module == module; });
   return TRUE;
 }
 
@@ -266,19 +276,80 @@ void AfxSetResourceHandle(HINSTANCE module) {
   c.resourceHandle = module;
 }
 
-HINSTANCE AfxFindResourceHandle(LPCSTR nameOrId, LPCSTR type) {
+namespace {
+
+// The resource FindResource is asked for, as what LockResource answers and its size; false for a type the
+// chain does not hold.
+bool locate(HMODULE only, LPCSTR nameOrId, LPCSTR type, FoundResource* out) {
   HMODULE module = nullptr;
   if (type == RT_DIALOG) {
-    findDialogTemplate(nameOrId, &module);
+    const DialogTemplate* found = findInChain<DialogTemplate>(only, nameOrId, &module, &dialogsOf);
+    *out = FoundResource{module, found, sizeof(DialogTemplate)};
   } else if (type == RT_BITMAP) {
-    findBitmapResource(nameOrId, &module);
+    const BitmapResource* found = findInChain<BitmapResource>(only, nameOrId, &module, &bitmapsOf);
+    *out = FoundResource{module, found != nullptr ? found->data : nullptr,
+                         found != nullptr ? static_cast<DWORD>(found->size) : 0};
   } else if (type == RT_MENU) {
-    findMenuTemplate(nameOrId, &module);
-  } else if (type == RT_STRING && IS_INTRESOURCE(nameOrId)) {
-    findStringResource(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(nameOrId)), &module);
+    const MenuTemplate* found = findInChain<MenuTemplate>(only, nameOrId, &module, &menusOf);
+    *out = FoundResource{module, found, sizeof(MenuTemplate)};
+  } else {
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return false;
   }
-  return module;
+  return out->data != nullptr;
 }
+
+// The record behind a handle FindResource gave out and whose module is still in the chain, or null.
+const FoundResource* recordOf(HRSRC resource) {
+  Chain& c = chain();
+  std::shared_lock guard(c.lock);
+  for (const auto& record : c.found) {
+    if (reinterpret_cast<HRSRC>(record.get()) == resource) return record.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HINSTANCE AfxFindResourceHandle(LPCSTR nameOrId, LPCSTR type) {
+  HMODULE module = nullptr;
+  if (type == RT_STRING) {
+    if (IS_INTRESOURCE(nameOrId)) findStringResource(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(nameOrId)), &module);
+    return module;
+  }
+  FoundResource found{};
+  return locate(nullptr, nameOrId, type, &found) ? found.module : nullptr;
+}
+
+HRSRC FindResource(HMODULE module, LPCSTR nameOrId, LPCSTR type) {
+  FoundResource found{};
+  if (!locate(module, nameOrId, type, &found)) return nullptr;
+  Chain& c = chain();
+  std::unique_lock guard(c.lock);
+  for (const auto& record : c.found) {
+    if (record->module == found.module && record->data == found.data) return reinterpret_cast<HRSRC>(record.get());
+  }
+  c.found.push_back(std::make_unique<FoundResource>(found));
+  return reinterpret_cast<HRSRC>(c.found.back().get());
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+  const FoundResource* record = recordOf(resource);
+  if (record == nullptr) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<HGLOBAL>(const_cast<void*>(record->data));
+}
+
+LPVOID LockResource(HGLOBAL resource) { return resource; }
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+  const FoundResource* record = recordOf(resource);
+  return record != nullptr ? record->size : 0;
+}
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }
 
 int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) return 0;

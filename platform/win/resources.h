@@ -133,6 +133,22 @@ HINSTANCE AfxFindResourceHandle(LPCSTR nameOrId, LPCSTR type);
 #define RT_DIALOG MAKEINTRESOURCE(5)
 #define RT_STRING MAKEINTRESOURCE(6)
 
+#ifndef ERROR_RESOURCE_TYPE_NOT_FOUND
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#endif
+
+// Win32's resource handles over the chain. FindResource finds a dialog template (RT_DIALOG), a bitmap
+// (RT_BITMAP) or a menu (RT_MENU) in the module (null: through the chain); LoadResource and LockResource
+// then answer the resource itself (the DialogTemplate, the bitmap's bytes, the MenuTemplate) and
+// SizeofResource its size in bytes. A handle stays valid while its module is in the chain. String tables
+// are reached through LoadString only (ERROR_RESOURCE_TYPE_NOT_FOUND here, as for other types).
+HRSRC FindResource(HMODULE module, LPCSTR nameOrId, LPCSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL resource);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+// Resources are never freed one by one: answers FALSE, as on Windows.
+BOOL FreeResource(HGLOBAL resource);
+
 // Copies string `id` of the module (null: through the chain) into the buffer (truncated, always
 // terminated); answers the length copied, 0 when there is no such string.
 int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int bufferSize);

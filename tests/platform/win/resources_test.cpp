@@ -233,6 +233,23 @@ TEST_F(ResourceChain, MenusAreFoundAsDataWithTheirPopups) {
   EXPECT_EQ(platform::findMenuTemplate(MAKEINTRESOURCE(601)), nullptr);
 }
 
+TEST_F(ResourceChain, FindLoadAndLockResourceAnswerTheResourceItselfWhileItsModuleStays) {
+  HRSRC dialog = FindResource(nullptr, MAKEINTRESOURCE(200), RT_DIALOG);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(FindResource(nullptr, "#200", RT_DIALOG), dialog);  // one handle per resource
+  EXPECT_EQ(LockResource(LoadResource(kPayrollModule, dialog)), &kPayrollDialogs[1]);
+  EXPECT_EQ(SizeofResource(kPayrollModule, dialog), sizeof(platform::DialogTemplate));
+  HRSRC menu = FindResource(kPayrollModule, MAKEINTRESOURCE(600), RT_MENU);
+  EXPECT_EQ(LockResource(LoadResource(kPayrollModule, menu)), &kPayrollMenus[0]);
+  EXPECT_EQ(FindResource(kReportModule, MAKEINTRESOURCE(200), RT_DIALOG), nullptr);
+  EXPECT_EQ(FindResource(nullptr, MAKEINTRESOURCE(1), RT_STRING), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+  EXPECT_FALSE(FreeResource(LoadResource(kPayrollModule, dialog)));
+  AfxTermExtensionModule(payroll);
+  EXPECT_EQ(LoadResource(kPayrollModule, dialog), nullptr);
+  EXPECT_EQ(SizeofResource(kPayrollModule, dialog), 0u);
+}
+
 TEST(ModuleHandles, AreTheLoadAddressesOfTheLibraryAndTheProgramHoldingAnAddress) {
   static int inTheProgram = 0;
   HMODULE program = platform::moduleOfAddress(&inTheProgram);
