@@ -71,8 +71,10 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
   const DWORD style = windowStyleFor(t);
   const DWORD exStyle = exStyleFor(t);
   RECT rect = windowRectFor(t, creation.units, parent, style, exStyle);
+  pendingCreation() = &creation;
   HWND dialog = CreateWindowEx(exStyle, WC_DIALOG, t.caption, style, rect.left, rect.top, rect.right - rect.left,
-                               rect.bottom - rect.top, parent, nullptr, instance, &creation);
+                               rect.bottom - rect.top, parent, nullptr, instance, nullptr);
+  pendingCreation() = nullptr;
   if (creation.font != nullptr) DeleteObject(creation.font);  // never taken over
   if (dialog == nullptr) return nullptr;
   auto state = stateOf(dialog);

@@ -26,7 +26,7 @@ struct DialogState {
   std::atomic<INT_PTR> result{0};
 };
 
-// What the creating code hands the dialog's WM_NCCREATE (CREATESTRUCT::lpCreateParams).
+// What the creating code hands the dialog's WM_NCCREATE, through pendingCreation.
 struct Creation {
   CWnd* object = nullptr;  // attached by subclassing at WM_NCCREATE (CDialog), or null
   DLGPROC procedure = nullptr;
@@ -34,6 +34,10 @@ struct Creation {
   DialogBaseUnits units{};
   bool modal = false;
 };
+
+// The calling thread's dialog being created: set around CreateWindowEx, taken (and cleared) by the
+// dialog's WM_NCCREATE.
+Creation*& pendingCreation();
 
 // The state of a dialog window, null for other windows.
 std::shared_ptr<DialogState> stateOf(HWND dialog);

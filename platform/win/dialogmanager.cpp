@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/drawing.h"
@@ -318,8 +319,7 @@ LRESULT defaultDialogHandling(HWND dialog, DialogState& state, UINT message, WPA
 // The class procedure: takes the creation record at WM_NCCREATE, then DefDlgProc.
 LRESULT dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-    auto* creation = cs != nullptr ? static_cast<Creation*>(cs->lpCreateParams) : nullptr;
+    Creation* creation = std::exchange(pendingCreation(), nullptr);
     auto state = std::make_shared<DialogState>();
     if (creation != nullptr) {
       state->font = state->ownedFont = creation->font;
@@ -344,6 +344,11 @@ struct ClassInstaller {
 } classInstaller;
 
 }  // namespace
+
+Creation*& pendingCreation() {
+  thread_local Creation* creation = nullptr;
+  return creation;
+}
 
 std::shared_ptr<DialogState> stateOf(HWND dialog) {
   std::lock_guard guard(registry().lock);
