@@ -2,8 +2,9 @@
 """The tables of bench/README.md from bench_engine_vs_sqlite_bench.
 
   engine_vs_sqlite.py times BINARY [BENCHMARK FLAGS...]
-      runs the benchmarks (3 repetitions unless flags say otherwise) and prints, per operation and size, the
-      median time per operation of both stores and their ratio (ours / SQLite).
+      runs the benchmarks (unless the flags say otherwise, 3 repetitions in random order, so that a change of
+      the machine's load meets every benchmark alike) and prints, per operation and size, the fastest
+      repetition's time per operation of both stores and their ratio (ours / SQLite).
   engine_vs_sqlite.py syscalls BINARY [SIZE...] [--show OPERATION/SIZE]
       runs the binary's --syscall-trace mode under strace and prints, per operation and size, the system calls
       each operation made (the mean over the traced operations) against the floor; --show prints the calls of
@@ -19,6 +20,8 @@ The floor of an operation is worked out from its own trace, by the rules the fil
     point counts as transferred under that lock (the lock can be taken first);
   - nothing else: probing for other locks (F_OFD_GETLK) answers what the operation's own lock already settles,
     and positions, sizes and time are not needed.
+What an operation makes beyond its floor is split into its probes, its repeated transfers (with their short
+locks) and the short locks around transfers that a record lock of the operation could have covered.
 """
 import collections
 import json
@@ -37,21 +40,21 @@ ENGINE, SQLITE = "RecordFiles", "SqliteTable"
 
 def times(binary, flags):
     if not any(flag.startswith("--benchmark_repetitions") for flag in flags):
-        flags = flags + ["--benchmark_repetitions=3"]
+        flags = flags + ["--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true"]
     out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_report_aggregates_only=true"] + flags,
                          check=True, stdout=subprocess.PIPE, text=True).stdout
-    medians = {}
+    fastest = {}
     for run in json.loads(out)["benchmarks"]:
-        if run.get("aggregate_name", "median") != "median" or run.get("error_occurred"):
+        if run.get("aggregate_name", "min") != "min" or run.get("error_occurred"):
             continue
         operation, store, records = re.match(r"(\w+)/(\w+)/(\d+)", run["run_name"]).groups()
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[run["time_unit"]]
-        medians[(operation, store, int(records))] = run["real_time"] * scale
+        fastest[(operation, store, int(records))] = run["real_time"] * scale
     print("| operation | records | ours µs/op | SQLite µs/op | ours / SQLite | whole file, ours / SQLite |")
     print("|---|---:|---:|---:|---:|---:|")
     for operation, title in OPERATIONS:
-        for records in sorted({r for (o, _, r) in medians if o == operation}):
-            ours, theirs = medians.get((operation, ENGINE, records)), medians.get((operation, SQLITE, records))
+        for records in sorted({r for (o, _, r) in fastest if o == operation}):
+            ours, theirs = fastest.get((operation, ENGINE, records)), fastest.get((operation, SQLITE, records))
             if ours is None or theirs is None:
                 continue
             steps = {"next": records, "fetch20": records / 20}.get(operation)
@@ -105,42 +108,47 @@ def segments(trace):
     return found
 
 
-def record_locks(calls):
-    """The ranges the operation locks for longer than one transfer of exactly that range."""
-    held = []
+def locks_of(calls):
+    """The ranges the operation record-locks, and the transfers it wraps in a short lock of their own: a lock
+    released again after exactly one transfer inside it (and perhaps probes)."""
+    held, wrapped = [], set()
     for i, call in enumerate(calls):
         if call.kind() != "lock":
             continue
         between = []
-        for later in calls[i + 1:]:
-            if later.kind() == "unlock" and later.range() == call.range():
+        for j in range(i + 1, len(calls)):
+            if calls[j].kind() == "unlock" and calls[j].range() == call.range():
                 break
-            if later.fd == call.fd:
-                between.append(later)
-        transient = all(c.kind() == "probe" or (c.kind() in ("pread", "pwrite") and c.within(call.range()))
-                        for c in between) and sum(c.kind() in ("pread", "pwrite") for c in between) == 1
-        if not transient and call.range() not in held:
+            if calls[j].fd == call.fd and calls[j].kind() != "probe":
+                between.append(j)
+        inside = [j for j in between if calls[j].kind() in ("pread", "pwrite") and calls[j].within(call.range())]
+        if len(between) == 1 and inside:
+            wrapped.add(inside[0])
+        elif call.range() not in held:
             held.append(call.range())
-    return held
+    return held, wrapped
 
 
 def floor(calls):
-    held = record_locks(calls)
+    """The operation's floor, and what it made beyond it besides probes: the calls of repeated transfers (with
+    their short locks) and the short locks around transfers that a record lock of the operation covers."""
+    held, wrapped = locks_of(calls)
     unlocked = {c.range() for c in calls if c.kind() == "unlock"}
     needed = sum(2 if r in unlocked else 1 for r in held)
-    seen = set()
-    repeated = 0
-    for call in calls:
+    seen, repeated, covered_short = set(), 0, 0
+    for i, call in enumerate(calls):
         if call.kind() not in ("pread", "pwrite"):
             continue
-        key = (call.kind() == "pwrite", call.fd, call.start)
-        earlier = (False, call.fd, call.start) in seen or (True, call.fd, call.start) in seen
-        if key in seen or (call.kind() == "pread" and earlier):
-            repeated += 1
+        written, read = (True, call.fd, call.start), (False, call.fd, call.start)
+        if (written if call.kind() == "pwrite" else read) in seen or (call.kind() == "pread" and written in seen):
+            repeated += 3 if i in wrapped else 1
             continue
-        seen.add(key)
-        needed += 1 if any(call.within(r) for r in held) else 3
-    return needed, repeated
+        seen.add(written if call.kind() == "pwrite" else read)
+        covered = any(call.within(r) for r in held)
+        needed += 1 if covered else 3
+        if covered and i in wrapped:
+            covered_short += 2
+    return needed, repeated, covered_short
 
 
 def mean(values):
@@ -152,8 +160,8 @@ def summary(operations):
     made = {k: mean([sum(c.kind() == k for c in op) for op in operations]) for k in kinds}
     made["total"] = mean([len(op) for op in operations])
     floors = [floor(op) for op in operations]
-    made["floor"] = mean([f for f, _ in floors])
-    made["repeated"] = mean([r for _, r in floors])
+    for index, name in enumerate(["floor", "repeated", "covered"]):
+        made[name] = mean([f[index] for f in floors])
     return made
 
 
@@ -164,9 +172,10 @@ def syscalls(binary, sizes, show):
                              check=True, stdout=subprocess.PIPE, text=True).stdout
         found = segments(trace)
     levels = dict(line.split()[1:3] for line in out.splitlines() if line.startswith("levels "))
-    print("| operation | records (levels) | ours: lock+unlock / probe / pread / pwrite / other | ours made | floor | "
-          "made − floor | of which probes, repeated transfers | SQLite made (fcntl / pread / pwrite / other) |")
-    print("|---|---:|---|---:|---:|---:|---|---|")
+    print("| operation | records (levels) | made: lock+unlock / probe / pread / pwrite / other | made | floor | "
+          "made − floor: probes + repeated transfers + short locks under own lock | SQLite made: fcntl / pread / "
+          "pwrite / other |")
+    print("|---|---:|---|---:|---:|---|---|")
     for operation, title in OPERATIONS:
         for size in sizes:
             ours = summary(found.get(f"{operation} {ENGINE} {size}", []))
@@ -177,14 +186,15 @@ def syscalls(binary, sizes, show):
             print(f"| {title} | {int(size):,} ({levels.get(size, '?')}) | "
                   f"{ours['lock'] + ours['unlock']:.1f} / {ours['probe']:.1f} / {ours['pread']:.1f} / "
                   f"{ours['pwrite']:.1f} / {ours['other']:.1f} | {ours['total']:.1f} | {ours['floor']:.1f} | "
-                  f"{ours['total'] - ours['floor']:.1f} | {ours['probe']:.1f}, {ours['repeated']:.1f} | "
-                  f"{sum(sqlite.values()) / n:.1f} ({sqlite['fcntl'] / n:.1f} / {sqlite['pread64'] / n:.1f} / "
-                  f"{sqlite['pwrite64'] / n:.1f} / {sqlite['other'] / n:.1f}) |")
+                  f"{ours['total'] - ours['floor']:.1f}: {ours['probe']:.1f} + {ours['repeated']:.1f} + "
+                  f"{ours['covered']:.1f} | {sum(sqlite.values()) / n:.1f}: {sqlite['fcntl'] / n:.1f} / "
+                  f"{sqlite['pread64'] / n:.1f} / {sqlite['pwrite64'] / n:.1f} / {sqlite['other'] / n:.1f} |")
     if show:
         operation, size = show.split("/")
         print(f"\nThe calls of one {operation} at {size} records:\n")
         for call in found[f"{operation} {ENGINE} {size}"][0]:
-            print("    " + call.text)
+            text = re.sub(r'"(?:[^"\\]|\\.)*"(?:\.\.\.)?', "...", re.sub(r"^\d+\s+", "", call.text))
+            print("    " + text)
 
 
 def main(argv):

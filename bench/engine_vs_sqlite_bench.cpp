@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -27,16 +28,14 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "brimla/data/fields.h"
 #include "brimla/data/fileregister.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/keyfile.h"
 #include "brimla/data/recordop.h"
-#include "tools/suitegen/datafile.h"
-#include "tools/suitegen/keyfile.h"
-#include "tools/suitegen/output.h"
-#include "tools/suitegen/register.h"
+#include "tools/suitegen/registerfiles.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ void require(bool ok, const std::string& what) {
 
 // ---- the engine: register BNCHccFR.DAT, data file BNCHcc01.DAT, key file BNCHcc02.DAT
 
-constexpr const char* modulePrefix = "BNCH";
+constexpr char modulePrefix[] = "BNCH";
 constexpr int keyLength = 8;  // employee number (L) and record number
 constexpr int keysPerNode = 11;
 constexpr int loadFill = 8;  // keys per node of the bulk-loaded key file, as a tree kept by inserts is filled
@@ -152,23 +151,16 @@ class RecordFiles {
     index.recordLength = suitegen::nodeLength(keyLength, keysPerNode);
     index.capacity = records / 4 + updatesPerRun + 64;
     index.recordSet1 = {{1, 'L', 4, ' '}};
-    suitegen::Register fileRegister;
-    fileRegister.define(data);
-    fileRegister.define(index);
-
-    suitegen::DataFile rows(data);
+    suitegen::RegisterFiles files(std::string(modulePrefix) + company_ + "FR.DAT");
+    files.define(data);
+    files.define(index);
+    suitegen::DataFile& rows = files.data(data.file);
     for (std::uint32_t record = 1; record <= records; ++record) {
       const Employee e = employeeOf(record);
       rows.row(record).integer(1, e.number).text(2, e.name).text(3, e.department).number(4, e.pay);
     }
-    suitegen::KeyFile keys({.keyLength = keyLength, .keysPerNode = keysPerNode, .capacity = index.capacity,
-                            .recordLength = index.recordLength, .fill = loadFill});
-    for (const std::string& key : rows.keys(index)) keys.addKey(key);
-
-    const std::string stem = folder + "/" + modulePrefix + company_;
-    suitegen::writeWhole(stem + "FR.DAT", fileRegister.bytes());
-    suitegen::writeWhole(stem + "01.DAT", rows.bytes());
-    suitegen::writeWhole(stem + "02.DAT", keys.bytes());
+    files.index(index.file, {.keysPerNode = keysPerNode, .fill = loadFill});
+    files.write(folder);
   }
 
   std::string company_;
@@ -181,7 +173,7 @@ class RecordFiles {
 
 class SqliteTable {
  public:
-  using Cursor = std::int64_t;  // the last employee number fetched; -1 before the first
+  using Cursor = std::int64_t;  // the last employee number fetched; 0 before the first (every number is above)
 
   SqliteTable(const std::string& path, std::uint32_t records) {
     require(sqlite3_open(path.c_str(), &db_) == SQLITE_OK, "cannot open " + path);
@@ -422,6 +414,9 @@ const Operation operations[] = {
     {"delete", update<RecordFiles, false>, update<SqliteTable, false>, [](std::int64_t) { return updates; }},
 };
 
+// Over repetitions: the fastest, the one least disturbed by the rest of a shared machine.
+double fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
 void registerBenchmarks() {
   for (std::int64_t records : {10'000, 100'000, 1'000'000}) {
     for (const Operation& operation : operations) {
@@ -430,7 +425,7 @@ void registerBenchmarks() {
       for (const auto& [store, body] : stores) {
         const std::string name = std::string(operation.name) + "/" + store;
         benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name.c_str(), body);
-        benchmark->Arg(records)->Unit(benchmark::kMicrosecond);
+        benchmark->Arg(records)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
         if (operation.iterations != nullptr) benchmark->Iterations(operation.iterations(records));
       }
     }
