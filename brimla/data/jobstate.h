@@ -1,0 +1,28 @@
+// The state of the background-job runner that the record layer and the error display read.
+//
+// The job runner (the dialog room) owns the protocol: it raises busyCount while a job runs, marks its worker
+// thread with markJobWorker, and installs the wait-dialog closer. The session start clears busyCount. The error
+// display reads them to route a fatal message: on a marked worker it lowers busyCount, closes the wait dialog
+// and ends the worker by throwing JobAbort, which the job's thread entry catches.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Number of jobs running (0 or 1 in practice); written by the window thread and the worker.
+extern std::atomic<std::int16_t> busyCount;
+
+// Marks (or unmarks) the calling thread as a job worker. The mark is per thread: the window thread pumping
+// messages during a lock wait is never a worker.
+void markJobWorker(bool worker);
+bool isJobWorker();
+
+// Thrown on a worker to end the job at once; every guard on the way undoes what it took. Caught only at the
+// job's thread entry, which then ends the thread with exit code 0.
+struct JobAbort {};
+
+// Posts WM_CLOSE to the wait dialog's parent, when a wait dialog is up, and forgets the wait dialog. Installed
+// by the job runner; the default does nothing. Any thread may call.
+using WaitDialogCloser = void (*)();
+WaitDialogCloser setWaitDialogCloser(WaitDialogCloser closer);
+void closeWaitDialog();
