@@ -1,10 +1,11 @@
-// The headless backend: in-memory surfaces on a virtual screen, and the choice of the process's backend.
+// The headless backend: in-memory surfaces on a virtual screen.
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 
-#include "platform/display/display.h"
+#include "platform/display/backends.h"
+#include "platform/display/imagesurface.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/metrics.h"
 
@@ -16,25 +17,6 @@ struct Surface {
   RECT place{};
   bool visible = false;
 };
-
-cairo_surface_t* newImage(SIZE size) {
-  return cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1));
-}
-
-// A new surface of `size` holding the old one's drawing at its top-left corner.
-cairo_surface_t* resized(cairo_surface_t* old, SIZE size) {
-  cairo_surface_t* fresh = newImage(size);
-  cairo_t* cr = cairo_create(fresh);
-  cairo_set_source_surface(cr, old, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  return fresh;
-}
-
-bool sameSize(cairo_surface_t* surface, SIZE size) {
-  return cairo_image_surface_get_width(surface) == std::max<LONG>(size.cx, 1) &&
-         cairo_image_surface_get_height(surface) == std::max<LONG>(size.cy, 1);
-}
 
 class Headless final : public Backend {
  public:
@@ -50,13 +32,7 @@ class Headless final : public Backend {
   cairo_surface_t* surfaceFor(HWND topLevel, SIZE size) override {
     std::lock_guard lock(mutex_);
     Surface& s = surfaces_[topLevel];
-    if (s.surface == nullptr) {
-      s.surface = newImage(size);
-    } else if (!sameSize(s.surface, size)) {
-      cairo_surface_t* fresh = resized(s.surface, size);
-      cairo_surface_destroy(s.surface);
-      s.surface = fresh;
-    }
+    s.surface = s.surface == nullptr ? newImage(size) : resizedImage(s.surface, size);
     return cairo_surface_reference(s.surface);
   }
 
@@ -103,27 +79,6 @@ class Headless final : public Backend {
 
 }  // namespace
 
-Backend& backend() {
-  // Interactive backends come behind this same choice; until one is built in, every process is headless.
-  static Backend* instance = new Headless;  // lives as long as any window may draw
-  return *instance;
-}
-
-namespace {
-// The screen size is known from the library's load on, before any window exists.
-[[maybe_unused]] const bool chosenAtLoad = (backend(), true);
-}  // namespace
-
-bool writePng(cairo_surface_t* surface, const RECT& part, const std::string& path) {
-  if (surface == nullptr || part.right <= part.left || part.bottom <= part.top) return false;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, part.right - part.left, part.bottom - part.top);
-  cairo_t* cr = cairo_create(image);
-  cairo_set_source_surface(cr, surface, -part.left, -part.top);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  bool written = cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  return written;
-}
+Backend* newHeadlessBackend() { return new Headless; }
 
 }  // namespace platform::display

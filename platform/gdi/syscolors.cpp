@@ -9,6 +9,7 @@
 
 #include "platform/core/lasterror.h"
 #include "platform/core/registry.h"
+#include "platform/display/display.h"
 #include "platform/gdi/fontimpl.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/gdiobjects.h"
@@ -154,6 +155,7 @@ HBRUSH GetSysColorBrush(int index) {
 }
 
 int GetSystemMetrics(int index) {
+  platform::display::backend();  // the chosen display sets the screen size
   int width = screenWidth.load();
   int height = screenHeight.load();
   switch (index) {
@@ -228,7 +230,9 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID param, UINT winIni) {
       if ((winIni & SPIF_UPDATEINIFILE) != 0) writeWheelLines(static_cast<int>(uiParam));
       return TRUE;
     case SPI_GETWHEELSCROLLCHARS: return answer(param, UINT{3});
-    case SPI_GETWORKAREA: return answer(param, RECT{0, 0, screenWidth.load(), screenHeight.load()});
+    case SPI_GETWORKAREA:
+      platform::display::backend();
+      return answer(param, RECT{0, 0, screenWidth.load(), screenHeight.load()});
     case SPI_GETNONCLIENTMETRICS: return answer(param, nonClientMetrics());
     case SPI_GETICONTITLELOGFONT: return answer(param, platform::defaultGuiLogFont());
     case SPI_GETBORDER: return answer(param, 1);
