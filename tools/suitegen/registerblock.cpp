@@ -9,6 +9,7 @@
 #include "tools/suitegen/recordfileblock.h"
 #include "tools/suitegen/registerfiles.h"
 #include "tools/suitegen/settings.h"
+#include "tools/suitegen/systemtablefiles.h"
 
 namespace suitegen {
 
@@ -156,13 +157,20 @@ class RegisterBlock final : public Block {
     } else if (keyword == "record") {
       line.expectArguments(1, "record 1|2");
       const auto number = static_cast<std::uint32_t>(wholeNumber(line.argument(0), 1, 2, "company record"));
-      if (!companyRecords_.insert(number).second)
-        throw Error("record " + std::to_string(number) + " is already described");
-      companyFields_.emplace(fileRegister().file().record(number), 0, "");
+      companyFields_.emplace(claimCompanyRecord(number), 0, "");
+    } else if (const std::uint32_t number = companyDirectiveRecord(keyword); number != 0) {
+      applyCompanyDirective(line, claimCompanyRecord(number));
     } else {
       return false;
     }
     return true;
+  }
+
+  // A company record, described once.
+  Record& claimCompanyRecord(std::uint32_t number) {
+    if (!companyRecords_.insert(number).second)
+      throw Error("record " + std::to_string(number) + " is already described");
+    return fileRegister().file().record(number);
   }
 
   void define(const Line& line) {

@@ -2,6 +2,7 @@
 // its definitions from rows and their key files loaded from those rows (a RegisterFiles, registerfiles.h).
 //   register FOLDER/PPPPCCFR.DAT [capacity N]
 //   validity-mark "!"|none     order sorted|as-written     header FIELD VALUE...     record 1|2 + field directives
+//   company "CC" "NAME" ["ADDRESS"...]     identification "ID"...     the company records (systemtablefiles.h)
 //   define FILE kind M|K length L capacity C [grown N] [growth-done N] [growth-open N] [path N] [fields N]
 //          [hold N] [stored-length N] [folder F]
 //     keys FILE P|S...   set 1|2   field NUMBER TYPE LENGTH [P|S]   used SET SEQUENCE COUNT   unchecked

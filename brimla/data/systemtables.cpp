@@ -1,0 +1,201 @@
+#include "brimla/data/systemtables.h"
+
+#include <cstring>
+#include <string>
+
+#include "brimla/data/configlookup.h"
+#include "brimla/data/errorhooks.h"
+#include "brimla/data/filelist.h"
+#include "brimla/data/modulecatalogue.h"
+#include "brimla/data/moduleidentity.h"
+#include "brimla/data/recordio.h"
+#include "brimla/data/session.h"
+#include "brimla/data/slotguard.h"
+#include "platform/core/cformat.h"
+#include "platform/win/msgqueue.h"
+
+CompanyInfo companyInfo = {};
+
+namespace {
+
+// The combo box messages (values of the Win32 combo box).
+constexpr UINT comboAddString = 0x0143;
+constexpr UINT comboResetContent = 0x014B;
+constexpr UINT comboSetCurSel = 0x014E;
+constexpr UINT comboFindStringExact = 0x0158;
+
+constexpr int prefixFieldWidth = 5;
+constexpr int terminalEntryOffset = 5;
+constexpr int terminalEntryWidth = 3;
+constexpr int companyNameWidth = 30;
+constexpr int companyNameFromFileLimit = 29;
+constexpr const char* unknownCompany = "Unknown";
+constexpr const char* noApplication = "No Application Selected";
+
+bool isCodeCharacter(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+std::string afilesPath(const char* name) { return std::string(getConfigValue("AFILES")) + name; }
+
+// The text of a fixed-width field: up to its first NUL, at most width bytes.
+std::string fieldText(const unsigned char* field, std::size_t width) {
+  const char* text = reinterpret_cast<const char*>(field);
+  return std::string(text, strnlen(text, width));
+}
+
+// Copies a field's text into a zero-filled destination of width + 1 bytes.
+template <std::size_t N>
+void copyField(char (&destination)[N], const unsigned char* field) {
+  const std::string text = fieldText(field, N - 1);
+  std::memcpy(destination, text.data(), text.size());
+}
+
+bool isSuiteCompany(const char* company) { return std::strcmp(company, "00") == 0; }
+
+bool samePrefix(const unsigned char* record, const char* modulePrefix) {
+  return fieldText(record, prefixFieldWidth) == modulePrefix;
+}
+
+// Record 1 or 2 of an open register in a zero-filled buffer; false when it cannot be read.
+bool readCompanyRecord(std::int16_t slot, std::int32_t number, unsigned char (&record)[companyRecordLength]) {
+  std::memset(record, 0, sizeof record);
+  if (readRecord(record, number, companyRecordLength, slot, false) == FS_OK) return true;
+  std::memset(record, 0, sizeof record);
+  return false;
+}
+
+void copyCompanyRecord1(const unsigned char* record) {
+  copyField(companyInfo.code, record);
+  copyField(companyInfo.name, record + 2);
+  for (int line = 0; line < 3; ++line) copyField(companyInfo.address[line], record + 32 + 30 * line);
+}
+
+void copyCompanyRecord2(const unsigned char* record) {
+  copyField(companyInfo.identification12[0], record + 1);
+  copyField(companyInfo.identification12[1], record + 31);
+  for (int field = 0; field < 4; ++field) copyField(companyInfo.identification36[field], record + 61 + 20 * field);
+}
+
+// The line of one company register for the company combo.
+std::string companyLine(const std::string& registerPath, const char* code) {
+  SlotGuard file;
+  unsigned char record[companyRecordLength];
+  if (file.open(registerPath, 0) == FS_OK && readCompanyRecord(file.slot(), 1, record)) {
+    return platform::format("%.2s-%s", code, fieldText(record + 2, companyNameWidth).c_str());
+  }
+  return platform::format("%.2s-Company Info Unavailable", code);
+}
+
+void addComboLine(HWND comboBox, const std::string& line) {
+  SendMessage(comboBox, comboAddString, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+void addModuleLine(HWND comboBox, const SuiteModule& module) {
+  addComboLine(comboBox, platform::format("%s - %s", module.code, module.name));
+}
+
+void addModulesOfRole(HWND comboBox, ModuleRole role) {
+  for (const SuiteModule& module : suiteModules()) {
+    if (module.role == role) addModuleLine(comboBox, module);
+  }
+}
+
+}  // namespace
+
+bool isCompanyCode(const char* text) {
+  return text != nullptr && isCodeCharacter(text[0]) && isCodeCharacter(text[1]);
+}
+
+std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE silent) {
+  std::strcpy(company, "00");
+  SlotGuard table;
+  if (FileStatus status = table.open(afilesPath("JXAPPLTB.DAT"), 0); status != FS_OK) {
+    return reportApplicationTableError(status == FS_NOT_FOUND ? -1 : status, -1, systemTablesRoutine, silent);
+  }
+  FileHeader header;
+  if (FileStatus status = readFileHeader(header, table.slot()); status != FS_OK) {
+    return reportApplicationTableError(status, table.release(), systemTablesRoutine, silent);
+  }
+  const std::int16_t terminal = getTerminalNumber();
+  const bool terminalInTable = terminal >= 0 && terminal < applicationTerminalCount;
+  unsigned char record[applicationRecordLength];
+  for (std::int32_t number = 1; terminalInTable && number <= header.highWater; ++number) {
+    FileStatus status = readRecord(record, number, applicationRecordLength, table.slot(), false);
+    if (status != FS_OK) return reportApplicationTableError(status, table.release(), systemTablesRoutine, silent);
+    const char* entry = reinterpret_cast<const char*>(record + terminalEntryOffset + terminalEntryWidth * terminal);
+    if (!samePrefix(record, modulePrefix) || !isCompanyCode(entry)) continue;
+    company[0] = entry[0];
+    company[1] = entry[1];
+    company[2] = '\0';
+    return 0;
+  }
+  return reportApplicationTableError(-1, table.release(), systemTablesRoutine, silent);
+}
+
+std::int16_t reportApplicationTableError(std::int16_t status, std::int16_t slot, std::int16_t routine, BYTE silent) {
+  constexpr std::int16_t moduleMissing = 25;
+  std::int16_t answer = status;
+  if (status == -1) {
+    const bool quiet = silent != 0 || (programNumber == 0 && std::strcmp(modulePrefix, "JXVA") != 0);
+    answer = quiet ? moduleMissing : showError(routine, moduleMissing, "", 0, 0);
+  } else if (silent == 0) {
+    showError(routine, status, "JXAPPLTB.DAT", 0, 0);
+  }
+  if (slot >= 0) closeFile(slot);
+  return answer;
+}
+
+std::int16_t loadCompanyInfo(const char* modulePrefix, const char* company) {
+  std::memset(&companyInfo, 0, sizeof companyInfo);
+  if (isSuiteCompany(company)) {
+    std::strcpy(companyInfo.code, "00");
+    std::strcpy(companyInfo.name, suiteMakerName);
+    return 0;
+  }
+  SlotGuard file;
+  const std::string path = platform::format("%s%4s%2sFR.DAT", getConfigValue("AUSER"), modulePrefix, company);
+  if (FileStatus status = file.open(path, 0); status != FS_OK) return status;
+  unsigned char record[companyRecordLength];
+  if (readCompanyRecord(file.slot(), 1, record)) copyCompanyRecord1(record);
+  if (readCompanyRecord(file.slot(), 2, record)) copyCompanyRecord2(record);
+  return 0;
+}
+
+CString companyNameFromFile(std::int16_t slot) {
+  unsigned char record[companyRecordLength];
+  if (!readCompanyRecord(slot, 1, record)) return unknownCompany;
+  return fieldText(record + 2, companyNameFromFileLimit);
+}
+
+CString companyName(const char* moduleCode, const char* company) {
+  if (isSuiteCompany(company)) return suiteMakerName;
+  SlotGuard file;
+  const std::string path = platform::format("%sJX%s%sFR.DAT", getConfigValue("AUSER"), moduleCode, company);
+  if (file.open(path, 0) != FS_OK) return unknownCompany;
+  return companyNameFromFile(file.slot());
+}
+
+void fillCompanyCombo(HWND comboBox, const char* modulePrefix, const char* currentCompany) {
+  const std::string folder = getConfigValue("AUSER");
+  FileList registers;
+  if (registers.list(folder.c_str(), platform::format("%s??FR.DAT", modulePrefix).c_str(), 1) != 0) return;
+  const std::size_t codeOffset = std::strlen(modulePrefix);
+  for (std::int16_t i = 0; i < registers.count(); ++i) {
+    const char* code = registers[i] + codeOffset;
+    if (!isCompanyCode(code) || std::strncmp(code, "00", 2) == 0) continue;
+    if (currentCompany != nullptr && std::strncmp(code, currentCompany, 2) == 0) continue;
+    addComboLine(comboBox, companyLine(folder + registers[i], code));
+  }
+}
+
+void fillApplicationCombo(HWND comboBox, std::int16_t kind) {
+  SendMessage(comboBox, comboResetContent, 0, 0);
+  addComboLine(comboBox, noApplication);
+  addModulesOfRole(comboBox, ModuleRole::Application);
+  if (kind == 1 || kind == 2) addModulesOfRole(comboBox, ModuleRole::Administration);
+  if (kind == 2) addModulesOfRole(comboBox, ModuleRole::Desktop);
+  const LRESULT index =
+      SendMessage(comboBox, comboFindStringExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(noApplication));
+  SendMessage(comboBox, comboSetCurSel, static_cast<WPARAM>(index), 0);
+}
