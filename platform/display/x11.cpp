@@ -138,12 +138,23 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     selectionWindow_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display_, selectionWindow_, PropertyChangeMask);
     XFlush(display_);
-    std::thread([this] { readEvents(); }).detach();
+    events_ = std::thread([this] { readEvents(); });
     platform::setClipboardBackend(this);
   }
 
-  // The backend lives as long as the process (windows may draw until its end).
-  ~X11() override = default;
+  // The process's backend is never destroyed (windows may draw until the process ends); one made for a
+  // second display (a test's) is, once no window of its uses it.
+  ~X11() override {
+    stop_ = true;
+    events_.join();
+    platform::setClipboardBackend(nullptr);
+    for (auto& [window, top] : tops_) {
+      if (top.xsurface != nullptr) cairo_surface_destroy(top.xsurface);
+      if (top.image != nullptr) cairo_surface_destroy(top.image);
+    }
+    if (screenImage_ != nullptr) cairo_surface_destroy(screenImage_);
+    XCloseDisplay(display_);
+  }
 
   const char* name() const override { return "x11"; }
   RECT screen() const override { return screen_; }
@@ -359,7 +370,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
 
   void readEvents() {
     const int connection = ConnectionNumber(display_);
-    for (;;) {
+    while (!stop_) {
       pollfd wait[1] = {{connection, POLLIN, 0}};
       poll(wait, 1, 100);
       std::vector<Delivery> deliveries;
@@ -531,6 +542,8 @@ class X11 final : public Backend, public platform::ClipboardBackend {
   XWindow root_ = 0;
   RECT screen_{};
   XWindow selectionWindow_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread events_;
   Atom protocolsAtom_ = 0, deleteAtom_ = 0, motifHintsAtom_ = 0, netNameAtom_ = 0, utf8Atom_ = 0;
   Atom clipboardAtom_ = 0, targetsAtom_ = 0, transferAtom_ = 0, windowTypeAtom_ = 0, dialogTypeAtom_ = 0;
 
