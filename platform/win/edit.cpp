@@ -1,0 +1,1273 @@
+// The EDIT class and CEdit.
+#include "platform/win/edit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/clipboard.h"
+#include "platform/core/globalmem.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/gdi/text.h"
+#include "platform/win/caret.h"
+#include "platform/win/controlpaint.h"
+#include "platform/win/cursor.h"
+#include "platform/win/input.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/scrollbar.h"
+
+namespace platform::controls {
+namespace {
+
+enum Slot { kEditor, kSlotCount };
+
+constexpr UINT kDefaultLimit = 32767;
+constexpr UINT kLargestSingleLineLimit = 0x7FFFFFFE;
+constexpr UINT kLargestMultiLineLimit = 0xFFFFFFFF;
+constexpr char kDefaultPasswordChar = '*';
+constexpr int kDefaultMargin = 1;
+constexpr int kTabStopChars = 8;
+constexpr int kWheelLines = 3;
+constexpr int kCaretWidth = 1;
+
+// ---- Windows-1252 letters ----
+
+char upperOf(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+  switch (b) {
+    case 0x9A: return static_cast<char>(0x8A);
+    case 0x9C: return static_cast<char>(0x8C);
+    case 0x9E: return static_cast<char>(0x8E);
+    case 0xFF: return static_cast<char>(0x9F);
+    default: return c;
+  }
+}
+
+char lowerOf(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) return static_cast<char>(b + 0x20);
+  switch (b) {
+    case 0x8A: return static_cast<char>(0x9A);
+    case 0x8C: return static_cast<char>(0x9C);
+    case 0x8E: return static_cast<char>(0x9E);
+    case 0x9F: return static_cast<char>(0xFF);
+    default: return c;
+  }
+}
+
+bool isDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+bool keyDown(int key) { return GetKeyState(key) < 0; }
+
+// One line as shown: the characters from `start`, `length` of them, and where the next line starts (after
+// a "\r\n", or right after a wrapped line).
+struct Line {
+  int start = 0;
+  int length = 0;
+  int next = 0;
+};
+
+struct Snapshot {
+  std::string text;
+  int anchor = 0;
+  int caret = 0;
+};
+
+// A DC for measuring with the edit's font.
+class MeasuringDc {
+ public:
+  MeasuringDc(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
+    if (dc_ == nullptr) {
+      window_ = nullptr;
+      dc_ = GetDC(nullptr);
+    }
+    if (dc_ != nullptr) previous_ = selectControlFont(dc_, font);
+  }
+  ~MeasuringDc() {
+    if (dc_ == nullptr) return;
+    SelectObject(dc_, previous_);
+    ReleaseDC(window_, dc_);
+  }
+  MeasuringDc(const MeasuringDc&) = delete;
+  MeasuringDc& operator=(const MeasuringDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ previous_ = nullptr;
+};
+
+// The state of one edit window, owned by its extra bytes from WM_NCCREATE to WM_NCDESTROY.
+class Editor {
+ public:
+  explicit Editor(HWND window) : window_(window) {}
+
+  // ---- Creation ----
+  void create(const CREATESTRUCT& cs) {
+    if ((style() & ES_PASSWORD) != 0) passwordChar_ = kDefaultPasswordChar;
+    if (cs.lpszName != nullptr && !IS_INTRESOURCE(cs.lpszName)) text_ = converted(cs.lpszName);
+    measureFont();
+  }
+  void created() {
+    relayout();
+    updateScrollBars();
+  }
+
+  // ---- Text ----
+  LRESULT getText(WPARAM size, LPSTR buffer) const {
+    if (buffer == nullptr || size == 0) return 0;
+    const std::size_t count = std::min<std::size_t>(text_.size(), size - 1);
+    std::memcpy(buffer, text_.data(), count);
+    buffer[count] = '\0';
+    return static_cast<LRESULT>(count);
+  }
+  LRESULT textLength() const { return static_cast<LRESULT>(text_.size()); }
+
+  LRESULT setText(LPCSTR text) {
+    text_ = converted(text != nullptr ? text : "");
+    anchor_ = caret_ = 0;
+    xOffset_ = 0;
+    firstLine_ = 0;
+    modified_ = false;
+    emptyUndo();
+    relayout();
+    changed(!multiLine());
+    return TRUE;
+  }
+
+  // ---- Selection ----
+  LRESULT getSelection(WPARAM startOut, LPARAM endOut) const {
+    const auto [start, end] = ordered();
+    if (startOut != 0) *reinterpret_cast<DWORD*>(startOut) = static_cast<DWORD>(start);
+    if (endOut != 0) *reinterpret_cast<DWORD*>(endOut) = static_cast<DWORD>(end);
+    return MAKELONG(std::min(start, 0xFFFF), std::min(end, 0xFFFF));
+  }
+
+  void setSelectionMessage(WPARAM anchor, LPARAM caret) {
+    const auto start = static_cast<int>(static_cast<INT_PTR>(anchor));
+    const auto end = static_cast<int>(static_cast<LONG_PTR>(caret));
+    if (start == -1) {
+      select(caret_, caret_, false);
+      return;
+    }
+    select(start, end < 0 ? length() : end, false);
+    breakTyping();
+  }
+
+  // ---- Messages about lines ----
+  LRESULT lineCount() const { return static_cast<LRESULT>(lines_.size()); }
+  LRESULT lineIndex(WPARAM line) const {
+    const int index = static_cast<int>(static_cast<INT_PTR>(line));
+    const int wanted = index < 0 ? lineOf(caret_) : index;
+    if (wanted >= static_cast<int>(lines_.size())) return -1;
+    return lines_[static_cast<std::size_t>(wanted)].start;
+  }
+  LRESULT lineLength(WPARAM character) const {
+    if (!multiLine()) return length();
+    const int index = static_cast<int>(static_cast<INT_PTR>(character));
+    if (index >= 0) return lineAt(lineOf(std::min(index, length()))).length;
+    // The characters of the selection's lines that are not selected.
+    const auto [start, end] = ordered();
+    const Line& first = lineAt(lineOf(start));
+    const Line& last = lineAt(lineOf(end));
+    return (start - first.start) + (last.start + last.length - end);
+  }
+  LRESULT lineFromChar(WPARAM character) const {
+    const int index = static_cast<int>(static_cast<INT_PTR>(character));
+    return lineOf(index < 0 ? ordered().first : std::min(index, length()));
+  }
+  LRESULT getLine(WPARAM line, LPARAM bufferParam) const {
+    auto* buffer = reinterpret_cast<char*>(bufferParam);
+    if (buffer == nullptr) return 0;
+    WORD capacity = 0;
+    std::memcpy(&capacity, buffer, sizeof capacity);
+    const int index = multiLine() ? static_cast<int>(line) : 0;
+    if (index < 0 || index >= static_cast<int>(lines_.size())) return 0;
+    const Line& shown = lineAt(index);
+    const int count = std::min<int>(shown.length, capacity);
+    std::memcpy(buffer, text_.data() + shown.start, static_cast<std::size_t>(count));
+    return count;
+  }
+  LRESULT firstVisibleLine() const {
+    if (multiLine()) return firstLine_;
+    MeasuringDc dc(window_, font_);
+    const std::vector<int> x = extentsOf(dc.get(), text_, 0, length());
+    int index = 0;
+    while (index < length() && x[static_cast<std::size_t>(index)] < xOffset_) ++index;
+    return index;
+  }
+  LRESULT positionFromChar(WPARAM character) const {
+    const int index = static_cast<int>(character);
+    if (index < 0 || index > length()) return -1;
+    const POINT at = pointOf(index);
+    return MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+  }
+  LRESULT charFromPosition(LPARAM point) const {
+    const int index = positionAt(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    return MAKELONG(static_cast<WORD>(index), static_cast<WORD>(lineOf(index)));
+  }
+
+  // ---- Limits, flags, margins ----
+  void setLimit(WPARAM limit) {
+    limit_ = limit != 0 ? static_cast<UINT>(limit) : (multiLine() ? kLargestMultiLineLimit : kLargestSingleLineLimit);
+  }
+  LRESULT limit() const { return static_cast<LRESULT>(limit_); }
+  LRESULT modified() const { return modified_ ? TRUE : FALSE; }
+  void setModified(bool modified) { modified_ = modified; }
+  LRESULT setReadOnly(bool readOnly) {
+    const DWORD current = style();
+    const DWORD wanted = readOnly ? current | ES_READONLY : current & ~static_cast<DWORD>(ES_READONLY);
+    if (wanted != current) SetWindowLongPtr(window_, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+    InvalidateRect(window_, nullptr, FALSE);
+    return TRUE;
+  }
+  void setPasswordChar(WPARAM character) {
+    if (multiLine()) return;
+    passwordChar_ = static_cast<char>(character);
+    const DWORD current = style();
+    const DWORD wanted = passwordChar_ != 0 ? current | ES_PASSWORD : current & ~static_cast<DWORD>(ES_PASSWORD);
+    if (wanted != current) SetWindowLongPtr(window_, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+    relayout();
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+  LRESULT passwordChar() const { return static_cast<unsigned char>(passwordChar_); }
+  void setMargins(WPARAM flags, LPARAM margins) {
+    const int fontMargin = aveWidth_ / 2;
+    if ((flags & EC_LEFTMARGIN) != 0) leftMargin_ = LOWORD(margins) == EC_USEFONTINFO ? fontMargin : LOWORD(margins);
+    if ((flags & EC_RIGHTMARGIN) != 0) rightMargin_ = HIWORD(margins) == EC_USEFONTINFO ? fontMargin : HIWORD(margins);
+    relayout();
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+  LRESULT margins() const { return MAKELONG(leftMargin_, rightMargin_); }
+  void getFormatRect(LPARAM rect) const {
+    if (rect != 0) *reinterpret_cast<RECT*>(rect) = formatRect();
+  }
+
+  // ---- Font ----
+  void setFont(HFONT font, bool redraw) {
+    font_ = font;
+    measureFont();
+    relayout();
+    if (focused_) {
+      CreateCaret(window_, nullptr, kCaretWidth, lineHeight_);
+      placeCaret();
+      ShowCaret(window_);
+    }
+    if (redraw) InvalidateRect(window_, nullptr, FALSE);
+  }
+  HFONT font() const { return font_; }
+
+  // ---- Changes ----
+  // EM_REPLACESEL.
+  void replaceSelectionMessage(WPARAM canUndo, LPCSTR text) {
+    breakTyping();
+    if (canUndo == 0) emptyUndo();
+    replaceSelection(text != nullptr ? text : "", canUndo != 0 ? UndoStep::start : UndoStep::none);
+  }
+  LRESULT undo() {
+    if (!canUndo_) return FALSE;
+    Snapshot current{text_, anchor_, caret_};
+    text_ = std::move(undo_.text);
+    anchor_ = undo_.anchor;
+    caret_ = undo_.caret;
+    undo_ = std::move(current);
+    breakTyping();
+    modified_ = true;
+    relayout();
+    changed(true);
+    return TRUE;
+  }
+  LRESULT canUndo() const { return canUndo_ ? TRUE : FALSE; }
+  void emptyUndo() {
+    canUndo_ = false;
+    undo_ = Snapshot{};
+    breakTyping();
+  }
+
+  // ---- Clipboard ----
+  void copy() const {
+    const auto [start, end] = ordered();
+    if (password() || start == end) return;
+    putOnClipboard(text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  void cut() {
+    if (password()) return;
+    copy();
+    clear();
+  }
+  void clear() {
+    if (readOnly() || anchor_ == caret_) return;
+    breakTyping();
+    replaceSelection("", UndoStep::start);
+  }
+  void paste() {
+    if (readOnly()) return;
+    std::string pasted = clipboardText();
+    if (!multiLine()) pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
+    breakTyping();
+    replaceSelection(pasted, UndoStep::start);
+  }
+
+  // ---- Keyboard ----
+  UINT dialogCode(const MSG* message) const {
+    UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (!multiLine()) return code;
+    code |= DLGC_WANTALLKEYS;
+    if (message != nullptr && message->message == WM_KEYDOWN) {
+      const bool ctrl = keyDown(VK_CONTROL);
+      const bool kept = message->wParam == VK_TAB || message->wParam == VK_ESCAPE ||
+                        (message->wParam == VK_RETURN && (style() & ES_WANTRETURN) == 0 && !ctrl);
+      if (kept) code &= ~static_cast<UINT>(DLGC_WANTALLKEYS);
+    }
+    return code;
+  }
+
+  // WM_KEYDOWN; false for keys the edit leaves to DefWindowProc.
+  bool key(WPARAM key) {
+    const bool shift = keyDown(VK_SHIFT);
+    const bool ctrl = keyDown(VK_CONTROL);
+    switch (key) {
+      case VK_LEFT: horizontal(false, shift, ctrl); return true;
+      case VK_RIGHT: horizontal(true, shift, ctrl); return true;
+      case VK_UP:
+      case VK_DOWN:
+        if (multiLine()) {
+          vertical(key == VK_DOWN ? 1 : -1, shift);
+        } else {
+          horizontal(key == VK_DOWN, shift, ctrl);
+        }
+        return true;
+      case VK_PRIOR:
+      case VK_NEXT:
+        if (multiLine()) vertical((key == VK_NEXT ? 1 : -1) * visibleLines(), shift);
+        return true;
+      case VK_HOME: moveTo(ctrl || !multiLine() ? 0 : lineAt(lineOf(caret_)).start, shift); return true;
+      case VK_END: moveTo(ctrl || !multiLine() ? length() : lineEnd(lineOf(caret_)), shift); return true;
+      case VK_DELETE: deleteKey(shift); return true;
+      case VK_INSERT:
+        if (shift) paste();
+        if (ctrl) copy();
+        return true;
+      default: return false;
+    }
+  }
+
+  // WM_CHAR.
+  void character(WPARAM wParam) {
+    const auto c = static_cast<char>(wParam);
+    switch (c) {
+      case '\x03': copy(); return;
+      case '\x16': paste(); return;
+      case '\x18': cut(); return;
+      case '\x1A': undo(); return;
+      case '\b': backspace(); return;
+      case '\r':
+      case '\n':
+        if (multiLine()) type("\r\n");
+        return;
+      case '\t':
+        if (multiLine()) type("\t");
+        return;
+      default: break;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return;
+    if ((style() & ES_NUMBER) != 0 && (c < '0' || c > '9')) {
+      MessageBeep(MB_OK);
+      return;
+    }
+    type(std::string(1, c));
+  }
+
+  // ---- Mouse ----
+  void mouseDown(LPARAM point, bool doubleClick) {
+    if (GetFocus() != window_) {
+      SetFocus(window_);
+      if (GetFocus() != window_) return;
+    }
+    const int at = positionAt(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    breakTyping();
+    desiredX_ = -1;
+    if (doubleClick) {
+      const auto [start, end] = wordAround(at);
+      select(start, end, true);
+      return;
+    }
+    select(keyDown(VK_SHIFT) ? anchor_ : at, at, true);
+    tracking_ = true;
+    SetCapture(window_);
+  }
+  void mouseMove(LPARAM point) {
+    if (!tracking_) return;
+    select(anchor_, positionAt(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)}), true);
+  }
+  void mouseUp() {
+    if (!tracking_) return;
+    tracking_ = false;
+    if (GetCapture() == window_) ReleaseCapture();
+  }
+  void captureLost() { tracking_ = false; }
+
+  // ---- Focus ----
+  void focusGained() {
+    focused_ = true;
+    CreateCaret(window_, nullptr, kCaretWidth, lineHeight_);
+    placeCaret();
+    ShowCaret(window_);
+    InvalidateRect(window_, nullptr, FALSE);
+    notifyParent(window_, EN_SETFOCUS);
+  }
+  void focusLost() {
+    focused_ = false;
+    mouseUp();
+    breakTyping();
+    RECT caret;
+    if (caretOf(window_, &caret, nullptr)) DestroyCaret();
+    InvalidateRect(window_, nullptr, FALSE);
+    notifyParent(window_, EN_KILLFOCUS);
+  }
+  void destroyed() {
+    if (caretOf(window_, nullptr, nullptr)) DestroyCaret();
+  }
+
+  // ---- Scrolling ----
+  void scrollMessage(int bar, WPARAM wParam) {
+    if (bar == SB_VERT) {
+      if (!multiLine()) return;
+      scrollLinesTo(verticalTarget(LOWORD(wParam), HIWORD(wParam)));
+      if (LOWORD(wParam) != SB_ENDSCROLL) notifyParent(window_, EN_VSCROLL);
+      return;
+    }
+    scrollColumnsTo(horizontalTarget(LOWORD(wParam), HIWORD(wParam)));
+    if (LOWORD(wParam) != SB_ENDSCROLL) notifyParent(window_, EN_HSCROLL);
+  }
+  // EM_SCROLL: answers the lines scrolled in the low word and TRUE in the high word.
+  LRESULT scrollCommand(WPARAM action) {
+    if (!multiLine() || action > SB_PAGEDOWN) return FALSE;
+    const int before = firstLine_;
+    scrollLinesTo(verticalTarget(static_cast<int>(action), 0));
+    return MAKELONG(static_cast<WORD>(firstLine_ - before), TRUE);
+  }
+  LRESULT lineScroll(WPARAM columns, LPARAM lines) {
+    if (!multiLine()) return FALSE;
+    scrollLinesTo(firstLine_ + static_cast<int>(lines));
+    scrollColumnsTo(xOffset_ + static_cast<int>(static_cast<INT_PTR>(columns)) * aveWidth_);
+    return TRUE;
+  }
+  bool wheel(WPARAM wParam) {
+    if (!multiLine()) return false;
+    const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    scrollLinesTo(firstLine_ - notches * kWheelLines);
+    return true;
+  }
+  void scrollCaretIntoView() {
+    revealCaret();
+    placeCaret();
+  }
+  void resized() {
+    relayout();
+    revealCaret();
+    placeCaret();
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+  void restyled() {
+    relayout();
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+
+  // ---- Painting ----
+  void paint(HDC dc) {
+    RECT client;
+    GetClientRect(window_, &client);
+    const bool enabled = IsWindowEnabled(window_) != FALSE;
+    HBRUSH brush = parentBrush(window_, dc, readOnly() || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    FillRect(dc, &client, brush);
+    const int saved = SaveDC(dc);
+    selectControlFont(dc, font_);
+    if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    const RECT format = formatRect();
+    IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
+    const int first = multiLine() ? firstLine_ : 0;
+    const int last = std::min<int>(static_cast<int>(lines_.size()), first + visibleLines() + 1);
+    for (int line = first; line < last; ++line) paintLine(dc, line, enabled);
+    RestoreDC(dc, saved);
+    paintCaret(window_, dc);
+  }
+
+ private:
+  enum class UndoStep { none, start, extend };
+
+  HWND window_;
+  std::string text_;
+  int anchor_ = 0;
+  int caret_ = 0;
+  UINT limit_ = kDefaultLimit;
+  HFONT font_ = nullptr;
+  int lineHeight_ = 16;
+  int aveWidth_ = 8;
+  char passwordChar_ = 0;
+  bool modified_ = false;
+  bool focused_ = false;
+  bool tracking_ = false;
+  bool updatingBars_ = false;
+  int leftMargin_ = kDefaultMargin;
+  int rightMargin_ = kDefaultMargin;
+  int xOffset_ = 0;    // pixels scrolled off at the left
+  int firstLine_ = 0;  // the top line shown (multi-line)
+  int desiredX_ = -1;  // the column Up and Down keep to
+  Snapshot undo_;
+  bool canUndo_ = false;
+  bool typing_ = false;  // the last step was typing that the next typed character continues
+  std::vector<Line> lines_{Line{}};
+
+  DWORD style() const { return static_cast<DWORD>(GetWindowLongPtr(window_, GWL_STYLE)); }
+  bool multiLine() const { return (style() & ES_MULTILINE) != 0; }
+  bool readOnly() const { return (style() & ES_READONLY) != 0; }
+  bool password() const { return !multiLine() && (style() & ES_PASSWORD) != 0 && passwordChar_ != 0; }
+  bool wraps() const { return multiLine() && (style() & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0; }
+  int length() const { return static_cast<int>(text_.size()); }
+  std::pair<int, int> ordered() const { return std::minmax(anchor_, caret_); }
+  void breakTyping() { typing_ = false; }
+
+  std::string converted(std::string text) const {
+    if ((style() & ES_UPPERCASE) != 0) std::transform(text.begin(), text.end(), text.begin(), upperOf);
+    if ((style() & ES_LOWERCASE) != 0) std::transform(text.begin(), text.end(), text.begin(), lowerOf);
+    return text;
+  }
+
+  void measureFont() {
+    MeasuringDc dc(window_, font_);
+    TEXTMETRIC metrics{};
+    if (dc.get() != nullptr && GetTextMetrics(dc.get(), &metrics)) {
+      lineHeight_ = std::max<int>(1, metrics.tmHeight);
+      aveWidth_ = std::max<int>(1, metrics.tmAveCharWidth);
+    }
+  }
+
+  // ---- Geometry ----
+  RECT formatRect() const {
+    RECT client;
+    GetClientRect(window_, &client);
+    RECT format{client.left + leftMargin_, client.top, client.right - rightMargin_, client.bottom};
+    format.right = std::max(format.right, format.left);
+    return format;
+  }
+  int formatWidth() const {
+    const RECT format = formatRect();
+    return format.right - format.left;
+  }
+  int visibleLines() const {
+    const RECT format = formatRect();
+    return std::max(1, static_cast<int>(format.bottom - format.top) / lineHeight_);
+  }
+
+  std::string shownText(const std::string& text, int from, int count) const {
+    if (password()) return std::string(static_cast<std::size_t>(count), passwordChar_);
+    return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count));
+  }
+
+  // The x of every character boundary of text[from, from + count) from the line's origin (count + 1
+  // values); a multi-line edit expands tabs to stops every eight average characters.
+  std::vector<int> extentsOf(HDC dc, const std::string& text, int from, int count) const {
+    std::vector<int> x(static_cast<std::size_t>(count) + 1, 0);
+    const std::string shown = shownText(text, from, count);
+    const int tabStop = kTabStopChars * aveWidth_;
+    int runStart = 0;
+    for (int i = 0; i <= count; ++i) {
+      const bool tab = i < count && multiLine() && shown[static_cast<std::size_t>(i)] == '\t';
+      if (i < count && !tab) continue;
+      measureRun(dc, shown, runStart, i, x);
+      if (tab) {
+        const int base = x[static_cast<std::size_t>(i)];
+        x[static_cast<std::size_t>(i) + 1] = (base / tabStop + 1) * tabStop;
+        runStart = i + 1;
+      }
+    }
+    return x;
+  }
+  static void measureRun(HDC dc, const std::string& shown, int from, int to, std::vector<int>& x) {
+    if (to <= from || dc == nullptr) {
+      for (int i = from; i < to; ++i) x[static_cast<std::size_t>(i) + 1] = x[static_cast<std::size_t>(from)];
+      return;
+    }
+    std::vector<int> after(static_cast<std::size_t>(to - from), 0);
+    SIZE size{};
+    GetTextExtentExPoint(dc, shown.data() + from, to - from, 0, nullptr, after.data(), &size);
+    const int base = x[static_cast<std::size_t>(from)];
+    for (int i = from; i < to; ++i) x[static_cast<std::size_t>(i) + 1] = base + after[static_cast<std::size_t>(i - from)];
+  }
+  std::vector<int> lineExtents(HDC dc, int line) const {
+    const Line& l = lineAt(line);
+    return extentsOf(dc, text_, l.start, l.length);
+  }
+
+  // ---- Layout ----
+  std::vector<Line> layOut(HDC dc, const std::string& text) const {
+    const int size = static_cast<int>(text.size());
+    if (!multiLine()) return {Line{0, size, size}};
+    std::vector<Line> lines;
+    int start = 0;
+    for (;;) {
+      const std::size_t found = text.find("\r\n", static_cast<std::size_t>(start));
+      const int end = found == std::string::npos ? size : static_cast<int>(found);
+      wrapParagraph(dc, text, start, end, lines);
+      if (found == std::string::npos) break;
+      start = end + 2;
+      lines.back().next = start;
+    }
+    return lines;
+  }
+  void wrapParagraph(HDC dc, const std::string& text, int start, int end, std::vector<Line>& lines) const {
+    if (!wraps() || start == end) {
+      lines.push_back(Line{start, end - start, end});
+      return;
+    }
+    const int width = std::max(1, formatWidth());
+    const std::vector<int> x = extentsOf(dc, text, start, end - start);
+    auto at = [&](int position) { return x[static_cast<std::size_t>(position - start)]; };
+    int lineStart = start;
+    while (lineStart < end) {
+      int fit = lineStart;
+      while (fit < end && at(fit + 1) - at(lineStart) <= width) ++fit;
+      const int breakAt = fit >= end ? end : wrapPoint(text, lineStart, fit, end);
+      lines.push_back(Line{lineStart, breakAt - lineStart, breakAt});
+      lineStart = breakAt;
+    }
+  }
+  // Where a line that fits up to `fit` breaks: after the spaces at the edge (they hang past it), else after
+  // the last space before it, else within the word (at least one character).
+  static int wrapPoint(const std::string& text, int lineStart, int fit, int end) {
+    if (isSpace(text[static_cast<std::size_t>(fit)])) {
+      int after = fit;
+      while (after < end && isSpace(text[static_cast<std::size_t>(after)])) ++after;
+      return after;
+    }
+    for (int i = fit; i > lineStart; --i) {
+      if (isSpace(text[static_cast<std::size_t>(i) - 1])) return i;
+    }
+    return std::max(fit, lineStart + 1);
+  }
+
+  void relayout() {
+    MeasuringDc dc(window_, font_);
+    lines_ = layOut(dc.get(), text_);
+    clampScroll();
+  }
+
+  const Line& lineAt(int line) const {
+    return lines_[static_cast<std::size_t>(std::clamp(line, 0, static_cast<int>(lines_.size()) - 1))];
+  }
+  int lineOf(int position) const {
+    auto after = std::upper_bound(lines_.begin(), lines_.end(), position,
+                                  [](int p, const Line& line) { return p < line.start; });
+    return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
+  }
+  int lineEnd(int line) const {
+    const Line& l = lineAt(line);
+    return l.start + l.length;
+  }
+
+  int lineLeft(int lineWidth) const {
+    const RECT format = formatRect();
+    const int room = format.right - format.left;
+    int shift = 0;
+    if (lineWidth < room) {
+      if ((style() & ES_RIGHT) != 0) shift = room - lineWidth;
+      else if ((style() & ES_CENTER) != 0) shift = (room - lineWidth) / 2;
+    }
+    return format.left - xOffset_ + shift;
+  }
+  int lineTop(int line) const { return formatRect().top + (multiLine() ? (line - firstLine_) * lineHeight_ : 0); }
+
+  POINT pointOf(int position) const {
+    MeasuringDc dc(window_, font_);
+    const int line = lineOf(position);
+    const std::vector<int> x = lineExtents(dc.get(), line);
+    const int column = std::clamp(position - lineAt(line).start, 0, static_cast<int>(x.size()) - 1);
+    return POINT{lineLeft(x.back()) + x[static_cast<std::size_t>(column)], lineTop(line)};
+  }
+  // The character boundary nearest a client point (the text beyond the visible part included).
+  int positionAt(POINT point) const {
+    int line = 0;
+    if (multiLine()) {
+      const int row = point.y < formatRect().top ? -1 : (point.y - formatRect().top) / lineHeight_;
+      line = std::clamp(firstLine_ + row, 0, static_cast<int>(lines_.size()) - 1);
+    }
+    MeasuringDc dc(window_, font_);
+    const std::vector<int> x = lineExtents(dc.get(), line);
+    const int relative = point.x - lineLeft(x.back());
+    int column = 0;
+    while (column + 1 < static_cast<int>(x.size()) &&
+           relative >= (x[static_cast<std::size_t>(column)] + x[static_cast<std::size_t>(column) + 1] + 1) / 2) {
+      ++column;
+    }
+    return lineAt(line).start + column;
+  }
+
+  // ---- Words and characters ----
+  int charLeft(int position) const {
+    if (position >= 2 && text_.compare(static_cast<std::size_t>(position) - 2, 2, "\r\n") == 0) return position - 2;
+    return std::max(0, position - 1);
+  }
+  int charRight(int position) const {
+    if (text_.compare(static_cast<std::size_t>(position), 2, "\r\n") == 0) return position + 2;
+    return std::min(length(), position + 1);
+  }
+  char at(int position) const { return text_[static_cast<std::size_t>(position)]; }
+  int wordLeft(int position) const {
+    if (password()) return 0;
+    while (position > 0 && isDelimiter(at(position - 1))) --position;
+    while (position > 0 && !isDelimiter(at(position - 1))) --position;
+    return position;
+  }
+  int wordRight(int position) const {
+    if (password()) return length();
+    while (position < length() && !isDelimiter(at(position))) ++position;
+    while (position < length() && isDelimiter(at(position))) ++position;
+    return position;
+  }
+  std::pair<int, int> wordAround(int position) const {
+    if (password()) return {0, length()};
+    const bool delimiter = position < length() && isDelimiter(at(position));
+    auto same = [&](int p) { return isDelimiter(at(p)) == delimiter && at(p) != '\r' && at(p) != '\n'; };
+    int start = position;
+    int end = position;
+    while (start > 0 && same(start - 1)) --start;
+    while (end < length() && same(end)) ++end;
+    return {start, end};
+  }
+
+  // ---- Moving the caret ----
+  int clampPosition(int position) const {
+    position = std::clamp(position, 0, length());
+    if (position > 0 && position < length() && at(position - 1) == '\r' && at(position) == '\n') --position;
+    return position;
+  }
+  void select(int anchor, int caret, bool reveal) {
+    anchor_ = clampPosition(anchor);
+    caret_ = clampPosition(caret);
+    if (reveal) revealCaret();
+    placeCaret();
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+  void moveTo(int position, bool extend) {
+    breakTyping();
+    desiredX_ = -1;
+    select(extend ? anchor_ : position, position, true);
+  }
+  void horizontal(bool right, bool extend, bool byWord) {
+    const auto [start, end] = ordered();
+    if (!extend && !byWord && start != end) {
+      moveTo(right ? end : start, false);
+      return;
+    }
+    const int to = byWord ? (right ? wordRight(caret_) : wordLeft(caret_)) : (right ? charRight(caret_) : charLeft(caret_));
+    moveTo(to, extend);
+  }
+  void vertical(int lines, bool extend) {
+    breakTyping();
+    const int from = lineOf(caret_);
+    if (desiredX_ < 0) desiredX_ = pointOf(caret_).x;
+    const int to = std::clamp(from + lines, 0, static_cast<int>(lines_.size()) - 1);
+    if (std::abs(lines) > 1) scrollLinesTo(firstLine_ + (to - from));
+    const int position = positionAt(POINT{desiredX_, lineTop(to)});
+    const int kept = desiredX_;
+    select(extend ? anchor_ : position, position, true);
+    desiredX_ = kept;
+  }
+
+  // ---- Editing ----
+  void type(const std::string& characters) {
+    if (readOnly()) {
+      MessageBeep(MB_OK);
+      return;
+    }
+    const bool continues = typing_ && anchor_ == caret_;
+    replaceSelection(characters, continues ? UndoStep::extend : UndoStep::start);
+    typing_ = true;
+  }
+  void backspace() {
+    if (readOnly()) {
+      MessageBeep(MB_OK);
+      return;
+    }
+    breakTyping();
+    if (anchor_ == caret_) {
+      if (caret_ == 0) return;
+      anchor_ = charLeft(caret_);
+    }
+    replaceSelection("", UndoStep::start);
+  }
+  void deleteKey(bool shift) {
+    if (shift) {
+      cut();
+      return;
+    }
+    if (readOnly()) return;
+    breakTyping();
+    if (anchor_ == caret_) {
+      if (caret_ == length()) return;
+      caret_ = charRight(caret_);
+    }
+    replaceSelection("", UndoStep::start);
+  }
+
+  // Whether a text fits where the edit cannot scroll: the width of a single-line edit without
+  // ES_AUTOHSCROLL, the height of a multi-line edit without ES_AUTOVSCROLL.
+  bool fits(HDC dc, const std::string& text) const {
+    const DWORD s = style();
+    if (!multiLine()) {
+      if ((s & ES_AUTOHSCROLL) != 0) return true;
+      return extentsOf(dc, text, 0, static_cast<int>(text.size())).back() <= formatWidth();
+    }
+    if ((s & ES_AUTOVSCROLL) != 0) return true;
+    return static_cast<int>(layOut(dc, text).size()) <= visibleLines();
+  }
+
+  // The part of `insert` that may replace the selection; tells EN_MAXTEXT when something had to go.
+  std::string admitted(std::string insert) {
+    const auto [start, end] = ordered();
+    const std::size_t kept = text_.size() - static_cast<std::size_t>(end - start);
+    const std::size_t room = limit_ > kept ? static_cast<std::size_t>(limit_) - kept : 0;
+    bool cut = false;
+    if (insert.size() > room) {
+      insert.resize(room);
+      cut = true;
+    }
+    MeasuringDc dc(window_, font_);
+    auto candidate = [&](const std::string& piece) {
+      std::string result = text_;
+      result.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), piece);
+      return result;
+    };
+    while (!insert.empty() && !fits(dc.get(), candidate(insert))) {
+      insert.pop_back();
+      if (!insert.empty() && insert.back() == '\r') insert.pop_back();
+      cut = true;
+    }
+    if (cut) notifyParent(window_, EN_MAXTEXT);
+    return insert;
+  }
+
+  void replaceSelection(std::string insert, UndoStep step) {
+    HWND window = window_;
+    insert = converted(std::move(insert));
+    const auto [start, end] = ordered();
+    insert = admitted(std::move(insert));
+    if (!IsWindow(window)) return;  // the parent destroyed the edit when told EN_MAXTEXT
+    if (insert.empty() && start == end) return;
+    if (step == UndoStep::start || (step == UndoStep::extend && !canUndo_)) {
+      undo_ = Snapshot{text_, anchor_, caret_};
+      canUndo_ = true;
+    }
+    text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
+    anchor_ = caret_ = start + static_cast<int>(insert.size());
+    desiredX_ = -1;
+    modified_ = true;
+    relayout();
+    changed(true);
+  }
+
+  // Shows a change of the text: EN_UPDATE, the drawing, EN_CHANGE.
+  void changed(bool tellChange) {
+    HWND window = window_;
+    revealCaret();
+    placeCaret();
+    updateScrollBars();
+    notifyParent(window, EN_UPDATE);
+    if (!IsWindow(window)) return;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    if (tellChange) notifyParent(window, EN_CHANGE);
+  }
+
+  // ---- Scrolling ----
+  int widestLine(HDC dc) const {
+    int widest = 0;
+    for (int line = 0; line < static_cast<int>(lines_.size()); ++line) widest = std::max(widest, lineExtents(dc, line).back());
+    return widest;
+  }
+  void clampScroll() {
+    const int lastTop = std::max(0, static_cast<int>(lines_.size()) - visibleLines());
+    firstLine_ = std::clamp(firstLine_, 0, lastTop);
+    if (wraps()) {
+      xOffset_ = 0;
+      return;
+    }
+    MeasuringDc dc(window_, font_);
+    const int room = formatWidth();
+    const int widest = widestLine(dc.get());
+    xOffset_ = widest <= room ? 0 : std::clamp(xOffset_, 0, widest - room + 1);
+  }
+  void revealCaret() {
+    const int line = lineOf(caret_);
+    if (multiLine()) {
+      if (line < firstLine_) firstLine_ = line;
+      if (line >= firstLine_ + visibleLines()) firstLine_ = line - visibleLines() + 1;
+    }
+    if (!wraps()) revealColumn(line);
+    clampScroll();
+    updateScrollBars();
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+  // Scrolls sideways so the caret shows, jumping a quarter of the width past it.
+  void revealColumn(int line) {
+    MeasuringDc dc(window_, font_);
+    const std::vector<int> x = lineExtents(dc.get(), line);
+    const int room = formatWidth();
+    const int width = x.back();
+    if (width <= room && !multiLine()) {
+      xOffset_ = 0;
+      return;
+    }
+    const int column = std::clamp(caret_ - lineAt(line).start, 0, static_cast<int>(x.size()) - 1);
+    const int caretX = x[static_cast<std::size_t>(column)];
+    if (caretX < xOffset_) xOffset_ = std::max(0, caretX - room / 4);
+    if (caretX > xOffset_ + room - kCaretWidth) {
+      const int farthest = std::max(widestLine(dc.get()) - room + kCaretWidth, caretX - room + kCaretWidth);
+      xOffset_ = std::max(caretX - room + kCaretWidth, std::min(caretX - (room * 3) / 4, farthest));
+    }
+  }
+  int verticalTarget(int code, int thumb) const {
+    switch (code) {
+      case SB_LINEUP: return firstLine_ - 1;
+      case SB_LINEDOWN: return firstLine_ + 1;
+      case SB_PAGEUP: return firstLine_ - visibleLines();
+      case SB_PAGEDOWN: return firstLine_ + visibleLines();
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: return thumb;
+      case SB_TOP: return 0;
+      case SB_BOTTOM: return static_cast<int>(lines_.size());
+      default: return firstLine_;
+    }
+  }
+  int horizontalTarget(int code, int thumb) const {
+    const int room = formatWidth();
+    switch (code) {
+      case SB_LINELEFT: return xOffset_ - aveWidth_;
+      case SB_LINERIGHT: return xOffset_ + aveWidth_;
+      case SB_PAGELEFT: return xOffset_ - room;
+      case SB_PAGERIGHT: return xOffset_ + room;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: return thumb;
+      case SB_LEFT: return 0;
+      case SB_RIGHT: return 0x7FFF;
+      default: return xOffset_;
+    }
+  }
+  void scrollLinesTo(int top) {
+    firstLine_ = top;
+    scrolled();
+  }
+  void scrollColumnsTo(int offset) {
+    xOffset_ = offset;
+    scrolled();
+  }
+  void scrolled() {
+    clampScroll();
+    updateScrollBars();
+    placeCaret();
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+  void updateScrollBars() {
+    if (updatingBars_ || !multiLine()) return;
+    updatingBars_ = true;
+    const DWORD s = style();
+    if ((s & WS_VSCROLL) != 0) {
+      SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+                      static_cast<int>(lines_.size()) - 1, static_cast<UINT>(visibleLines()), firstLine_, 0};
+      SetScrollInfo(window_, SB_VERT, &info, TRUE);
+    }
+    if ((s & WS_HSCROLL) != 0) {
+      MeasuringDc dc(window_, font_);
+      SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+                      std::max(0, widestLine(dc.get()) + kCaretWidth - 1), static_cast<UINT>(formatWidth()), xOffset_, 0};
+      SetScrollInfo(window_, SB_HORZ, &info, TRUE);
+    }
+    updatingBars_ = false;
+  }
+
+  void placeCaret() {
+    if (!focused_) return;
+    const POINT at = pointOf(caret_);
+    SetCaretPos(at.x, at.y);
+  }
+
+  // ---- Clipboard ----
+  void putOnClipboard(const std::string& text) const {
+    if (!OpenClipboard(window_)) return;
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+      auto* bytes = static_cast<char*>(GlobalLock(memory));
+      std::memcpy(bytes, text.c_str(), text.size() + 1);
+      GlobalUnlock(memory);
+      if (SetClipboardData(CF_TEXT, memory) == nullptr) GlobalFree(memory);
+    }
+    CloseClipboard();
+  }
+  std::string clipboardText() const {
+    std::string text;
+    if (!OpenClipboard(window_)) return text;
+    if (auto memory = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
+      const auto* bytes = static_cast<const char*>(GlobalLock(memory));
+      if (bytes != nullptr) text = std::string(bytes, strnlen(bytes, GlobalSize(memory)));
+      GlobalUnlock(memory);
+    }
+    CloseClipboard();
+    return text;
+  }
+
+  // ---- Drawing ----
+  void paintLine(HDC dc, int line, bool enabled) {
+    const Line& l = lineAt(line);
+    const std::vector<int> x = extentsOf(dc, text_, l.start, l.length);
+    const std::string shown = shownText(text_, l.start, l.length);
+    const int left = lineLeft(x.back());
+    const int top = lineTop(line);
+    const bool showSelection = enabled && (focused_ || (style() & ES_NOHIDESEL) != 0);
+    auto [from, to] = ordered();
+    from = std::clamp(from - l.start, 0, l.length);
+    to = std::clamp(to - l.start, 0, l.length);
+    if (!showSelection) from = to = 0;
+    drawPiece(dc, shown, x, left, top, 0, from);
+    if (from < to) {
+      RECT band{left + x[static_cast<std::size_t>(from)], top, left + x[static_cast<std::size_t>(to)], top + lineHeight_};
+      FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+      const COLORREF previous = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      drawPiece(dc, shown, x, left, top, from, to);
+      SetTextColor(dc, previous);
+    }
+    drawPiece(dc, shown, x, left, top, to, l.length);
+  }
+  // Draws shown[from, to) in runs between tabs.
+  static void drawPiece(HDC dc, const std::string& shown, const std::vector<int>& x, int left, int top, int from, int to) {
+    int run = from;
+    for (int i = from; i <= to; ++i) {
+      if (i < to && shown[static_cast<std::size_t>(i)] != '\t') continue;
+      if (i > run) TextOut(dc, left + x[static_cast<std::size_t>(run)], top, shown.data() + run, i - run);
+      run = i + 1;
+    }
+  }
+};
+
+Editor* editorOf(HWND window) { return reinterpret_cast<Editor*>(slot(window, kEditor)); }
+
+// A WS_BORDER edit takes the sunken client edge instead, as Windows gives edits of current programs.
+void sinkBorder(HWND window, CREATESTRUCT* cs) {
+  if ((cs->style & WS_BORDER) == 0) return;
+  cs->style &= ~static_cast<LONG>(WS_BORDER);
+  cs->dwExStyle |= WS_EX_CLIENTEDGE;
+  SetWindowLongPtr(window, GWL_STYLE, GetWindowLongPtr(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER));
+  SetWindowLongPtr(window, GWL_EXSTYLE, GetWindowLongPtr(window, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+}
+
+LRESULT createEditor(HWND window, LPARAM lParam) {
+  auto* given = reinterpret_cast<CREATESTRUCT*>(lParam);
+  if (given == nullptr) return FALSE;
+  CREATESTRUCT cs = *given;
+  sinkBorder(window, &cs);
+  auto editor = std::make_unique<Editor>(window);
+  editor->create(cs);
+  cs.lpszName = nullptr;  // the text lives in the editor only
+  if (!DefWindowProc(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) return FALSE;
+  setSlot(window, kEditor, reinterpret_cast<LONG_PTR>(editor.release()));
+  return TRUE;
+}
+
+void destroyEditor(HWND window) {
+  delete editorOf(window);
+  setSlot(window, kEditor, 0);
+}
+
+void paint(HWND window, Editor& editor) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (dc != nullptr) editor.paint(dc);
+  EndPaint(window, &ps);
+}
+
+LRESULT setCursor(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam) != HTCLIENT || reinterpret_cast<HWND>(wParam) != window) return DefWindowProc(window, WM_SETCURSOR, wParam, lParam);
+  SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+  return TRUE;
+}
+
+LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: e.created(); return 0;
+    case WM_DESTROY: e.destroyed(); return 0;
+    case WM_PAINT: paint(window, e); return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return e.dialogCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_SETFONT: e.setFont(reinterpret_cast<HFONT>(wParam), lParam != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(e.font());
+    case WM_SETTEXT: return e.setText(reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT: return e.getText(wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH: return e.textLength();
+    case WM_SIZE: e.resized(); return 0;
+    case WM_STYLECHANGED: e.restyled(); return 0;
+    case WM_ENABLE: InvalidateRect(window, nullptr, FALSE); return 0;
+    case WM_SETFOCUS: e.focusGained(); return 0;
+    case WM_KILLFOCUS: e.focusLost(); return 0;
+    case WM_SETCURSOR: return setCursor(window, wParam, lParam);
+    case WM_LBUTTONDOWN: e.mouseDown(lParam, false); return 0;
+    case WM_LBUTTONDBLCLK: e.mouseDown(lParam, true); return 0;
+    case WM_MOUSEMOVE: e.mouseMove(lParam); return 0;
+    case WM_LBUTTONUP: e.mouseUp(); return 0;
+    case WM_CAPTURECHANGED: e.captureLost(); return 0;
+    case WM_KEYDOWN:
+      if (e.key(wParam)) return 0;
+      break;
+    case WM_CHAR: e.character(wParam); return 0;
+    case WM_VSCROLL: e.scrollMessage(SB_VERT, wParam); return 0;
+    case WM_HSCROLL: e.scrollMessage(SB_HORZ, wParam); return 0;
+    case WM_MOUSEWHEEL:
+      if (e.wheel(wParam)) return 0;
+      break;
+    case WM_COPY: e.copy(); return 0;
+    case WM_CUT: e.cut(); return 0;
+    case WM_PASTE: e.paste(); return 0;
+    case WM_CLEAR: e.clear(); return 0;
+    case WM_UNDO:
+    case EM_UNDO: return e.undo();
+    case EM_CANUNDO: return e.canUndo();
+    case EM_EMPTYUNDOBUFFER: e.emptyUndo(); return 0;
+    case EM_GETSEL: return e.getSelection(wParam, lParam);
+    case EM_SETSEL: e.setSelectionMessage(wParam, lParam); return 0;
+    case EM_REPLACESEL: e.replaceSelectionMessage(wParam, reinterpret_cast<LPCSTR>(lParam)); return 0;
+    case EM_SCROLLCARET: e.scrollCaretIntoView(); return TRUE;
+    case EM_SCROLL: return e.scrollCommand(wParam);
+    case EM_LINESCROLL: return e.lineScroll(wParam, lParam);
+    case EM_LIMITTEXT: e.setLimit(wParam); return 0;
+    case EM_GETLIMITTEXT: return e.limit();
+    case EM_GETMODIFY: return e.modified();
+    case EM_SETMODIFY: e.setModified(wParam != 0); return 0;
+    case EM_SETREADONLY: return e.setReadOnly(wParam != 0);
+    case EM_SETPASSWORDCHAR: e.setPasswordChar(wParam); return 0;
+    case EM_GETPASSWORDCHAR: return e.passwordChar();
+    case EM_SETMARGINS: e.setMargins(wParam, lParam); return 0;
+    case EM_GETMARGINS: return e.margins();
+    case EM_GETRECT: e.getFormatRect(lParam); return 0;
+    case EM_GETLINECOUNT: return e.lineCount();
+    case EM_LINEINDEX: return e.lineIndex(wParam);
+    case EM_LINELENGTH: return e.lineLength(wParam);
+    case EM_LINEFROMCHAR: return e.lineFromChar(wParam);
+    case EM_GETLINE: return e.getLine(wParam, lParam);
+    case EM_GETFIRSTVISIBLELINE: return e.firstVisibleLine();
+    case EM_POSFROMCHAR: return e.positionFromChar(wParam);
+    case EM_CHARFROMPOS: return e.charFromPosition(lParam);
+    default: break;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) return createEditor(window, lParam);
+  Editor* editor = editorOf(window);
+  if (message == WM_NCDESTROY) {
+    destroyEditor(window);
+    return DefWindowProc(window, message, wParam, lParam);
+  }
+  if (editor == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  return editorMessage(window, *editor, message, wParam, lParam);
+}
+
+struct ClassInstaller {
+  ClassInstaller() { registerControlClass(WC_EDIT, &editProcedure, kSlotCount); }
+} classInstaller;
+
+}  // namespace
+}  // namespace platform::controls
+
+// ---- CEdit ----
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+CEdit::~CEdit() = default;
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CWnd::Create(WC_EDIT, nullptr, style | WS_CHILD, rect, parent, id);
+}
+
+DWORD CEdit::GetSel() const { return static_cast<DWORD>(SendMessage(EM_GETSEL)); }
+void CEdit::GetSel(int& start, int& end) const {
+  DWORD first = 0;
+  DWORD last = 0;
+  SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+  start = static_cast<int>(first);
+  end = static_cast<int>(last);
+}
+void CEdit::SetSel(DWORD selection, BOOL noScroll) {
+  SetSel(static_cast<int>(static_cast<short>(LOWORD(selection))), static_cast<int>(static_cast<short>(HIWORD(selection))), noScroll);
+}
+void CEdit::SetSel(int start, int end, BOOL noScroll) {
+  SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+  if (!noScroll) SendMessage(EM_SCROLLCARET);
+}
+void CEdit::ReplaceSel(LPCSTR text, BOOL canUndo) {
+  SendMessage(EM_REPLACESEL, static_cast<WPARAM>(canUndo), reinterpret_cast<LPARAM>(text));
+}
+
+void CEdit::LimitText(int maxChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars)); }
+void CEdit::SetLimitText(UINT maxChars) { SendMessage(EM_SETLIMITTEXT, maxChars); }
+UINT CEdit::GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
+BOOL CEdit::SetReadOnly(BOOL readOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly))); }
+void CEdit::SetPasswordChar(char character) { SendMessage(EM_SETPASSWORDCHAR, static_cast<unsigned char>(character)); }
+char CEdit::GetPasswordChar() const { return static_cast<char>(SendMessage(EM_GETPASSWORDCHAR)); }
+BOOL CEdit::GetModify() const { return static_cast<BOOL>(SendMessage(EM_GETMODIFY)); }
+void CEdit::SetModify(BOOL modified) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(modified)); }
+void CEdit::SetMargins(UINT left, UINT right) {
+  SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(left, right));
+}
+DWORD CEdit::GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
+void CEdit::GetRect(LPRECT rect) const { SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(rect)); }
+
+int CEdit::GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
+int CEdit::GetLine(int index, LPSTR buffer) const {
+  return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+}
+int CEdit::GetLine(int index, LPSTR buffer, int maxLength) const {
+  if (buffer == nullptr || maxLength <= 0) return 0;
+  // EM_GETLINE reads its capacity from the buffer's first WORD, which a one-byte buffer cannot hold.
+  std::string line(std::max<std::size_t>(static_cast<std::size_t>(maxLength), sizeof(WORD)), '\0');
+  const WORD capacity = static_cast<WORD>(std::min(maxLength, 0xFFFF));
+  std::memcpy(line.data(), &capacity, sizeof capacity);
+  const int copied = std::min(GetLine(index, line.data()), maxLength);
+  std::memcpy(buffer, line.data(), static_cast<std::size_t>(std::max(copied, 0)));
+  return copied;
+}
+int CEdit::LineIndex(int line) const { return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line))); }
+int CEdit::LineLength(int line) const { return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(line))); }
+int CEdit::LineFromChar(int index) const {
+  return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(index)));
+}
+int CEdit::GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
+void CEdit::LineScroll(int lines, int chars) {
+  SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), static_cast<LPARAM>(lines));
+}
+CPoint CEdit::PosFromChar(UINT index) const {
+  const auto answer = static_cast<DWORD>(SendMessage(EM_POSFROMCHAR, index));
+  return CPoint(static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer)));
+}
+int CEdit::CharFromPos(CPoint point) const {
+  return static_cast<int>(SendMessage(EM_CHARFROMPOS, 0, MAKELPARAM(point.x, point.y)));
+}
+
+void CEdit::Copy() { SendMessage(WM_COPY); }
+void CEdit::Cut() { SendMessage(WM_CUT); }
+void CEdit::Paste() { SendMessage(WM_PASTE); }
+void CEdit::Clear() { SendMessage(WM_CLEAR); }
+BOOL CEdit::Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
+BOOL CEdit::CanUndo() const { return static_cast<BOOL>(SendMessage(EM_CANUNDO)); }
+void CEdit::EmptyUndoBuffer() { SendMessage(EM_EMPTYUNDOBUFFER); }
