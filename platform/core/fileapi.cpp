@@ -186,20 +186,38 @@ bool ownSharedLockOver(const FileObject& file, const DataRange& range) {
   });
 }
 
+bool covers(const DataRange& outer, const DataRange& inner) {
+  return outer.start <= inner.start && inner.start + inner.length <= outer.start + outer.length;
+}
+
+// A granted lock of this handle over the whole range answers for the other opens: under an exclusive one no
+// other open holds any lock there, under a shared one none holds an exclusive lock, the only kind that
+// refuses a read.
+bool ownLockSettles(const FileObject& file, const DataRange& range, Transfer transfer) {
+  return std::any_of(file.locks.begin(), file.locks.end(), [&](const HeldRange& held) {
+    return held.granted && covers(held.range, range) && (held.kind == LockKind::exclusive || transfer == Transfer::read);
+  });
+}
+
 bool transferRefused(const FileObject& file, const DataRange& range, Transfer transfer) {
   if (transfer == Transfer::write && ownSharedLockOver(file, range)) return true;
+  if (ownLockSettles(file, range, transfer)) return false;
   return platform::ofdlock::refusedByOther(file.fd, range, transfer);
 }
 
-// Reads or writes at the file's position, refusing ranges that locks guard against the transfer.
+enum class LockCheck { checked, unchecked };
+
+// Reads or writes at the file's position, refusing ranges that locks guard against the transfer (unless the
+// caller's protocol guards them).
 template <class Io, class Byte>
-DWORD transferAtPosition(FileObject& file, Transfer transfer, Io io, Byte* data, DWORD size, DWORD& done) {
+DWORD transferAtPosition(FileObject& file, Transfer transfer, LockCheck check, Io io, Byte* data, DWORD size,
+                         DWORD& done) {
   done = 0;
   const DWORD neededAccess = transfer == Transfer::read ? GENERIC_READ : GENERIC_WRITE;
   if ((file.access & neededAccess) == 0) return ERROR_ACCESS_DENIED;
   std::lock_guard guard(file.mutex);
   auto range = platform::ofdlock::clipToData(static_cast<ULONGLONG>(file.position), size);
-  if (transferRefused(file, range, transfer)) return ERROR_LOCK_VIOLATION;
+  if (check == LockCheck::checked && transferRefused(file, range, transfer)) return ERROR_LOCK_VIOLATION;
   std::size_t moved = 0;
   bool ok = transferAll(io, file.fd, data, size, file.position, moved);
   int error = errno;
@@ -208,15 +226,15 @@ DWORD transferAtPosition(FileObject& file, Transfer transfer, Io io, Byte* data,
   return ok ? ERROR_SUCCESS : platform::windowsErrorFromErrno(error);
 }
 
-DWORD readBytes(FileObject& file, void* buffer, DWORD size, DWORD& done) {
+DWORD readBytes(FileObject& file, void* buffer, DWORD size, DWORD& done, LockCheck check = LockCheck::checked) {
   auto io = [](int fd, char* data, std::size_t count, off_t at) { return ::pread(fd, data, count, at); };
-  return transferAtPosition(file, Transfer::read, io, static_cast<char*>(buffer), size, done);
+  return transferAtPosition(file, Transfer::read, check, io, static_cast<char*>(buffer), size, done);
 }
 
-DWORD writeBytes(FileObject& file, const void* buffer, DWORD size) {
+DWORD writeBytes(FileObject& file, const void* buffer, DWORD size, LockCheck check = LockCheck::checked) {
   auto io = [](int fd, const char* data, std::size_t count, off_t at) { return ::pwrite(fd, data, count, at); };
   DWORD done = 0;
-  DWORD error = transferAtPosition(file, Transfer::write, io, static_cast<const char*>(buffer), size, done);
+  DWORD error = transferAtPosition(file, Transfer::write, check, io, static_cast<const char*>(buffer), size, done);
   if (error == ERROR_SUCCESS && done < size) error = ERROR_HANDLE_DISK_FULL;
   return error;
 }
@@ -387,26 +405,42 @@ HANDLE CreateFile(LPCSTR fileName, DWORD access, DWORD share, LPSECURITY_ATTRIBU
   return handle;
 }
 
-BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
+namespace {
+BOOL readFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LockCheck check) {
   if (read != nullptr) *read = 0;
-  if (overlapped != nullptr) return fail(ERROR_NOT_SUPPORTED);
   FilePtr file = fileOf(handle);
   if (file == nullptr) return FALSE;
   DWORD done = 0;
-  DWORD error = readBytes(*file, buffer, toRead, done);
+  DWORD error = readBytes(*file, buffer, toRead, done, check);
   if (read != nullptr) *read = done;
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }
 
-BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
+BOOL writeFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LockCheck check) {
   if (written != nullptr) *written = 0;
-  if (overlapped != nullptr) return fail(ERROR_NOT_SUPPORTED);
   FilePtr file = fileOf(handle);
   if (file == nullptr) return FALSE;
-  DWORD error = writeBytes(*file, buffer, toWrite);
+  DWORD error = writeBytes(*file, buffer, toWrite, check);
   if (error != ERROR_SUCCESS) return fail(error);
   if (written != nullptr) *written = toWrite;
   return TRUE;
+}
+}  // namespace
+
+BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
+  if (overlapped != nullptr) {
+    if (read != nullptr) *read = 0;
+    return fail(ERROR_NOT_SUPPORTED);
+  }
+  return readFile(handle, buffer, toRead, read, LockCheck::checked);
+}
+
+BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
+  if (overlapped != nullptr) {
+    if (written != nullptr) *written = 0;
+    return fail(ERROR_NOT_SUPPORTED);
+  }
+  return writeFile(handle, buffer, toWrite, written, LockCheck::checked);
 }
 
 BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method) {
@@ -601,6 +635,14 @@ const char* PathFindFileName(const char* path) {
 char* PathFindFileName(char* path) { return const_cast<char*>(PathFindFileName(static_cast<const char*>(path))); }
 
 namespace platform {
+BOOL readFileUnchecked(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read) {
+  return readFile(file, buffer, toRead, read, LockCheck::unchecked);
+}
+
+BOOL writeFileUnchecked(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written) {
+  return writeFile(file, buffer, toWrite, written, LockCheck::unchecked);
+}
+
 std::string fileTitleOf(const char* path) {
   std::string name = PathFindFileName(path);
   auto dot = name.find_last_of('.');

@@ -179,6 +179,13 @@ const char* PathFindFileName(const char* path);
 char* PathFindFileName(char* path);
 
 namespace platform {
+// ReadFile and WriteFile (without OVERLAPPED) that skip the byte-range lock check, for a caller whose own
+// protocol keeps every other open from locking or writing the range meanwhile (a lock it holds elsewhere in
+// the file, which every writer of the range takes first). Access rights and failures as ReadFile and
+// WriteFile.
+BOOL readFileUnchecked(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read);
+BOOL writeFileUnchecked(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written);
+
 // The name part of a path without its extension: "data/REPORT.TXT" gives "REPORT"; a leading dot is no
 // extension (".profile" stays).
 std::string fileTitleOf(const char* path);

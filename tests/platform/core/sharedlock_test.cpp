@@ -352,3 +352,42 @@ TEST_F(SharedLockTest, TwoProcessesTakingSharedLocksInATightLoopNeverRefuseEachO
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process was refused";
 }
+
+TEST_F(SharedLockTest, ATransferOverTheHandlesOwnLockGoesThroughButOneReachingAnotherProcessesLockIsRefused) {
+  WorkstationClient other;
+  const std::string id = otherOpens(other);
+  HANDLE file = open();
+  ASSERT_EQ(lockEx(file, exclusive, 100, 50), 0u);
+  ASSERT_EQ(lockEx(file, shared, 200, 20), 0u);
+  ASSERT_EQ(other.send("lock " + id + " 150 10"), "ok");
+  ASSERT_EQ(other.send("lock " + id + " 220 10"), "ok");
+  EXPECT_EQ(readAt(file, 100, 50), 0u) << "inside the own exclusive lock";
+  EXPECT_EQ(writeAt(file, 120, "bb"), 0u) << "inside the own exclusive lock";
+  EXPECT_EQ(readAt(file, 200, 20), 0u) << "inside the own shared lock";
+  EXPECT_EQ(readAt(file, 140, 20), DWORD(ERROR_LOCK_VIOLATION)) << "the own lock covers only part of it";
+  EXPECT_EQ(writeAt(file, 145, "bbbbbbbbbb"), DWORD(ERROR_LOCK_VIOLATION)) << "the own lock covers only part of it";
+  EXPECT_EQ(readAt(file, 210, 20), DWORD(ERROR_LOCK_VIOLATION)) << "the own shared lock covers only part of it";
+  EXPECT_EQ(other.send("read " + id + " 120 2"), "error 33");
+  EXPECT_EQ(testsupport::readFile(path).substr(118, 30), "aabb" + std::string(26, 'a'));
+}
+
+TEST_F(SharedLockTest, UncheckedTransfersPassOverOtherLocksButNotOverTheHandlesAccess) {
+  WorkstationClient other;
+  const std::string id = otherOpens(other);
+  ASSERT_EQ(other.send("lock " + id + " 0 100"), "ok");
+  HANDLE file = open();
+  ASSERT_EQ(writeAt(file, 10, "b"), DWORD(ERROR_LOCK_VIOLATION)) << "the checked write is refused";
+  SetFilePointer(file, 10, nullptr, FILE_BEGIN);
+  DWORD done = 0;
+  ASSERT_TRUE(platform::writeFileUnchecked(file, "bc", 2, &done));
+  EXPECT_EQ(done, 2u);
+  SetFilePointer(file, 9, nullptr, FILE_BEGIN);
+  char bytes[4] = {};
+  ASSERT_TRUE(platform::readFileUnchecked(file, bytes, 4, &done));
+  EXPECT_EQ(std::string(bytes, done), "abca");
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 13u) << "both moved the position";
+
+  HANDLE reader = open(GENERIC_READ);
+  EXPECT_FALSE(platform::writeFileUnchecked(reader, "b", 1, &done));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+}
