@@ -1,0 +1,67 @@
+// A program with one modal dialog, for the test that drives a real X display: a prompt, an edit, OK and
+// Cancel. Once the dialog is up it prints "READY x y" (the edit's middle on the screen); when it ends,
+// "OK <the edit's text>" or "CANCEL". Exit code 0 unless the dialog could not be made.
+#include <cstdio>
+
+#include "platform/win/dialog.h"
+#include "platform/win/dialogtemplate.h"
+#include "platform/win/edit.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/window.h"
+
+namespace {
+
+constexpr int kAnswer = 100;
+constexpr UINT kReadyTimer = 1;
+
+using namespace platform;
+using namespace platform::dialogstatements;
+
+constexpr platform::DialogControl kControls[] = {
+    lText("&Name:", IDC_STATIC, {8, 10, 30, 8}),
+    editText(kAnswer, {40, 8, 110, 12}, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE),
+    defPushButton("OK", IDOK, {44, 30, 50, 14}),
+    pushButton("Cancel", IDCANCEL, {100, 30, 50, 14}),
+};
+constexpr platform::DialogTemplate kDialog{.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
+                                           .cx = 160,
+                                           .cy = 52,
+                                           .caption = "X11 Test Dialog",
+                                           .controls = kControls};
+
+INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: SetTimer(dialog, kReadyTimer, 50, nullptr); return TRUE;
+    case WM_TIMER: {
+      KillTimer(dialog, kReadyTimer);
+      RECT edit;
+      GetWindowRect(GetDlgItem(dialog, kAnswer), &edit);
+      std::printf("READY %d %d\n", static_cast<int>((edit.left + edit.right) / 2), static_cast<int>((edit.top + edit.bottom) / 2));
+      std::fflush(stdout);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        char text[256] = {};
+        GetDlgItemText(dialog, kAnswer, text, sizeof text);
+        std::printf("OK %s\n", text);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        std::printf("CANCEL\n");
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+int main() {
+  INT_PTR result = DialogBoxIndirectParam(nullptr, &kDialog, nullptr, &procedure, 0);
+  std::fflush(stdout);
+  return result == -1 ? 1 : 0;
+}
