@@ -12,6 +12,7 @@
 #include "platform/gdi/cgdiobject.h"
 #include "platform/win/cursor.h"
 #include "platform/win/defwindowproc.h"
+#include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "platform/win/threadqueue.h"
@@ -891,11 +892,19 @@ void AfxPostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 
 void AfxUnlockTempMaps() {
   CWnd::DeleteTempMap();
+  CMenu::DeleteTempMap();
   CDC::DeleteTempMap();
   CGdiObject::DeleteTempMap();
 }
 
 CWnd* platform::windowFromHandle(HWND window) { return CWnd::FromHandle(window); }
+
+// ---- CWnd: menus ----
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+BOOL CWnd::SetMenu(CMenu* menu) { return ::SetMenu(m_hWnd, menu != nullptr ? menu->m_hMenu : nullptr); }
+CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
+void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
 
 CDC* platform::dcFromHandle(HDC dc) { return CDC::FromHandle(dc); }
 

@@ -204,6 +204,12 @@ class CWnd : public CCmdTarget {
   void UpdateWindow();
   BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr, UINT flags = 0x0001 | 0x0100 | 0x0004);
 
+  // ---- Menus (platform/win/menu.h): temporary CMenu objects ----
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+  CMenu* GetSystemMenu(BOOL revert) const;
+  void DrawMenuBar();
+
   // ---- Timers ----
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC procedure);
   BOOL KillTimer(UINT_PTR id);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win/cursor.h"
+#include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "platform/win/scrollbar.h"
@@ -123,24 +124,29 @@ void closeBoxPress(HWND window, int hit, bool down) {
   }
   bool released = queue.ncPressed == window && queue.ncPressedHit == HTCLOSE && hit == HTCLOSE;
   queue.ncPressed = nullptr;
-  if (released) SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (released && closeCommandEnabled(window)) SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // menus
 }
 
-LRESULT sysCommand(HWND window, WPARAM command) {
+LRESULT sysCommand(HWND window, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(window, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
+    // ---- menus (platform/win/menu.h) ----
+    case SC_KEYMENU: trackMenuByKey(window, static_cast<UINT>(lParam)); break;
+    case SC_MOUSEMENU: trackMenuByMouse(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
+    // ---- end menus ----
     default: break;
   }
   return 0;
 }
 
 LRESULT sysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+  menuKeyMessage(window, WM_SYSKEYDOWN, key, lParam);  // menus
   if (key == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) != 0) {
     HWND top = GetAncestor(window, GA_ROOT);
-    if (top != nullptr) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (top != nullptr && closeCommandEnabled(top)) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);  // menus
   }
   return 0;
 }
@@ -176,16 +182,28 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_NCCALCSIZE: return calcSize(window, wParam, lParam);
-    case WM_NCHITTEST: return defaultHitTest(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: {
+      POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      return menuBarHitTest(window, screen, defaultHitTest(window, screen));  // menus
+    }
     case WM_SETTEXT: return setText(window, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT: return getText(window, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: return textLength(window);
     case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_SYSCOMMAND: return sysCommand(window, wParam);
+    case WM_SYSCOMMAND: return sysCommand(window, wParam, lParam);
     case WM_SYSKEYDOWN: return sysKeyDown(window, wParam, lParam);
+    // ---- menus (platform/win/menu.h) ----
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: menuKeyMessage(window, message, wParam, lParam); return 0;
+    case WM_NCDESTROY: destroyWindowMenus(window); return 0;
+    // ---- end menus ----
     case WM_NCLBUTTONDOWN:
       if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
         trackScrollBar(window, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
+      if (wParam == HTMENU) {  // menus
+        SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         return 0;
       }
       closeBoxPress(window, static_cast<int>(wParam), true);

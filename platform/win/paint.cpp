@@ -11,6 +11,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/cwnd.h"
+#include "platform/win/menu.h"
 #include "platform/win/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
@@ -292,7 +293,8 @@ void drawCaption(HDC dc, const Window& w, RECT& rect, bool active) {
   text.left += 4;
   if ((w.style & WS_SYSMENU) != 0) {
     RECT box{bar.right - 2 - metrics::kCaptionButton, bar.top + 2, bar.right - 2, bar.bottom - 2};
-    DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    const UINT closeState = closeCommandEnabled(w.handle) ? 0 : DFCS_INACTIVE;  // menus: SC_CLOSE greyed
+    DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE | closeState);
     text.right = box.left - 2;
   }
   static HFONT captionFont = [] {
@@ -380,6 +382,7 @@ void drawFrame(HDC dc, const Window& w, bool active) {
   RECT rect{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
   drawOuterFrame(dc, w, rect);
   if ((w.style & WS_CAPTION) == WS_CAPTION) drawCaption(dc, w, rect, active);
+  drawMenuBarInFrame(dc, w.handle, rect);  // menus: a top-level window's menu bar
   if ((w.exStyle & WS_EX_CLIENTEDGE) != 0) DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if ((w.exStyle & WS_EX_STATICEDGE) != 0) DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   drawScrollBars(dc, w, rect);
@@ -449,6 +452,7 @@ void paintFrame(HWND window) {
   {
     WindowGuard guard(windowLock());
     record->framePending = false;
+    copy.handle = window;
     copy.style = record->style;
     copy.exStyle = record->exStyle;
     copy.rect = record->rect;
