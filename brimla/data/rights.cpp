@@ -146,6 +146,15 @@ void setSpecialRights(LoginRecord& record, std::uint8_t value) {
   for (int code = 101; code <= 107; ++code) *specialRightByte(record, code) = value;
 }
 
+// Every special right and every right of the module and company held (security off) or none, without full access.
+void setUniformRights(LoginRecord& record, bool held, const PrefixText& prefix, const CompanyText& company) {
+  record.fullAccess = 0;
+  record.clearedByte = 0;
+  setSpecialRights(record, held ? 1 : 0);
+  copyIdentity(record, prefix, company);
+  setAllRightsBits(held, &record);
+}
+
 // What the search found of a user in the slots.
 struct SlotUser {
   std::uint8_t recordNumber = 0;
@@ -295,9 +304,7 @@ void loadChainRights(LoginRecord& record, const UsersFile& file, std::uint32_t f
   const ChainWalk::Step first = walk.next(chainRecord);
   if (first == ChainWalk::Step::Damaged) showRightsMessage(messageDamagedRights);
   if (first != ChainWalk::Step::Record || chainRecord[chainAt::type] != specialRightsType) {
-    record.clearedByte = 0;
-    copyIdentity(record, prefix, company);
-    setAllRightsBits(false, &record);
+    setUniformRights(record, false, prefix, company);
     return;
   }
   takeSpecialRights(record, chainRecord, name);
@@ -330,22 +337,6 @@ void fillSlotUser(LoginRecord& record, const SlotUser& user) {
   record.user246 = user.user246;
 }
 
-void grantSecurityOff(LoginRecord& record, const PrefixText& prefix, const CompanyText& company) {
-  record.fullAccess = 0;
-  record.clearedByte = 0;
-  setSpecialRights(record, 1);
-  copyIdentity(record, prefix, company);
-  setAllRightsBits(true, &record);
-}
-
-// A failed reload: security on and nothing held.
-void denyEverything(LoginRecord& record, const PrefixText& prefix, const CompanyText& company) {
-  record.securityOn = 1;
-  record.fullAccess = 0;
-  setSpecialRights(record, 0);
-  copyIdentity(record, prefix, company);
-  setAllRightsBits(false, &record);
-}
 
 // The password test of one login, hashing the typed password once, when first needed.
 class PasswordCheck {
@@ -395,7 +386,7 @@ std::int16_t checkLogin(const char* name, const char* password, const PrefixText
   if (!user) return loginUnknownUser;
   fillSlotUser(record, *user);
   if (securityOff) {
-    grantSecurityOff(record, prefix, company);
+    setUniformRights(record, true, prefix, company);
   } else {
     loadChainRights(record, file, user->chainLink, namePair, prefix, company);
   }
@@ -447,7 +438,10 @@ std::int16_t verifyLogin(const char* name, const char* password, const char* mod
   if (record == nullptr) return loginUnknownUser;
   const std::int16_t result =
       checkLogin(nameCopy.c_str(), passwordCopy.c_str(), prefix, companyText, *record, reload);
-  if (reload && result != loginAccepted) denyEverything(*record, prefix, companyText);
+  if (reload && result != loginAccepted) {  // a failed reload: security on and nothing held
+    record->securityOn = 1;
+    setUniformRights(*record, false, prefix, companyText);
+  }
   return result;
 }
 

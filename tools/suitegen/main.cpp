@@ -3,6 +3,7 @@
 // written; 2 with "file:line: message" lines on standard error when a description is bad or the command
 // line is wrong, writing nothing; 1 when a file cannot be written.
 // suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE: checks a key file (tools/suitegen/btreecheck.h).
+// suitegen user FILE NAME ...: adds or changes a user of a users file (tools/suitegen/usercommand.h).
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -10,12 +11,15 @@
 
 #include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/description.h"
+#include "tools/suitegen/usercommand.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: suitegen [-o OUTDIR] DESCRIPTION...\n"
-    "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n";
+    "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n"
+    "       suitegen user FILE NAME [password TEXT] [level N] [option N] [special LIST|none]\n"
+    "                     [grant PREFIX COMPANY PROGRAMS RIGHTS]... [security on|off|CODE] [master]\n";
 
 struct Arguments {
   std::string folder = ".";
@@ -48,6 +52,10 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "check-keys") {
     const std::vector<std::string> words(argv + 2, argv + argc);
     return suitegen::checkKeysCommand(words, std::cout, std::cerr);
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "user") {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    return suitegen::userCommand(words, std::cout, std::cerr);
   }
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
