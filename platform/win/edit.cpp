@@ -160,7 +160,7 @@ class Editor {
       select(caret_, caret_, false);
       return;
     }
-    select(start, end < 0 ? length() : end, false);
+    select(start, end < 0 ? length() : end, true);
     breakTyping();
   }
 
@@ -206,6 +206,7 @@ class Editor {
     while (index < length() && x[static_cast<std::size_t>(index)] < xOffset_) ++index;
     return index;
   }
+  LRESULT thumb() const { return multiLine() ? firstLine_ : 0; }
   LRESULT positionFromChar(WPARAM character) const {
     const int index = static_cast<int>(character);
     if (index < 0 || index > length()) return -1;
@@ -1129,7 +1130,8 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
     case WM_KEYDOWN:
       if (e.key(wParam)) return 0;
       break;
-    case WM_CHAR: e.character(wParam); return 0;
+    case WM_CHAR:
+    case WM_IME_CHAR: e.character(wParam); return 0;
     case WM_VSCROLL: e.scrollMessage(SB_VERT, wParam); return 0;
     case WM_HSCROLL: e.scrollMessage(SB_HORZ, wParam); return 0;
     case WM_MOUSEWHEEL:
@@ -1165,6 +1167,7 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
     case EM_LINEFROMCHAR: return e.lineFromChar(wParam);
     case EM_GETLINE: return e.getLine(wParam, lParam);
     case EM_GETFIRSTVISIBLELINE: return e.firstVisibleLine();
+    case EM_GETTHUMB: return e.thumb();
     case EM_POSFROMCHAR: return e.positionFromChar(wParam);
     case EM_CHARFROMPOS: return e.charFromPosition(lParam);
     default: break;

@@ -3,7 +3,8 @@
 // Text: Windows-1252 bytes; a multi-line edit breaks lines at "\r\n" (a lone '\r' or '\n' is an ordinary
 // character) and, without ES_AUTOHSCROLL and WS_HSCROLL, also wraps words at the formatting width. The
 // selection runs between an anchor and the caret (EM_SETSEL(anchor, caret); -1 as the caret means the
-// end, -1 as the anchor only drops the selection); EM_GETSEL answers the lower and the higher end.
+// end, -1 as the anchor only drops the selection; the caret is scrolled into view); EM_GETSEL answers the
+// lower and the higher end. WM_IME_CHAR is taken as WM_CHAR.
 // WM_SETTEXT sets the whole text (no limit applies), empties the undo buffer, clears the modify flag and
 // puts the caret at the start. Everything that changes the text otherwise (typing, Backspace, Delete,
 // WM_CUT, WM_PASTE, WM_CLEAR, EM_REPLACESEL, EM_UNDO) keeps to the text limit (EM_LIMITTEXT; 32767 at

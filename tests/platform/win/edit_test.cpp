@@ -323,9 +323,11 @@ TEST(PasswordEdit, ShowsOnlyTheEchoCharacterAndNeverCopiesTheText) {
   HWND plain = make(0, "se cret", 70);
   ASSERT_TRUE(input::waitUntilIdle());
   auto sameScreen = [](HWND a, HWND b) {
+    WindowImage first(a);
+    WindowImage second(b);
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 150; ++x) {
-        if (pixelAt(a, x, y) != pixelAt(b, x, y)) return false;
+        if (first.at(x, y) != second.at(x, y)) return false;
       }
     }
     return true;
@@ -432,6 +434,9 @@ TEST_F(Edits, CharacterStylesFilterAndConvertWhatIsTyped) {
   putOnClipboard("4x");
   SendMessage(number, WM_PASTE, 0, 0);
   EXPECT_EQ(input::controlText(number), "4x");
+  // A character replayed as WM_IME_CHAR goes in as typed.
+  SendMessage(number, WM_IME_CHAR, '7', 0);
+  EXPECT_EQ(input::controlText(number), "4x7");
 }
 
 TEST_F(Edits, TheFocusBringsTheCaretAndTheSelectionAndTellsSetFocusAndKillFocus) {
@@ -508,6 +513,11 @@ TEST_F(Edits, MultiLineTextIsInLinesThatTheLineMessagesAndTheArrowsFollow) {
   EXPECT_EQ(input::controlText(edit), "firstsecond\r\nthird");
   pressAll({{VK_END}, {VK_DELETE}});
   EXPECT_EQ(input::controlText(edit), "firstsecondthird");
+  // A multi-line edit tells no EN_CHANGE for WM_SETTEXT, as on Windows.
+  parent.notices.clear();
+  SetWindowText(edit, "one\r\ntwo");
+  EXPECT_EQ(parent.codes(), std::vector<int>{EN_UPDATE});
+  EXPECT_EQ(wrapper->GetLineCount(), 2);
   object.Detach();
 }
 
@@ -574,6 +584,8 @@ TEST_F(Edits, ScrollingKeepsTheCaretInViewAndFollowsTheScrollBarAndTheWheel) {
   EXPECT_LT(caretX, 8 * kCell + 2 * kMargin);
   pressAll({{VK_HOME}});
   EXPECT_EQ(SendMessage(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  select(line, 0, -1);  // the caret goes to the end, and the view with it
+  EXPECT_GT(SendMessage(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 TEST_F(Edits, ColoursComeFromTheParentEditColoursWhenEditableStaticOnesWhenReadOnlyOrDisabled) {
