@@ -19,6 +19,11 @@
 //   EndPaint); WM_ERASEBKGND fills with the class brush; WM_NCPAINT draws the frame; WM_NCACTIVATE redraws
 //   the caption and answers TRUE; WM_CTLCOLOR* answer the system brushes (and set the DC's colours);
 //   WM_GETMINMAXINFO gives the screen's limits; WM_QUERYUISTATE answers 0.
+// Menus (platform/win/menu.h): WM_NCHITTEST answers HTMENU over a menu bar, a press there sends
+//   SC_MOUSEMENU; Alt pressed and released alone or F10 (WM_SYSKEYUP) and Alt+letter (WM_SYSCHAR) send
+//   SC_KEYMENU to the top-level window, whose WM_SYSCOMMAND runs the menu loop (Alt+Space: the system
+//   menu); the close box and Alt+F4 do nothing while the system menu's SC_CLOSE is greyed or disabled;
+//   WM_NCDESTROY destroys the window's menu bar and its system menu copy.
 #pragma once
 
 #include "platform/win/messages.h"

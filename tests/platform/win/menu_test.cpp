@@ -87,7 +87,8 @@ class MenuOwner : public CWnd {
       case WM_UNINITMENUPOPUP:
       case WM_COMMAND:
       case WM_SYSCOMMAND:
-      case WM_CLOSE: log.push_back(Logged{message, wParam, lParam, {}}); break;
+      case WM_CLOSE:
+      case WM_APP: log.push_back(Logged{message, wParam, lParam, {}}); break;
       case WM_MENUSELECT: log.push_back(Logged{message, wParam, lParam, selectedText(wParam, lParam)}); break;
       case WM_ENTERIDLE:
         if (wParam == MSGF_MENU && idleStep < onIdle.size()) onIdle[idleStep++]();
@@ -267,13 +268,15 @@ class PopupMenus : public ::testing::Test {
 
 TEST_F(PopupMenus, KeysWalkIntoTheSubmenuAndEnterPostsTheCommandAfterTheNotifications) {
   pressAll({VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+  owner.PostMessage(WM_APP);  // other messages flow while the menu runs
   EXPECT_TRUE(track(TPM_LEFTALIGN));
-  const std::vector<UINT> expected = {WM_ENTERMENULOOP,   WM_INITMENU,        WM_INITMENUPOPUP,   WM_MENUSELECT,
+  const std::vector<UINT> expected = {WM_ENTERMENULOOP,   WM_INITMENU,        WM_INITMENUPOPUP,   WM_APP,
+                                      WM_MENUSELECT,
                                       WM_MENUSELECT,      WM_MENUSELECT,      WM_INITMENUPOPUP,   WM_MENUSELECT,
                                       WM_MENUSELECT,      WM_UNINITMENUPOPUP, WM_UNINITMENUPOPUP, WM_MENUSELECT,
                                       WM_EXITMENULOOP};
   EXPECT_EQ(owner.messages({WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_UNINITMENUPOPUP,
-                            WM_EXITMENULOOP, WM_COMMAND}),
+                            WM_EXITMENULOOP, WM_COMMAND, WM_APP}),
             expected);
   auto popups = owner.of(WM_INITMENUPOPUP);
   ASSERT_EQ(popups.size(), 2u);
