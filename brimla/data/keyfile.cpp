@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
-#include <memory>
 
 #include "brimla/data/errorhooks.h"
 #include "brimla/data/fields.h"
@@ -150,11 +148,13 @@ namespace {
 
 enum class Direction { Exact, Next, Previous };
 
-// One search's walk through the tree, under the caller's lock on record 0.
+// One search's walk through the tree, under the caller's lock on record 0. It keeps the node it read at each
+// level for the length of the search: a later descent of the same search that reaches the same node at that
+// level uses it again instead of reading it again (record 0 is held, so it is as stored).
 class KeySearch {
  public:
-  KeySearch(const IndexHeader& header, std::int16_t slot, unsigned char* node)
-      : header_(header), slot_(slot), node_(node, header.keyLength) {}
+  // nodes: one record length of bytes for each of the header's levels.
+  KeySearch(const IndexHeader& header, std::int16_t slot, unsigned char* nodes);
 
   // Descends from the root for the key at or after (exact), after (next) or before (previous) target; found
   // receives it, or zero bytes when there is none. FS_OK or FS_INDEX_DAMAGED.
@@ -162,38 +162,57 @@ class KeySearch {
 
   // After a descent: the leaf it ended in and the index there of the key found (0: found came from above, or
   // the descent ended before the leaf).
-  const IndexNode& leaf() const { return node_; }
+  const IndexNode& leaf() const { return path_[header_.levels].node; }
   int leafIndex() const { return leafIndex_; }
-  int leafCount() const { return count_; }
+  int leafCount() const { return path_[header_.levels].count; }
 
  private:
-  FileStatus readNode(std::int32_t number);
-  // The index of the key that stops the scan of the node (count + 1 when none does); found and foundIndex
-  // follow the keys the direction takes.
-  int scan(const unsigned char* target, Direction direction, unsigned char* found, int& foundIndex, bool& exact);
+  // The node read last at one level.
+  struct Level {
+    std::int32_t number = 0;  // 0: none read, or its read failed
+    IndexNode node{nullptr, 0};
+    int count = 0;  // its key count, at most keys per node
+  };
+
+  FileStatus readNode(int level, std::int32_t number);
+  // The index of the key that stops the scan of the level's node (count + 1 when none does); found and
+  // foundIndex follow the keys the direction takes.
+  int scan(const Level& at, const unsigned char* target, Direction direction, unsigned char* found,
+           int& foundIndex, bool& exact) const;
 
   const IndexHeader& header_;
   std::int16_t slot_;
-  IndexNode node_;
-  int count_ = 0;
+  Level path_[maxIndexLevels + 1];  // levels 1 to header levels
   int leafIndex_ = 0;
 };
 
-FileStatus KeySearch::readNode(std::int32_t number) {
+KeySearch::KeySearch(const IndexHeader& header, std::int16_t slot, unsigned char* nodes)
+    : header_(header), slot_(slot) {
+  const std::size_t recordLength = fileTable[slot].recordLength;
+  for (int level = 1; level <= header.levels; ++level) {
+    path_[level].node = IndexNode(nodes + static_cast<std::size_t>(level - 1) * recordLength, header.keyLength);
+  }
+}
+
+FileStatus KeySearch::readNode(int level, std::int32_t number) {
+  Level& at = path_[level];
+  if (at.number != 0 && number == at.number) return FS_OK;
+  at.number = 0;
   if (number < 1 || number > header_.capacity) return FS_INDEX_DAMAGED;
-  if (readRecord(node_.bytes(), number, fileTable[slot_].recordLength, slot_, false) != FS_OK) {
+  if (readRecord(at.node.bytes(), number, fileTable[slot_].recordLength, slot_, false) != FS_OK) {
     return FS_INDEX_DAMAGED;
   }
-  if (isFreeRecord(node_.bytes()) || node_.count() == 0) return FS_INDEX_DAMAGED;
-  count_ = node_.count() < header_.keysPerNode ? node_.count() : header_.keysPerNode;
+  if (isFreeRecord(at.node.bytes()) || at.node.count() == 0) return FS_INDEX_DAMAGED;
+  at.count = at.node.count() < header_.keysPerNode ? at.node.count() : header_.keysPerNode;
+  at.number = number;
   return FS_OK;
 }
 
-int KeySearch::scan(const unsigned char* target, Direction direction, unsigned char* found, int& foundIndex,
-                    bool& exact) {
+int KeySearch::scan(const Level& at, const unsigned char* target, Direction direction, unsigned char* found,
+                    int& foundIndex, bool& exact) const {
   const int keyLength = header_.keyLength;
-  for (int index = 1; index <= count_; ++index) {
-    const unsigned char* key = node_.key(index);
+  for (int index = 1; index <= at.count; ++index) {
+    const unsigned char* key = at.node.key(index);
     const int order = std::memcmp(key, target, static_cast<std::size_t>(keyLength));
     if (direction == Direction::Previous) {
       if (order >= 0) return index;
@@ -208,7 +227,7 @@ int KeySearch::scan(const unsigned char* target, Direction direction, unsigned c
       return index;
     }
   }
-  return count_ + 1;
+  return at.count + 1;
 }
 
 FileStatus KeySearch::descend(const unsigned char* target, Direction direction, unsigned char* found) {
@@ -216,16 +235,16 @@ FileStatus KeySearch::descend(const unsigned char* target, Direction direction, 
   leafIndex_ = 0;
   std::int32_t number = header_.root;
   for (int level = 1; level <= header_.levels; ++level) {
-    if (FileStatus status = readNode(number); status != FS_OK) return status;
+    if (FileStatus status = readNode(level, number); status != FS_OK) return status;
     int foundIndex = 0;
     bool exact = false;
-    const int stop = scan(target, direction, found, foundIndex, exact);
+    const int stop = scan(path_[level], target, direction, found, foundIndex, exact);
     if (exact) return FS_OK;
     if (level == header_.levels) {
       leafIndex_ = foundIndex;
       return FS_OK;
     }
-    number = node_.child(stop - 1);
+    number = path_[level].node.child(stop - 1);
   }
   return FS_OK;
 }
@@ -254,7 +273,8 @@ std::int32_t recordOf(const unsigned char* found, const unsigned char* target, i
   return static_cast<std::int32_t>(record);
 }
 
-// The walk of steps: one descent per key not taken from the leaf the previous descent reached.
+// The walk of steps: one descent per key not taken from the leaf the previous descent reached; a descent reads
+// only the nodes where its path leaves the previous one's.
 class KeyFetch {
  public:
   KeyFetch(KeySearch& search, unsigned char* keys, int keyLength, Direction direction, int fetchCount)
@@ -309,6 +329,9 @@ std::int32_t KeyFetch::run(int significantLength) {
 
 }  // namespace
 
+// The path's nodes of most key files fit on the stack.
+constexpr std::size_t searchMemoryInline = 4096;
+
 std::int32_t searchKey(unsigned char* key, std::int16_t significantLength, std::int16_t mode, std::int16_t keySlot) {
   if (!isValidSlot(keySlot) || fileTable[keySlot].recordLength < indexHeaderSize) return -FS_FILE_ERROR;
   IndexLock lock(keySlot);
@@ -323,9 +346,10 @@ std::int32_t searchKey(unsigned char* key, std::int16_t significantLength, std::
   if (significant > header.keyLength) significant = header.keyLength;
   std::memset(key + significant, 0, static_cast<std::size_t>(header.keyLength - significant));
 
-  std::unique_ptr<unsigned char[]> node(new (std::nothrow) unsigned char[fileTable[keySlot].recordLength]);
-  if (node == nullptr) return -FS_NO_MEMORY;
-  KeySearch search(header, keySlot, node.get());
+  WorkMemory<searchMemoryInline> memory;
+  unsigned char* nodes = memory.reserve(std::size_t{header.levels} * fileTable[keySlot].recordLength);
+  if (nodes == nullptr) return -FS_NO_MEMORY;
+  KeySearch search(header, keySlot, nodes);
   KeyFetch fetch(search, key, header.keyLength, directionOf(mode), fetchCountOf(mode));
   return fetch.run(significant);
 }

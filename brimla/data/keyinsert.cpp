@@ -1,8 +1,6 @@
 #include "brimla/data/keyinsert.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "brimla/data/errorhooks.h"
 #include "brimla/data/filetable.h"
@@ -117,12 +115,53 @@ std::int32_t following(std::int32_t node) {
 
 enum class UpdateKind { Insert, Delete };
 
+// The nodes of an update's path as the update last read or wrote them, by level: record 0 is held from start
+// to end, so no other workstation writes them meanwhile and reading one again would only give these bytes.
+class PathCopies {
+ public:
+  // storage: one record length of bytes for each level 1 to maxIndexLevels.
+  void attach(unsigned char* storage, std::size_t recordLength) {
+    storage_ = storage;
+    recordLength_ = recordLength;
+  }
+  void keep(int level, std::int32_t number, const unsigned char* bytes) {
+    if (level < 1 || level > maxIndexLevels) return;
+    numbers_[level] = number;
+    std::memcpy(bytesOf(level), bytes, recordLength_);
+  }
+  // Copies the node into bytes when it is kept.
+  bool copyOut(std::int32_t number, unsigned char* bytes) const {
+    for (int level = 1; level <= maxIndexLevels; ++level) {
+      if (numbers_[level] != number) continue;
+      std::memcpy(bytes, bytesOf(level), recordLength_);
+      return true;
+    }
+    return false;
+  }
+  // A node written: its kept copy becomes what was written.
+  void refresh(std::int32_t number, const unsigned char* bytes) {
+    for (int level = 1; level <= maxIndexLevels; ++level) {
+      if (numbers_[level] == number) std::memcpy(bytesOf(level), bytes, recordLength_);
+    }
+  }
+
+ private:
+  unsigned char* bytesOf(int level) const { return storage_ + static_cast<std::size_t>(level - 1) * recordLength_; }
+
+  unsigned char* storage_ = nullptr;
+  std::size_t recordLength_ = 0;
+  std::int32_t numbers_[maxIndexLevels + 1] = {};  // 0: nothing kept at the level
+};
+
+// Work buffers and path copies of most key files fit on the stack.
+constexpr std::size_t updateMemoryInline = 8192;
+
 // One insert or delete, from the lock on record 0 to endIndexUpdate.
 class IndexUpdate {
  public:
   IndexUpdate(std::int16_t slot, UpdateKind kind) : slot_(slot), kind_(kind), lock_(slot) {}
 
-  // Allocates the work buffers, locks record 0 and reads the header. Anything but FS_OK is the update's final
+  // Reserves the work buffers, locks record 0 and reads the header. Anything but FS_OK is the update's final
   // answer (the update has ended).
   FileStatus begin();
   FileStatus insert(const unsigned char* key);
@@ -143,7 +182,10 @@ class IndexUpdate {
   int minimumFill() const { return header_.keysPerNode / 2; }
   void changeHeader() { headerChanged_ = true; }
 
+  // Reads a node, or takes it from the path copies when this update has read it already.
   FileStatus readNode(WorkNode& node, std::int32_t number);
+  // readNode for a node of the descent, which is kept for the rest of the update.
+  FileStatus readPathNode(WorkNode& node, int level, std::int32_t number);
   FileStatus writeNode(WorkNode& node);
   // Fills the node with 0xFF and writes it; the header counts one node less.
   FileStatus releaseNode(WorkNode& node);
@@ -168,8 +210,9 @@ class IndexUpdate {
   unsigned char rawHeader_[indexHeaderSize] = {};
   bool headerChanged_ = false;
   std::uint16_t recordLength_ = 0;
-  std::unique_ptr<unsigned char[]> buffers_;
+  WorkMemory<updateMemoryInline> memory_;
   WorkNode nodes_[3];
+  PathCopies pathCopies_;
   std::int32_t path_[pathSize] = {};
   std::int32_t leftSibling_[pathSize] = {};
   std::int32_t rightSibling_[pathSize] = {};
@@ -187,8 +230,8 @@ FileStatus IndexUpdate::begin() {
   recordLength_ = fileTable[slot_].recordLength;
   if (recordLength_ < indexHeaderSize) return failedStart(FS_FILE_ERROR);
   const std::size_t bufferLength = recordLength_ + 2 * static_cast<std::size_t>(maxKeyLength + recordNumberSize);
-  buffers_.reset(new (std::nothrow) unsigned char[3 * bufferLength]);
-  if (buffers_ == nullptr) {
+  unsigned char* buffers = memory_.reserve(3 * bufferLength + maxIndexLevels * std::size_t{recordLength_});
+  if (buffers == nullptr) {
     showError(routine(), FS_NO_MEMORY, "", 0, 0);
     return FS_NO_MEMORY;
   }
@@ -200,8 +243,9 @@ FileStatus IndexUpdate::begin() {
   }
   if (!isUsableIndexHeader(header_, slot_)) return endIndexUpdate(FS_INDEX_DAMAGED);
   for (int index = 0; index < 3; ++index) {
-    nodes_[index].attach(buffers_.get() + index * bufferLength, bufferLength, keyLength());
+    nodes_[index].attach(buffers + index * bufferLength, bufferLength, keyLength());
   }
+  pathCopies_.attach(buffers + 3 * bufferLength, recordLength_);
   return FS_OK;
 }
 
@@ -222,15 +266,24 @@ FileStatus IndexUpdate::endIndexUpdate(FileStatus status) {
 FileStatus IndexUpdate::readNode(WorkNode& node, std::int32_t number) {
   if (number < 1 || number > header_.capacity) return FS_INDEX_DAMAGED;
   node.number = number;
-  if (FileStatus status = readRecord(node.view().bytes(), number, recordLength_, slot_, false); status != FS_OK) {
-    return status;
+  if (!pathCopies_.copyOut(number, node.view().bytes())) {
+    if (FileStatus status = readRecord(node.view().bytes(), number, recordLength_, slot_, false); status != FS_OK) {
+      return status;
+    }
   }
   if (isFreeRecord(node.view().bytes()) || node.count() == 0) return FS_INDEX_DAMAGED;
   if (node.count() > header_.keysPerNode) node.view().setCount(header_.keysPerNode);
   return FS_OK;
 }
 
+FileStatus IndexUpdate::readPathNode(WorkNode& node, int level, std::int32_t number) {
+  FileStatus status = readNode(node, number);
+  if (status == FS_OK) pathCopies_.keep(level, number, node.view().bytes());
+  return status;
+}
+
 FileStatus IndexUpdate::writeNode(WorkNode& node) {
+  pathCopies_.refresh(node.number, node.view().bytes());
   return writeRecord(node.view().bytes(), node.number, recordLength_, slot_);
 }
 
@@ -279,7 +332,7 @@ FileStatus IndexUpdate::insert(const unsigned char* key) {
     if (number < 1 || number > header_.capacity) return FS_INDEX_DAMAGED;
     path_[level] = number;
     if (level == levels) break;
-    if (FileStatus status = readNode(node, number); status != FS_OK) return status;
+    if (FileStatus status = readPathNode(node, level, number); status != FS_OK) return status;
     int below = 0;
     for (int index = 1; index <= node.count(); ++index) {
       const int order = compare(node.key(index), entryKey);
@@ -386,7 +439,7 @@ FileStatus IndexUpdate::remove(unsigned char* key) {
 
   std::int32_t number = header_.root;
   for (int level = 1; level <= levels; ++level) {
-    if (FileStatus status = readNode(node, number); status != FS_OK) return status;
+    if (FileStatus status = readPathNode(node, level, number); status != FS_OK) return status;
     path_[level] = number;
     int below = node.count();
     for (int index = 1; index <= node.count(); ++index) {

@@ -70,21 +70,33 @@ LockTableEntry* firstFreeLock() {
   return nullptr;
 }
 
-bool slotHoldsRange(std::int16_t slot, const ByteRange& range) {
+// How one transfer's bytes are kept from other workstations' transfers and locks.
+enum class Guard {
+  shortLock,   // a short lock of its own for the length of the transfer
+  recordLock,  // a record lock of this open file over them (a lock over its own lock would convert it)
+  updateLock,  // a key file's node while this open file holds record 0, the update lock: by the protocol no
+               // other workstation writes a node then, and nothing locks one, so no lock and no lock check
+};
+
+Guard guardOf(std::int16_t slot, const ByteRange& range) {
+  if (range.length == 0) return Guard::recordLock;  // no bytes: nothing to lock, the file layer checks nothing
   std::lock_guard guard(lockTableGuard);
+  bool holdsRecord0 = false;
   for (const LockTableEntry& entry : lockTable) {
-    if (entry.slot == slot && overlaps(recordRange(entry.recordNumber, entry.recordLength), range)) return true;
+    if (entry.slot != slot) continue;
+    if (overlaps(recordRange(entry.recordNumber, entry.recordLength), range)) return Guard::recordLock;
+    holdsRecord0 = holdsRecord0 || entry.recordNumber == 0;
   }
-  return false;
+  return holdsRecord0 && fileTable[slot].kind == 'K' ? Guard::updateLock : Guard::shortLock;
 }
 
-// A short lock over one transfer's bytes, shared for a read and exclusive for a write, taken unless this open
-// file holds a record lock over them already (a lock over its own lock would convert it); released when the
-// transfer is done.
+// Guards one transfer's bytes as guardOf says: a short lock, shared for a read and exclusive for a write, is
+// released when the transfer is done.
 class TransferLock {
  public:
-  TransferLock(std::int16_t slot, HANDLE file, const ByteRange& range, RangeLock kind) : file_(file), range_(range) {
-    if (range.length == 0 || slotHoldsRange(slot, range)) return;
+  TransferLock(std::int16_t slot, HANDLE file, const ByteRange& range, RangeLock kind)
+      : file_(file), range_(range), guard_(guardOf(slot, range)) {
+    if (guard_ != Guard::shortLock) return;
     held_ = lockRange(file, range, kind) != FALSE;
     if (!held_) error_ = GetLastError();
   }
@@ -95,10 +107,13 @@ class TransferLock {
   TransferLock& operator=(const TransferLock&) = delete;
 
   DWORD error() const { return error_; }
+  // The transfer goes without the file layer's lock check (see Guard::updateLock).
+  bool unchecked() const { return guard_ == Guard::updateLock; }
 
  private:
   HANDLE file_;
   ByteRange range_;
+  Guard guard_;
   bool held_ = false;
   DWORD error_ = ERROR_SUCCESS;
 };
@@ -123,7 +138,9 @@ FileStatus readOnce(std::int16_t slot, HANDLE file, std::int64_t offset, void* b
   TransferLock transfer(slot, file, {offset, length}, RangeLock::shared);
   if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
   DWORD done = 0;
-  if (!ReadFile(file, buffer, length, &done, nullptr)) return mapWindowsError(GetLastError());
+  const BOOL read = transfer.unchecked() ? platform::readFileUnchecked(file, buffer, length, &done)
+                                         : ReadFile(file, buffer, length, &done, nullptr);
+  if (!read) return mapWindowsError(GetLastError());
   return done < length ? FS_SHORT_READ : FS_OK;
 }
 
@@ -133,7 +150,9 @@ FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const 
   TransferLock transfer(slot, file, {offset, length}, RangeLock::exclusive);
   if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
   DWORD done = 0;
-  if (WriteFile(file, buffer, length, &done, nullptr)) return FS_OK;
+  const BOOL written = transfer.unchecked() ? platform::writeFileUnchecked(file, buffer, length, &done)
+                                            : WriteFile(file, buffer, length, &done, nullptr);
+  if (written) return FS_OK;
   DWORD error = GetLastError();
   if (error == ERROR_ACCESS_DENIED) {
     DWORD attributes = GetFileAttributes(fileTable[slot].file->GetFilePath().GetString());

@@ -8,6 +8,9 @@
 // the length of the transfer a read takes a short shared lock on its range and a write a short exclusive
 // one, except where this open file already holds a record lock over the range; so a read never sees a
 // half-written record, a write never lands in a record held elsewhere, and readers never refuse each other.
+// The nodes of a key file (kind 'K') while this open file holds its record 0 are the exception: record 0 is
+// the key file's update lock (keyfile.h), so no other workstation writes a node meanwhile and none locks
+// one; those transfers take no short lock and go without the file layer's lock check.
 // A refusal is a record lock held elsewhere, or another workstation's transfer meeting this one (a read
 // meeting a write, a write meeting a read or write), which lasts only as long as that transfer: the refused
 // transfer is repeated at once (readRetries times, writes as reads) and then, yielding, for a few

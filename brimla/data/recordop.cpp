@@ -1,8 +1,9 @@
 #include "brimla/data/recordop.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 #include "brimla/data/errorhooks.h"
 #include "brimla/data/fields.h"
@@ -42,17 +43,27 @@ bool usableCapacity(const FileHeader& header) {
 bool namesKeyFile(const KeyFileRef& key) { return key.fileNumber != 0 && key.fileNumber != 255; }
 bool isIndexKind(const KeyFileRef& key) { return key.kind == 'P' || key.kind == 'S'; }
 
+// Exchanges every key segment of the data record with its hold copy; the second exchange, in reverse order,
+// puts both back as they were.
+void exchangeKeySegments(std::int16_t dataSlot, bool reverse) {
+  FieldDescriptor* first = findField(dataRecordSet, 0, dataSlot);
+  if (first == nullptr) return;
+  FieldDescriptor* end = first;
+  while (!end->isEnd()) ++end;
+  for (std::ptrdiff_t step = 0; step < end - first; ++step) {
+    FieldDescriptor& field = reverse ? *(end - 1 - step) : *(first + step);
+    if (field.recordSet == dataRecordSet && isKeySegment(field)) {
+      std::swap_ranges(field.data, field.data + field.length, field.hold);
+    }
+  }
+}
+
 // Builds the key as the record was read: every key segment, primary ones too, from its hold copy.
 FileStatus buildKeyAsRead(unsigned char* key, std::int32_t recordNumber, std::int16_t dataSlot, std::int16_t keySlot,
                           std::int16_t& keyLength) {
-  FileTableEntry& entry = fileTable[dataSlot];
-  unsigned char* buffer = entry.recordBuffer();
-  std::vector<unsigned char> current(buffer, buffer + entry.recordLength);
-  for (FieldDescriptor* field = findField(dataRecordSet, 0, dataSlot); field != nullptr && !field->isEnd(); ++field) {
-    if (field->recordSet == dataRecordSet && isKeySegment(*field)) std::memcpy(field->data, field->hold, field->length);
-  }
+  exchangeKeySegments(dataSlot, false);
   FileStatus status = buildKey(key, recordNumber, dataSlot, keySlot, keyLength);
-  std::memcpy(buffer, current.data(), current.size());
+  exchangeKeySegments(dataSlot, true);
   return status;
 }
 
@@ -92,13 +103,6 @@ bool outsideRecordSet(std::int16_t recordSet, std::int32_t recordNumber) {
   return (recordSet == dataRecordSet && recordNumber < 1) || (recordSet == 1 && recordNumber != 0);
 }
 
-// The record with its first six bytes marked deleted.
-std::vector<unsigned char> deletedCopy(const unsigned char* buffer, std::uint16_t recordLength) {
-  std::vector<unsigned char> copy(buffer, buffer + recordLength);
-  std::memset(copy.data(), deletedByte, freeMarkLength);
-  return copy;
-}
-
 class RecordOperation {
  public:
   RecordOperation(std::int16_t recordSet, std::int16_t slot) : recordSet_(recordSet), slot_(slot) {}
@@ -117,6 +121,10 @@ class RecordOperation {
   // Locks record 0 (waiting) and reads the header; on failure record 0 is free again.
   FileStatus lockHeader(FileHeader& header) {
     if (FileStatus status = lockFileRecord(0, slot_, true); status != FS_OK) return fileError(status, slot_);
+    return readLockedHeader(header);
+  }
+  // Reads the header while record 0 is held; on failure record 0 is free again.
+  FileStatus readLockedHeader(FileHeader& header) {
     FileStatus status = readFileHeader(header, slot_);
     if (status == FS_OK && !usableCapacity(header)) status = FS_FILE_ERROR;
     if (status != FS_OK) {
@@ -126,6 +134,8 @@ class RecordOperation {
     return FS_OK;
   }
   FileStatus claimRecord(FileHeader& header, std::int32_t& recordNumber);
+  // Writes the record buffer with the deleted mark over its first six bytes; the buffer stays as it was.
+  FileStatus writeMarkedDeleted(std::int32_t recordNumber);
   FileStatus keysOfRewrite(std::int32_t recordNumber, bool everyKey);
 
   std::int16_t recordSet_;
@@ -153,6 +163,15 @@ FileStatus RecordOperation::claimRecord(FileHeader& header, std::int32_t& record
   }
 }
 
+FileStatus RecordOperation::writeMarkedDeleted(std::int32_t recordNumber) {
+  unsigned char mark[freeMarkLength];
+  std::memcpy(mark, buffer(), freeMarkLength);
+  std::memset(buffer(), deletedByte, freeMarkLength);
+  FileStatus status = writeRecord(buffer(), recordNumber, length(), slot_);
+  std::memcpy(buffer(), mark, freeMarkLength);
+  return status;
+}
+
 FileStatus RecordOperation::add(std::int32_t& recordNumber) {
   if (!hasFields()) return fileError(FS_NO_FIELD, slot_);
   if (isFreeRecord(buffer())) return fileError(FS_FILE_ERROR, slot_);  // it would read back as free
@@ -168,7 +187,7 @@ FileStatus RecordOperation::add(std::int32_t& recordNumber) {
     return fileError(status, slot_);
   }
   if (FileStatus status = insertAllKeys(added, slot_); status != FS_OK) {  // taken back: free the record again
-    writeRecord(deletedCopy(buffer(), length()).data(), added, length(), slot_);
+    writeMarkedDeleted(added);
     releaseBoth();
     return status;
   }
@@ -184,22 +203,23 @@ FileStatus RecordOperation::add(std::int32_t& recordNumber) {
 }
 
 FileStatus RecordOperation::remove(std::int32_t recordNumber) {
-  if (hoverFileRecord(recordNumber, slot_, false) == FS_OK) return FS_OK;
-  if (!hasFields()) return fileError(FS_NO_FIELD, slot_);
+  if (!hasFields()) return hoverFileRecord(recordNumber, slot_, false) == FS_OK ? FS_OK : fileError(FS_NO_FIELD, slot_);
+  if (FileStatus status = lockFileRecord(0, slot_, true); status != FS_OK) return fileError(status, slot_);
+  // The record is read once, under record 0: a record free already is answered at once.
+  const FileStatus read = readRecord(buffer(), recordNumber, length(), slot_, true);
+  if (read == FS_OK && isFreeRecord(buffer())) {
+    unlockFileRecord(0, slot_);
+    return FS_OK;
+  }
   FileHeader header;
-  if (FileStatus status = lockHeader(header); status != FS_OK) return status;
+  if (FileStatus status = readLockedHeader(header); status != FS_OK) return status;
   auto failed = [&](FileStatus status) {
     unlockFileRecord(0, slot_);
     return fileError(status, slot_);
   };
   if (recordNumber > header.capacity) return failed(FS_SHORT_READ);
-  if (FileStatus status = readRecord(buffer(), recordNumber, length(), slot_, true); status != FS_OK) {
-    return failed(status);
-  }
-  if (FileStatus status = writeRecord(deletedCopy(buffer(), length()).data(), recordNumber, length(), slot_);
-      status != FS_OK) {
-    return failed(status);
-  }
+  if (read != FS_OK) return failed(read);
+  if (FileStatus status = writeMarkedDeleted(recordNumber); status != FS_OK) return failed(status);
   unlockFileRecord(recordNumber, slot_);
   if (recordNumber == header.highWater) {
     --header.highWater;
@@ -296,12 +316,13 @@ std::int32_t findFreeRecord(const FileHeader& header, std::int16_t slot) {
   const std::int32_t start = header.nextFree < 1 || header.nextFree > capacity ? 1 : header.nextFree;
   for (std::int64_t step = 0; step < capacity; ++step) {
     const auto record = static_cast<std::int32_t>((start - 1 + step) % capacity + 1);
-    FileStatus free = hoverFileRecord(record, slot, false);
-    if (free == FS_RECORD_USED || free == FS_LOCKED) continue;
-    if (free != FS_OK) return -free;
     FileStatus locked = lockFileRecord(record, slot, false);
-    if (locked == FS_OK) return record;
-    if (locked != FS_LOCKED) return -locked;
+    if (locked == FS_LOCKED) continue;  // held by another workstation
+    if (locked != FS_OK) return -locked;
+    FileStatus free = hoverFileRecord(record, slot, false);  // read under the lock
+    if (free == FS_OK) return record;
+    unlockFileRecord(record, slot);
+    if (free != FS_RECORD_USED) return -free;
   }
   showFileError(FS_FILE_FULL, slot);
   return -FS_FILE_FULL;

@@ -210,16 +210,7 @@ class KeySearchTest : public keytest::KeyFileTest {
   void expectFetch(const std::string& probe, int count) {
     SCOPED_TRACE(testsupport::toHex(probe) + " fetching " + std::to_string(count));
     const int length = shape_.keyLength;
-    std::vector<std::string> expected;
-    if (count > 0) {
-      for (auto it = keys_.upper_bound(probe); it != keys_.end() && static_cast<int>(expected.size()) < count; ++it) {
-        expected.push_back(*it);
-      }
-    } else {
-      for (auto it = keys_.lower_bound(probe); it != keys_.begin() && static_cast<int>(expected.size()) < -count;) {
-        expected.push_back(*--it);
-      }
-    }
+    const std::vector<std::string> expected = keytest::fetchedFrom(keys_, probe, count);
     KeyBuffer buffer(probe, std::abs(count));
     ASSERT_EQ(searchKey(buffer.data(), length, static_cast<std::int16_t>(count), slot_),
               static_cast<std::int32_t>(expected.size()));
@@ -244,6 +235,25 @@ TEST_F(KeySearchTest, EveryModeAtEveryPositionMatchesTheOrderedSet) {
     for (const std::string& probe : probes()) {
       expectSingleSearches(probe);
       for (int count : {2, 5, 23, -2, -5, -23}) expectFetch(probe, count);
+    }
+  }
+}
+
+// Pages of every size from every position, and the whole index in one fetch: each page crosses leaves and
+// inner keys at another point of the tree.
+TEST_F(KeySearchTest, FetchesAcrossManyLeavesMatchTheOrderedSet) {
+  fill(KeyShape{10, 4, 400});
+  const std::vector<std::string> ordered(keys_.begin(), keys_.end());
+  const std::string beforeFirst = keyWithRecord("000000", 0);
+  const std::string afterLast = keyWithRecord("999999", 0);
+  const int all = static_cast<int>(ordered.size());
+  expectFetch(beforeFirst, all + 3);
+  expectFetch(afterLast, -(all + 3));
+  for (int page : {2, 3, 7, 17}) {
+    for (int first = 0; first < all; first += page) {
+      expectFetch(first == 0 ? beforeFirst : ordered[first - 1], page);
+      const int last = all - 1 - first;
+      expectFetch(last == all - 1 ? afterLast : ordered[last + 1], -page);
     }
   }
 }

@@ -156,4 +156,15 @@ std::string KeyBuffer::slot(int index, int keyLength) const {
   return std::string(reinterpret_cast<const char*>(bytes.data()) + index * keyLength, keyLength);
 }
 
+std::vector<std::string> fetchedFrom(const std::set<std::string>& keys, const std::string& probe, int count) {
+  std::vector<std::string> fetched;
+  const auto wanted = static_cast<std::size_t>(count < 0 ? -count : count);
+  if (count > 0) {
+    for (auto it = keys.upper_bound(probe); it != keys.end() && fetched.size() < wanted; ++it) fetched.push_back(*it);
+  } else {
+    for (auto it = keys.lower_bound(probe); it != keys.begin() && fetched.size() < wanted;) fetched.push_back(*--it);
+  }
+  return fetched;
+}
+
 }  // namespace keytest

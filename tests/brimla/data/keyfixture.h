@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,10 @@ class KeyFileTest : public enginetest::EngineTest {
   KeyShape shape_;
   std::string file_;
 };
+
+// What a multi-key fetch of count (> 0: following, < 0: preceding) from the probe answers over these keys,
+// nearest first.
+std::vector<std::string> fetchedFrom(const std::set<std::string>& keys, const std::string& probe, int count);
 
 // The key as bytes the engine takes (a buffer of at least maxKeyLength, zero after the key).
 struct KeyBuffer {

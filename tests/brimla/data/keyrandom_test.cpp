@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <ostream>
 #include <random>
@@ -84,7 +85,22 @@ class RandomKeyTest : public keytest::KeyFileTest, public ::testing::WithParamIn
     auto next = keys_.upper_bound(probe);
     EXPECT_EQ(searchKey(buffer.data(), static_cast<std::int16_t>(probe.size()), searchNext, slot),
               next == keys_.end() ? -FS_KEY_NOT_FOUND : static_cast<std::int32_t>(recordOf(*next)));
+    for (const int count : {fetchCount, -fetchCount}) expectFetch(slot, probe, count);
   }
+  // A multi-key fetch from the probe: the keys following (count > 0) or preceding it, nearest first.
+  void expectFetch(std::int16_t slot, const std::string& probe, int count) {
+    const std::vector<std::string> expected = keytest::fetchedFrom(keys_, probe, count);
+    KeyBuffer buffer(probe, std::abs(count));
+    const int length = static_cast<int>(probe.size());
+    ASSERT_EQ(searchKey(buffer.data(), static_cast<std::int16_t>(length), static_cast<std::int16_t>(count), slot),
+              static_cast<std::int32_t>(expected.size()))
+        << "fetching " << count;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(buffer.slot(static_cast<int>(i), length), expected[i]) << "fetching " << count << ", key " << i;
+    }
+  }
+
+  static constexpr int fetchCount = 25;  // pages that cross several leaves of the smaller nodes
 
   std::mt19937 random_;
   std::uint32_t lastRecord_ = 0;

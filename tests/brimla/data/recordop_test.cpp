@@ -137,8 +137,15 @@ TEST_F(RecordOpTest, AnAddStartsAtTheNextFreeHintAndWrapsAround) {
   FileHeader h = header();
   h.nextFree = 3;  // a stale hint past the only free record
   ASSERT_EQ(saveFileHeader(h, data), FS_OK);
+  ASSERT_EQ(lockFileRecord(4, data, false), FS_OK);  // this process's own lock on a record in use
   EXPECT_EQ(add(9, "y", "D"), 2);
   EXPECT_EQ(header().nextFree, 3);
+  EXPECT_EQ(heldLockCount(data, 3), 0) << "records in use on the way are let go";
+  EXPECT_EQ(heldLockCount(data, 4), 1) << "a lock held before keeps its count";
+  EXPECT_EQ(unlockFileRecord(4, data), FS_OK);
+  testsupport::WorkstationClient other;
+  std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
+  for (std::uint32_t n : {1u, 3u, 4u}) EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
 }
 
 TEST_F(RecordOpTest, AnAddWhoseRecordWouldReadAsFreeIsRefused) {
@@ -252,6 +259,8 @@ TEST_F(RecordOpTest, DeletingAFreeRecordAnswers0AndChangesNothing) {
   std::int32_t record = 7;
   EXPECT_EQ(recordOp(2, record, data, 'D'), FS_OK);
   EXPECT_EQ(testsupport::readFile(path("JXPR0103.DAT")), before);
+  EXPECT_EQ(heldLockCount(data, 0), 0);
+  EXPECT_TRUE(recentShownErrors().empty());
 }
 
 TEST_F(RecordOpTest, ReadsFillTheBufferAndTheHoldCopies) {
