@@ -15,6 +15,8 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
+#include "platform/win/combobox.h"
+#include "platform/win/listbox.h"
 #include "tests/platform/win/dialogtesting.h"
 #include "tests/support/tempdir.h"
 
@@ -458,23 +460,10 @@ TEST(DialogBoxes, ADialogProcedureSeesTheParameterAnswersThroughMsgResultAndEnds
 }
 
 TEST(DialogInit, ComboAndListBoxesGetTheTemplatesStringsInOrder) {
-  static std::vector<std::string> added;
-  added.clear();
-  WNDCLASS wc{};
-  wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == 0x0143 || message == 0x0180) {
-      added.push_back((message == 0x0143 ? "combo:" : "list:") + std::string(reinterpret_cast<LPCSTR>(lParam)));
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-  };
-  wc.lpszClassName = "COMBOBOX";
-  ASSERT_NE(RegisterClass(&wc), 0);
-  wc.lpszClassName = "LISTBOX";
-  ASSERT_NE(RegisterClass(&wc), 0);
-  static const char* const states[] = {"AK", "AL", "AR"};
-  static const char* const years[] = {"2025", "2026"};
+  static const char* const states[] = {"AL", "AK", "AR"};
+  static const char* const years[] = {"2026", "2025"};
   const platform::DialogControl controls[] = {
-      platform::comboBox(10, {4, 4, 60, 60}, 0, states),
+      platform::comboBox(10, {4, 4, 60, 60}, CBS_DROPDOWNLIST, states),
       platform::control("", 11, "LISTBOX", WS_TABSTOP, {4, 20, 60, 40}),
   };
   platform::DialogControl list = controls[1];
@@ -483,10 +472,19 @@ TEST(DialogInit, ComboAndListBoxesGetTheTemplatesStringsInOrder) {
   platform::DialogTemplate withStrings{.cx = 80, .cy = 70, .caption = "strings", .controls = both};
   CDialog dialog;
   ASSERT_TRUE(dialog.CreateIndirect(&withStrings));
-  EXPECT_EQ(added, (std::vector<std::string>{"combo:AK", "combo:AL", "combo:AR", "list:2025", "list:2026"}));
+  auto itemsOf = [&](int id, UINT count, UINT text) {
+    std::vector<std::string> items;
+    HWND control = ::GetDlgItem(dialog.m_hWnd, id);
+    for (LRESULT i = 0; i < SendMessage(control, count, 0, 0); ++i) {
+      char item[16] = "";
+      SendMessage(control, text, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+      items.emplace_back(item);
+    }
+    return items;
+  };
+  EXPECT_EQ(itemsOf(10, CB_GETCOUNT, CB_GETLBTEXT), (std::vector<std::string>{"AL", "AK", "AR"}));
+  EXPECT_EQ(itemsOf(11, LB_GETCOUNT, LB_GETTEXT), (std::vector<std::string>{"2026", "2025"}));
   dialog.DestroyWindow();
-  UnregisterClass("COMBOBOX", nullptr);
-  UnregisterClass("LISTBOX", nullptr);
 }
 
 // ---- The sample dialog as the user sees it ----
