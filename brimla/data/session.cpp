@@ -15,6 +15,7 @@
 #include "brimla/data/modulecatalogue.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/recordio.h"
+#include "brimla/data/rights.h"
 #include "brimla/data/slotguard.h"
 #include "brimla/data/systemtables.h"
 #include "brimla/data/texthelpers.h"
@@ -174,6 +175,16 @@ void settleCompany() {
   if (getApplicationCompany(modulePrefix, companyCode, 0) != 0) fail(-1);
 }
 
+// The rights of the user the launcher handed over, rebuilt for this module and company; the answer is not
+// needed (a user no longer known is left without rights).
+void reloadRights() {
+  if (std::strcmp(modulePrefix, "JXVA") == 0) return;
+  char name[sizeof sessionLogin.name];
+  std::memcpy(name, sessionLogin.name, sizeof name);
+  name[sizeof name - 1] = '\0';
+  verifyLogin(name, nullptr, modulePrefix, companyCode, &sessionLogin, true);
+}
+
 }  // namespace
 
 std::int16_t initfio(CWnd* window) {
@@ -190,6 +201,7 @@ std::int16_t initfio(CWnd* window) {
   restDateSettings();
   settleCompany();
   loadCompanyInfo(modulePrefix, companyCode);
+  reloadRights();
   fileIoReady = 1;
   return 0;
 }

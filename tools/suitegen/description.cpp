@@ -12,15 +12,19 @@
 #include "tools/suitegen/output.h"
 #include "tools/suitegen/recordfileblock.h"
 #include "tools/suitegen/registerblock.h"
+#include "tools/suitegen/systemtablefiles.h"
 
 namespace suitegen {
 
 namespace {
 
-constexpr std::array<BlockKind, 3> kBlockKinds = {{
+constexpr std::array<BlockKind, 6> kBlockKinds = {{
     {"file", openRecordFileBlock},
     {"register", openRegisterBlock},
     {"keyfile", openKeyFileBlock},
+    {"config", openConfigBlock},
+    {"applications", openApplicationsBlock},
+    {"paths", openPathsBlock},
 }};
 
 const BlockKind* findBlockKind(std::string_view keyword) {

@@ -157,19 +157,20 @@ class RegisterBlock final : public Block {
     } else if (keyword == "record") {
       line.expectArguments(1, "record 1|2");
       const auto number = static_cast<std::uint32_t>(wholeNumber(line.argument(0), 1, 2, "company record"));
-      companyFields_.emplace(claimCompanyRecord(number), 0, "");
+      companyFields_.emplace(unclaimedCompanyRecord(number), 0, "");
+      companyRecords_.insert(number);
     } else if (const std::uint32_t number = companyDirectiveRecord(keyword); number != 0) {
-      applyCompanyDirective(line, claimCompanyRecord(number));
+      applyCompanyDirective(line, unclaimedCompanyRecord(number));
+      companyRecords_.insert(number);
     } else {
       return false;
     }
     return true;
   }
 
-  // A company record, described once.
-  Record& claimCompanyRecord(std::uint32_t number) {
-    if (!companyRecords_.insert(number).second)
-      throw Error("record " + std::to_string(number) + " is already described");
+  // A company record not described yet (each is described once).
+  Record& unclaimedCompanyRecord(std::uint32_t number) {
+    if (companyRecords_.count(number) != 0) throw Error("record " + std::to_string(number) + " is already described");
     return fileRegister().file().record(number);
   }
 

@@ -312,14 +312,16 @@ std::uint32_t companyDirectiveRecord(std::string_view keyword) {
 }
 
 void applyCompanyDirective(const Line& line, Record& record) {
+  Record written = record;  // the record changes only when the whole line is good
   if (line.keyword() == "company") {
     if (line.words.size() < 3 || line.words.size() > 6) throw Error("usage: " + std::string(kCompanyUsage));
-    putCompanyRecord(record, quotedArgument(line, 0, kCompanyUsage), quotedArgument(line, 1, kCompanyUsage),
+    putCompanyRecord(written, quotedArgument(line, 0, kCompanyUsage), quotedArgument(line, 1, kCompanyUsage),
                      quotedArguments(line, 2, kCompanyUsage));
-    return;
+  } else {
+    if (line.words.size() < 2 || line.words.size() > 7) throw Error("usage: " + std::string(kIdentificationUsage));
+    putIdentificationRecord(written, quotedArguments(line, 0, kIdentificationUsage));
   }
-  if (line.words.size() < 2 || line.words.size() > 7) throw Error("usage: " + std::string(kIdentificationUsage));
-  putIdentificationRecord(record, quotedArguments(line, 0, kIdentificationUsage));
+  record = written;
 }
 
 std::unique_ptr<Block> openConfigBlock(const Line& opening) { return std::make_unique<ConfigBlock>(opening); }
