@@ -15,9 +15,11 @@ The floor of an operation is worked out from its own trace, by the rules the fil
     unlock, once per record;
   - every range it reads or writes is transferred once (a second read of a range it has read or written before
     in the same operation is repeated work; so is a second write of one range);
-  - a transfer inside a record lock the operation holds costs the one pread or pwrite; any other needs its
-    short OFD lock around it: lock, transfer, unlock (three calls). A range the operation record-locks at some
-    point counts as transferred under that lock (the lock can be taken first);
+  - a transfer inside a record lock the operation holds costs the one pread or pwrite, and so does a transfer
+    of a key file's node while the operation holds the key file's record 0 (its update lock: no other
+    workstation writes a node meanwhile); any other needs its short OFD lock around it: lock, transfer, unlock
+    (three calls). A range the operation record-locks at some point counts as transferred under that lock (the
+    lock can be taken first);
   - nothing else: probing for other locks (F_OFD_GETLK) answers what the operation's own lock already settles,
     and positions, sizes and time are not needed.
 What an operation makes beyond its floor is split into its probes, its repeated transfers (with their short
@@ -129,10 +131,12 @@ def locks_of(calls):
     return held, wrapped
 
 
-def floor(calls):
+def floor(calls, key_files):
     """The operation's floor, and what it made beyond it besides probes: the calls of repeated transfers (with
-    their short locks) and the short locks around transfers that a record lock of the operation covers."""
+    their short locks) and the short locks around transfers that a record lock of the operation covers (for a
+    key file's nodes: its record 0)."""
     held, wrapped = locks_of(calls)
+    updating = {r[0] for r in held if r[0] in key_files and r[1] == 0}
     unlocked = {c.range() for c in calls if c.kind() == "unlock"}
     needed = sum(2 if r in unlocked else 1 for r in held)
     seen, repeated, covered_short = set(), 0, 0
@@ -144,7 +148,7 @@ def floor(calls):
             repeated += 3 if i in wrapped else 1
             continue
         seen.add(written if call.kind() == "pwrite" else read)
-        covered = any(call.within(r) for r in held)
+        covered = call.fd in updating or any(call.within(r) for r in held)
         needed += 1 if covered else 3
         if covered and i in wrapped:
             covered_short += 2
@@ -155,11 +159,11 @@ def mean(values):
     return sum(values) / len(values) if values else 0.0
 
 
-def summary(operations):
+def summary(operations, key_files):
     kinds = ["lock", "unlock", "probe", "pread", "pwrite", "other"]
     made = {k: mean([sum(c.kind() == k for c in op) for op in operations]) for k in kinds}
     made["total"] = mean([len(op) for op in operations])
-    floors = [floor(op) for op in operations]
+    floors = [floor(op, key_files) for op in operations]
     for index, name in enumerate(["floor", "repeated", "covered"]):
         made[name] = mean([f[index] for f in floors])
     return made
@@ -172,13 +176,14 @@ def syscalls(binary, sizes, show):
                              check=True, stdout=subprocess.PIPE, text=True).stdout
         found = segments(trace)
     levels = dict(line.split()[1:3] for line in out.splitlines() if line.startswith("levels "))
+    key_files = {int(line.split()[2]) for line in out.splitlines() if line.startswith("keyfile ")}
     print("| operation | records (levels) | made: lock+unlock / probe / pread / pwrite / other | made | floor | "
           "made − floor: probes + repeated transfers + short locks under own lock | SQLite made: fcntl / pread / "
           "pwrite / other |")
     print("|---|---:|---|---:|---:|---|---|")
     for operation, title in OPERATIONS:
         for size in sizes:
-            ours = summary(found.get(f"{operation} {ENGINE} {size}", []))
+            ours = summary(found.get(f"{operation} {ENGINE} {size}", []), key_files)
             theirs = found.get(f"{operation} {SQLITE} {size}", [])
             sqlite = collections.Counter(c.name if c.name in ("fcntl", "pread64", "pwrite64") else "other"
                                          for op in theirs for c in op)

@@ -10,7 +10,8 @@
 //   build-bench/bench/bench_engine_vs_sqlite_bench [google benchmark flags]
 //   build-bench/bench/bench_engine_vs_sqlite_bench --syscall-trace SIZE...
 // The second form runs a fixed number of each operation per size and store, each behind a marker call
-// (access("@operation store size")), for bench/engine_vs_sqlite.py to count the system calls under strace.
+// (access("@operation store size")), for bench/engine_vs_sqlite.py to count the system calls under strace; it
+// also prints each size's key-file levels and the descriptor the key file is open on.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -127,6 +129,18 @@ class RecordFiles {
     IndexHeader header;
     unsigned char raw[indexHeaderSize];
     return readIndexHeader(header, raw, keySlot_) == FS_OK ? header.levels : -1;
+  }
+
+  // The descriptor the key file is open on (for the trace), -1 when none is found.
+  int keyFileDescriptor() const {
+    const std::string name = std::string(modulePrefix) + company_ + "02.DAT";
+    std::error_code failed;
+    for (const auto& link : std::filesystem::directory_iterator("/proc/self/fd", failed)) {
+      if (std::filesystem::read_symlink(link.path(), failed).filename() == name) {
+        return std::atoi(link.path().filename().c_str());
+      }
+    }
+    return -1;
   }
 
  private:
@@ -464,6 +478,7 @@ int traceSyscalls(int count, char** sizesGiven) {
   for (int i = 0; i < count; ++i) {
     BenchFiles& files = BenchFiles::of(std::atoll(sizesGiven[i]));
     std::printf("levels %u %d\n", files.records(), files.store<RecordFiles>().levels());
+    std::printf("keyfile %u %d\n", files.records(), files.store<RecordFiles>().keyFileDescriptor());
     std::fflush(stdout);
     traceStore<RecordFiles>(files, "RecordFiles");
     traceStore<SqliteTable>(files, "SqliteTable");
