@@ -19,7 +19,9 @@
 //   is not honoured (companyFileGrantsAll answers false).
 // - A chain link below the first chain record, above the high-water mark or back to a record already
 //   visited, and a chain record that cannot be read, end the walk as a damaged chain: message 588 and no
-//   rights from that chain. A slot record that cannot be read counts as four empty slots.
+//   right of the module (met before the special-rights record: no special right either). A slot record that
+//   cannot be read counts as four empty slots; a header that cannot be read refuses the login as a missing
+//   file does.
 // - A reload (the session start's rebuild of the launcher's user for this module) that fails leaves no right,
 //   no special right and no full access, with security on.
 //

@@ -60,7 +60,8 @@ class RightsTest : public enginetest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    setenv("AFILES", folder().c_str(), 1);
+    std::filesystem::create_directories(afiles());
+    setenv("AFILES", afiles().c_str(), 1);
     setenv("AUSER", folder().c_str(), 1);
     sessionLogin = LoginRecord{};
     setModuleIdentity("Rights test", "JXPR", "1.0", 7);
@@ -86,7 +87,9 @@ class RightsTest : public enginetest::EngineTest {
     users_.master = suitegen::Master{suitegen::nameValue(name), suitegen::passwordValue(password, name, users_.salt),
                                      {120, 0x31, 0x54, 0x55, 0x56}};
   }
-  void writeUsers() { testsupport::writeFile(path("JXSYSTEM.DAT"), users_.bytes()); }
+  void writeUsers() { testsupport::writeFile(usersPath(), users_.bytes()); }
+  std::string afiles() const { return path("AFILES/"); }
+  std::string usersPath() const { return afiles() + "JXSYSTEM.DAT"; }
 
   // A login comparing the password, for the module and company, into a fresh record.
   std::int16_t login(const char* name, const char* password, const char* prefix = "JXPR", const char* company = "02") {
@@ -225,9 +228,9 @@ TEST_F(RightsTest, SpecialRightsNeedTheirCheckAndTheUsersOwnValues) {
   carol.block("JXPR", "02").grant(6, 6);
   writeUsers();
   // BEN's special rights record replaced by ANN's values and check.
-  std::string bytes = testsupport::readFile(path("JXSYSTEM.DAT"));
+  std::string bytes = testsupport::readFile(usersPath());
   bytes.replace(30 * 232 + 16, 64, bytes.substr(26 * 232 + 16, 64));
-  testsupport::writeFile(path("JXSYSTEM.DAT"), bytes);
+  testsupport::writeFile(usersPath(), bytes);
 
   ASSERT_EQ(login("ANN", "SECRET"), loginAccepted);
   EXPECT_EQ(specialRights(record_), (std::vector<int>{0, 1, 0, 0, 1, 0, 0}));
@@ -287,8 +290,8 @@ TEST_F(RightsTest, UnreadableSlotRecordHoldsNoUser) {
   addUser("BEN", "PASS").place = std::pair{2, 0};
   writeUsers();
   // Record 2 ends after BEN's name and chain link: a short read, whose bytes must not count.
-  const std::string bytes = testsupport::readFile(path("JXSYSTEM.DAT"));
-  testsupport::writeFile(path("JXSYSTEM.DAT"), bytes.substr(0, 2 * 232 + 132));
+  const std::string bytes = testsupport::readFile(usersPath());
+  testsupport::writeFile(usersPath(), bytes.substr(0, 2 * 232 + 132));
   EXPECT_EQ(login("BEN", "PASS"), loginUnknownUser);
   EXPECT_EQ(login("ANN", "SECRET"), loginAccepted);
 }
@@ -300,7 +303,7 @@ TEST_F(RightsTest, NoUsersFileRefusesEveryLoginAndNoOtherFileStandsIn) {
   const std::string password = suitegen::nameValue("SECRET");
   messages.record(0).putBytes(32, name.substr(0, 8)).putBytes(40, name.substr(8, 8));
   messages.record(0).putBytes(48, password.substr(0, 8)).putBytes(56, password.substr(8, 8));
-  messages.write(path("JXMESSAG.DAT"));
+  messages.write(afiles() + "JXMESSAG.DAT");
   record_.level = 9;
   EXPECT_EQ(verifyLogin("ANN", "SECRET", "JXPR", "02", &record_, false), loginNoUsersFile);
   EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{580});
@@ -312,7 +315,7 @@ TEST_F(RightsTest, NoUsersFileRefusesEveryLoginAndNoOtherFileStandsIn) {
   EXPECT_TRUE(master.name.isZero());
 
   // A users file that opens but cannot be read: refused, with the message for a file that exists.
-  std::filesystem::create_directory(path("JXSYSTEM.DAT"));
+  std::filesystem::create_directory(usersPath());
   clearShownErrors();
   EXPECT_EQ(login("ANN", "SECRET"), loginNoUsersFile);
   EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{591});
@@ -349,7 +352,7 @@ TEST_F(RightsTest, FailedReloadLeavesNoRightOfAnyKind) {
     std::int16_t result;
   } cases[] = {{true, loginUnknownUser}, {false, loginNoUsersFile}};
   for (const auto& c : cases) {
-    if (!c.usersFile) std::filesystem::remove(path("JXSYSTEM.DAT"));
+    if (!c.usersFile) std::filesystem::remove(usersPath());
     // The launcher's master rights for another module.
     grantAllRights(&sessionLogin, "JXSA", "00");
     sessionLogin.securityOn = 0;
