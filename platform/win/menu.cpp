@@ -216,9 +216,11 @@ RECT barRectInWindow(HWND window) {
   readWindow(
       window,
       [&](const Window& w) {
-        RECT insets = platform::nonClientInsets(w.style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL),
-                                                w.exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), true);
-        rect = RECT{insets.left, insets.top - metrics::kMenuBar, (w.rect.right - w.rect.left) - insets.right, insets.top};
+        const DWORD style = w.style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL);
+        const DWORD exStyle = w.exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE);
+        RECT insets = platform::nonClientInsets(style, exStyle, true);
+        const LONG width = w.rect.right - w.rect.left;
+        rect = RECT{insets.left, insets.top - metrics::kMenuBar, width - insets.right, insets.top};
         return true;
       },
       false);
@@ -842,7 +844,9 @@ void MenuLoop::onMouse(const MSG& message) {
 }
 
 bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
-bool isMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL; }
+bool isMouseMessage(UINT message) {
+  return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL;
+}
 
 UINT MenuLoop::run() {
   bool idleTold = false;
@@ -1001,7 +1005,9 @@ void menuKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam) {
     return;
   }
   const bool withAlt = (static_cast<DWORD>(lParam) & (1u << 29)) != 0;
-  if (message == WM_SYSCHAR && withAlt && key >= ' ') SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(key));
+  if (message == WM_SYSCHAR && withAlt && key >= ' ') {
+    SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(key));
+  }
 }
 
 LRESULT menuBarHitTest(HWND window, POINT screen, LRESULT answer) {

@@ -142,7 +142,8 @@ TEST(MenuObjects, ItemsAreFoundByPositionOrCommandThroughSubmenus) {
       {"state of a pop-up item", GetMenuState(made.menu, 3, MF_BYPOSITION), (2u << 8) | MF_POPUP},
       {"state inside the submenu", GetMenuState(made.menu, kLpt2, MF_BYCOMMAND), MF_STRING},
       {"state of no item", GetMenuState(made.menu, 4242, MF_BYCOMMAND), static_cast<UINT>(-1)},
-      {"string through the submenu", static_cast<UINT>(GetMenuString(made.menu, kLpt2, text, sizeof text, MF_BYCOMMAND)), 4},
+      {"string through the submenu",
+       static_cast<UINT>(GetMenuString(made.menu, kLpt2, text, sizeof text, MF_BYCOMMAND)), 4},
       {"string length needed", static_cast<UINT>(GetMenuString(made.menu, 0, nullptr, 0, MF_BYPOSITION)), 18},
       {"string cut to the buffer", static_cast<UINT>(GetMenuString(made.menu, 0, text, 5, MF_BYPOSITION)), 4},
       {"submenu", GetSubMenu(made.menu, 3) == made.ports, 1},
@@ -151,8 +152,10 @@ TEST(MenuObjects, ItemsAreFoundByPositionOrCommandThroughSubmenus) {
       {"check: previously checked", CheckMenuItem(made.menu, kLpt1, MF_UNCHECKED), MF_CHECKED},
       {"check of no item", CheckMenuItem(made.menu, 4242, MF_CHECKED), static_cast<UINT>(-1)},
       {"enable: previously greyed", static_cast<UINT>(EnableMenuItem(made.menu, kGreyed, MF_ENABLED)), MF_GRAYED},
-      {"enable: previously enabled", static_cast<UINT>(EnableMenuItem(made.menu, 0, MF_BYPOSITION | MF_DISABLED)), MF_ENABLED},
-      {"enable: previously disabled", static_cast<UINT>(EnableMenuItem(made.menu, 0, MF_BYPOSITION | MF_ENABLED)), MF_DISABLED},
+      {"enable: previously enabled",
+       static_cast<UINT>(EnableMenuItem(made.menu, 0, MF_BYPOSITION | MF_DISABLED)), MF_ENABLED},
+      {"enable: previously disabled",
+       static_cast<UINT>(EnableMenuItem(made.menu, 0, MF_BYPOSITION | MF_ENABLED)), MF_DISABLED},
       {"enable of no item", static_cast<UINT>(EnableMenuItem(made.menu, 4242, MF_GRAYED)), static_cast<UINT>(-1)},
   };
   for (const Query& query : queries) EXPECT_EQ(query.answer, query.expected) << query.what;
@@ -201,7 +204,8 @@ TEST(MenuObjects, RadioItemsCheckOneOfTheirRange) {
   ASSERT_TRUE(CheckMenuRadioItem(menu, 10, 12, 11, MF_BYCOMMAND));
   ASSERT_TRUE(CheckMenuRadioItem(menu, 10, 12, 12, MF_BYCOMMAND));
   EXPECT_EQ(GetMenuState(menu, 11, MF_BYCOMMAND) & MF_CHECKED, 0u);
-  EXPECT_EQ(GetMenuState(menu, 12, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK), static_cast<UINT>(MF_CHECKED | MFT_RADIOCHECK));
+  const UINT radio = MF_CHECKED | MFT_RADIOCHECK;
+  EXPECT_EQ(GetMenuState(menu, 12, MF_BYCOMMAND) & radio, radio);
   EXPECT_FALSE(CheckMenuRadioItem(menu, 10, 11, 13, MF_BYCOMMAND));  // outside the range
   DestroyMenu(menu);
 }
@@ -285,7 +289,8 @@ TEST_F(PopupMenus, KeysWalkIntoTheSubmenuAndEnterPostsTheCommandAfterTheNotifica
   EXPECT_EQ(popups[1].lParam, MAKELPARAM(3, FALSE));  // its index in the parent, not the system menu
   auto selects = owner.of(WM_MENUSELECT);
   ASSERT_EQ(selects.size(), 6u);
-  const std::vector<std::string> texts = {"&Copy to Clipboard", "&Open Report With...", "Print to &LPT Port", "LPT1", "LPT2", ""};
+  const std::vector<std::string> texts = {"&Copy to Clipboard", "&Open Report With...", "Print to &LPT Port",
+                                          "LPT1", "LPT2", ""};
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(selects[i].text, texts[i]) << i;
   EXPECT_EQ(selects[2].wParam, MAKEWPARAM(3, MF_POPUP | MF_HILITE));
   EXPECT_EQ(selects[4].wParam, MAKEWPARAM(kLpt2, MF_HILITE));
