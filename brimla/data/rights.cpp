@@ -155,6 +155,17 @@ void setUniformRights(LoginRecord& record, bool held, const PrefixText& prefix, 
   setAllRightsBits(held, &record);
 }
 
+// Full access and every right of every kind (grantAllRights).
+void grantEverything(LoginRecord& record, const PrefixText& prefix, const CompanyText& company) {
+  record.fullAccess = 1;
+  setSpecialRights(record, 1);
+  record.clearedByte = 0;
+  copyIdentity(record, prefix, company);
+  record.usersRecord = 0;
+  record.usersSlot = 0;
+  setAllRightsBits(true, &record);
+}
+
 // What the search found of a user in the slots.
 struct SlotUser {
   std::uint8_t recordNumber = 0;
@@ -321,8 +332,7 @@ void fillMaster(LoginRecord& record, const UsersFile& file, const PrefixText& pr
   record.option = header[headerAt::option];
   record.user245 = header[headerAt::userBytes + 1];
   record.user246 = header[headerAt::userBytes + 2];
-  grantAllRights(&record, std::string(prefix.data(), prefixLength).c_str(),
-                 std::string(company.data(), companyLength).c_str());
+  grantEverything(record, prefix, company);
   record.level = header[headerAt::level];
   record.user244 = record.level >= masterLevel ? 0 : header[headerAt::userBytes];
 }
@@ -342,21 +352,19 @@ void fillSlotUser(LoginRecord& record, const SlotUser& user) {
 class PasswordCheck {
  public:
   PasswordCheck(const char* password, const char* name, const InstallationSalt& salt)
-      : password_(loginText(password)), name_(loginText(name)), salt_(salt) {}
+      : password_(password), name_(name), salt_(salt) {}
 
   bool accepts(const LoginPair& stored) {
     if (!hashed_) {
-      const std::string password(password_.data(), password_.size());
-      const std::string name(name_.data(), name_.size());
-      valid_ = encodeLoginPassword(password.c_str(), name.c_str(), salt_, pair_);
+      valid_ = encodeLoginPassword(password_.c_str(), name_.c_str(), salt_, pair_);
       hashed_ = true;
     }
     return valid_ && pair_ == stored;
   }
 
  private:
-  std::array<char, loginTextLength> password_;
-  std::array<char, loginTextLength> name_;
+  std::string password_;
+  std::string name_;
   InstallationSalt salt_;
   LoginPair pair_;
   bool hashed_ = false;
@@ -476,15 +484,7 @@ void setAllRightsBits(bool set, LoginRecord* record) {
 }
 
 void grantAllRights(LoginRecord* record, const char* modulePrefix, const char* company) {
-  const PrefixText prefix = fixedText<prefixLength>(modulePrefix);
-  const CompanyText companyText = fixedText<companyLength>(company);
-  record->fullAccess = 1;
-  setSpecialRights(*record, 1);
-  record->clearedByte = 0;
-  copyIdentity(*record, prefix, companyText);
-  record->usersRecord = 0;
-  record->usersSlot = 0;
-  setAllRightsBits(true, record);
+  grantEverything(*record, fixedText<prefixLength>(modulePrefix), fixedText<companyLength>(company));
 }
 
 bool companyFileGrantsAll(const char*, const char*) { return false; }
