@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tools/suitegen/keyfileblock.h"
+#include "tools/suitegen/messageblock.h"
 #include "tools/suitegen/output.h"
 #include "tools/suitegen/recordfileblock.h"
 #include "tools/suitegen/registerblock.h"
@@ -18,14 +19,16 @@ namespace suitegen {
 
 namespace {
 
-constexpr std::array<BlockKind, 6> kBlockKinds = {{
+constexpr auto kBlockKinds = std::to_array<BlockKind>({
     {"file", openRecordFileBlock},
     {"register", openRegisterBlock},
     {"keyfile", openKeyFileBlock},
+    {"messages", openMessagesBlock},
+    {"user-messages", openUserMessagesBlock},
     {"config", openConfigBlock},
     {"applications", openApplicationsBlock},
     {"paths", openPathsBlock},
-}};
+});
 
 const BlockKind* findBlockKind(std::string_view keyword) {
   for (const BlockKind& kind : kBlockKinds) {

@@ -3,14 +3,29 @@
 #include "brimla/data/filetable.h"
 #include "brimla/data/lockwait.h"
 #include "brimla/data/recordio.h"
+#include "tools/suitegen/description.h"
+#include "tools/suitegen/messagefile.h"
 
 namespace enginetest {
+
+namespace {
+
+// The framework's message file in the AFILES folder, so that showError answers as it does in a suite.
+void useFrameworkMessages(const std::string& folder) {
+  suitegen::Suite messages;
+  messages.addDescriptionFile(suitegen::frameworkMessagesSource());
+  messages.write(folder);
+  setenv("AFILES", folder.c_str(), 1);
+}
+
+}  // namespace
 
 void EngineTest::SetUp() {
   resetFileTable();
   resetLockTable();
   clearShownErrors();
   readRetries = 20;
+  useFrameworkMessages(path("AFILES/"));
 }
 
 void EngineTest::TearDown() {
