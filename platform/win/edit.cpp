@@ -36,6 +36,8 @@ constexpr int kDefaultMargin = 1;
 constexpr int kTabStopChars = 8;
 constexpr int kWheelLines = 3;
 constexpr int kCaretWidth = 1;
+constexpr UINT_PTR kDragScrollTimer = 1;
+constexpr UINT kDragScrollInterval = 100;
 
 // ---- Windows-1252 letters ----
 
@@ -410,14 +412,37 @@ class Editor {
   }
   void mouseMove(LPARAM point) {
     if (!tracking_) return;
-    select(anchor_, positionAt(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)}), true);
+    mouse_ = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    select(anchor_, positionAt(mouse_), true);
+    const bool beyond = beyondText(mouse_);
+    if (beyond && !dragScrolling_) SetTimer(window_, kDragScrollTimer, kDragScrollInterval, nullptr);
+    if (!beyond && dragScrolling_) KillTimer(window_, kDragScrollTimer);
+    dragScrolling_ = beyond;
   }
   void mouseUp() {
     if (!tracking_) return;
-    tracking_ = false;
+    endTracking();
     if (GetCapture() == window_) ReleaseCapture();
   }
-  void captureLost() { tracking_ = false; }
+  void captureLost() { endTracking(); }
+  // WM_TIMER; false for timers that are not the edit's. While a drag holds the mouse beyond the text, each
+  // tick takes one more character (or line) into the selection, scrolling with it.
+  bool timer(WPARAM id) {
+    if (id != kDragScrollTimer) return false;
+    if (!tracking_ || !beyondText(mouse_)) {
+      endTracking();
+      return true;
+    }
+    const RECT format = formatRect();
+    int to = mouse_.x < format.left ? charLeft(caret_) : charRight(caret_);
+    if (multiLine() && (mouse_.y < format.top || mouse_.y >= format.bottom)) {
+      const int line = lineOf(caret_) + (mouse_.y < format.top ? -1 : 1);
+      if (line < 0 || line >= static_cast<int>(lines_.size())) return true;
+      to = positionAt(POINT{mouse_.x, lineTop(line)});
+    }
+    select(anchor_, to, true);
+    return true;
+  }
 
   // ---- Focus ----
   void focusGained() {
@@ -521,6 +546,8 @@ class Editor {
   bool modified_ = false;
   bool focused_ = false;
   bool tracking_ = false;
+  bool dragScrolling_ = false;
+  POINT mouse_{};  // where a drag has the mouse, in client coordinates
   bool updatingBars_ = false;
   int leftMargin_ = kDefaultMargin;
   int rightMargin_ = kDefaultMargin;
@@ -536,6 +563,16 @@ class Editor {
   bool multiLine() const { return (style() & ES_MULTILINE) != 0; }
   bool readOnly() const { return (style() & ES_READONLY) != 0; }
   bool password() const { return !multiLine() && (style() & ES_PASSWORD) != 0 && passwordChar_ != 0; }
+  bool beyondText(POINT point) const {
+    const RECT format = formatRect();
+    const bool sideways = point.x < format.left || point.x >= format.right;
+    return sideways || (multiLine() && (point.y < format.top || point.y >= format.bottom));
+  }
+  void endTracking() {
+    tracking_ = false;
+    if (dragScrolling_) KillTimer(window_, kDragScrollTimer);
+    dragScrolling_ = false;
+  }
   bool wraps() const { return multiLine() && (style() & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0; }
   int length() const { return static_cast<int>(text_.size()); }
   std::pair<int, int> ordered() const { return std::minmax(anchor_, caret_); }
@@ -1126,7 +1163,12 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONDBLCLK: e.mouseDown(lParam, true); return 0;
     case WM_MOUSEMOVE: e.mouseMove(lParam); return 0;
     case WM_LBUTTONUP: e.mouseUp(); return 0;
-    case WM_CAPTURECHANGED: e.captureLost(); return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != window) e.captureLost();
+      return 0;
+    case WM_TIMER:
+      if (e.timer(wParam)) return 0;
+      break;
     case WM_KEYDOWN:
       if (e.key(wParam)) return 0;
       break;

@@ -264,6 +264,30 @@ TEST_F(Edits, TheMousePlacesTheCaretDragsAndExtendsTheSelectionAndADoubleClickTa
   EXPECT_EQ(selectionOf(edit), std::make_pair(4, 7));
 }
 
+TEST_F(Edits, AMouseHeldBeyondTheTextKeepsExtendingTheSelectionAndScrolling) {
+  HWND edit = make(ES_AUTOHSCROLL, 8 * kCell + 2 * kMargin, kLine);
+  SetWindowText(edit, "abcdefghijkl");
+  RECT rect;
+  GetWindowRect(edit, &rect);
+  const POINT beyond{rect.right + 2, screenAt(edit, 0).y};
+  input::pressButton(screenAt(edit, 2));
+  input::moveMouse(beyond);
+  ASSERT_TRUE(input::waitUntilIdle());
+  const int reached = selectionOf(edit).second;
+  EXPECT_EQ(selectionOf(edit).first, 2);
+  for (int tick = 1; tick <= 2; ++tick) {
+    platform::advanceTestClock(100);
+    ASSERT_TRUE(input::waitUntilIdle());
+    EXPECT_EQ(selectionOf(edit), std::make_pair(2, reached + tick));
+  }
+  EXPECT_GT(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  input::releaseButton(beyond);
+  ASSERT_TRUE(input::waitUntilIdle());
+  platform::advanceTestClock(500);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(selectionOf(edit), std::make_pair(2, reached + 2));
+}
+
 TEST_F(Edits, CopyCutPasteAndUndoGoThroughTheClipboardWithOneLevelOfUndo) {
   HWND edit = make(ES_AUTOHSCROLL);
   SetWindowText(edit, "one two three");
