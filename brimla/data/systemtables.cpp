@@ -12,17 +12,12 @@
 #include "brimla/data/session.h"
 #include "brimla/data/slotguard.h"
 #include "platform/core/cformat.h"
+#include "platform/win/combobox.h"
 #include "platform/win/msgqueue.h"
 
 CompanyInfo companyInfo = {};
 
 namespace {
-
-// The combo box messages (values of the Win32 combo box).
-constexpr UINT comboAddString = 0x0143;
-constexpr UINT comboResetContent = 0x014B;
-constexpr UINT comboSetCurSel = 0x014E;
-constexpr UINT comboFindStringExact = 0x0158;
 
 constexpr int prefixFieldWidth = 5;
 constexpr int terminalEntryOffset = 5;
@@ -88,7 +83,7 @@ std::string companyLine(const std::string& registerPath, const char* code) {
 }
 
 void addComboLine(HWND comboBox, const std::string& line) {
-  SendMessage(comboBox, comboAddString, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  SendMessage(comboBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
 void addModuleLine(HWND comboBox, const SuiteModule& module) {
@@ -190,12 +185,12 @@ void fillCompanyCombo(HWND comboBox, const char* modulePrefix, const char* curre
 }
 
 void fillApplicationCombo(HWND comboBox, std::int16_t kind) {
-  SendMessage(comboBox, comboResetContent, 0, 0);
+  SendMessage(comboBox, CB_RESETCONTENT, 0, 0);
   addComboLine(comboBox, noApplication);
   addModulesOfRole(comboBox, ModuleRole::Application);
   if (kind == 1 || kind == 2) addModulesOfRole(comboBox, ModuleRole::Administration);
   if (kind == 2) addModulesOfRole(comboBox, ModuleRole::Desktop);
   const LRESULT index =
-      SendMessage(comboBox, comboFindStringExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(noApplication));
-  SendMessage(comboBox, comboSetCurSel, static_cast<WPARAM>(index), 0);
+      SendMessage(comboBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(noApplication));
+  SendMessage(comboBox, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

@@ -12,7 +12,7 @@
 #include "brimla/data/filetable.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/session.h"
-#include "platform/win/window.h"
+#include "platform/win/combobox.h"
 #include "tests/brimla/data/suitefixture.h"
 
 namespace {
@@ -21,51 +21,30 @@ using suitetest::displayAnswer;
 using suitetest::openEntries;
 using suitetest::shownMessageTexts;
 
-// A window that keeps the lines a combo box would hold, answering the combo box messages as a combo box does.
-class RecordingCombo {
+// A drop-down list combo box in a window of its own, read back line by line.
+class Combo {
  public:
-  RecordingCombo() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &procedure;
-    wc.lpszClassName = "RecordingCombo";
-    RegisterClass(&wc);
-    window_ = CreateWindowEx(0, "RecordingCombo", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
-    current = this;
+  Combo() {
+    parent_.CreateEx(0, nullptr, "combo parent", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr);
+    combo_.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 280, 150), &parent_, 1027);
   }
-  ~RecordingCombo() { DestroyWindow(window_); }
-  HWND window() const { return window_; }
-
-  std::vector<std::string> lines;
-  int selection = -1;
+  ~Combo() { parent_.DestroyWindow(); }
+  HWND window() const { return combo_.m_hWnd; }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo_.GetCount(); ++i) {
+      CString text;
+      combo_.GetLBText(i, text);
+      texts.push_back(text.str());
+    }
+    return texts;
+  }
+  int selection() const { return combo_.GetCurSel(); }
+  void add(const char* text) { combo_.AddString(text); }
 
  private:
-  static LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    RecordingCombo* combo = current;
-    if (combo == nullptr || window != combo->window_) return DefWindowProc(window, message, wParam, lParam);
-    const char* text = reinterpret_cast<const char*>(lParam);
-    switch (message) {
-      case 0x0143:  // CB_ADDSTRING
-        combo->lines.emplace_back(text);
-        return static_cast<LRESULT>(combo->lines.size() - 1);
-      case 0x014B:  // CB_RESETCONTENT
-        combo->lines.clear();
-        combo->selection = -1;
-        return 0;
-      case 0x0158:  // CB_FINDSTRINGEXACT
-        for (std::size_t i = 0; i < combo->lines.size(); ++i) {
-          if (combo->lines[i] == text) return static_cast<LRESULT>(i);
-        }
-        return -1;
-      case 0x014E:  // CB_SETCURSEL
-        combo->selection = static_cast<int>(wParam);
-        return combo->selection;
-      default:
-        return DefWindowProc(window, message, wParam, lParam);
-    }
-  }
-
-  static inline RecordingCombo* current = nullptr;
-  HWND window_ = nullptr;
+  CWnd parent_;
+  CComboBox combo_;
 };
 
 class SystemTablesTest : public suitetest::SuiteTest {
@@ -241,9 +220,9 @@ TEST_F(SystemTablesTest, CompanyNamesOfOtherModules) {
 
 TEST_F(SystemTablesTest, TheCompanyComboListsTheOtherCompanies) {
   describe(kCompanies);
-  RecordingCombo combo;
+  Combo combo;
   fillCompanyCombo(combo.window(), "JXPR", "01");
-  EXPECT_EQ(combo.lines, std::vector<std::string>{"02-Riverside Clinic              "});
+  EXPECT_EQ(combo.lines(), std::vector<std::string>{"02-Riverside Clinic              "});
 }
 
 TEST_F(SystemTablesTest, TheCompanyComboPassesOverBadCodesAndNamesUnreadableCompanies) {
@@ -258,9 +237,9 @@ record 1
 )");
   std::filesystem::create_directories(userFolder() + "JXPR06FR.DAT");
   ASSERT_TRUE(std::filesystem::exists(userFolder() + "JXPR#4FR.DAT"));
-  RecordingCombo combo;
+  Combo combo;
   fillCompanyCombo(combo.window(), "JXPR", "");
-  EXPECT_EQ(combo.lines, (std::vector<std::string>{"01-Harbour Freight               ",
+  EXPECT_EQ(combo.lines(), (std::vector<std::string>{"01-Harbour Freight               ",
                                                    "02-Riverside Clinic              ",
                                                    "03-Company Info Unavailable",
                                                    "A1-ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"}));
@@ -268,16 +247,16 @@ record 1
 }
 
 TEST_F(SystemTablesTest, NothingIsAddedWithoutCompaniesButZero) {
-  RecordingCombo combo;
+  Combo combo;
   fillCompanyCombo(combo.window(), "JXPR", "01");
   describe("register user/JXPR00FR.DAT\n  company \"00\" \"Template\"\n");
   fillCompanyCombo(combo.window(), "JXPR", "01");
-  EXPECT_TRUE(combo.lines.empty());
+  EXPECT_TRUE(combo.lines().empty());
 }
 
 TEST_F(SystemTablesTest, TheApplicationComboListsTheCatalogue) {
-  RecordingCombo combo;
-  combo.lines = {"left over"};
+  Combo combo;
+  combo.add("left over");
   const std::vector<std::string> applications = {
       "No Application Selected", "PR - Payroll",          "EW - Paper W2s",
       "GL - General Ledger",     "AP - Accounts Payable", "AR - Accounts Receivable"};
@@ -292,8 +271,8 @@ TEST_F(SystemTablesTest, TheApplicationComboListsTheCatalogue) {
     fillApplicationCombo(combo.window(), c.kind);
     std::vector<std::string> expected = applications;
     expected.insert(expected.end(), c.more.begin(), c.more.end());
-    EXPECT_EQ(combo.lines, expected) << c.kind;
-    EXPECT_EQ(combo.selection, 0) << c.kind;
+    EXPECT_EQ(combo.lines(), expected) << c.kind;
+    EXPECT_EQ(combo.selection(), 0) << c.kind;
   }
 }
 
