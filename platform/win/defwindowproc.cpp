@@ -179,6 +179,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) setText(window, cs->lpszName);
+      attachClassMenu(window);  // menus
       return TRUE;
     }
     case WM_NCCALCSIZE: return calcSize(window, wParam, lParam);

@@ -23,7 +23,8 @@
 //   SC_MOUSEMENU; Alt pressed and released alone or F10 (WM_SYSKEYUP) and Alt+letter (WM_SYSCHAR) send
 //   SC_KEYMENU to the top-level window, whose WM_SYSCOMMAND runs the menu loop (Alt+Space: the system
 //   menu); the close box and Alt+F4 do nothing while the system menu's SC_CLOSE is greyed or disabled;
-//   WM_NCDESTROY destroys the window's menu bar and its system menu copy.
+//   WM_NCCREATE gives a top-level window without a menu its class's menu; WM_NCDESTROY destroys the
+//   window's menu bar and its system menu copy.
 #pragma once
 
 #include "platform/win/messages.h"

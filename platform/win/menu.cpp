@@ -1034,6 +1034,24 @@ void drawMenuBarInFrame(HDC dc, HWND window, RECT& rect) {
   SelectObject(dc, previous);
 }
 
+void attachClassMenu(HWND window) {
+  auto record = findWindow(window);
+  if (record == nullptr) return;
+  std::string name;
+  HINSTANCE instance;
+  {
+    WindowGuard guard(windowLock());
+    if (record->parent != nullptr || (record->style & WS_CHILD) != 0 || record->id != 0) return;
+    name = record->windowClass->menuName;
+    instance = record->instance;
+  }
+  if (name.empty()) return;
+  HMENU menu = LoadMenu(instance, name.c_str());
+  if (menu == nullptr) return;
+  WindowGuard guard(windowLock());
+  record->id = reinterpret_cast<UINT_PTR>(menu);
+}
+
 void destroyWindowMenus(HWND window) {
   if (HMENU system = systemMenuIfAny(window)) DestroyMenu(system);
   if (HMENU bar = barOf(window)) DestroyMenu(bar);

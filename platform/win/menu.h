@@ -9,7 +9,8 @@
 // no menu, ERROR_MENU_ITEM_NOT_FOUND for a missing item, ERROR_INVALID_PARAMETER for MF_BITMAP and
 // MF_OWNERDRAW items (not kept here).
 //
-// A top-level window's menu bar is the menu of SetMenu (or of CreateWindowEx's hMenu); it takes
+// A top-level window's menu bar is the menu of SetMenu (or of CreateWindowEx's hMenu, else the one its
+// class names, loaded from the window's module); it takes
 // metrics::kMenuBar pixels of the frame below the caption. The window owns it: it is destroyed with the
 // window (as is the window's copy of the system menu, GetSystemMenu(window, FALSE)). DrawMenuBar redraws
 // it after changes.
@@ -181,6 +182,8 @@ void menuKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam);
 LRESULT menuBarHitTest(HWND window, POINT screen, LRESULT answer);
 // Draws the menu bar at the top of `rect` (window coordinates) and takes its height off `rect`.
 void drawMenuBarInFrame(HDC dc, HWND window, RECT& rect);
+// WM_NCCREATE: a top-level window created without a menu gets its class's menu (lpszMenuName).
+void attachClassMenu(HWND window);
 // WM_NCDESTROY: the window's menu bar and its system menu copy are destroyed.
 void destroyWindowMenus(HWND window);
 }  // namespace platform::win

@@ -222,7 +222,8 @@ constexpr platform::MenuItemTemplate kBarItems[] = {
     {MF_POPUP, 0, "&File", kFileItems},
     {MF_POPUP, 0, "&Window", kWindowItems},
 };
-constexpr platform::MenuTemplate kMenus[] = {{.id = 128, .name = nullptr, .items = kBarItems}};
+constexpr platform::MenuTemplate kMenus[] = {{.id = 128, .name = nullptr, .items = kBarItems},
+                                             {.id = 0, .name = "MainMenu", .items = kBarItems}};
 constexpr platform::ResourceTable kMenuResources{.menus = kMenus};
 
 TEST(MenuObjects, CMenuLoadsATemplateAndLendsTemporaryObjects) {
@@ -439,6 +440,34 @@ TEST_F(MenuBar, AClickOnTheBarOpensItsPopupAndAClickOnAnItemChoosesIt) {
   ASSERT_TRUE(input::waitUntilIdle());
   EXPECT_EQ(commands(), std::vector<WPARAM>{MAKEWPARAM(100, 0)});
   EXPECT_EQ(owner.idleStep, 1u);
+}
+
+TEST(ClassMenu, ATopLevelWindowWithoutAMenuGetsItsClasssMenu) {
+  LauncherResources resources(&kMenuResources);
+  WNDCLASS windowClass{};
+  windowClass.lpfnWndProc = &DefWindowProc;
+  windowClass.hInstance = resources.module();
+  windowClass.lpszClassName = "WithMenu";
+  windowClass.lpszMenuName = "mainmenu";
+  ASSERT_NE(RegisterClass(&windowClass), 0);
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  HWND window = CreateWindowEx(0, "WithMenu", "", style, 0, 0, 300, 200, nullptr, nullptr, resources.module(), nullptr);
+  HMENU menu = GetMenu(window);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  RECT client;
+  GetClientRect(window, &client);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRect(&frame, style, TRUE);
+  EXPECT_EQ(client.bottom, 200 - (frame.bottom - frame.top));
+  HMENU own = CreateMenu();
+  HWND given = CreateWindowEx(0, "WithMenu", "", style, 0, 0, 300, 200, nullptr, own, resources.module(), nullptr);
+  EXPECT_EQ(GetMenu(given), own);
+  DestroyWindow(given);
+  DestroyWindow(window);
+  EXPECT_FALSE(IsMenu(menu));
+  EXPECT_FALSE(IsMenu(own));
+  UnregisterClass("WithMenu", resources.module());
 }
 
 // ---- The system menu ----
