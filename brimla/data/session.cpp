@@ -164,7 +164,10 @@ void readTerminalConfiguration() {
 }
 
 // The module code: characters 3 and 4 of the module prefix.
-std::string moduleCode() { return std::string(modulePrefix, strnlen(modulePrefix, 4)).substr(2); }
+std::string moduleCode() {
+  const std::size_t length = strnlen(modulePrefix, 4);
+  return length > 2 ? std::string(modulePrefix + 2, length - 2) : std::string();
+}
 
 void settleCompany() {
   const bool suitePrefix = std::strncmp(modulePrefix, "JX", 2) == 0;

@@ -177,6 +177,7 @@ void fillCompanyCombo(HWND comboBox, const char* modulePrefix, const char* curre
   if (registers.list(folder.c_str(), platform::format("%s??FR.DAT", modulePrefix).c_str(), 1) != 0) return;
   const std::size_t codeOffset = std::strlen(modulePrefix);
   for (std::int16_t i = 0; i < registers.count(); ++i) {
+    if (std::strlen(registers[i]) < codeOffset + 2) continue;
     const char* code = registers[i] + codeOffset;
     if (!isCompanyCode(code) || std::strncmp(code, "00", 2) == 0) continue;
     if (currentCompany != nullptr && std::strncmp(code, currentCompany, 2) == 0) continue;
