@@ -6,33 +6,16 @@
 #include "brimla/data/configlookup.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
-
-namespace {
-
-// The path table, closed when it goes.
-class PathTable {
- public:
-  ~PathTable() {
-    if (slot_ >= 0) closeFile(slot_);
-  }
-  FileStatus open() {
-    std::string path = std::string(getConfigValue("AFILES")) + "JXPATHTB.DAT";
-    return openFile(path.c_str(), 0, slot_);
-  }
-  std::int16_t slot() const { return slot_; }
-
- private:
-  std::int16_t slot_ = -1;
-};
-
-}  // namespace
+#include "brimla/data/slotguard.h"
 
 FileStatus getDataPath(std::uint8_t pathNumber, char* destination) {
   std::strncpy(destination, getConfigValue("AUSER"), dataPathSize - 1);
   destination[dataPathSize - 1] = '\0';
   if (pathNumber == 0) return FS_OK;
-  PathTable table;
-  if (FileStatus status = table.open(); status != FS_OK) return status;
+  SlotGuard table;
+  if (FileStatus status = table.open(std::string(getConfigValue("AFILES")) + "JXPATHTB.DAT", 0); status != FS_OK) {
+    return status;
+  }
   FileHeader header;
   if (FileStatus status = readFileHeader(header, table.slot()); status != FS_OK) return status;
   if (pathNumber > header.highWater) return FS_OK;
