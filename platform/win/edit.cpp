@@ -20,6 +20,7 @@
 #include "platform/win/controlpaint.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
+#include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/scrollbar.h"
 
@@ -36,6 +37,7 @@ constexpr int kDefaultMargin = 1;
 constexpr int kTabStopChars = 8;
 constexpr int kWheelLines = 3;
 constexpr int kCaretWidth = 1;
+constexpr UINT kSelectAllCommand = EM_SETSEL;  // the context menu's other commands are the messages they send
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollInterval = 100;
 
@@ -444,6 +446,28 @@ class Editor {
     return true;
   }
 
+  // ---- The context menu ----
+  void contextMenu(LPARAM lParam) {
+    HWND window = window_;
+    if (GetFocus() != window) SetFocus(window);
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: the middle of the edit
+      RECT rect;
+      GetWindowRect(window, &rect);
+      at = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+    HMENU menu = contextMenuItems();
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window, nullptr));
+    DestroyMenu(menu);
+    if (chosen == 0 || !IsWindow(window)) return;
+    if (chosen == kSelectAllCommand) {
+      SendMessage(window, EM_SETSEL, 0, -1);
+    } else {
+      SendMessage(window, chosen, 0, 0);
+    }
+  }
+
   // ---- Focus ----
   void focusGained() {
     focused_ = true;
@@ -591,6 +615,25 @@ class Editor {
       lineHeight_ = std::max<int>(1, metrics.tmHeight);
       aveWidth_ = std::max<int>(1, metrics.tmAveCharWidth);
     }
+  }
+
+  // Windows' edit menu, each item enabled when its command would do something.
+  HMENU contextMenuItems() const {
+    HMENU menu = CreatePopupMenu();
+    const auto [start, end] = ordered();
+    const bool selection = start != end;
+    auto item = [&](UINT command, bool enabled, const char* text) {
+      AppendMenu(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
+    };
+    item(WM_UNDO, canUndo_ && !readOnly(), "&Undo");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    item(WM_CUT, selection && !readOnly() && !password(), "Cu&t");
+    item(WM_COPY, selection && !password(), "&Copy");
+    item(WM_PASTE, !readOnly() && IsClipboardFormatAvailable(CF_TEXT), "&Paste");
+    item(WM_CLEAR, selection && !readOnly(), "&Delete");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    item(kSelectAllCommand, length() > 0 && !(start == 0 && end == length()), "Select &All");
+    return menu;
   }
 
   // ---- Geometry ----
@@ -1179,6 +1222,7 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEWHEEL:
       if (e.wheel(wParam)) return 0;
       break;
+    case WM_CONTEXTMENU: e.contextMenu(lParam); return 0;
     case WM_COPY: e.copy(); return 0;
     case WM_CUT: e.cut(); return 0;
     case WM_PASTE: e.paste(); return 0;

@@ -36,8 +36,11 @@
 // or Ctrl.
 // Mouse: a press takes the focus, places the caret (Shift extends) and drags the selection with the
 // capture; while the mouse is held beyond the text the selection grows by a character (or a line) every
-// 100 ms of the message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word. The caret comes with the
-// focus (platform/win/caret.h) and goes with it, with EN_SETFOCUS and EN_KILLFOCUS to the parent.
+// 100 ms of the message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word.
+// WM_CONTEXTMENU (a right click, Shift+F10) takes the focus and offers Windows' edit menu: "&Undo",
+// "Cu&t", "&Copy", "&Paste", "&Delete" and "Select &All", each greyed when it would do nothing (Cut and
+// Copy always in a password edit). The caret comes with the focus (platform/win/caret.h) and goes with it,
+// with EN_SETFOCUS and EN_KILLFOCUS to the parent.
 // Scrolling: the caret is kept in view; a multi-line edit with WS_VSCROLL / WS_HSCROLL keeps its scroll bars
 // in step (disabled when everything shows) and scrolls on WM_VSCROLL / WM_HSCROLL and the wheel, telling
 // EN_VSCROLL / EN_HSCROLL.

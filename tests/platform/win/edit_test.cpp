@@ -331,6 +331,36 @@ TEST_F(Edits, CopyCutPasteAndUndoGoThroughTheClipboardWithOneLevelOfUndo) {
   EXPECT_FALSE(SendMessage(edit, EM_CANUNDO, 0, 0));
 }
 
+TEST_F(Edits, TheContextMenuOffersWhatTheSelectionAllowsAndDoesIt) {
+  HWND edit = make(ES_AUTOHSCROLL);
+  SetWindowText(edit, "one two three");
+  select(edit, 4, 7);
+  input::click(screenAt(edit, 5), input::Button::right);
+  input::pressKey('C');
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(clipboardText(), "two");
+  EXPECT_EQ(selectionOf(edit), std::make_pair(4, 7));  // a right click leaves the selection
+
+  input::click(screenAt(edit, 5), input::Button::right);
+  input::pressKey('A');
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(selectionOf(edit), std::make_pair(0, 13));
+
+  // Read-only: Cut is greyed, so its letter chooses nothing and Escape closes the menu.
+  SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+  input::click(screenAt(edit, 5), input::Button::right);
+  input::pressKey('T');
+  input::pressKey(VK_ESCAPE);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(input::controlText(edit), "one two three");
+  SendMessage(edit, EM_SETREADONLY, FALSE, 0);
+  input::click(screenAt(edit, 5), input::Button::right);
+  input::pressKey('T');
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(input::controlText(edit), "");
+}
+
 TEST(PasswordEdit, ShowsOnlyTheEchoCharacterAndNeverCopiesTheText) {
   platform::setTestClock(1'000'000);
   Parent parent;
