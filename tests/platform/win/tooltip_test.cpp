@@ -1,0 +1,208 @@
+// The tooltip: the tip after the initial delay with TTN_NEEDTEXTA asked of the tool's window, its text and
+// place, hiding when the mouse leaves (relayed messages or subclassed tools), on a press and after the
+// auto-pop delay, the reshow delay between tools, delays, text updates, the wrapping width and TTM_ACTIVATE.
+#include "platform/win/tooltip.h"
+
+#include <cstring>
+
+#include "platform/win/button.h"
+#include "tests/platform/win/commctrltesting.h"
+
+namespace input = platform::testinput;
+using namespace commctrltest;
+
+namespace {
+
+constexpr int kButtonId = 33368;
+
+// A parent that relays the mouse messages its thread takes to a tooltip, as MFC dialogs do.
+class RelayingParent : public NotifyParent {
+ public:
+  CToolTipCtrl* relayTo = nullptr;
+  BOOL PreTranslateMessage(MSG* message) override {
+    if (relayTo != nullptr && message->message >= WM_MOUSEFIRST && message->message <= WM_MBUTTONDBLCLK) {
+      relayTo->RelayEvent(message);
+    }
+    return NotifyParent::PreTranslateMessage(message);
+  }
+};
+
+class Tips : public testing::Test {
+ public:
+  void SetUp() override {
+    platform::setTestClock(9'000'000);
+    platform::setTestFontMode(true);
+    ASSERT_TRUE(parent.make());
+    button = makeChild(WC_BUTTON, BS_PUSHBUTTON, parent.m_hWnd, kButtonId, RECT{20, 20, 120, 60});
+    ASSERT_NE(button, nullptr);
+    parent.describe = [this](const NMHDR* header) { return describe(header); };
+    parent.answer = [this](const NMHDR* header) -> LRESULT {
+      if (header->code == TTN_NEEDTEXTA) {
+        auto* request = reinterpret_cast<NMTTDISPINFOA*>(const_cast<NMHDR*>(header));
+        std::strncpy(request->szText, answerText.c_str(), sizeof request->szText - 1);
+      }
+      return 0;
+    };
+    ASSERT_TRUE(tip.Create(&parent));
+    rest(POINT{300, 300});
+  }
+  void TearDown() override {
+    tip.DestroyWindow();
+    platform::useRealClock();
+    platform::setTestFontMode(false);
+  }
+  std::string describe(const NMHDR* header) const {
+    if (header->code == TTN_NEEDTEXTA) {
+      const auto* request = reinterpret_cast<const NMTTDISPINFOA*>(header);
+      const bool byWindow = (request->uFlags & TTF_IDISHWND) != 0 && header->idFrom == reinterpret_cast<UINT_PTR>(button);
+      return byWindow ? "need button" : "need " + std::to_string(header->idFrom);
+    }
+    if (header->code == TTN_SHOW) return "show";
+    if (header->code == TTN_POP) return "pop";
+    return "other";
+  }
+  // Moves the mouse to a client point of the parent and lets it be handled.
+  void rest(POINT client) {
+    input::moveMouse(onScreen(parent.m_hWnd, client));
+    ASSERT_TRUE(input::waitUntilIdle());
+  }
+  void wait(unsigned milliseconds) {
+    platform::advanceTestClock(milliseconds);
+    ASSERT_TRUE(input::waitUntilIdle());
+  }
+  bool tipShown() const { return IsWindowVisible(tip.m_hWnd) != FALSE; }
+  void addButtonTool(UINT flags, LPCSTR text = LPSTR_TEXTCALLBACK) {
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | flags;
+    info.hwnd = parent.m_hWnd;
+    info.uId = reinterpret_cast<UINT_PTR>(button);
+    info.lpszText = const_cast<LPSTR>(text);
+    ASSERT_TRUE(tip.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+  }
+  RelayingParent parent;
+  CToolTipCtrl tip;
+  HWND button = nullptr;
+  std::string answerText = "A general purpose calculator";
+};
+
+TEST_F(Tips, TheTipComesAfterTheInitialDelayAndGoesWhenTheMouseLeaves) {
+  struct Path {
+    const char* what;
+    bool subclass;
+  };
+  for (const Path& path : {Path{"relayed by the parent", false}, Path{"subclassed tool", true}}) {
+    SCOPED_TRACE(path.what);
+    parent.relayTo = path.subclass ? nullptr : &tip;
+    addButtonTool(path.subclass ? TTF_SUBCLASS : 0);
+    parent.received.clear();
+    rest(POINT{70, 40});
+    wait(499);
+    EXPECT_FALSE(tipShown());
+    EXPECT_TRUE(parent.received.empty());
+    wait(1);
+    ASSERT_TRUE(tipShown());
+    EXPECT_EQ(parent.details(), (std::vector<std::string>{"need button", "show"}));
+    EXPECT_EQ(input::controlText(tip.m_hWnd), answerText);
+    EXPECT_EQ(parent.received[0].from, tip.m_hWnd);
+    RECT place;
+    tip.GetWindowRect(&place);
+    const POINT mouse = onScreen(parent.m_hWnd, POINT{70, 40});
+    EXPECT_EQ(place.left, mouse.x);
+    EXPECT_GT(place.top, mouse.y);
+    rest(POINT{300, 300});
+    wait(100);
+    EXPECT_FALSE(tipShown());
+    EXPECT_EQ(parent.details(), (std::vector<std::string>{"need button", "show", "pop"}));
+    tip.DelTool(CWnd::FromHandle(button));
+    EXPECT_EQ(tip.GetToolCount(), 0);
+  }
+}
+
+TEST_F(Tips, APressHidesTheTipAndTheAutoPopDelayEndsIt) {
+  parent.relayTo = &tip;
+  tip.SetDelayTime(TTDT_INITIAL, 200);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_INITIAL), 200);
+  tip.SetDelayTime(1000);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_AUTOPOP), 10000);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_RESHOW), 200);
+  tip.SetDelayTime(TTDT_AUTOMATIC, -1);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_INITIAL), 500);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_AUTOPOP), 5000);
+  addButtonTool(0);
+  rest(POINT{70, 40});
+  wait(500);
+  ASSERT_TRUE(tipShown());
+  wait(4900);
+  EXPECT_TRUE(tipShown());
+  wait(100);
+  EXPECT_FALSE(tipShown());
+  rest(POINT{300, 300});
+  rest(POINT{70, 40});
+  wait(500);
+  ASSERT_TRUE(tipShown());
+  input::click(onScreen(parent.m_hWnd, POINT{70, 40}));
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_FALSE(tipShown());
+  rest(POINT{72, 41});
+  wait(1000);
+  EXPECT_FALSE(tipShown());  // not again on this tool
+}
+
+TEST_F(Tips, MovingOntoAnotherToolBringsItsTipAfterTheReshowDelay) {
+  parent.relayTo = &tip;
+  const RECT one{200, 100, 260, 140};
+  const RECT two{260, 100, 320, 140};
+  ASSERT_TRUE(tip.AddTool(&parent, "One", &one, 1));
+  ASSERT_TRUE(tip.AddTool(&parent, "&Two && more", &two, 2));
+  rest(POINT{230, 120});
+  wait(500);
+  EXPECT_EQ(input::controlText(tip.m_hWnd), "One");
+  rest(POINT{290, 120});
+  EXPECT_FALSE(tipShown());
+  wait(99);
+  EXPECT_FALSE(tipShown());
+  wait(1);
+  ASSERT_TRUE(tipShown());
+  EXPECT_EQ(input::controlText(tip.m_hWnd), "Two & more");
+  EXPECT_EQ(parent.details(), (std::vector<std::string>{"show", "pop", "show"}));
+  TOOLINFO current{};
+  current.cbSize = sizeof current;
+  ASSERT_TRUE(tip.SendMessage(TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&current)));
+  EXPECT_EQ(current.uId, 2u);
+}
+
+TEST_F(Tips, TextUpdatesTheWrappingWidthAndActivation) {
+  parent.relayTo = &tip;
+  addButtonTool(0, "Help");
+  rest(POINT{70, 40});
+  wait(500);
+  ASSERT_TRUE(tipShown());
+  EXPECT_TRUE(parent.details() == std::vector<std::string>{"show"});  // no request for a text of its own
+  tip.UpdateTipText("Lists the values available for use", CWnd::FromHandle(button));
+  EXPECT_EQ(input::controlText(tip.m_hWnd), "Lists the values available for use");
+  CString text;
+  tip.GetText(text, CWnd::FromHandle(button));
+  EXPECT_EQ(text, CString("Lists the values available for use"));
+  RECT oneLine;
+  tip.GetWindowRect(&oneLine);
+  EXPECT_EQ(tip.SetMaxTipWidth(60), -1);
+  EXPECT_EQ(tip.GetMaxTipWidth(), 60);
+  tip.Update();
+  RECT wrapped;
+  tip.GetWindowRect(&wrapped);
+  EXPECT_LT(wrapped.right - wrapped.left, oneLine.right - oneLine.left);
+  EXPECT_GT(wrapped.bottom - wrapped.top, 2 * (oneLine.bottom - oneLine.top) - 8);
+  tip.Activate(FALSE);
+  EXPECT_FALSE(tipShown());
+  rest(POINT{300, 300});
+  rest(POINT{70, 40});
+  wait(1000);
+  EXPECT_FALSE(tipShown());
+  tip.Activate(TRUE);
+  rest(POINT{71, 40});
+  wait(500);
+  EXPECT_TRUE(tipShown());
+}
+
+}  // namespace
