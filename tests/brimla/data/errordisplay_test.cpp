@@ -366,6 +366,16 @@ TEST_F(ErrorDisplayTest, TextsAreBoundedWhateverTheFilesHold) {
   EXPECT_LE(std::strlen(errorHeader), 511u);
 }
 
+TEST_F(ErrorDisplayTest, TheDefaultDisplayWritesTheMessageToStandardError) {
+  writeMessages();
+  setErrorDisplay(nullptr);
+  testing::internal::CaptureStderr();
+  showError(7, 100, "PAYROLL", 0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Message Number:  7/100W:   Program:JXEW06:    Version:5.05:\nTitle of PAYROLL\n"
+            "First line.\r\nSecond line with PAYROLL.\r\n");
+}
+
 TEST_F(ErrorDisplayTest, ShowErrorForFileNamesTheOpenFile) {
   writeMessages();
   std::int16_t slot = -1;
