@@ -715,3 +715,66 @@ COLORREF CToolTipCtrl::GetTipTextColor() const { return static_cast<COLORREF>(Se
 void CToolTipCtrl::SetTipTextColor(COLORREF colour) { SendMessage(TTM_SETTIPTEXTCOLOR, colour); }
 void CToolTipCtrl::GetMargin(LPRECT rect) const { SendMessage(TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(rect)); }
 void CToolTipCtrl::SetMargin(LPRECT rect) { SendMessage(TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(rect)); }
+
+// ---- ToolTipHost ----
+
+namespace platform {
+
+ToolTipHost::~ToolTipHost() {
+  if (IsWindow(tip_.m_hWnd)) tip_.DestroyWindow();
+}
+
+void ToolTipHost::enable(bool on) {
+  enabled_ = on;
+  if (IsWindow(tip_.m_hWnd)) tip_.Activate(on ? TRUE : FALSE);
+}
+
+CToolTipCtrl* ToolTipHost::control() {
+  if (!IsWindow(owner_)) return nullptr;
+  if (!IsWindow(tip_.m_hWnd)) {
+    tool_ = nullptr;
+    if (!tip_.Create(CWnd::FromHandle(owner_))) return nullptr;
+    tip_.Activate(enabled_ ? TRUE : FALSE);
+  }
+  return &tip_;
+}
+
+HWND ToolTipHost::childAt(POINT screen) const {
+  for (HWND child = GetWindow(owner_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child) || GetDlgCtrlID(child) == 0xFFFF) continue;
+    RECT area;
+    GetWindowRect(child, &area);
+    if (PtInRect(&area, screen)) return child;
+  }
+  return nullptr;
+}
+
+void ToolTipHost::filter(const MSG& message) {
+  const bool mouse = message.message >= WM_MOUSEFIRST && message.message <= WM_MBUTTONDBLCLK;
+  if (!enabled_ || !mouse || (message.hwnd != owner_ && !IsChild(owner_, message.hwnd))) return;
+  CToolTipCtrl* tip = control();
+  if (tip == nullptr) return;
+  POINT screen = commctrl::pointOf(message.lParam);
+  ClientToScreen(message.hwnd, &screen);
+  HWND child = childAt(screen);
+  if (child != tool_) {
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = owner_;
+    if (tool_ != nullptr) {
+      info.uId = reinterpret_cast<UINT_PTR>(tool_);
+      tip->SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    tool_ = child;
+    if (child != nullptr) {
+      info.uId = reinterpret_cast<UINT_PTR>(child);
+      info.lpszText = LPSTR_TEXTCALLBACKA;
+      tip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info));
+    }
+  }
+  MSG relayed = message;
+  tip->RelayEvent(&relayed);
+}
+
+}  // namespace platform

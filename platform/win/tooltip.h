@@ -198,3 +198,36 @@ class CToolTipCtrl : public CWnd {
  protected:
   void FillInToolInfo(TOOLINFO& info, CWnd* window, UINT_PTR toolId) const;
 };
+
+namespace platform {
+
+// What MFC's CWnd::EnableToolTips gives a window: one tooltip owned by the window, fed with the mouse
+// messages its thread takes (filter, called from the window's PreTranslateMessage), whose tool is always
+// the child control under the mouse: a visible child of the owner with a control id other than 0xFFFF
+// (IDC_STATIC), topmost first, disabled ones included. That child becomes the only tool (TTF_IDISHWND,
+// LPSTR_TEXTCALLBACK, hwnd the owner), so the owner is asked TTN_NEEDTEXTA with the child's handle as
+// idFrom. The tooltip window is made on the first mouse message and destroyed with this object (or with
+// the owner). Used on the owner's thread.
+class ToolTipHost {
+ public:
+  explicit ToolTipHost(HWND owner) : owner_(owner) {}
+  ~ToolTipHost();
+  ToolTipHost(const ToolTipHost&) = delete;
+  ToolTipHost& operator=(const ToolTipHost&) = delete;
+
+  void enable(bool on);
+  bool enabled() const { return enabled_; }
+  void filter(const MSG& message);
+  // The tooltip, made when missing (null when the owner is gone).
+  CToolTipCtrl* control();
+
+ private:
+  HWND childAt(POINT screen) const;
+
+  HWND owner_;
+  bool enabled_ = true;
+  HWND tool_ = nullptr;
+  CToolTipCtrl tip_;
+};
+
+}  // namespace platform
