@@ -78,6 +78,10 @@ TEXTMETRIC fontMetrics(HFONT font) {
   });
 }
 
+COLORREF colourOr(COLORREF colour, int systemColour) {
+  return colour == CLR_DEFAULT || colour == CLR_NONE ? GetSysColor(systemColour) : colour;
+}
+
 void horizontalLine(HDC dc, int left, int right, int y, int colour) {
   RECT line{left, y, right, y + 1};
   FillRect(dc, &line, GetSysColorBrush(colour));

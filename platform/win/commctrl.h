@@ -101,6 +101,9 @@ void paintControl(HWND control, HFONT font, Paint paint) {
 void horizontalLine(HDC dc, int left, int right, int y, int colour);
 void verticalLine(HDC dc, int x, int top, int bottom, int colour);
 
+// A colour a caller set, or the system colour for CLR_DEFAULT and CLR_NONE.
+COLORREF colourOr(COLORREF colour, int systemColour);
+
 // The point of a mouse message's lParam.
 inline POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 

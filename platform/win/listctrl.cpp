@@ -811,8 +811,6 @@ void keyDown(HWND list, ListState& state, WPARAM key, LPARAM lParam) {
 
 // ---- Drawing ----
 
-COLORREF colourOr(COLORREF colour, int system) { return colour == CLR_DEFAULT || colour == CLR_NONE ? GetSysColor(system) : colour; }
-
 UINT alignment(int format) {
   switch (format & LVCFMT_JUSTIFYMASK) {
     case LVCFMT_RIGHT: return DT_RIGHT;

@@ -132,8 +132,7 @@ DWORD styleOf(HWND calendar) { return static_cast<DWORD>(GetWindowLongPtr(calend
 COLORREF colourOf(const CalendarState& state, int part) {
   static constexpr std::array<int, kColourCount> kSystem{COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
                                                          COLOR_CAPTIONTEXT, COLOR_WINDOW, COLOR_GRAYTEXT};
-  const COLORREF set = state.colours[static_cast<std::size_t>(part)];
-  return set == CLR_DEFAULT ? GetSysColor(kSystem[static_cast<std::size_t>(part)]) : set;
+  return colourOr(state.colours[static_cast<std::size_t>(part)], kSystem[static_cast<std::size_t>(part)]);
 }
 
 // Where the parts are, in client coordinates.

@@ -442,8 +442,6 @@ LRESULT delay(const TipState& state, WPARAM which) {
 
 // ---- Drawing ----
 
-COLORREF colourOr(COLORREF colour, int system) { return colour == CLR_DEFAULT ? GetSysColor(system) : colour; }
-
 void paintTip(HWND tip, const TipState& state, HDC dc) {
   RECT client;
   GetClientRect(tip, &client);
