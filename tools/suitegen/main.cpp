@@ -17,9 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: suitegen [-o OUTDIR] DESCRIPTION...\n"
-    "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n"
-    "       suitegen user FILE NAME [password TEXT] [level N] [option N] [special LIST|none]\n"
-    "                     [grant PREFIX COMPANY PROGRAMS RIGHTS]... [security on|off|CODE] [master]\n";
+    "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n";
 
 struct Arguments {
   std::string folder = ".";
