@@ -16,8 +16,8 @@
 namespace platform::commctrl {
 namespace {
 
-constexpr int kCellPadding = 6;    // each side of a cell's text
-constexpr int kDividerGrip = 3;    // pixels either side of a divider that start a resize
+constexpr int kCellPadding = 6;  // each side of a cell's text
+constexpr int kDividerGrip = 3;  // pixels either side of a divider that start a resize
 constexpr int kWheelRows = 3;
 constexpr UINT kSelectionStates = LVIS_SELECTED | LVIS_FOCUSED;
 
@@ -41,9 +41,9 @@ struct ListState {
   std::vector<Item> items;
   HFONT font = nullptr;
   DWORD exStyle = 0;
-  int top = 0;       // first row shown
-  int scrollX = 0;   // pixels scrolled to the left
-  int mark = -1;     // the selection mark (anchor of Shift selections)
+  int top = 0;      // first row shown
+  int scrollX = 0;  // pixels scrolled to the left
+  int mark = -1;    // the selection mark (anchor of Shift selections)
   COLORREF back = CLR_DEFAULT;
   COLORREF text = CLR_DEFAULT;
   COLORREF textBack = CLR_DEFAULT;
@@ -170,7 +170,8 @@ int hitTest(HWND list, const ListState& state, POINT point, bool anyCell, UINT* 
 
 void clampScroll(HWND list, ListState& state) {
   state.top = std::clamp(state.top, 0, std::max(0, itemCount(state) - countPerPage(list, state)));
-  state.scrollX = std::clamp(state.scrollX, 0, std::max(0, totalWidth(state) - static_cast<int>(clientRect(list).right)));
+  state.scrollX =
+      std::clamp(state.scrollX, 0, std::max(0, totalWidth(state) - static_cast<int>(clientRect(list).right)));
 }
 
 void setBar(HWND list, int bar, int maximum, int page, int position) {
@@ -246,7 +247,8 @@ void scrollMessage(HWND list, ListState& state, int bar, WPARAM wParam) {
   } else {
     const int page = std::max(1, static_cast<int>(clientRect(list).right));
     const int line = std::max(1, fontMetrics(state.font).tmAveCharWidth);
-    scrollTo(list, state, state.top, scrolledPosition(code, state.scrollX, line, page, info.nTrackPos, totalWidth(state)));
+    scrollTo(list, state, state.top,
+             scrolledPosition(code, state.scrollX, line, page, info.nTrackPos, totalWidth(state)));
   }
 }
 
@@ -271,18 +273,21 @@ bool changeState(HWND list, ListState& state, int index, UINT value, UINT mask) 
   const UINT old = state.items[static_cast<std::size_t>(index)].state;
   const UINT updated = (old & ~mask) | (value & mask);
   if (updated == old) return true;
-  NMLISTVIEW notice = itemNotice(state, index);
-  notice.uOldState = old;
-  notice.uNewState = updated;
-  notice.uChanged = LVIF_STATE;
-  if (notifyParent(list, LVN_ITEMCHANGING, &notice.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) return false;
+  auto noticeOf = [&] {
+    NMLISTVIEW notice = itemNotice(state, index);
+    notice.uOldState = old;
+    notice.uNewState = updated;
+    notice.uChanged = LVIF_STATE;
+    return notice;
+  };
+  NMLISTVIEW changing = noticeOf();
+  if (notifyParent(list, LVN_ITEMCHANGING, &changing.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) {
+    return false;
+  }
   state.items[static_cast<std::size_t>(index)].state = updated;
   redrawItem(list, state, index);
-  notice = itemNotice(state, index);
-  notice.uOldState = old;
-  notice.uNewState = updated;
-  notice.uChanged = LVIF_STATE;
-  notifyParent(list, LVN_ITEMCHANGED, &notice.hdr);
+  NMLISTVIEW changed = noticeOf();
+  notifyParent(list, LVN_ITEMCHANGED, &changed.hdr);
   return IsWindow(list) != FALSE;
 }
 
@@ -332,7 +337,9 @@ void selectRange(HWND list, ListState& state, int index) {
   for (int i = 0; i < itemCount(state) && IsWindow(list); ++i) {
     if (i < low || i > high) changeState(list, state, i, 0, LVIS_SELECTED);
   }
-  for (int i = low; i <= high && IsWindow(list) && validItem(state, i); ++i) changeState(list, state, i, LVIS_SELECTED, LVIS_SELECTED);
+  for (int i = low; i <= high && IsWindow(list) && validItem(state, i); ++i) {
+    changeState(list, state, i, LVIS_SELECTED, LVIS_SELECTED);
+  }
   if (IsWindow(list) && validItem(state, index)) setState(list, state, index, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
@@ -357,7 +364,8 @@ std::string& textSlot(Item& item, int subItem) {
 }
 
 std::string textOfItem(const Item& item, int subItem) {
-  return subItem >= 0 && subItem < static_cast<int>(item.texts.size()) ? item.texts[static_cast<std::size_t>(subItem)] : std::string();
+  return subItem >= 0 && subItem < static_cast<int>(item.texts.size()) ? item.texts[static_cast<std::size_t>(subItem)]
+                                                                       : std::string();
 }
 
 std::string givenText(LPCSTR text) { return text == LPSTR_TEXTCALLBACKA ? std::string() : textOf(text); }
@@ -393,7 +401,9 @@ LRESULT insertItem(HWND list, ListState& state, const LVITEM* given) {
   if ((given->mask & LVIF_INDENT) != 0) item.indent = given->iIndent;
   if ((given->mask & LVIF_STATE) != 0) item.state = given->state & given->stateMask;
   int index = std::clamp(given->iItem, 0, itemCount(state));
-  if ((styleOf(list) & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0) index = sortedPosition(list, state, item.texts[0]);
+  if ((styleOf(list) & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0) {
+    index = sortedPosition(list, state, item.texts[0]);
+  }
   if ((item.state & LVIS_FOCUSED) != 0) {
     for (Item& other : state.items) other.state &= ~static_cast<UINT>(LVIS_FOCUSED);
   }
@@ -412,8 +422,11 @@ LRESULT deleteItem(HWND list, ListState& state, int index) {
   notifyParent(list, LVN_DELETEITEM, &notice.hdr);
   if (!IsWindow(list) || !validItem(state, index)) return FALSE;
   state.items.erase(state.items.begin() + index);
-  if (state.mark == index) state.mark = -1;
-  else if (state.mark > index) --state.mark;
+  if (state.mark == index) {
+    state.mark = -1;
+  } else if (state.mark > index) {
+    --state.mark;
+  }
   updateScrollBars(list, state);
   redraw(list);
   return TRUE;
@@ -448,7 +461,9 @@ bool setParam(HWND list, ListState& state, int index, LPARAM value) {
   NMLISTVIEW notice = itemNotice(state, index);
   notice.uChanged = LVIF_PARAM;
   notice.lParam = value;
-  if (notifyParent(list, LVN_ITEMCHANGING, &notice.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) return false;
+  if (notifyParent(list, LVN_ITEMCHANGING, &notice.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) {
+    return false;
+  }
   state.items[static_cast<std::size_t>(index)].param = value;
   notice = itemNotice(state, index);
   notice.uChanged = LVIF_PARAM;
@@ -515,17 +530,21 @@ LRESULT findItem(const ListState& state, int start, const LVFINDINFO* find) {
 
 int autoWidth(const ListState& state, int column, bool withHeader) {
   int widest = 0;
-  for (const Item& item : state.items) widest = std::max(widest, static_cast<int>(textExtent(state.font, textOfItem(item, column)).cx));
-  if (withHeader) widest = std::max(widest, static_cast<int>(textExtent(state.font, state.columns[static_cast<std::size_t>(column)].title).cx));
+  for (const Item& item : state.items) {
+    widest = std::max(widest, static_cast<int>(textExtent(state.font, textOfItem(item, column)).cx));
+  }
+  if (withHeader) {
+    widest = std::max(
+        widest, static_cast<int>(textExtent(state.font, state.columns[static_cast<std::size_t>(column)].title).cx));
+  }
   return widest + 2 * kCellPadding;
 }
 
-void writeColumn(const ListState& state, Column& column, const LVCOLUMN& given) {
+void writeColumn(Column& column, const LVCOLUMN& given) {
   if ((given.mask & LVCF_TEXT) != 0) column.title = givenText(given.pszText);
   if ((given.mask & LVCF_FMT) != 0) column.format = given.fmt;
   if ((given.mask & LVCF_IMAGE) != 0) column.image = given.iImage;
   if ((given.mask & LVCF_WIDTH) != 0) column.width = std::max(0, given.cx);
-  (void)state;
 }
 
 LRESULT insertColumn(HWND list, ListState& state, int index, const LVCOLUMN* given) {
@@ -533,7 +552,7 @@ LRESULT insertColumn(HWND list, ListState& state, int index, const LVCOLUMN* giv
   index = std::min(index, static_cast<int>(state.columns.size()));
   Column column;
   column.width = -1;
-  writeColumn(state, column, *given);
+  writeColumn(column, *given);
   if (column.width < 0) column.width = static_cast<int>(textExtent(state.font, column.title).cx) + 2 * kCellPadding;
   if (index == 0) column.format &= ~LVCFMT_JUSTIFYMASK;
   state.columns.insert(state.columns.begin() + index, column);
@@ -622,7 +641,9 @@ void track(HWND list, ListState& state, int x) {
 void endTrack(HWND list, ListState& state) {
   const int column = state.trackColumn;
   state.trackColumn = -1;
-  if (validColumn(state, column)) headerNotice(list, HDN_ENDTRACK, column, state.columns[static_cast<std::size_t>(column)].width);
+  if (validColumn(state, column)) {
+    headerNotice(list, HDN_ENDTRACK, column, state.columns[static_cast<std::size_t>(column)].width);
+  }
 }
 
 void pressHeader(HWND list, ListState& state, POINT point) {
@@ -760,7 +781,11 @@ void rightButtonDown(HWND list, ListState& state, LPARAM lParam) {
   }
 }
 
-// Where a navigation key takes the focus from `focus`; -1 for other keys.
+bool isNavigationKey(WPARAM key) {
+  return key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
+}
+
+// Where a navigation key takes the focus from `focus` (not yet kept within the items).
 int navigationTarget(HWND list, const ListState& state, WPARAM key, int focus) {
   const int last = itemCount(state) - 1;
   const int rows = pageRows(list, state);
@@ -774,7 +799,7 @@ int navigationTarget(HWND list, const ListState& state, WPARAM key, int focus) {
       const int lastShown = std::min(last, state.top + rows - 1);
       return focus < lastShown ? lastShown : focus + rows - 1;
     }
-    default: return -1;
+    default: return focus;
   }
 }
 
@@ -799,8 +824,8 @@ void keyDown(HWND list, ListState& state, WPARAM key, LPARAM lParam) {
     state.mark = focus;
     return;
   }
+  if (!isNavigationKey(key)) return;
   const int target = std::clamp(navigationTarget(list, state, key, focus), 0, itemCount(state) - 1);
-  if (navigationTarget(list, state, key, focus) == -1 && key != VK_UP) return;
   if (control) {
     setState(list, state, target, LVIS_FOCUSED, LVIS_FOCUSED);
   } else {
@@ -845,15 +870,15 @@ void drawHeader(HWND list, const ListState& state, HDC dc) {
 
 void drawRow(HWND list, const ListState& state, HDC dc, int index, bool focusHere) {
   const Item& item = state.items[static_cast<std::size_t>(index)];
-  const bool selected = (item.state & LVIS_SELECTED) != 0 &&
-                        (focusHere || (styleOf(list) & LVS_SHOWSELALWAYS) != 0);
+  const bool selected = (item.state & LVIS_SELECTED) != 0 && (focusHere || (styleOf(list) & LVS_SHOWSELALWAYS) != 0);
   const bool fullRow = (state.exStyle & LVS_EX_FULLROWSELECT) != 0;
   const RECT highlight = selectionRect(list, state, index);
   if (selected) FillRect(dc, &highlight, GetSysColorBrush(focusHere ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
   const COLORREF selectedText = GetSysColor(focusHere ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
   for (int c = 0; c < static_cast<int>(state.columns.size()); ++c) {
     SetTextColor(dc, selected && (fullRow || c == 0) ? selectedText : colourOr(state.text, COLOR_WINDOWTEXT));
-    drawCellText(dc, cellRect(list, state, index, c), textOfItem(item, c), state.columns[static_cast<std::size_t>(c)].format);
+    drawCellText(dc, cellRect(list, state, index, c), textOfItem(item, c),
+                 state.columns[static_cast<std::size_t>(c)].format);
   }
   if (focusHere && (item.state & LVIS_FOCUSED) != 0) DrawFocusRect(dc, &highlight);
 }
@@ -862,7 +887,9 @@ void drawGridLines(HWND list, const ListState& state, HDC dc) {
   const RECT client = clientRect(list);
   const int top = headerHeight(list, state);
   const int right = -state.scrollX + totalWidth(state);
-  for (int y = top + rowHeight(state) - 1; y < client.bottom; y += rowHeight(state)) horizontalLine(dc, -state.scrollX, right, y, COLOR_BTNFACE);
+  for (int y = top + rowHeight(state) - 1; y < client.bottom; y += rowHeight(state)) {
+    horizontalLine(dc, -state.scrollX, right, y, COLOR_BTNFACE);
+  }
   int x = -state.scrollX;
   for (const Column& column : state.columns) {
     x += column.width;
@@ -878,7 +905,9 @@ void paintList(HWND list, const ListState& state, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   const bool focusHere = GetFocus() == list;
   const int shown = pageRows(list, state) + 1;
-  for (int i = state.top; i < std::min(itemCount(state), state.top + shown); ++i) drawRow(list, state, dc, i, focusHere);
+  for (int i = state.top; i < std::min(itemCount(state), state.top + shown); ++i) {
+    drawRow(list, state, dc, i, focusHere);
+  }
   if ((state.exStyle & LVS_EX_GRIDLINES) != 0) drawGridLines(list, state, dc);
   if (hasHeader(list)) drawHeader(list, state, dc);
 }
@@ -897,7 +926,10 @@ LRESULT itemRect(HWND list, const ListState& state, int index, RECT* rect) {
   if (rect == nullptr || !validItem(state, index)) return FALSE;
   switch (rect->left) {
     case LVIR_BOUNDS: *rect = rowRect(list, state, index); break;
-    case LVIR_ICON: *rect = cellRect(list, state, index, 0); rect->right = rect->left; break;
+    case LVIR_ICON:
+      *rect = cellRect(list, state, index, 0);
+      rect->right = rect->left;
+      break;
     case LVIR_SELECTBOUNDS: *rect = selectionRect(list, state, index); break;
     default: *rect = cellRect(list, state, index, 0); break;
   }
@@ -932,11 +964,12 @@ LRESULT columnMessage(HWND list, ListState& state, UINT message, WPARAM wParam, 
       return TRUE;
     case LVM_SETCOLUMN:
       if (!validColumn(state, index) || lParam == 0) return FALSE;
-      writeColumn(state, state.columns[static_cast<std::size_t>(index)], *reinterpret_cast<const LVCOLUMN*>(lParam));
+      writeColumn(state.columns[static_cast<std::size_t>(index)], *reinterpret_cast<const LVCOLUMN*>(lParam));
       updateScrollBars(list, state);
       redraw(list);
       return TRUE;
-    case LVM_GETCOLUMNWIDTH: return validColumn(state, index) ? state.columns[static_cast<std::size_t>(index)].width : 0;
+    case LVM_GETCOLUMNWIDTH:
+      return validColumn(state, index) ? state.columns[static_cast<std::size_t>(index)].width : 0;
     case LVM_SETCOLUMNWIDTH: return setColumnWidth(list, state, index, GET_X_LPARAM(lParam));
     default: return 0;
   }
@@ -957,7 +990,8 @@ LRESULT itemMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
     case LVM_SETITEM: return setItem(list, state, item);
     case LVM_GETITEMTEXT: {
       if (item == nullptr || !validItem(state, index)) return 0;
-      return copyText(textOfItem(state.items[static_cast<std::size_t>(index)], item->iSubItem), item->pszText, item->cchTextMax);
+      return copyText(textOfItem(state.items[static_cast<std::size_t>(index)], item->iSubItem), item->pszText,
+                      item->cchTextMax);
     }
     case LVM_SETITEMTEXT: {
       if (item == nullptr || !validItem(state, index)) return FALSE;
@@ -968,11 +1002,13 @@ LRESULT itemMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
     }
     case LVM_SETITEMSTATE: return setItemState(list, state, index, item);
     case LVM_GETITEMSTATE:
-      return validItem(state, index) ? state.items[static_cast<std::size_t>(index)].state & static_cast<UINT>(lParam) : 0;
+      return validItem(state, index) ? state.items[static_cast<std::size_t>(index)].state & static_cast<UINT>(lParam)
+                                     : 0;
     case LVM_GETNEXTITEM: return nextItem(state, index, LOWORD(lParam));
     case LVM_FINDITEM: return findItem(state, index, reinterpret_cast<const LVFINDINFO*>(lParam));
     case LVM_GETSELECTEDCOUNT:
-      return std::count_if(state.items.begin(), state.items.end(), [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
+      return std::count_if(state.items.begin(), state.items.end(),
+                           [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
     case LVM_GETSELECTIONMARK: return state.mark;
     case LVM_SETSELECTIONMARK: {
       const int previous = state.mark;
@@ -1000,11 +1036,20 @@ LRESULT viewMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
     case LVM_SETEXTENDEDLISTVIEWSTYLE: return setExtendedStyle(list, state, wParam, lParam);
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return state.exStyle;
     case LVM_GETBKCOLOR: return colourOr(state.back, COLOR_WINDOW);
-    case LVM_SETBKCOLOR: state.back = static_cast<COLORREF>(lParam); redraw(list); return TRUE;
+    case LVM_SETBKCOLOR:
+      state.back = static_cast<COLORREF>(lParam);
+      redraw(list);
+      return TRUE;
     case LVM_GETTEXTCOLOR: return colourOr(state.text, COLOR_WINDOWTEXT);
-    case LVM_SETTEXTCOLOR: state.text = static_cast<COLORREF>(lParam); redraw(list); return TRUE;
+    case LVM_SETTEXTCOLOR:
+      state.text = static_cast<COLORREF>(lParam);
+      redraw(list);
+      return TRUE;
     case LVM_GETTEXTBKCOLOR: return colourOr(state.textBack, COLOR_WINDOW);
-    case LVM_SETTEXTBKCOLOR: state.textBack = static_cast<COLORREF>(lParam); redraw(list); return TRUE;
+    case LVM_SETTEXTBKCOLOR:
+      state.textBack = static_cast<COLORREF>(lParam);
+      redraw(list);
+      return TRUE;
     case LVM_REDRAWITEMS:
     case LVM_UPDATE: redraw(list); return TRUE;
     case LVM_GETHEADER:
@@ -1025,7 +1070,10 @@ LRESULT windowMessage(HWND list, ListState& state, UINT message, WPARAM wParam, 
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SIZE: updateScrollBars(list, state); redraw(list); return 0;
+    case WM_SIZE:
+      updateScrollBars(list, state);
+      redraw(list);
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       redraw(list);
@@ -1056,14 +1104,23 @@ LRESULT windowMessage(HWND list, ListState& state, UINT message, WPARAM wParam, 
   }
 }
 
-bool isColumnMessage(UINT message) {
-  return (message >= LVM_GETCOLUMN && message <= LVM_SETCOLUMNWIDTH);
-}
+bool isColumnMessage(UINT message) { return (message >= LVM_GETCOLUMN && message <= LVM_SETCOLUMNWIDTH); }
 bool isItemMessage(UINT message) {
   switch (message) {
-    case LVM_GETITEMCOUNT: case LVM_INSERTITEM: case LVM_DELETEITEM: case LVM_DELETEALLITEMS: case LVM_GETITEM:
-    case LVM_SETITEM: case LVM_GETITEMTEXT: case LVM_SETITEMTEXT: case LVM_SETITEMSTATE: case LVM_GETITEMSTATE:
-    case LVM_GETNEXTITEM: case LVM_FINDITEM: case LVM_GETSELECTEDCOUNT: case LVM_GETSELECTIONMARK:
+    case LVM_GETITEMCOUNT:
+    case LVM_INSERTITEM:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_GETITEM:
+    case LVM_SETITEM:
+    case LVM_GETITEMTEXT:
+    case LVM_SETITEMTEXT:
+    case LVM_SETITEMSTATE:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_FINDITEM:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
     case LVM_SETSELECTIONMARK: return true;
     default: return false;
   }
@@ -1122,7 +1179,9 @@ int CListCtrl::InsertColumn(int column, LPCSTR heading, int format, int width, i
   }
   return InsertColumn(column, &info);
 }
-BOOL CListCtrl::DeleteColumn(int column) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(column))); }
+BOOL CListCtrl::DeleteColumn(int column) {
+  return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(column)));
+}
 BOOL CListCtrl::GetColumn(int column, LVCOLUMN* info) const {
   return static_cast<BOOL>(SendMessage(LVM_GETCOLUMN, static_cast<WPARAM>(column), asParam(info)));
 }
@@ -1141,7 +1200,9 @@ CWnd* CListCtrl::GetHeaderCtrl() const {
 }
 
 int CListCtrl::GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
-int CListCtrl::InsertItem(const LVITEM* item) { return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, asParam(item))); }
+int CListCtrl::InsertItem(const LVITEM* item) {
+  return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, asParam(item)));
+}
 int CListCtrl::InsertItem(int index, LPCSTR text) {
   LVITEM item{};
   item.mask = LVIF_TEXT;
@@ -1157,7 +1218,9 @@ int CListCtrl::InsertItem(int index, LPCSTR text, int image) {
   item.iImage = image;
   return InsertItem(&item);
 }
-BOOL CListCtrl::DeleteItem(int index) { return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index))); }
+BOOL CListCtrl::DeleteItem(int index) {
+  return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index)));
+}
 BOOL CListCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
 BOOL CListCtrl::GetItem(LVITEM* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEM, 0, asParam(item))); }
 BOOL CListCtrl::SetItem(const LVITEM* item) { return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, asParam(item))); }
@@ -1244,9 +1307,12 @@ BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
 BOOL CListCtrl::GetSubItemRect(int index, int subItem, int area, CRect& rect) const {
   rect.top = subItem;
   rect.left = area;
-  return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), asParam(static_cast<RECT*>(&rect))));
+  return static_cast<BOOL>(
+      SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), asParam(static_cast<RECT*>(&rect))));
 }
-int CListCtrl::HitTest(LVHITTESTINFO* info) const { return static_cast<int>(SendMessage(LVM_HITTEST, 0, asParam(info))); }
+int CListCtrl::HitTest(LVHITTESTINFO* info) const {
+  return static_cast<int>(SendMessage(LVM_HITTEST, 0, asParam(info)));
+}
 int CListCtrl::HitTest(CPoint point, UINT* flags) const {
   LVHITTESTINFO info{};
   info.pt = point;
@@ -1265,7 +1331,9 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
   return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(exStyle)));
 }
 COLORREF CListCtrl::GetBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)); }
-BOOL CListCtrl::SetBkColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour))); }
+BOOL CListCtrl::SetBkColor(COLORREF colour) {
+  return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour)));
+}
 COLORREF CListCtrl::GetTextColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTCOLOR)); }
 BOOL CListCtrl::SetTextColor(COLORREF colour) {
   return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(colour)));

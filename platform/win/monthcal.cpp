@@ -130,8 +130,8 @@ struct CalendarState {
 DWORD styleOf(HWND calendar) { return static_cast<DWORD>(GetWindowLongPtr(calendar, GWL_STYLE)); }
 
 COLORREF colourOf(const CalendarState& state, int part) {
-  static constexpr std::array<int, kColourCount> kSystem{COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
-                                                         COLOR_CAPTIONTEXT, COLOR_WINDOW, COLOR_GRAYTEXT};
+  static constexpr std::array<int, kColourCount> kSystem{COLOR_WINDOW,      COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
+                                                         COLOR_CAPTIONTEXT, COLOR_WINDOW,     COLOR_GRAYTEXT};
   return colourOr(state.colours[static_cast<std::size_t>(part)], kSystem[static_cast<std::size_t>(part)]);
 }
 
@@ -391,7 +391,8 @@ void drawDays(HWND calendar, HDC dc, const CalendarState& state, const Layout& l
     const Day day = first + i;
     const RECT cell = cellRect(layout, i);
     const bool trailing = day < state.shown || day > last;
-    COLORREF colour = trailing || !inRange(state, day) ? colourOf(state, MCSC_TRAILINGTEXT) : colourOf(state, MCSC_TEXT);
+    COLORREF colour =
+        trailing || !inRange(state, day) ? colourOf(state, MCSC_TRAILINGTEXT) : colourOf(state, MCSC_TEXT);
     if (day == state.selected && !trailing) {
       fill(dc, cell, GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
       colour = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
@@ -411,7 +412,8 @@ void drawToday(HWND calendar, HDC dc, const CalendarState& state, const Layout& 
   }
   text.left += layout.cellWidth + 2;
   const Date today = dateOf(state.today);
-  drawText(dc, format("Today: %d/%d/%d", today.month, today.day, today.year), text, DT_LEFT, colourOf(state, MCSC_TEXT));
+  drawText(dc, format("Today: %d/%d/%d", today.month, today.day, today.year), text, DT_LEFT,
+           colourOf(state, MCSC_TEXT));
 }
 
 void paintCalendar(HWND calendar, const CalendarState& state, HDC dc) {
@@ -498,7 +500,9 @@ LRESULT calendarProcedure(HWND calendar, CalendarState& state, UINT message, WPA
       state.monthDelta = static_cast<int>(wParam);
       return previous;
     }
-    case MCM_GETCOLOR: return static_cast<int>(wParam) >= 0 && wParam < kColourCount ? colourOf(state, static_cast<int>(wParam)) : CLR_INVALID;
+    case MCM_GETCOLOR:
+      return static_cast<int>(wParam) >= 0 && wParam < kColourCount ? colourOf(state, static_cast<int>(wParam))
+                                                                    : CLR_INVALID;
     case MCM_SETCOLOR: {
       if (wParam >= kColourCount) return CLR_INVALID;
       const COLORREF previous = colourOf(state, static_cast<int>(wParam));

@@ -14,12 +14,12 @@
 namespace platform::commctrl {
 namespace {
 
-constexpr int kTabPadding = 6;     // each side of a tab's text
+constexpr int kTabPadding = 6;  // each side of a tab's text
 constexpr int kMinTabWidth = 16;
-constexpr int kRowTop = 2;         // unselected tabs start this far down (the selected one at 0)
+constexpr int kRowTop = 2;  // unselected tabs start this far down (the selected one at 0)
 constexpr int kFirstTabLeft = 2;
-constexpr int kSelectedOutset = 2; // the selected tab's growth to the left and right
-constexpr int kFrameInset = 4;     // the raised frame and the margin inside it
+constexpr int kSelectedOutset = 2;  // the selected tab's growth to the left and right
+constexpr int kFrameInset = 4;      // the raised frame and the margin inside it
 
 struct Tab {
   std::string text;
@@ -39,9 +39,7 @@ struct TabState {
 
 DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE)); }
 
-bool validIndex(const TabState& state, int index) {
-  return index >= 0 && index < static_cast<int>(state.tabs.size());
-}
+bool validIndex(const TabState& state, int index) { return index >= 0 && index < static_cast<int>(state.tabs.size()); }
 
 int tabHeight(const TabState& state) {
   return state.fixedHeight > 0 ? state.fixedHeight : fontMetrics(state.font).tmHeight + 6;
@@ -126,7 +124,9 @@ void paintTabs(HWND control, const TabState& state, HDC dc) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   drawFrame(dc, RECT{client.left, rowBottom(state), client.right, client.bottom});
   for (int i = 0; i < static_cast<int>(state.tabs.size()); ++i) {
-    if (i != state.selected) drawTab(dc, tabRect(control, state, i), state.tabs[static_cast<std::size_t>(i)].text, false);
+    if (i != state.selected) {
+      drawTab(dc, tabRect(control, state, i), state.tabs[static_cast<std::size_t>(i)].text, false);
+    }
   }
   if (!validIndex(state, state.selected)) return;
   RECT selected = selectedTabRect(control, state, state.selected);
@@ -199,8 +199,11 @@ LRESULT deleteItem(HWND control, TabState& state, int index) {
   if (!validIndex(state, index)) return FALSE;
   state.tabs.erase(state.tabs.begin() + index);
   auto follow = [index](int& position) {
-    if (position == index) position = -1;
-    else if (position > index) --position;
+    if (position == index) {
+      position = -1;
+    } else if (position > index) {
+      --position;
+    }
   };
   follow(state.selected);
   follow(state.focused);
@@ -351,7 +354,9 @@ LONG CTabCtrl::InsertItem(UINT mask, int item, LPCSTR text, int image, LPARAM lP
   tab.lParam = lParam;
   return InsertItem(item, &tab);
 }
-BOOL CTabCtrl::DeleteItem(int item) { return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(item))); }
+BOOL CTabCtrl::DeleteItem(int item) {
+  return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(item)));
+}
 BOOL CTabCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(TCM_DELETEALLITEMS)); }
 int CTabCtrl::GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
 int CTabCtrl::SetCurSel(int item) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(item))); }

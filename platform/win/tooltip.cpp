@@ -48,7 +48,7 @@ struct TipState {
   UINT initial = GetDoubleClickTime();
   UINT autoPop = 10 * GetDoubleClickTime();
   UINT reshow = GetDoubleClickTime() / 5;
-  int current = -1;         // the tool under the mouse, waiting or shown
+  int current = -1;  // the tool under the mouse, waiting or shown
   bool shown = false;
   bool suppressed = false;  // a press hid the tip: none again on this tool
   POINT lastPoint{};
@@ -148,8 +148,11 @@ std::string askText(HWND tip, Tool& tool) {
 std::string withoutPrefixes(const std::string& text) {
   std::string shown;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    else if (text[i] == '&') continue;
+    if (text[i] == '&' && i + 1 < text.size()) {
+      ++i;
+    } else if (text[i] == '&') {
+      continue;
+    }
     shown += text[i];
   }
   return shown;
@@ -157,9 +160,7 @@ std::string withoutPrefixes(const std::string& text) {
 
 // ---- Showing and hiding ----
 
-UINT textFormat(const TipState& state) {
-  return DT_NOPREFIX | (state.maxWidth >= 0 ? DT_WORDBREAK : DT_SINGLELINE);
-}
+UINT textFormat(const TipState& state) { return DT_NOPREFIX | (state.maxWidth >= 0 ? DT_WORDBREAK : DT_SINGLELINE); }
 
 SIZE tipSize(const TipState& state, const std::string& text) {
   HDC dc = GetDC(nullptr);
@@ -322,7 +323,8 @@ LRESULT relayingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NCDESTROY) {
     RemoveProp(window, kRelayTipProperty);
     RemoveProp(window, kRelayProcedureProperty);
-    if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC)) == &relayingProcedure && previous != nullptr) {
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC)) == &relayingProcedure &&
+        previous != nullptr) {
       SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     }
   }
@@ -518,8 +520,16 @@ LRESULT toolMessage(HWND tip, TipState& state, UINT message, WPARAM wParam, LPAR
 
 bool isToolMessage(UINT message) {
   switch (message) {
-    case TTM_ADDTOOL: case TTM_DELTOOL: case TTM_NEWTOOLRECT: case TTM_GETTOOLINFO: case TTM_SETTOOLINFO:
-    case TTM_UPDATETIPTEXT: case TTM_GETTEXT: case TTM_GETTOOLCOUNT: case TTM_ENUMTOOLS: case TTM_GETCURRENTTOOL:
+    case TTM_ADDTOOL:
+    case TTM_DELTOOL:
+    case TTM_NEWTOOLRECT:
+    case TTM_GETTOOLINFO:
+    case TTM_SETTOOLINFO:
+    case TTM_UPDATETIPTEXT:
+    case TTM_GETTEXT:
+    case TTM_GETTOOLCOUNT:
+    case TTM_ENUMTOOLS:
+    case TTM_GETCURRENTTOOL:
     case TTM_HITTEST: return true;
     default: return false;
   }
@@ -530,18 +540,25 @@ LRESULT tipProcedure(HWND tip, TipState& state, UINT message, WPARAM wParam, LPA
   switch (message) {
     case WM_PAINT: paintControl(tip, state.font, [&](HDC dc) { paintTip(tip, state, dc); }); return 0;
     case WM_ERASEBKGND: return TRUE;
-    case WM_SETFONT:
-      state.font = reinterpret_cast<HFONT>(wParam);
-      return 0;
+    case WM_SETFONT: state.font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_NCHITTEST: {
+      const bool transparent =
+          state.current >= 0 && (state.tools[static_cast<std::size_t>(state.current)].flags & TTF_TRANSPARENT) != 0;
+      return transparent ? HTTRANSPARENT : HTCLIENT;
+    }
     case WM_MOUSEMOVE:
       leave(tip, state);  // the mouse on the tip itself
       return 0;
     case WM_TIMER:
-      if (wParam == kShowTimer) show(tip, state);
-      else if (wParam == kPopTimer) hide(tip, state);
-      else if (wParam == kWatchTimer) watch(tip, state);
+      if (wParam == kShowTimer) {
+        show(tip, state);
+      } else if (wParam == kPopTimer) {
+        hide(tip, state);
+      } else if (wParam == kWatchTimer) {
+        watch(tip, state);
+      }
       return 0;
     case WM_DESTROY:
       KillTimer(tip, kShowTimer);
@@ -568,8 +585,14 @@ LRESULT tipProcedure(HWND tip, TipState& state, UINT message, WPARAM wParam, LPA
       return previous;
     }
     case TTM_GETMAXTIPWIDTH: return state.maxWidth;
-    case TTM_SETTIPBKCOLOR: state.back = static_cast<COLORREF>(wParam); InvalidateRect(tip, nullptr, TRUE); return 0;
-    case TTM_SETTIPTEXTCOLOR: state.text = static_cast<COLORREF>(wParam); InvalidateRect(tip, nullptr, TRUE); return 0;
+    case TTM_SETTIPBKCOLOR:
+      state.back = static_cast<COLORREF>(wParam);
+      InvalidateRect(tip, nullptr, TRUE);
+      return 0;
+    case TTM_SETTIPTEXTCOLOR:
+      state.text = static_cast<COLORREF>(wParam);
+      InvalidateRect(tip, nullptr, TRUE);
+      return 0;
     case TTM_GETTIPBKCOLOR: return colourOr(state.back, COLOR_INFOBK);
     case TTM_GETTIPTEXTCOLOR: return colourOr(state.text, COLOR_INFOTEXT);
     case TTM_SETMARGIN:
@@ -663,7 +686,9 @@ void CToolTipCtrl::SetDelayTime(UINT delay) {
 void CToolTipCtrl::SetDelayTime(DWORD duration, int time) {
   SendMessage(TTM_SETDELAYTIME, duration, MAKELPARAM(static_cast<WORD>(time), 0));
 }
-int CToolTipCtrl::GetDelayTime(DWORD duration) const { return static_cast<int>(SendMessage(TTM_GETDELAYTIME, duration)); }
+int CToolTipCtrl::GetDelayTime(DWORD duration) const {
+  return static_cast<int>(SendMessage(TTM_GETDELAYTIME, duration));
+}
 
 void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* window, UINT_PTR toolId) {
   TOOLINFO info;

@@ -21,8 +21,9 @@
 // owner placed the window itself). It goes after TTDT_AUTOPOP (10 x initial), when the mouse leaves the
 // tool (a relayed move elsewhere, or the tooltip's own check of the mouse every 100 ms), on a relayed
 // button press (no tip again until the mouse comes to another tool), on TTM_POP or TTM_ACTIVATE(FALSE),
-// with TTN_POP. Moving straight onto another tool while a tip shows brings its tip after TTDT_RESHOW
-// (initial / 5). Unless TTS_ALWAYSTIP, tips show only while the tooltip's owner's top-level window is the
+// with TTN_POP; the mouse on the tip itself ends it too, unless the tool has TTF_TRANSPARENT (the tip
+// then lets the mouse through). Moving straight onto another tool while a tip shows brings its tip after
+// TTDT_RESHOW (initial / 5). Unless TTS_ALWAYSTIP, tips show only while the tooltip's owner's top-level window is the
 // active window. TTM_SETMAXTIPWIDTH sets a width at which the text wraps into lines (-1, the default:
 // one line). Without TTS_NOPREFIX an '&' is taken out of the text ("&&" shows one). The shown text is
 // also the tip window's window text. Tracking tips (TTF_TRACK, TTM_TRACKACTIVATE) and balloons are not
