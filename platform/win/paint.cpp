@@ -325,52 +325,15 @@ void drawOuterFrame(HDC dc, const Window& w, RECT& rect) {
   }
 }
 
-// One bar: arrows at both ends, the track, and the thumb where the position puts it.
-void drawScrollBar(HDC dc, const Window& w, int bar, const RECT& area) {
-  const bool vertical = bar == SB_VERT;
-  const int arrow = metrics::kScrollBar;
-  const UINT disabled = w.scroll[bar].disabled;
-  const bool whole = (w.style & WS_DISABLED) != 0;
-  FillRect(dc, &area, GetSysColorBrush(COLOR_SCROLLBAR));
-  RECT first = area;
-  RECT last = area;
-  if (vertical) {
-    first.bottom = first.top + arrow;
-    last.top = last.bottom - arrow;
-  } else {
-    first.right = first.left + arrow;
-    last.left = last.right - arrow;
-  }
-  UINT inactiveFirst = whole || (disabled & ESB_DISABLE_UP) != 0 ? DFCS_INACTIVE : 0;
-  UINT inactiveLast = whole || (disabled & ESB_DISABLE_DOWN) != 0 ? DFCS_INACTIVE : 0;
-  DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactiveFirst);
-  DrawFrameControl(dc, &last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactiveLast);
-  const int track = (vertical ? area.bottom - area.top : area.right - area.left) - 2 * arrow;
-  int offset = 0;
-  int length = 0;
-  thumbOf(w, bar, std::max(track, 0), &offset, &length);
-  if (length == 0) return;
-  RECT thumb = area;
-  if (vertical) {
-    thumb.top = area.top + arrow + offset;
-    thumb.bottom = thumb.top + length;
-  } else {
-    thumb.left = area.left + arrow + offset;
-    thumb.right = thumb.left + length;
-  }
-  FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
-  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
-}
-
 void drawScrollBars(HDC dc, const Window& w, const RECT& inside) {
   const bool both = (w.style & WS_VSCROLL) != 0 && (w.style & WS_HSCROLL) != 0;
   if ((w.style & WS_VSCROLL) != 0) {
     RECT bar{inside.right - metrics::kScrollBar, inside.top, inside.right, inside.bottom - (both ? metrics::kScrollBar : 0)};
-    drawScrollBar(dc, w, SB_VERT, bar);
+    drawScrollBar(dc, w, SB_VERT, bar, GetSysColorBrush(COLOR_SCROLLBAR));
   }
   if ((w.style & WS_HSCROLL) != 0) {
     RECT bar{inside.left, inside.bottom - metrics::kScrollBar, inside.right - (both ? metrics::kScrollBar : 0), inside.bottom};
-    drawScrollBar(dc, w, SB_HORZ, bar);
+    drawScrollBar(dc, w, SB_HORZ, bar, GetSysColorBrush(COLOR_SCROLLBAR));
   }
   if (both) {
     RECT corner{inside.right - metrics::kScrollBar, inside.bottom - metrics::kScrollBar, inside.right, inside.bottom};

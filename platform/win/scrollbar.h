@@ -11,8 +11,10 @@
 // SB_LINERIGHT), on the track SB_PAGEUP/SB_PAGEDOWN, on the thumb it follows the mouse with SB_THUMBTRACK
 // (GetScrollInfo's SIF_TRACKPOS answers the dragged position) and ends with SB_THUMBPOSITION; every press
 // ends with SB_ENDSCROLL when the button is released. The window itself moves the position (SetScrollPos)
-// as it scrolls. No auto-repeat while a button is held. SB_CTL is for scroll bar controls: it is passed to
-// the control as SBM_* messages. The functions here may be called from any thread.
+// as it scrolls. No auto-repeat while a button is held. Arrows are SM_CXVSCROLL long, shorter on a bar
+// too short for two. SB_CTL is for scroll bar controls (platform/win/scrollbarctrl.h): it is passed to the
+// control as SBM_* messages, which the control answers with the same rules, its bar being its whole
+// client area. The functions here may be called from any thread.
 #pragma once
 
 #include "platform/win/messages.h"
@@ -63,11 +65,25 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 BOOL EnableScrollBar(HWND window, int bar, UINT arrows);
 
+// ---- For the frame (paint.cpp) and the scroll bar control (scrollbarctrl.cpp) ----
+// `bar` is SB_HORZ or SB_VERT for a window's own bars, SB_CTL for a scroll bar control's; the control
+// calls these on its own thread.
 namespace platform::win {
 struct Window;
 // DefWindowProc's press on a scroll bar (hit HTVSCROLL or HTHSCROLL at a screen point).
 void trackScrollBar(HWND window, int hit, POINT screen);
-// The thumb of a bar as the frame draws it: offset from the start of the track and length, in pixels.
-// Both 0 when the bar shows no thumb (disabled or too short).
-void thumbOf(const Window& window, int bar, int trackLength, int* offset, int* length);
+// Follows a press on a bar at a screen point until the button is released, sending the scroll codes.
+void trackBar(HWND window, int bar, POINT screen);
+// WM_HSCROLL / WM_VSCROLL with a code: to the window for its own bars, to the control's parent (with the
+// control's handle) for SB_CTL.
+void sendScrollCode(HWND window, int bar, WORD code, int position);
+// SetScrollInfo, GetScrollInfo, SetScrollPos and EnableScrollBar on one bar. Only a window's own bars
+// are shown or hidden as they become needed or not.
+int setBarInfo(HWND window, int bar, const SCROLLINFO& info, bool redraw);
+bool getBarInfo(HWND window, int bar, SCROLLINFO* info);
+int setBarPos(HWND window, int bar, int position, bool redraw);
+bool enableBarArrows(HWND window, int bar, UINT arrows);
+// Draws a bar of a copy of a window's record in `area`: arrows at both ends, the track filled with
+// `track`, the thumb where the position (or the dragged position) puts it.
+void drawScrollBar(HDC dc, const Window& window, int bar, const RECT& area, HBRUSH track);
 }  // namespace platform::win

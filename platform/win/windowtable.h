@@ -40,7 +40,7 @@ struct WindowClass {
 
 enum class Life { creating, alive, destroying, destroyed };
 
-// One of a window's own scroll bars (platform/win/scrollbar.h).
+// One of a window's own scroll bars, or a scroll bar control's (platform/win/scrollbar.h).
 struct ScrollState {
   int min = 0;
   int max = 100;
@@ -76,7 +76,7 @@ struct Window {
   bool maximized = false;
   bool redraw = true;  // WM_SETREDRAW
   RECT normalRect{};   // where a minimised or maximised window goes back to
-  ScrollState scroll[2];  // SB_HORZ, SB_VERT
+  ScrollState scroll[3];  // SB_HORZ, SB_VERT, and SB_CTL for a scroll bar control
   std::vector<std::pair<std::string, HANDLE>> props;
 
   // Painting: the part of the client area to repaint (client coordinates), null when nothing is to be
