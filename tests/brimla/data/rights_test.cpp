@@ -486,6 +486,18 @@ TEST_F(CheckSecurityTest, Table) {
   }
 }
 
+TEST_F(CheckSecurityTest, EachSpecialCodeReadsItsOwnByte) {
+  for (int held = 101; held <= 107; ++held) {
+    sessionLogin = LoginRecord{};
+    sessionLogin.securityOn = 1;
+    *specialRightByte(sessionLogin, held) = 1;
+    for (int code = 101; code <= 107; ++code) {
+      EXPECT_EQ(checkSecurity(static_cast<std::int16_t>(code), 0, -1), code == held ? 1 : 0) << held << " " << code;
+    }
+  }
+  EXPECT_TRUE(asked_.empty());
+}
+
 TEST_F(CheckSecurityTest, SecurityOffOrFullAccessAllowsEverything) {
   for (int setting = 0; setting < 2; ++setting) {
     sessionLogin.securityOn = setting == 0 ? 0 : 1;
