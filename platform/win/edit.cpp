@@ -140,6 +140,7 @@ class Editor {
   LRESULT setText(LPCSTR text) {
     text_ = converted(text != nullptr ? text : "");
     anchor_ = caret_ = 0;
+    caretAtLineEnd_ = false;
     xOffset_ = 0;
     firstLine_ = 0;
     modified_ = false;
@@ -172,7 +173,7 @@ class Editor {
   LRESULT lineCount() const { return static_cast<LRESULT>(lines_.size()); }
   LRESULT lineIndex(WPARAM line) const {
     const int index = static_cast<int>(static_cast<INT_PTR>(line));
-    const int wanted = index < 0 ? lineOf(caret_) : index;
+    const int wanted = index < 0 ? caretLine() : index;
     if (wanted >= static_cast<int>(lines_.size())) return -1;
     return lines_[static_cast<std::size_t>(wanted)].start;
   }
@@ -285,6 +286,7 @@ class Editor {
     text_ = std::move(undo_.text);
     anchor_ = undo_.anchor;
     caret_ = undo_.caret;
+    caretAtLineEnd_ = false;
     undo_ = std::move(current);
     breakTyping();
     modified_ = true;
@@ -356,8 +358,14 @@ class Editor {
       case VK_NEXT:
         if (multiLine()) vertical((key == VK_NEXT ? 1 : -1) * visibleLines(), shift);
         return true;
-      case VK_HOME: moveTo(ctrl || !multiLine() ? 0 : lineAt(lineOf(caret_)).start, shift); return true;
-      case VK_END: moveTo(ctrl || !multiLine() ? length() : lineEnd(lineOf(caret_)), shift); return true;
+      case VK_HOME: moveTo(ctrl || !multiLine() ? 0 : lineAt(caretLine()).start, shift); return true;
+      case VK_END:
+        if (ctrl || !multiLine()) {
+          moveTo(length(), shift);
+        } else {
+          moveTo(lineEnd(caretLine()), shift, true);
+        }
+        return true;
       case VK_DELETE: deleteKey(shift); return true;
       case VK_INSERT:
         if (shift) paste();
@@ -400,7 +408,7 @@ class Editor {
       SetFocus(window_);
       if (GetFocus() != window_) return;
     }
-    const int at = positionAt(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    const auto [at, atLineEnd] = hit(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
     breakTyping();
     desiredX_ = -1;
     if (doubleClick) {
@@ -408,14 +416,15 @@ class Editor {
       select(start, end, true);
       return;
     }
-    select(keyDown(VK_SHIFT) ? anchor_ : at, at, true);
+    select(keyDown(VK_SHIFT) ? anchor_ : at, at, true, atLineEnd);
     tracking_ = true;
     SetCapture(window_);
   }
   void mouseMove(LPARAM point) {
     if (!tracking_) return;
     mouse_ = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
-    select(anchor_, positionAt(mouse_), true);
+    const auto [at, atLineEnd] = hit(mouse_);
+    select(anchor_, at, true, atLineEnd);
     const bool beyond = beyondText(mouse_);
     if (beyond && !dragScrolling_) SetTimer(window_, kDragScrollTimer, kDragScrollInterval, nullptr);
     if (!beyond && dragScrolling_) KillTimer(window_, kDragScrollTimer);
@@ -436,13 +445,14 @@ class Editor {
       return true;
     }
     const RECT format = formatRect();
-    int to = mouse_.x < format.left ? charLeft(caret_) : charRight(caret_);
     if (multiLine() && (mouse_.y < format.top || mouse_.y >= format.bottom)) {
-      const int line = lineOf(caret_) + (mouse_.y < format.top ? -1 : 1);
+      const int line = caretLine() + (mouse_.y < format.top ? -1 : 1);
       if (line < 0 || line >= static_cast<int>(lines_.size())) return true;
-      to = positionAt(POINT{mouse_.x, lineTop(line)});
+      const auto [at, atLineEnd] = hit(POINT{mouse_.x, lineTop(line)});
+      select(anchor_, at, true, atLineEnd);
+      return true;
     }
-    select(anchor_, to, true);
+    select(anchor_, mouse_.x < format.left ? charLeft(caret_) : charRight(caret_), true);
     return true;
   }
 
@@ -578,6 +588,7 @@ class Editor {
   int xOffset_ = 0;    // pixels scrolled off at the left
   int firstLine_ = 0;  // the top line shown (multi-line)
   int desiredX_ = -1;  // the column Up and Down keep to
+  bool caretAtLineEnd_ = false;  // a caret where a line wraps belongs to the line it ends
   Snapshot undo_;
   bool canUndo_ = false;
   bool typing_ = false;  // the last step was typing that the next typed character continues
@@ -771,23 +782,30 @@ class Editor {
   }
   int lineTop(int line) const { return formatRect().top + (multiLine() ? (line - firstLine_) * lineHeight_ : 0); }
 
-  POINT pointOf(int position) const {
+  POINT pointOf(int position) const { return pointOf(position, lineOf(position)); }
+  POINT pointOf(int position, int line) const {
     MeasuringDc dc(window_, font_);
-    const int line = lineOf(position);
     const std::vector<int> x = lineExtents(dc.get(), line);
     const int column = std::clamp(position - lineAt(line).start, 0, static_cast<int>(x.size()) - 1);
     return POINT{lineLeft(x.back()) + x[static_cast<std::size_t>(column)], lineTop(line)};
   }
   // The character boundary nearest a client point (the text beyond the visible part included).
-  int positionAt(POINT point) const {
-    int line = 0;
-    if (multiLine()) {
-      const int row = point.y < formatRect().top ? -1 : (point.y - formatRect().top) / lineHeight_;
-      line = std::clamp(firstLine_ + row, 0, static_cast<int>(lines_.size()) - 1);
-    }
+  int positionAt(POINT point) const { return hit(point).first; }
+  // The same, and whether it is the end of the line the point is on.
+  std::pair<int, bool> hit(POINT point) const {
+    const int line = lineAtPoint(point);
+    const int position = positionInLine(line, point.x);
+    return {position, position == lineEnd(line)};
+  }
+  int lineAtPoint(POINT point) const {
+    if (!multiLine()) return 0;
+    const int row = point.y < formatRect().top ? -1 : (point.y - formatRect().top) / lineHeight_;
+    return std::clamp(firstLine_ + row, 0, static_cast<int>(lines_.size()) - 1);
+  }
+  int positionInLine(int line, int clientX) const {
     MeasuringDc dc(window_, font_);
     const std::vector<int> x = lineExtents(dc.get(), line);
-    const int relative = point.x - lineLeft(x.back());
+    const int relative = clientX - lineLeft(x.back());
     int column = 0;
     while (column + 1 < static_cast<int>(x.size()) &&
            relative >= (x[static_cast<std::size_t>(column)] + x[static_cast<std::size_t>(column) + 1] + 1) / 2) {
@@ -835,17 +853,25 @@ class Editor {
     if (position > 0 && position < length() && at(position - 1) == '\r' && at(position) == '\n') --position;
     return position;
   }
-  void select(int anchor, int caret, bool reveal) {
+  // The caret's line: a caret at the end of a wrapped line shows there, not at the start of the next one.
+  int caretLine() const {
+    const int line = lineOf(caret_);
+    const bool wrapEnd = caretAtLineEnd_ && line > 0 && lineEnd(line - 1) == caret_;
+    return wrapEnd ? line - 1 : line;
+  }
+  POINT caretPoint() const { return pointOf(caret_, caretLine()); }
+  void select(int anchor, int caret, bool reveal, bool atLineEnd = false) {
     anchor_ = clampPosition(anchor);
     caret_ = clampPosition(caret);
+    caretAtLineEnd_ = atLineEnd;
     if (reveal) revealCaret();
     placeCaret();
     InvalidateRect(window_, nullptr, FALSE);
   }
-  void moveTo(int position, bool extend) {
+  void moveTo(int position, bool extend, bool atLineEnd = false) {
     breakTyping();
     desiredX_ = -1;
-    select(extend ? anchor_ : position, position, true);
+    select(extend ? anchor_ : position, position, true, atLineEnd);
   }
   void horizontal(bool right, bool extend, bool byWord) {
     const auto [start, end] = ordered();
@@ -858,13 +884,13 @@ class Editor {
   }
   void vertical(int lines, bool extend) {
     breakTyping();
-    const int from = lineOf(caret_);
-    if (desiredX_ < 0) desiredX_ = pointOf(caret_).x;
+    const int from = caretLine();
+    if (desiredX_ < 0) desiredX_ = caretPoint().x;
     const int to = std::clamp(from + lines, 0, static_cast<int>(lines_.size()) - 1);
     if (std::abs(lines) > 1) scrollLinesTo(firstLine_ + (to - from));
-    const int position = positionAt(POINT{desiredX_, lineTop(to)});
+    const int position = positionInLine(to, desiredX_);
     const int kept = desiredX_;
-    select(extend ? anchor_ : position, position, true);
+    select(extend ? anchor_ : position, position, true, position == lineEnd(to));
     desiredX_ = kept;
   }
 
@@ -954,6 +980,7 @@ class Editor {
     }
     text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
     anchor_ = caret_ = start + static_cast<int>(insert.size());
+    caretAtLineEnd_ = false;
     desiredX_ = -1;
     modified_ = true;
     relayout();
@@ -992,7 +1019,7 @@ class Editor {
     xOffset_ = widest <= room ? 0 : std::clamp(xOffset_, 0, widest - room + 1);
   }
   void revealCaret() {
-    const int line = lineOf(caret_);
+    const int line = caretLine();
     if (multiLine()) {
       if (line < firstLine_) firstLine_ = line;
       if (line >= firstLine_ + visibleLines()) firstLine_ = line - visibleLines() + 1;
@@ -1081,7 +1108,7 @@ class Editor {
 
   void placeCaret() {
     if (!focused_) return;
-    const POINT at = pointOf(caret_);
+    const POINT at = caretPoint();
     SetCaretPos(at.x, at.y);
   }
 

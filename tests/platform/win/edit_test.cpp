@@ -585,6 +585,28 @@ TEST_F(Edits, AMultiLineEditWithoutHorizontalScrollingWrapsWordsAtItsWidth) {
     lines.emplace_back(start, static_cast<int>(SendMessage(edit, EM_LINELENGTH, start, 0)));
   }
   EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{0, 8}, {8, 4}, {12, 8}, {20, 4}}));
+  // End puts the caret at the end of its own line, where the next one starts; Down and Home go on from
+  // that line.
+  SetFocus(edit);
+  struct Step {
+    Key key;
+    int caret;
+    POINT shown;  // the caret's place: the line's end, not the next line's start
+  };
+  const Step steps[] = {
+      {{VK_HOME, input::kControl}, 0, {kMargin, 0}},
+      {{VK_END}, 8, {kMargin + 8 * kCell, 0}},
+      {{VK_DOWN}, 12, {kMargin + 4 * kCell, kLine}},
+      {{VK_HOME}, 8, {kMargin, kLine}},
+      {{VK_UP}, 0, {kMargin, 0}},
+  };
+  for (const Step& step : steps) {
+    pressAll({step.key});
+    RECT caret{};
+    ASSERT_TRUE(platform::caretOf(edit, &caret, nullptr));
+    EXPECT_EQ(selectionOf(edit), std::make_pair(step.caret, step.caret)) << step.key.vk;
+    EXPECT_EQ(CPoint(caret.left, caret.top), CPoint(step.shown)) << step.key.vk;
+  }
   // With ES_AUTOHSCROLL the same text stays on one line.
   HWND wide = make(ES_MULTILINE | ES_AUTOHSCROLL, 8 * kCell + 2 * kMargin, 6 * kLine, kEditId + 1);
   SetWindowText(wide, "aaa bbb ccc dddddddddddd");
