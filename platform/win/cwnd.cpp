@@ -8,10 +8,12 @@
 #include <unordered_map>
 
 #include "platform/core/cformat.h"
+#include "platform/core/trace.h"
 #include "platform/gdi/cdc.h"
 #include "platform/gdi/cgdiobject.h"
 #include "platform/win/cursor.h"
 #include "platform/win/defwindowproc.h"
+#include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
@@ -281,8 +283,20 @@ BOOL CWnd::DestroyWindow() {
 
 // ---- Messages ----
 
+// A framework exception that leaves a handler abandons the message: a user exception silently (the user has
+// been told already), any other with a trace line. WM_CREATE then answers -1, so the creation fails.
 LRESULT AfxCallWndProc(CWnd* object, HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-  return object->WindowProc(message, wParam, lParam);
+  try {
+    return object->WindowProc(message, wParam, lParam);
+  } catch (CException* failure) {
+    if (!failure->IsKindOf(RUNTIME_CLASS(CUserException))) {
+      char text[256] = {};
+      failure->GetErrorMessage(text, sizeof text);
+      TRACE("message 0x%04X abandoned by an exception: %s\n", message, text);
+    }
+    failure->Delete();
+    return message == WM_CREATE ? -1 : 0;
+  }
 }
 
 LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/defwindowproc.h"
+#include "platform/win/dialog.h"
 #include "platform/win/msgqueue.h"
 
 namespace {
@@ -186,6 +187,46 @@ TEST_F(CWndTest, AFailedCreationDetachesAndCallsPostNcDestroy) {
   EXPECT_FALSE(refusing.CreateEx(0, nullptr, "refused", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   EXPECT_TRUE(refusing.postNcDestroy);
   EXPECT_EQ(refusing.m_hWnd, nullptr);
+}
+
+// Handlers that give up with a framework exception: a user exception, or a file exception.
+class Abandoning : public CWnd {
+ public:
+  bool failCreate = false;
+  int handled = 0;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) {
+    if (failCreate) AfxThrowUserException();
+    return CWnd::OnCreate(cs);
+  }
+  LRESULT OnUser(WPARAM wParam, LPARAM) {
+    ++handled;
+    if (wParam == 1) AfxThrowUserException();
+    if (wParam == 2) AfxThrowFileException(CFileException::fileNotFound);
+    return 7;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Abandoning, CWnd)
+  ON_WM_CREATE()
+  ON_MESSAGE(WM_USER, OnUser)
+END_MESSAGE_MAP()
+
+TEST_F(CWndTest, AFrameworkExceptionAbandonsItsMessageAndTheWindowGoesOn) {
+  Abandoning window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "abandoning", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  EXPECT_EQ(window.SendMessage(WM_USER, 1), 0);
+  EXPECT_EQ(window.SendMessage(WM_USER, 2), 0);
+  EXPECT_EQ(window.SendMessage(WM_USER, 0), 7);
+  EXPECT_EQ(window.handled, 3);
+  window.DestroyWindow();
+
+  Abandoning refused;
+  refused.failCreate = true;
+  EXPECT_FALSE(refused.CreateEx(0, nullptr, "refused", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  EXPECT_EQ(refused.m_hWnd, nullptr);
 }
 
 LRESULT originalProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
