@@ -121,10 +121,6 @@ class RecordOperation {
   // Locks record 0 (waiting) and reads the header; on failure record 0 is free again.
   FileStatus lockHeader(FileHeader& header) {
     if (FileStatus status = lockFileRecord(0, slot_, true); status != FS_OK) return fileError(status, slot_);
-    return readLockedHeader(header);
-  }
-  // Reads the header while record 0 is held; on failure record 0 is free again.
-  FileStatus readLockedHeader(FileHeader& header) {
     FileStatus status = readFileHeader(header, slot_);
     if (status == FS_OK && !usableCapacity(header)) status = FS_FILE_ERROR;
     if (status != FS_OK) {
@@ -204,21 +200,24 @@ FileStatus RecordOperation::add(std::int32_t& recordNumber) {
 
 FileStatus RecordOperation::remove(std::int32_t recordNumber) {
   if (!hasFields()) return hoverFileRecord(recordNumber, slot_, false) == FS_OK ? FS_OK : fileError(FS_NO_FIELD, slot_);
-  if (FileStatus status = lockFileRecord(0, slot_, true); status != FS_OK) return fileError(status, slot_);
-  // The record is read once, under record 0: a record free already is answered at once.
-  const FileStatus read = readRecord(buffer(), recordNumber, length(), slot_, true);
-  if (read == FS_OK && isFreeRecord(buffer())) {
-    unlockFileRecord(0, slot_);
-    return FS_OK;
-  }
   FileHeader header;
-  if (FileStatus status = readLockedHeader(header); status != FS_OK) return status;
+  if (FileStatus status = lockHeader(header); status != FS_OK) return status;
   auto failed = [&](FileStatus status) {
     unlockFileRecord(0, slot_);
     return fileError(status, slot_);
   };
-  if (recordNumber > header.capacity) return failed(FS_SHORT_READ);
-  if (read != FS_OK) return failed(read);
+  auto freeAlready = [&] {
+    unlockFileRecord(0, slot_);
+    return FS_OK;
+  };
+  if (recordNumber > header.capacity) {
+    return hoverFileRecord(recordNumber, slot_, false) == FS_OK ? freeAlready() : failed(FS_SHORT_READ);
+  }
+  // The record is read once, under record 0; one free already is answered at once.
+  if (FileStatus status = readRecord(buffer(), recordNumber, length(), slot_, true); status != FS_OK) {
+    return failed(status);
+  }
+  if (isFreeRecord(buffer())) return freeAlready();
   if (FileStatus status = writeMarkedDeleted(recordNumber); status != FS_OK) return failed(status);
   unlockFileRecord(recordNumber, slot_);
   if (recordNumber == header.highWater) {
