@@ -10,7 +10,9 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/commctrl.h"
+#include "platform/win/cursor.h"
 #include "platform/win/input.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/scrollbar.h"
 
 namespace platform::commctrl {
@@ -19,6 +21,7 @@ namespace {
 constexpr int kCellPadding = 6;  // each side of a cell's text
 constexpr int kDividerGrip = 3;  // pixels either side of a divider that start a resize
 constexpr int kWheelRows = 3;
+constexpr DWORD kSearchTimeout = 1000;  // ms between typed characters of one search
 constexpr UINT kSelectionStates = LVIS_SELECTED | LVIS_FOCUSED;
 
 struct Column {
@@ -58,6 +61,8 @@ struct ListState {
   int trackStartX = 0;
   int trackStartWidth = 0;
   bool updatingBars = false;
+  std::string search;  // the characters typed so far (incremental search)
+  DWORD searchTime = 0;
 };
 
 DWORD styleOf(HWND list) { return static_cast<DWORD>(GetWindowLongPtr(list, GWL_STYLE)); }
@@ -505,14 +510,15 @@ LRESULT nextItem(const ListState& state, int start, UINT flags) {
   return -1;
 }
 
+bool startsWithCaseBlind(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && equalCaseBlind(text.substr(0, prefix.size()), prefix);
+}
+
 bool matches(const Item& item, const LVFINDINFO& find) {
   if ((find.flags & LVFI_PARAM) != 0) return item.param == find.lParam;
   const std::string wanted = textOf(find.psz);
-  const std::string& text = item.texts[0];
-  if ((find.flags & LVFI_PARTIAL) != 0) {
-    return text.size() >= wanted.size() && equalCaseBlind(text.substr(0, wanted.size()), wanted);
-  }
-  return equalCaseBlind(text, wanted);
+  if ((find.flags & LVFI_PARTIAL) != 0) return startsWithCaseBlind(item.texts[0], wanted);
+  return equalCaseBlind(item.texts[0], wanted);
 }
 
 LRESULT findItem(const ListState& state, int start, const LVFINDINFO* find) {
@@ -834,6 +840,37 @@ void keyDown(HWND list, ListState& state, WPARAM key, LPARAM lParam) {
   if (IsWindow(list)) ensureVisible(list, state, target, false);
 }
 
+// The first item from `start` on (wrapping) whose text starts with `prefix`, or -1.
+int itemStartingWith(const ListState& state, int start, const std::string& prefix) {
+  const int count = itemCount(state);
+  for (int n = 0; n < count; ++n) {
+    const int i = (start + n) % count;
+    if (startsWithCaseBlind(state.items[static_cast<std::size_t>(i)].texts[0], prefix)) return i;
+  }
+  return -1;
+}
+
+// Typed characters select the next item whose text starts with them; one character typed again and
+// again steps through the items starting with it. No match beeps.
+void typeAhead(HWND list, ListState& state, WPARAM character) {
+  if (character < 0x20 || character > 0xFF || state.items.empty()) return;
+  const DWORD now = GetMessageTime();
+  const bool continuing = !state.search.empty() && now - state.searchTime < kSearchTimeout;
+  state.search = (continuing ? state.search : std::string()) + static_cast<char>(character);
+  state.searchTime = now;
+  const int focus = focusedItem(state);
+  const bool repeated =
+      std::all_of(state.search.begin(), state.search.end(), [&](char c) { return c == state.search[0]; });
+  int found = itemStartingWith(state, continuing ? std::max(focus, 0) : focus + 1, state.search);
+  if (found < 0 && repeated) found = itemStartingWith(state, focus + 1, state.search.substr(0, 1));
+  if (found < 0) {
+    MessageBeep(0);
+    return;
+  }
+  selectOnly(list, state, found);
+  if (IsWindow(list)) ensureVisible(list, state, found, false);
+}
+
 // ---- Drawing ----
 
 UINT alignment(int format) {
@@ -1100,6 +1137,7 @@ LRESULT windowMessage(HWND list, ListState& state, UINT message, WPARAM wParam, 
       return 0;
     }
     case WM_KEYDOWN: keyDown(list, state, wParam, lParam); return 0;
+    case WM_CHAR: typeAhead(list, state, wParam); return 0;
     default: return DefWindowProc(list, message, wParam, lParam);
   }
 }

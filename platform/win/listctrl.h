@@ -27,7 +27,10 @@
 // (Ctrl toggles, Shift extends, as above); a press below the items or beside them clears the selection
 // (unless Ctrl is held); the release sends NM_CLICK, a double click NM_DBLCLK (NMITEMACTIVATE, iItem -1
 // when no item is hit), the right button NM_RCLICK. Without LVS_EX_FULLROWSELECT only the first column
-// hits an item. WM_SETFOCUS and WM_KILLFOCUS send NM_SETFOCUS and NM_KILLFOCUS.
+// hits an item. WM_SETFOCUS and WM_KILLFOCUS send NM_SETFOCUS and NM_KILLFOCUS. Typed characters search:
+// the next item (after the focused one, wrapping) whose text starts with what was typed within a second
+// of the character before is selected alone; one character typed again and again steps through the items
+// starting with it; no match beeps.
 //
 // Header row (unless LVS_NOCOLUMNHEADER): drawn inside the control's client area (LVM_GETHEADER answers
 // null). A click on a title sends LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless
@@ -46,7 +49,7 @@
 // and not at all otherwise; LVS_EX_FULLROWSELECT highlights the whole row, else the first column's cell.
 // The focused item has a focus rectangle while the control has the focus. Views other than LVS_REPORT
 // draw and act as the report view without its header. Not provided: label editing, owner data
-// (LVS_OWNERDATA), owner drawing, check boxes, incremental search by typed characters, drag and drop.
+// (LVS_OWNERDATA), owner drawing, check boxes, drag and drop.
 //
 // WM_GETDLGCODE: DLGC_WANTARROWS | DLGC_WANTCHARS. The class is registered for the process when the
 // library loads; a list view is used on its window's thread.

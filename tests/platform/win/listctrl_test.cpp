@@ -324,3 +324,36 @@ TEST_F(Lists, TheSelectionShowsInTheHighlightWithTheFocusAndGreyWithout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lists, TypedCharactersSelectTheNextItemStartingWithThem) {
+  make(0, 0);
+  for (const char* name : {"Adams", "Baker", "Barnes", "Clark", "Bell"}) list.InsertItem(list.GetItemCount(), name);
+  list.SetFocus();
+  struct Step {
+    const char* typed;
+    unsigned pauseBefore;
+    int expected;
+    int beeps;
+  };
+  const std::vector<Step> steps = {
+      {"b", 0, 1, 0},      // Baker
+      {"b", 0, 2, 0},      // the same letter again: Barnes
+      {"b", 0, 4, 0},      // Bell
+      {"b", 0, 1, 0},      // round again
+      {"be", 1500, 4, 0},  // a new search after a pause
+      {"c", 1500, 3, 0},
+      {"z", 1500, 3, 1},   // nothing starts with it
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    platform::advanceTestClock(step.pauseBefore);
+    const int beeps = dialogtest::beepsDuring([&] { input::typeText(step.typed); });
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), step.expected);
+    EXPECT_EQ(selected(), std::vector<int>{step.expected});
+    EXPECT_EQ(beeps, step.beeps);
+  }
+}
+
+}  // namespace
