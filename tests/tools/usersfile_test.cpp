@@ -21,6 +21,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/tools/hexbytes.h"
 #include "tests/tools/suitegenrun.h"
+#include "tools/suitegen/description.h"
 #include "tools/suitegen/usersblock.h"
 
 namespace {
@@ -265,6 +266,20 @@ users JXSYSTEM.DAT security off
   EXPECT_EQ(suitegen::numberList("1,3-5", 1, 16, "right"), (std::vector<int>{1, 3, 4, 5}));
   EXPECT_THROW(suitegen::numberList("5-3", 1, 16, "right"), Error);
   EXPECT_THROW(suitegen::numberList("1,,2", 1, 16, "right"), Error);
+}
+
+TEST(UsersBlock, IsADescriptionBlockWithItsErrorsByLine) {
+  suitegen::Suite suite;
+  suite.addDescription("users AFILES/JXSYSTEM.DAT\n  user ANN SECRET\n    rights JXPR 02\n      grant 1 17\n",
+                       "users.sgd");
+  ASSERT_EQ(suite.errors().size(), 1u);
+  EXPECT_EQ(suite.errors()[0].text(), "users.sgd:4: right 17 is outside 1..16");
+  suitegen::Suite good;
+  good.addDescription("users AFILES/JXSYSTEM.DAT\n  user ANN SECRET\n", "users.sgd");
+  ASSERT_TRUE(good.ok());
+  ASSERT_EQ(good.files().size(), 1u);
+  EXPECT_EQ(good.files()[0].name, "AFILES/JXSYSTEM.DAT");
+  EXPECT_EQ(good.files()[0].bytes.size(), 27 * kLength);
 }
 
 // The command makes an installation's first user, and the framework lets that user in.

@@ -14,6 +14,7 @@
 #include "tools/suitegen/recordfileblock.h"
 #include "tools/suitegen/registerblock.h"
 #include "tools/suitegen/systemtablefiles.h"
+#include "tools/suitegen/usersblock.h"
 
 namespace suitegen {
 
@@ -28,6 +29,7 @@ constexpr auto kBlockKinds = std::to_array<BlockKind>({
     {"config", openConfigBlock},
     {"applications", openApplicationsBlock},
     {"paths", openPathsBlock},
+    {"users", openUsersBlock},
 });
 
 const BlockKind* findBlockKind(std::string_view keyword) {
