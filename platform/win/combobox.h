@@ -30,11 +30,12 @@
 // CBS_DROPDOWN highlights the first item beginning with the text.
 //
 // Notifications to the parent (WM_COMMAND with the combo box's id and handle): CBN_DROPDOWN before the list
-// shows; when it closes CBN_SELCHANGE if the selection differs from the one told last, then CBN_SELENDOK
-// (a choice) or CBN_SELENDCANCEL, then CBN_CLOSEUP once it is hidden (CB_SHOWDROPDOWN(FALSE) tells only
-// CBN_CLOSEUP); CBN_SELCHANGE for every selection the keyboard or the wheel makes; CBN_SETFOCUS and
-// CBN_KILLFOCUS as the focus comes to and leaves the combo box and its edit; CBN_EDITUPDATE and
-// CBN_EDITCHANGE as the user changes the edit's text (not when the combo box sets it); CBN_ERRSPACE.
+// shows; when it closes CBN_SELENDOK (a choice) or CBN_SELENDCANCEL, CBN_CLOSEUP once it is hidden, then
+// CBN_SELCHANGE if the selection differs from the one told last (the field already shows it;
+// CB_SHOWDROPDOWN(FALSE) tells only CBN_CLOSEUP); CBN_SELCHANGE at once for every selection the keyboard
+// or the wheel makes, dropped or not; CBN_SETFOCUS and CBN_KILLFOCUS as the focus comes to and leaves the
+// combo box and its edit (leaving closes the list first); CBN_EDITUPDATE and CBN_EDITCHANGE as the user
+// changes the edit's text (not when the combo box sets it); CBN_ERRSPACE.
 // WM_GETDLGCODE answers DLGC_WANTARROWS | DLGC_WANTCHARS, with DLGC_WANTALLKEYS for Enter and Escape
 // while the list is dropped (the edit of a CBS_DROPDOWN answers the same way for those keys).
 // Not built: CBS_SIMPLE (drawn and used as CBS_DROPDOWN), owner-drawn items, the extended UI.

@@ -362,6 +362,43 @@ TEST_F(ComboBoxes, TheEditOfADropDownTellsTheUsersChangesAndShowsChosenItems) {
   for (int code : codes()) EXPECT_TRUE(code == CBN_EDITUPDATE || code == CBN_EDITCHANGE) << code;
 }
 
+TEST_F(ComboBoxes, AButtonClickDropsTheListOfADropDownAndAChosenItemFillsTheEdit) {
+  HWND combo = makeCombo(CBS_DROPDOWN, kCompanies);
+  clickAt(fieldPoint(combo));  // on the edit: no drop
+  EXPECT_FALSE(send(combo, CB_GETDROPPEDSTATE));
+  EXPECT_EQ(GetFocus(), GetDlgItem(combo, 1001));
+  clickAt(buttonPoint(combo));
+  EXPECT_TRUE(send(combo, CB_GETDROPPEDSTATE));
+  clickAt(itemPoint(combo, 3));
+  EXPECT_EQ(textOf(combo), "07-Elm Street Co");
+  EXPECT_EQ(codes(), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+}
+
+TEST_F(ComboBoxes, AParentMayDestroyTheComboBoxWhileItTellsAChoice) {
+  class Destroying : public RecordingParent {
+   protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+      const BOOL handled = RecordingParent::OnCommand(wParam, lParam);
+      if (HIWORD(wParam) == CBN_SELENDOK) ::DestroyWindow(reinterpret_cast<HWND>(lParam));
+      return handled;
+    }
+  };
+  Destroying destroying;
+  ASSERT_TRUE(destroying.make(RECT{600, 100, 900, 400}));
+  HWND combo = CreateWindowEx(0, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, 10, 10, 150, 120,
+                              destroying.m_hWnd, nullptr, nullptr, nullptr);
+  for (const char* item : kCompanies) sendText(combo, CB_ADDSTRING, 0, item);
+  clickAt(fieldPoint(combo));
+  HWND list = listOf(combo);
+  clickAt(itemPoint(combo, 1));
+  EXPECT_FALSE(IsWindow(combo));
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_EQ(GetCapture(), nullptr);
+  std::vector<int> told;
+  for (const Notice& n : destroying.notices) told.push_back(n.code);
+  EXPECT_EQ(told, (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_KILLFOCUS}));
+}
+
 // ---- In a dialog ----
 
 constexpr int kPrintOrder = 28022;

@@ -224,6 +224,37 @@ TEST_F(ListBoxes, ClicksSelectAtTheReleaseAndADoubleClickIsTold) {
                                                   {kListId, LBN_SETFOCUS}}));
 }
 
+TEST_F(ListBoxes, WithLbsWantKeyboardInputTheParentDecidesWhatAKeyDoes) {
+  class Deciding : public RecordingParent {
+   public:
+    std::vector<std::pair<UINT, int>> asked;  // message, caret
+
+   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message != WM_VKEYTOITEM && message != WM_CHARTOITEM) return RecordingParent::WindowProc(message, wParam, lParam);
+      asked.emplace_back(message, HIWORD(wParam));
+      if (message == WM_CHARTOITEM) return LOWORD(wParam) == 'x' ? 3 : -1;
+      return LOWORD(wParam) == VK_DOWN ? -2 : -1;  // Down is the parent's own; the rest as usual
+    }
+  };
+  Deciding deciding;
+  ASSERT_TRUE(deciding.make(RECT{600, 100, 900, 300}));
+  HWND list = CreateWindowEx(0, "LISTBOX", "", LBS_WANTKEYBOARDINPUT | WS_CHILD | WS_VISIBLE, 10, 10, 120, 80,
+                             deciding.m_hWnd, nullptr, nullptr, nullptr);
+  for (const char* item : {"ant", "bee", "cat", "dog"}) sendText(list, LB_ADDSTRING, 0, item);
+  SetFocus(list);
+  press(VK_END);
+  press(VK_DOWN);
+  EXPECT_EQ(send(list, LB_GETCURSEL), 3);
+  press(VK_HOME);
+  input::typeText("xc");
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(send(list, LB_GETCURSEL), 2);  // 'x' went to item 3 as the parent said, 'c' found "cat"
+  ASSERT_GE(deciding.asked.size(), 5u);
+  EXPECT_EQ(deciding.asked[1], (std::pair<UINT, int>{WM_VKEYTOITEM, 3}));  // Down, with the caret on "dog"
+  EXPECT_EQ(deciding.asked.back(), (std::pair<UINT, int>{WM_CHARTOITEM, 3}));
+}
+
 TEST_F(ListBoxes, TheHeightKeepsWholeItemsUnlessLbsNoIntegralHeight) {
   HWND whole = makeList(0, 3 * kItemHeight + 7);
   HWND exact = makeList(LBS_NOINTEGRALHEIGHT, 3 * kItemHeight + 7);
