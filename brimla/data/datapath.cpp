@@ -6,13 +6,13 @@
 #include "brimla/data/configlookup.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
-#include "brimla/data/slotguard.h"
+#include "brimla/data/holdguards.h"
 
 FileStatus getDataPath(std::uint8_t pathNumber, char* destination) {
   std::strncpy(destination, getConfigValue("AUSER"), dataPathSize - 1);
   destination[dataPathSize - 1] = '\0';
   if (pathNumber == 0) return FS_OK;
-  SlotGuard table;
+  OpenFileHold table;
   if (FileStatus status = table.open(std::string(getConfigValue("AFILES")) + "JXPATHTB.DAT", 0); status != FS_OK) {
     return status;
   }

@@ -44,7 +44,16 @@ FileStatus RecordLockHold::release() {
   return recordLength_ == 0 ? unlockFileRecord(recordNumber_, slot_) : unlockRecord(recordNumber_, recordLength_, slot_);
 }
 
-OpenFileHold::OpenFileHold(const char* path, std::int16_t openMode) { status_ = openFile(path, openMode, slot_); }
+OpenFileHold::OpenFileHold(const char* path, std::int16_t openMode) { open(path, openMode); }
+
+FileStatus OpenFileHold::open(const std::string& path, std::int16_t openMode) {
+  close();
+  status_ = openFile(path.c_str(), openMode, slot_);
+  if (status_ != FS_OK) slot_ = -1;
+  return status_;
+}
+
+std::int16_t OpenFileHold::release() { return std::exchange(slot_, std::int16_t{-1}); }
 
 OpenFileHold::~OpenFileHold() { close(); }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "brimla/data/filestatus.h"
 
@@ -61,8 +62,12 @@ class OpenFileHold {
   std::int16_t slot() const { return slot_; }
   // FS_OK while open (or after close); otherwise the open's failure.
   FileStatus status() const { return status_; }
+  // Closes what this hold has open, then opens the file; answers the open's status.
+  FileStatus open(const std::string& path, std::int16_t openMode);
   // Closes the slot now; answers the close's status (FS_OK when nothing was open).
   FileStatus close();
+  // Hands the open slot to the caller, who closes it; the hold forgets it. -1 when nothing is open.
+  std::int16_t release();
 
  private:
   std::int16_t slot_ = -1;

@@ -16,7 +16,7 @@
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/recordio.h"
 #include "brimla/data/rights.h"
-#include "brimla/data/slotguard.h"
+#include "brimla/data/holdguards.h"
 #include "brimla/data/systemtables.h"
 #include "brimla/data/texthelpers.h"
 #include "platform/core/cformat.h"
@@ -142,7 +142,7 @@ void readTerminalConfiguration() {
   terminalConfig = TerminalConfig{};
   const std::string folder = afilesFolder();
   if (isBlank(folder.c_str())) return;
-  SlotGuard config;
+  OpenFileHold config;
   if (FileStatus status = config.open(folder + configFileName, 0); status != FS_OK) {
     showConfigError(status);
     fail(status);

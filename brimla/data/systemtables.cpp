@@ -10,7 +10,7 @@
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/recordio.h"
 #include "brimla/data/session.h"
-#include "brimla/data/slotguard.h"
+#include "brimla/data/holdguards.h"
 #include "platform/core/cformat.h"
 #include "platform/win/combobox.h"
 #include "platform/win/msgqueue.h"
@@ -74,7 +74,7 @@ void copyCompanyRecord2(const unsigned char* record) {
 
 // The line of one company register for the company combo.
 std::string companyLine(const std::string& registerPath, const char* code) {
-  SlotGuard file;
+  OpenFileHold file;
   unsigned char record[companyRecordLength];
   if (file.open(registerPath, 0) == FS_OK && readCompanyRecord(file.slot(), 1, record)) {
     return platform::format("%.2s-%s", code, fieldText(record + 2, companyNameWidth).c_str());
@@ -104,7 +104,7 @@ bool isCompanyCode(const char* text) {
 
 std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE silent) {
   std::strcpy(company, "00");
-  SlotGuard table;
+  OpenFileHold table;
   if (FileStatus status = table.open(afilesPath("JXAPPLTB.DAT"), 0); status != FS_OK) {
     return reportApplicationTableError(status == FS_NOT_FOUND ? -1 : status, -1, systemTablesRoutine, silent);
   }
@@ -148,7 +148,7 @@ std::int16_t loadCompanyInfo(const char* modulePrefix, const char* company) {
     std::strcpy(companyInfo.name, suiteMakerName);
     return 0;
   }
-  SlotGuard file;
+  OpenFileHold file;
   const std::string path = platform::format("%s%4s%2sFR.DAT", getConfigValue("AUSER"), modulePrefix, company);
   if (FileStatus status = file.open(path, 0); status != FS_OK) return status;
   unsigned char record[companyRecordLength];
@@ -165,7 +165,7 @@ CString companyNameFromFile(std::int16_t slot) {
 
 CString companyName(const char* moduleCode, const char* company) {
   if (isSuiteCompany(company)) return suiteMakerName;
-  SlotGuard file;
+  OpenFileHold file;
   const std::string path = platform::format("%sJX%s%sFR.DAT", getConfigValue("AUSER"), moduleCode, company);
   if (file.open(path, 0) != FS_OK) return unknownCompany;
   return companyNameFromFile(file.slot());
