@@ -90,12 +90,14 @@ std::vector<HWND> controlsOf(HWND dialog) {
 }
 
 // The first control after `from` (before it with `backward`) in the cyclic order that `wanted` accepts;
-// a `from` not in the list starts at the beginning (the end). Null when none is accepted.
+// a window inside a control (a combo box's edit) stands for that control; a `from` not in the list starts
+// at the beginning (the end). Null when none is accepted.
 template <class Wanted>
 HWND cyclicSearch(const std::vector<HWND>& controls, HWND from, bool backward, Wanted wanted) {
   const auto count = static_cast<long>(controls.size());
   if (count == 0) return nullptr;
-  auto at = std::find(controls.begin(), controls.end(), from);
+  auto at = std::find_if(controls.begin(), controls.end(),
+                         [&](HWND control) { return control == from || (from != nullptr && IsChild(control, from)); });
   long start = at == controls.end() ? (backward ? count : -1) : static_cast<long>(at - controls.begin());
   for (long step = 1; step <= count; ++step) {
     long index = ((backward ? start - step : start + step) % count + count) % count;

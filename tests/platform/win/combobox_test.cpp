@@ -453,4 +453,28 @@ TEST(ComboBoxInADialog, EnterAndEscapeCloseADroppedListAndOtherwiseGoToTheDialog
   dialog.DestroyWindow();
 }
 
+const platform::DialogControl kTabControls[] = {
+    platform::pushButton("A", 11, {7, 7, 50, 14}, WS_GROUP),
+    platform::comboBox(12, {7, 30, 120, 60}, CBS_DROPDOWN),
+    platform::pushButton("B", 13, {140, 7, 50, 14}),
+};
+const platform::DialogTemplate kTabDialog{
+    .style = WS_POPUP | WS_CAPTION | WS_VISIBLE, .cx = 200, .cy = 80, .caption = "Tab", .controls = kTabControls};
+
+TEST(ComboBoxInADialog, TabAndShiftTabFromTheEditOfADropDownGoToTheControlsBesideTheComboBox) {
+  CDialog dialog;
+  ASSERT_TRUE(dialog.CreateIndirect(&kTabDialog));
+  ASSERT_TRUE(input::waitUntilIdle());
+  HWND combo = dialog.GetDlgItem(12)->m_hWnd;
+  HWND edit = GetDlgItem(combo, 1001);
+  SetFocus(combo);
+  EXPECT_EQ(GetFocus(), edit);
+  press(VK_TAB);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 13);
+  SetFocus(combo);
+  press(VK_TAB, input::kShift);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 11);
+  dialog.DestroyWindow();
+}
+
 }  // namespace
