@@ -221,6 +221,22 @@ TEST_F(ComboBoxes, AClickDropsTheListAndAClickOnAnItemChoosesItWithTheNotificati
   EXPECT_EQ(codes(), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
 }
 
+TEST_F(ComboBoxes, TheDroppedListsScrollBarScrollsItAndKeepsItDropped) {
+  HWND combo = makeCombo(CBS_DROPDOWNLIST, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+  clickAt(fieldPoint(combo));
+  HWND list = listOf(combo);
+  RECT window;
+  GetWindowRect(list, &window);
+  clickAt(POINT{window.right - 5, window.bottom - 5});  // the bar's down arrow
+  EXPECT_EQ(send(list, LB_GETTOPINDEX), 1);
+  EXPECT_TRUE(send(combo, CB_GETDROPPEDSTATE));
+  EXPECT_EQ(GetCapture(), list);
+  clickAt(itemPoint(combo, 6));  // shown since the scroll
+  EXPECT_FALSE(send(combo, CB_GETDROPPEDSTATE));
+  EXPECT_EQ(textOf(combo), "g");
+  EXPECT_EQ(codes(), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+}
+
 TEST_F(ComboBoxes, AClickOutsideOrEscapeClosesWithoutAChoiceAndTheToldSelectionComesBack) {
   HWND combo = makeCombo(CBS_DROPDOWNLIST, kCompanies);
   send(combo, CB_SETCURSEL, 1);
