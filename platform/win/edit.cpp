@@ -78,6 +78,16 @@ struct Line {
   int start = 0;
   int length = 0;
   int next = 0;
+  int width = 0;  // pixels
+};
+
+// The lines a change replaces: those of the paragraphs from `from` (a paragraph's start) to `to` (its
+// end, at a "\r\n" or the end of the text), lines[first..last], in the text before the change.
+struct ChangedSpan {
+  int from = 0;
+  int to = 0;
+  int first = 0;
+  int last = 0;
 };
 
 struct Snapshot {
@@ -707,33 +717,40 @@ class Editor {
   // ---- Layout ----
   std::vector<Line> layOut(HDC dc, const std::string& text) const {
     const int size = static_cast<int>(text.size());
-    if (!multiLine()) return {Line{0, size, size}};
     std::vector<Line> lines;
-    int start = 0;
-    for (;;) {
-      const std::size_t found = text.find("\r\n", static_cast<std::size_t>(start));
-      const int end = found == std::string::npos ? size : static_cast<int>(found);
-      wrapParagraph(dc, text, start, end, lines);
-      if (found == std::string::npos) break;
-      start = end + 2;
-      lines.back().next = start;
+    if (!multiLine()) {
+      lines.push_back(Line{0, size, size, extentsOf(dc, text, 0, size).back()});
+    } else {
+      layOutParagraphs(dc, text, 0, size, lines);
     }
     return lines;
   }
+  // Appends the lines of the paragraphs of text[from, to): `from` starts a paragraph, `to` ends one.
+  void layOutParagraphs(HDC dc, const std::string& text, int from, int to, std::vector<Line>& lines) const {
+    const int size = static_cast<int>(text.size());
+    for (int start = from;;) {
+      const std::size_t found = text.find("\r\n", static_cast<std::size_t>(start));
+      const int end = found == std::string::npos ? size : std::min(to, static_cast<int>(found));
+      wrapParagraph(dc, text, start, end, lines);
+      if (end < size) lines.back().next = end + 2;
+      if (end >= to) return;
+      start = end + 2;
+    }
+  }
   void wrapParagraph(HDC dc, const std::string& text, int start, int end, std::vector<Line>& lines) const {
+    const std::vector<int> x = extentsOf(dc, text, start, end - start);
+    auto at = [&](int position) { return x[static_cast<std::size_t>(position - start)]; };
     if (!wraps() || start == end) {
-      lines.push_back(Line{start, end - start, end});
+      lines.push_back(Line{start, end - start, end, x.back()});
       return;
     }
     const int width = std::max(1, formatWidth());
-    const std::vector<int> x = extentsOf(dc, text, start, end - start);
-    auto at = [&](int position) { return x[static_cast<std::size_t>(position - start)]; };
     int lineStart = start;
     while (lineStart < end) {
       int fit = lineStart;
       while (fit < end && at(fit + 1) - at(lineStart) <= width) ++fit;
       const int breakAt = fit >= end ? end : wrapPoint(text, lineStart, fit, end);
-      lines.push_back(Line{lineStart, breakAt - lineStart, breakAt});
+      lines.push_back(Line{lineStart, breakAt - lineStart, breakAt, at(breakAt) - at(lineStart)});
       lineStart = breakAt;
     }
   }
@@ -754,6 +771,38 @@ class Editor {
   void relayout() {
     MeasuringDc dc(window_, font_);
     lines_ = layOut(dc.get(), text_);
+    clampScroll();
+  }
+  // Before text[start, end) is replaced: the paragraphs the change touches (from the one before `start`,
+  // which a change at its start may join).
+  ChangedSpan spanOf(int start, int end) const {
+    ChangedSpan span;
+    const std::size_t before = start >= 3 ? text_.rfind("\r\n", static_cast<std::size_t>(start) - 3) : std::string::npos;
+    span.from = before == std::string::npos ? 0 : static_cast<int>(before) + 2;
+    const std::size_t after = text_.find("\r\n", static_cast<std::size_t>(end));
+    span.to = after == std::string::npos ? length() : static_cast<int>(after);
+    span.first = lineOf(span.from);
+    span.last = lineOf(span.to);
+    return span;
+  }
+  // After the change: lays out the span again, `delta` characters longer, and moves the lines after it.
+  void relayout(const ChangedSpan& span, int delta) {
+    if (!multiLine()) {
+      relayout();
+      return;
+    }
+    std::vector<Line> fresh;
+    {
+      MeasuringDc dc(window_, font_);
+      layOutParagraphs(dc.get(), text_, span.from, span.to + delta, fresh);
+    }
+    const auto first = lines_.begin() + span.first;
+    const auto last = lines_.begin() + span.last + 1;
+    for (auto line = last; line != lines_.end(); ++line) {
+      line->start += delta;
+      line->next += delta;
+    }
+    lines_.insert(lines_.erase(first, last), fresh.begin(), fresh.end());
     clampScroll();
   }
 
@@ -978,12 +1027,13 @@ class Editor {
       undo_ = Snapshot{text_, anchor_, caret_};
       canUndo_ = true;
     }
+    const ChangedSpan span = spanOf(start, end);
     text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
     anchor_ = caret_ = start + static_cast<int>(insert.size());
     caretAtLineEnd_ = false;
     desiredX_ = -1;
     modified_ = true;
-    relayout();
+    relayout(span, static_cast<int>(insert.size()) - (end - start));
     changed(true);
   }
 
@@ -1001,9 +1051,9 @@ class Editor {
   }
 
   // ---- Scrolling ----
-  int widestLine(HDC dc) const {
+  int widestLine() const {
     int widest = 0;
-    for (int line = 0; line < static_cast<int>(lines_.size()); ++line) widest = std::max(widest, lineExtents(dc, line).back());
+    for (const Line& line : lines_) widest = std::max(widest, line.width);
     return widest;
   }
   void clampScroll() {
@@ -1015,7 +1065,7 @@ class Editor {
     }
     MeasuringDc dc(window_, font_);
     const int room = formatWidth();
-    const int widest = widestLine(dc.get());
+    const int widest = widestLine();
     xOffset_ = widest <= room ? 0 : std::clamp(xOffset_, 0, widest - room + 1);
   }
   void revealCaret() {
@@ -1043,7 +1093,7 @@ class Editor {
     const int caretX = x[static_cast<std::size_t>(column)];
     if (caretX < xOffset_) xOffset_ = std::max(0, caretX - room / 4);
     if (caretX > xOffset_ + room - kCaretWidth) {
-      const int farthest = std::max(widestLine(dc.get()) - room + kCaretWidth, caretX - room + kCaretWidth);
+      const int farthest = std::max(widestLine() - room + kCaretWidth, caretX - room + kCaretWidth);
       xOffset_ = std::max(caretX - room + kCaretWidth, std::min(caretX - (room * 3) / 4, farthest));
     }
   }
@@ -1100,7 +1150,7 @@ class Editor {
     if ((s & WS_HSCROLL) != 0) {
       MeasuringDc dc(window_, font_);
       SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
-                      std::max(0, widestLine(dc.get()) + kCaretWidth - 1), static_cast<UINT>(formatWidth()), xOffset_, 0};
+                      std::max(0, widestLine() + kCaretWidth - 1), static_cast<UINT>(formatWidth()), xOffset_, 0};
       SetScrollInfo(window_, SB_HORZ, &info, TRUE);
     }
     updatingBars_ = false;

@@ -575,16 +575,49 @@ TEST_F(Edits, MultiLineTextIsInLinesThatTheLineMessagesAndTheArrowsFollow) {
   object.Detach();
 }
 
-TEST_F(Edits, AMultiLineEditWithoutHorizontalScrollingWrapsWordsAtItsWidth) {
-  HWND edit = make(ES_MULTILINE, 8 * kCell + 2 * kMargin, 6 * kLine);
-  SetWindowText(edit, "aaa bbb ccc dddddddddddd");
-  std::vector<std::pair<int, int>> lines;  // start and length of each line
+// Each line's start and length.
+std::vector<std::pair<int, int>> linesOf(HWND edit) {
+  std::vector<std::pair<int, int>> lines;
   const int count = static_cast<int>(SendMessage(edit, EM_GETLINECOUNT, 0, 0));
   for (int line = 0; line < count; ++line) {
     const int start = static_cast<int>(SendMessage(edit, EM_LINEINDEX, line, 0));
     lines.emplace_back(start, static_cast<int>(SendMessage(edit, EM_LINELENGTH, start, 0)));
   }
-  EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{0, 8}, {8, 4}, {12, 8}, {20, 4}}));
+  return lines;
+}
+
+TEST_F(Edits, AfterEveryChangeTheLinesAreThoseOfTheWholeTextLaidOutAfresh) {
+  struct Change {
+    int start;
+    int end;
+    const char* text;
+  };
+  const Change changes[] = {
+      {0, 0, "aaa bbb ccc ddd\r\neee fff"},
+      {4, 4, "\r\n"},                  // a paragraph split
+      {3, 5, ""},                        // and joined again
+      {12, 19, "x\r\ny\r\nzzzzzzzzzzzz"},  // across a line break, with new ones
+      {0, 0, "head "},
+      {29, 29, " tail words at the end"},
+      {2, 40, "-"},
+      {0, 0, "ab\ncd"},                  // a lone line feed is a character
+      {2, 2, "\r"},                      // that a carriage return before it makes a break
+  };
+  HWND edit = make(ES_MULTILINE | ES_AUTOVSCROLL, 8 * kCell + 2 * kMargin, 6 * kLine);
+  HWND fresh = make(ES_MULTILINE | ES_AUTOVSCROLL, 8 * kCell + 2 * kMargin, 6 * kLine, kEditId + 1);
+  for (const Change& change : changes) {
+    select(edit, change.start, change.end);
+    SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(change.text));
+    const std::string text = input::controlText(edit);
+    SetWindowText(fresh, text.c_str());
+    EXPECT_EQ(linesOf(edit), linesOf(fresh)) << "after \"" << change.text << "\": " << text;
+  }
+}
+
+TEST_F(Edits, AMultiLineEditWithoutHorizontalScrollingWrapsWordsAtItsWidth) {
+  HWND edit = make(ES_MULTILINE, 8 * kCell + 2 * kMargin, 6 * kLine);
+  SetWindowText(edit, "aaa bbb ccc dddddddddddd");
+  EXPECT_EQ(linesOf(edit), (std::vector<std::pair<int, int>>{{0, 8}, {8, 4}, {12, 8}, {20, 4}}));
   // End puts the caret at the end of its own line, where the next one starts; Down and Home go on from
   // that line.
   SetFocus(edit);
