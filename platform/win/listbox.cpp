@@ -76,10 +76,54 @@ bool sameLetter(char a, char b) {
   return lowerCase(static_cast<unsigned char>(a)) == lowerCase(static_cast<unsigned char>(b));
 }
 
-bool lessNoCase(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+// The letter a Windows-1252 letter sorts with (its base letter in lower case); 0 for other characters.
+char baseLetter(unsigned char c) {
+  c = lowerCase(c);
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c);
+  static constexpr char kFromE0[] = "aaaaaaaceeeeiiiidnooooo\0ouuuuyty";  // à..ÿ (÷ is none)
+  if (c >= 0xE0) return kFromE0[c - 0xE0];
+  switch (c) {
+    case 0xDF: return 's';  // ß
+    case 0x9A: return 's';  // š
+    case 0x9C: return 'o';  // œ
+    case 0x9E: return 'z';  // ž
+    case 0x83: return 'f';  // ƒ
+    default: return 0;
+  }
+}
+
+// Hyphens and apostrophes only break ties, as in Windows' word sort.
+bool breaksTiesOnly(char c) { return c == '-' || c == '\''; }
+
+// Symbols before digits before letters; letters by their base letter.
+int sortWeight(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (char letter = baseLetter(byte)) return 0x300 + static_cast<unsigned char>(letter);
+  if (byte >= '0' && byte <= '9') return 0x200 + byte;
+  return 0x100 + byte;
+}
+
+std::string primaryKey(std::string_view text) {
+  std::string key;
+  for (char c : text) {
+    if (!breaksTiesOnly(c)) key += c;
+  }
+  return key;
+}
+
+// Windows' case-insensitive order: by the weights, then accents, then fewer hyphens and apostrophes.
+bool sortsBefore(std::string_view a, std::string_view b) {
+  const std::string keyA = primaryKey(a);
+  const std::string keyB = primaryKey(b);
+  auto byWeight = [](char x, char y) { return sortWeight(x) < sortWeight(y); };
+  if (std::lexicographical_compare(keyA.begin(), keyA.end(), keyB.begin(), keyB.end(), byWeight)) return true;
+  if (std::lexicographical_compare(keyB.begin(), keyB.end(), keyA.begin(), keyA.end(), byWeight)) return false;
+  auto byLetter = [](char x, char y) {
     return lowerCase(static_cast<unsigned char>(x)) < lowerCase(static_cast<unsigned char>(y));
-  });
+  };
+  if (std::lexicographical_compare(keyA.begin(), keyA.end(), keyB.begin(), keyB.end(), byLetter)) return true;
+  if (std::lexicographical_compare(keyB.begin(), keyB.end(), keyA.begin(), keyA.end(), byLetter)) return false;
+  return a.size() < b.size();
 }
 
 bool beginsWith(std::string_view text, std::string_view prefix) {
@@ -237,7 +281,7 @@ LRESULT addString(HWND list, ListBox& box, LPCSTR text) {
   if ((styleOf(list) & LBS_SORT) != 0) {
     const std::string_view key = text != nullptr ? text : "";
     auto after = std::upper_bound(box.items.begin(), box.items.end(), key,
-                                  [](std::string_view k, const Item& item) { return lessNoCase(k, item.text); });
+                                  [](std::string_view k, const Item& item) { return sortsBefore(k, item.text); });
     index = static_cast<int>(after - box.items.begin());
   }
   return insertItem(list, box, index, text);

@@ -2,8 +2,9 @@
 // item data value, in the classic look. Also the "ComboLBox" class, the same list as the pop-up list a
 // combo box drops (platform/win/combobox.h).
 //
-// Items: LB_ADDSTRING appends, or with LBS_SORT inserts in order, comparing without regard to case
-// (Windows-1252 letters folded to lower case, then byte order; equal texts keep the order they came in);
+// Items: LB_ADDSTRING appends, or with LBS_SORT inserts in Windows' order without regard to case
+// (symbols before digits before letters, accented letters with their base letter, hyphens and apostrophes
+// only breaking ties; texts equal but for case keep the order they came in);
 // LB_INSERTSTRING inserts at an index (-1: the end) and never sorts. They answer the new item's index,
 // LB_ERR for a bad index and LB_ERRSPACE (with LBN_ERRSPACE to the parent) when memory runs out.
 // LB_DELETESTRING answers the count left; LB_GETTEXT copies the text (the caller's buffer must hold

@@ -87,13 +87,15 @@ class ListBoxes : public testing::Test {
 
 TEST_F(ListBoxes, SortedListsOrderWithoutRegardToCaseAndInsertStringKeepsItsPlace) {
   HWND list = makeList(LBS_SORT, 80);
-  for (const char* item : {"beta", "Alpha", "gamma", "ALPHA", "_under", "Émile", "delta", "10"}) {
+  for (const char* item : {"beta", "Alpha", "co-op", "gamma", "ALPHA", "_under", "\xC9mile", "coop", "delta", "10", "cook",
+                           "emu"}) {
     EXPECT_GE(sendText(list, LB_ADDSTRING, 0, item), 0) << item;
   }
-  EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"10", "_under", "Alpha", "ALPHA", "beta", "delta", "gamma", "Émile"}));
+  EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"_under", "10", "Alpha", "ALPHA", "beta", "cook", "coop", "co-op",
+                                                     "delta", "\xC9mile", "emu", "gamma"}));
   EXPECT_EQ(sendText(list, LB_INSERTSTRING, 1, "zulu"), 1);  // never sorted
-  EXPECT_EQ(sendText(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), "aardvark"), 9);
-  EXPECT_EQ(sendText(list, LB_INSERTSTRING, 11, "far"), LB_ERR);
+  EXPECT_EQ(sendText(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), "aardvark"), 13);
+  EXPECT_EQ(sendText(list, LB_INSERTSTRING, 15, "far"), LB_ERR);
   EXPECT_EQ(itemsOf(list)[1], "zulu");
   EXPECT_EQ(itemsOf(list).back(), "aardvark");
 
