@@ -392,7 +392,13 @@ class Editor {
       case '\x03': copy(); return;
       case '\x16': paste(); return;
       case '\x18': cut(); return;
-      case '\x1A': undo(); return;
+      case '\x1A':
+        if (readOnly()) {
+          MessageBeep(MB_OK);
+        } else {
+          undo();
+        }
+        return;
       case '\b': backspace(); return;
       case '\r':
       case '\n':

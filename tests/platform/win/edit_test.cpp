@@ -695,6 +695,21 @@ TEST_F(Edits, ScrollingKeepsTheCaretInViewAndFollowsTheScrollBarAndTheWheel) {
   EXPECT_EQ(SendMessage(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
   select(line, 0, -1);  // the caret goes to the end, and the view with it
   EXPECT_GT(SendMessage(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+  // A multi-line edit with WS_HSCROLL keeps its lines whole and scrolls them sideways by its bar.
+  HWND wide = make(ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL, 10 * kCell + 2 * kMargin, 4 * kLine, kEditId + 2);
+  SetWindowText(wide, "a line of thirty characters ..\r\nshort");
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(wide, SB_HORZ, &info);
+  EXPECT_EQ(info.nMax, 30 * kCell);
+  EXPECT_EQ(info.nPage, static_cast<UINT>(10 * kCell));
+  auto firstX = [&] { return static_cast<short>(LOWORD(SendMessage(wide, EM_POSFROMCHAR, 0, 0))); };
+  EXPECT_EQ(firstX(), kMargin);
+  SendMessage(wide, WM_HSCROLL, SB_PAGERIGHT, 0);
+  EXPECT_EQ(firstX(), kMargin - 10 * kCell);
+  SendMessage(wide, WM_HSCROLL, SB_RIGHT, 0);  // no further than the widest line's end shows
+  EXPECT_EQ(firstX(), kMargin - (30 * kCell - 10 * kCell + 1));
+  EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 2);
 }
 
 TEST_F(Edits, ColoursComeFromTheParentEditColoursWhenEditableStaticOnesWhenReadOnlyOrDisabled) {
