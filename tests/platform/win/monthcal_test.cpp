@@ -55,8 +55,8 @@ class Calendars : public ControlTest {
   POINT find(std::function<bool(const MCHITTESTINFO&)> wanted) {
     RECT client;
     calendar.GetClientRect(&client);
-    for (int y = 0; y < client.bottom; y += 2) {
-      for (int x = 0; x < client.right; x += 2) {
+    for (int y = 0; y < client.bottom; y += 3) {
+      for (int x = 0; x < client.right; x += 3) {
         MCHITTESTINFO info{};
         info.cbSize = sizeof info;
         info.pt = POINT{x, y};
