@@ -37,13 +37,18 @@
 // Mouse: a press takes the focus, places the caret (Shift extends) and drags the selection with the
 // capture; while the mouse is held beyond the text the selection grows by a character (or a line) every
 // 100 ms of the message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word.
-// WM_CONTEXTMENU (a right click, Shift+F10) takes the focus and offers Windows' edit menu: "&Undo",
-// "Cu&t", "&Copy", "&Paste", "&Delete" and "Select &All", each greyed when it would do nothing (Cut and
-// Copy always in a password edit). The caret comes with the focus (platform/win/caret.h) and goes with it,
-// with EN_SETFOCUS and EN_KILLFOCUS to the parent.
+// WM_CONTEXTMENU (a right click; at (-1, -1) the menu opens in the middle of the edit) takes the focus
+// and offers Windows' edit menu: "&Undo", "Cu&t", "&Copy", "&Paste", "&Delete" and "Select &All", each
+// greyed when it would do nothing (Cut and Copy always in a password edit). The caret comes with the focus
+// (platform/win/caret.h) and goes with it, with EN_SETFOCUS and EN_KILLFOCUS to the parent.
 // Scrolling: the caret is kept in view; a multi-line edit with WS_VSCROLL / WS_HSCROLL keeps its scroll bars
 // in step (disabled when everything shows) and scrolls on WM_VSCROLL / WM_HSCROLL and the wheel, telling
 // EN_VSCROLL / EN_HSCROLL.
+//
+// Lines (multi-line; a single-line edit is one line): EM_GETLINECOUNT, EM_LINEINDEX (-1 for a line past the
+// last), EM_LINELENGTH, EM_LINEFROMCHAR and EM_GETLINE (0 for a line past the last) count the lines as
+// shown, wrapped ones included. EM_POSFROMCHAR answers -1 past the end of the text. The font of
+// WM_SETFONT stays the caller's (DEFAULT_GUI_FONT until one is set).
 //
 // The class is registered for the whole process (CS_GLOBALCLASS) as "Edit" when the library loads. An
 // edit is used on its window's thread.
