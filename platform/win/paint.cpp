@@ -82,6 +82,19 @@ void paintStateChanged(const QueuePtr& queue) {
 
 // ---- Invalidation ----
 
+// Whether `area` (the parent's client coordinates) reaches into the child's frame, scroll bars included.
+bool reachesFrame(const Window& child, HRGN area) {
+  const RECT outer = child.rect;
+  RECT inner = child.client;
+  OffsetRect(&inner, outer.left, outer.top);
+  if (EqualRect(&inner, &outer)) return false;
+  Region frame(outer);
+  Region client(inner);
+  CombineRgn(frame.get(), frame.get(), client.get(), RGN_DIFF);
+  CombineRgn(frame.get(), frame.get(), area, RGN_AND);
+  return !frame.empty();
+}
+
 // `area` in the window's client coordinates; with the window lock held.
 void addToUpdate(const WindowPtr& w, HRGN area, bool erase, bool frame, bool children) {
   if (!isVisibleChain(*w) || !w->redraw) return;
@@ -100,8 +113,9 @@ void addToUpdate(const WindowPtr& w, HRGN area, bool erase, bool frame, bool chi
     if (child == nullptr || (child->style & WS_VISIBLE) == 0) continue;
     Region childArea;
     CombineRgn(childArea.get(), clipped.get(), nullptr, RGN_COPY);
+    const bool childFrame = reachesFrame(*child, clipped.get());
     OffsetRgn(childArea.get(), -(child->rect.left + child->client.left), -(child->rect.top + child->client.top));
-    addToUpdate(child, childArea.get(), erase, false, children);
+    addToUpdate(child, childArea.get(), erase, childFrame, children);
   }
 }
 
