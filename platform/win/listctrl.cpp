@@ -982,6 +982,16 @@ LRESULT subItemRect(HWND list, const ListState& state, int index, RECT* rect) {
   return TRUE;
 }
 
+LRESULT approximateViewRect(HWND list, const ListState& state, int rows) {
+  if (rows < 0) rows = itemCount(state);
+  RECT window{0, 0, totalWidth(state), headerHeight(list, state) + rows * rowHeight(state)};
+  const DWORD withoutBars = styleOf(list) & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL);
+  const RECT insets = nonClientInsets(withoutBars, static_cast<DWORD>(GetWindowLongPtr(list, GWL_EXSTYLE)), false);
+  window.right += insets.left + insets.right;
+  window.bottom += insets.top + insets.bottom;
+  return MAKELONG(window.right, window.bottom);
+}
+
 LRESULT hitTestMessage(HWND list, const ListState& state, LVHITTESTINFO* info, bool anyCell) {
   if (info == nullptr) return -1;
   int subItem = -1;
@@ -1065,6 +1075,7 @@ LRESULT viewMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
       return TRUE;
     case LVM_GETTOPINDEX: return state.top;
     case LVM_GETCOUNTPERPAGE: return countPerPage(list, state);
+    case LVM_APPROXIMATEVIEWRECT: return approximateViewRect(list, state, static_cast<int>(static_cast<INT_PTR>(wParam)));
     case LVM_GETITEMRECT: return itemRect(list, state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case LVM_GETSUBITEMRECT: return subItemRect(list, state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case LVM_HITTEST: return hitTestMessage(list, state, reinterpret_cast<LVHITTESTINFO*>(lParam), false);
@@ -1334,6 +1345,11 @@ BOOL CListCtrl::EnsureVisible(int index, BOOL partialOK) {
 }
 int CListCtrl::GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
+CSize CListCtrl::ApproximateViewRect(CSize size, int count) const {
+  const auto answer = static_cast<DWORD>(
+      SendMessage(LVM_APPROXIMATEVIEWRECT, static_cast<WPARAM>(count), MAKELPARAM(size.cx, size.cy)));
+  return CSize(LOWORD(answer), HIWORD(answer));
+}
 BOOL CListCtrl::Scroll(CSize size) {
   return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(size.cx), static_cast<LPARAM>(size.cy)));
 }

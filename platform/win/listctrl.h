@@ -39,6 +39,9 @@
 // the parent with the list view's handle and id 0 (the header's id), each carrying NMHEADER with an
 // HDITEM (HDI_WIDTH).
 //
+// LVM_APPROXIMATEVIEWRECT answers the window size (frame included) that shows a number of rows (-1: all
+// of them) and every column, with the header row: MAKELONG(width, height).
+//
 // Scrolling: the vertical scroll bar counts rows (page = LVM_GETCOUNTPERPAGE), the horizontal one pixels;
 // both are set on every change, so they come and go as needed. The control keeps its own top row and
 // horizontal offset, so scrolling by keyboard, LVM_ENSUREVISIBLE and LVM_SCROLL work when a caller has
@@ -149,6 +152,7 @@
 #define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
 #define LVM_GETSUBITEMRECT (LVM_FIRST + 56)
 #define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
+#define LVM_APPROXIMATEVIEWRECT (LVM_FIRST + 64)
 #define LVM_GETSELECTIONMARK (LVM_FIRST + 66)
 #define LVM_SETSELECTIONMARK (LVM_FIRST + 67)
 
@@ -419,6 +423,7 @@ class CListCtrl : public CWnd {
   BOOL EnsureVisible(int index, BOOL partialOK);
   int GetTopIndex() const;
   int GetCountPerPage() const;
+  CSize ApproximateViewRect(CSize size = CSize(-1, -1), int count = -1) const;
   BOOL Scroll(CSize size);
   BOOL GetItemRect(int index, LPRECT rect, UINT code) const;
   BOOL GetSubItemRect(int index, int subItem, int area, CRect& rect) const;

@@ -357,3 +357,25 @@ TEST_F(Lists, TypedCharactersSelectTheNextItemStartingWithThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lists, TheApproximateViewRectShowsEveryRowAndColumn) {
+  make(0, 5);
+  const CSize needed = list.ApproximateViewRect();
+  list.MoveWindow(10, 10, needed.cx, needed.cy);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(list.GetCountPerPage(), 5);
+  EXPECT_EQ(GetWindowLongPtr(list.m_hWnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+  CRect client;
+  list.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), list.GetColumnWidth(0) + list.GetColumnWidth(1));
+  const CSize fewer = list.ApproximateViewRect(CSize(-1, -1), 3);
+  EXPECT_EQ(fewer.cx, needed.cx);
+  EXPECT_LT(fewer.cy, needed.cy);
+  CRect row;
+  list.GetItemRect(0, &row, LVIR_BOUNDS);
+  EXPECT_EQ(needed.cy - fewer.cy, 2 * row.Height());
+}
+
+}  // namespace
