@@ -342,7 +342,7 @@ class Editor {
     code |= DLGC_WANTALLKEYS;
     if (message != nullptr && message->message == WM_KEYDOWN) {
       const bool ctrl = keyDown(VK_CONTROL);
-      const bool kept = message->wParam == VK_TAB || message->wParam == VK_ESCAPE ||
+      const bool kept = (message->wParam == VK_TAB && !ctrl) || message->wParam == VK_ESCAPE ||
                         (message->wParam == VK_RETURN && (style() & ES_WANTRETURN) == 0 && !ctrl);
       if (kept) code &= ~static_cast<UINT>(DLGC_WANTALLKEYS);
     }
@@ -380,6 +380,10 @@ class Editor {
       case VK_INSERT:
         if (shift) paste();
         if (ctrl) copy();
+        return true;
+      case VK_TAB:  // Ctrl+Tab makes no character: it types the tab a dialog keeps plain Tab for
+        if (!ctrl || !multiLine()) return false;
+        type("\t");
         return true;
       default: return false;
     }

@@ -30,10 +30,10 @@
 // a multi-line edit and act as Left and Right in a single-line one), Home/End (Ctrl: the whole text),
 // Page Up/Down by the visible lines, Delete (Shift: cut), Backspace, Shift+Insert paste, Ctrl+Insert copy,
 // and the characters Ctrl+C copy, Ctrl+X cut, Ctrl+V paste, Ctrl+Z undo. A multi-line edit takes Return
-// (and Ctrl+Return, a line feed) as a line break and Tab as a tab character. WM_GETDLGCODE answers
-// DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, a multi-line edit adds DLGC_WANTALLKEYS, except when
-// asked about a key press the dialog manager should keep: Tab and Escape, and Return without ES_WANTRETURN
-// or Ctrl.
+// (and Ctrl+Return, a line feed) as a line break and Tab (and Ctrl+Tab) as a tab character. WM_GETDLGCODE
+// answers DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, a multi-line edit adds DLGC_WANTALLKEYS, except
+// when asked about a key press the dialog manager should keep: Tab and Return without Ctrl (Return only
+// without ES_WANTRETURN) and Escape.
 // Mouse: a press takes the focus, places the caret (Shift extends) and drags the selection with the
 // capture; while the mouse is held beyond the text the selection grows by a character (or a line) every
 // 100 ms of the message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word.

@@ -840,13 +840,15 @@ TEST(EditInDialog, TabInSelectsAllAndAMultiLineEditLeavesTabAndReturnToTheDialog
   press(VK_RETURN);  // without ES_WANTRETURN Return is the dialog's
   EXPECT_EQ(dialog.commands, std::vector<int>{IDOK});
   EXPECT_EQ(input::controlText(notes), "note");
-  press(VK_RETURN, input::kControl);  // Ctrl+Return breaks the line
-  EXPECT_EQ(input::controlText(notes), "\r\n");
+  press(VK_RETURN, input::kControl);  // Ctrl+Return breaks the line, Ctrl+Tab types a tab
+  press(VK_TAB, input::kControl);
+  EXPECT_EQ(input::controlText(notes), "\r\n\t");
+  EXPECT_EQ(GetFocus(), notes);
   press(VK_TAB);
   EXPECT_EQ(GetFocus(), dialog.item(IDOK));
   press(VK_TAB, input::kShift);
   EXPECT_EQ(GetFocus(), notes);
-  EXPECT_EQ(selectionOf(notes), std::make_pair(0, 2));
+  EXPECT_EQ(selectionOf(notes), std::make_pair(0, 3));
   EXPECT_EQ(GetWindowLongPtr(notes, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
   dialog.DestroyWindow();
   platform::useRealClock();
