@@ -2,6 +2,8 @@
 // parent's invalidation, DCs clipped to what shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/display/testinput.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
@@ -96,6 +98,26 @@ TEST_F(Paint, AParentsInvalidationCoversItsChildrenUnlessItClipsThem) {
   spy.clear();
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_EQ(spy.trace({WM_PAINT}), (std::vector<std::string>{"top:WM_PAINT", "child:WM_PAINT"}));
+}
+
+TEST_F(Paint, AParentsInvalidationOverAChildsFrameGetsTheFrameDrawnAgain) {
+  HWND framed = spy.create("framed", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{150, 10, 250, 60}, top, 3);
+  drain();
+  spy.clear();
+  auto framePaints = [&] {
+    auto painted = spy.trace({WM_NCPAINT});
+    return std::count(painted.begin(), painted.end(), "framed:WM_NCPAINT");
+  };
+  RECT overFrameOnly{148, 8, 151, 11};  // the child's top-left corner: its border, none of its client area
+  InvalidateRect(top, &overFrameOnly, TRUE);
+  drain();
+  EXPECT_EQ(framePaints(), 1);
+  spy.clear();
+  RECT besideIt{260, 10, 280, 60};
+  InvalidateRect(top, &besideIt, TRUE);
+  drain();
+  EXPECT_EQ(framePaints(), 0);
+  DestroyWindow(framed);
 }
 
 TEST_F(Paint, AWindowDcIsClippedToWhatShowsOfTheWindow) {
