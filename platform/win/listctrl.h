@@ -19,18 +19,17 @@
 // LVN_DELETEALLITEMS and, unless that answers TRUE, LVN_DELETEITEM for each item. LVN_INSERTITEM follows
 // an insert.
 //
-// Keyboard (every key first sends LVN_KEYDOWN): Up, Down, Home, End, Page Up and Page Down move the focus
-// and select the item reached (alone; Shift extends from the selection mark without LVS_SINGLESEL; Ctrl
-// moves the focus only); Page Down goes to the last fully visible row and then a page further, Page Up
-// the same upwards; Space selects the focused item (Ctrl+Space toggles it); Return sends NM_RETURN. The
-// item reached is scrolled into view. Mouse: a left press takes the focus and selects the item under it
-// (Ctrl toggles, Shift extends, as above); a press below the items or beside them clears the selection
-// (unless Ctrl is held); the release sends NM_CLICK, a double click NM_DBLCLK (NMITEMACTIVATE, iItem -1
-// when no item is hit), the right button NM_RCLICK. Without LVS_EX_FULLROWSELECT only the first column
-// hits an item. WM_SETFOCUS and WM_KILLFOCUS send NM_SETFOCUS and NM_KILLFOCUS. Typed characters search:
-// the next item (after the focused one, wrapping) whose text starts with what was typed within a second
-// of the character before is selected alone; one character typed again and again steps through the items
-// starting with it; no match beeps.
+// Keyboard (every key first sends LVN_KEYDOWN): Up, Down, Home, End, Page Up and Page Down move the focus and select
+// the item reached (alone; Shift extends from the selection mark without LVS_SINGLESEL; Ctrl moves the focus only);
+// Page Down goes to the last fully visible row and then a page further, Page Up the same upwards; Space selects the
+// focused item (Ctrl+Space toggles it); Return sends NM_RETURN and, with a focused item, LVN_ITEMACTIVATE. The item
+// reached is scrolled into view. Mouse: a left press takes the focus and selects the item under it (Ctrl toggles,
+// Shift extends, as above); a press below the items or beside them clears the selection (unless Ctrl is held); the
+// release sends NM_CLICK, a double click NM_DBLCLK and, on an item, LVN_ITEMACTIVATE (NMITEMACTIVATE, iItem -1 when
+// no item is hit), the right button NM_RCLICK. Without LVS_EX_FULLROWSELECT only the first column hits an item.
+// WM_SETFOCUS and WM_KILLFOCUS send NM_SETFOCUS and NM_KILLFOCUS. Typed characters search: the next item (after the
+// focused one, wrapping) whose text starts with what was typed within a second of the character before is selected
+// alone; one character typed again and again steps through the items starting with it; no match beeps.
 //
 // Header row (unless LVS_NOCOLUMNHEADER): drawn inside the control's client area (LVM_GETHEADER answers
 // null). A click on a title sends LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless
