@@ -1385,7 +1385,7 @@ void CEdit::GetSel(int& start, int& end) const {
   end = static_cast<int>(last);
 }
 void CEdit::SetSel(DWORD selection, BOOL noScroll) {
-  SetSel(static_cast<int>(static_cast<short>(LOWORD(selection))), static_cast<int>(static_cast<short>(HIWORD(selection))), noScroll);
+  SetSel(static_cast<int>(LOWORD(selection)), static_cast<int>(HIWORD(selection)), noScroll);
 }
 void CEdit::SetSel(int start, int end, BOOL noScroll) {
   SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));

@@ -15,6 +15,7 @@
 
 #include "platform/core/clipboard.h"
 #include "platform/core/globalmem.h"
+#include "platform/gdi/cgdiobject.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
@@ -359,6 +360,58 @@ TEST_F(Edits, TheContextMenuOffersWhatTheSelectionAllowsAndDoesIt) {
   input::pressKey('T');
   ASSERT_TRUE(input::waitUntilIdle());
   EXPECT_EQ(input::controlText(edit), "");
+}
+
+TEST_F(Edits, CEditWrapsTheEditMessages) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, RECT{10, 10, 210, 30}, &parent, kEditId));
+  EXPECT_TRUE(edit.IsKindOf(RUNTIME_CLASS(CEdit)));
+  edit.SetFont(CFont::FromHandle(font));
+  edit.SetWindowText("payroll");
+  edit.SetSel(1, 3);
+  int start = 0;
+  int end = 0;
+  edit.GetSel(start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(1, 3));
+  EXPECT_EQ(edit.GetSel(), static_cast<DWORD>(MAKELONG(1, 3)));
+  edit.ReplaceSel("AY", TRUE);
+  EXPECT_EQ(input::controlText(edit), "pAYroll");
+  EXPECT_TRUE(edit.GetModify());
+  EXPECT_TRUE(edit.CanUndo());
+  EXPECT_TRUE(edit.Undo());
+  EXPECT_EQ(input::controlText(edit), "payroll");
+  edit.SetModify(FALSE);
+  EXPECT_FALSE(edit.GetModify());
+  edit.SetSel(0, 3);
+  edit.Cut();
+  EXPECT_EQ(clipboardText(), "pay");
+  edit.SetSel(MAKELONG(4, 4));
+  edit.Paste();
+  EXPECT_EQ(input::controlText(edit), "rollpay");
+  edit.SetSel(0, 4);
+  edit.Copy();
+  edit.Clear();
+  EXPECT_EQ(input::controlText(edit), "pay");
+  EXPECT_EQ(clipboardText(), "roll");
+  edit.LimitText(4);
+  EXPECT_EQ(edit.GetLimitText(), 4u);
+  edit.SetLimitText(9);
+  EXPECT_EQ(edit.GetLimitText(), 9u);
+  EXPECT_TRUE(edit.SetReadOnly());
+  EXPECT_NE(edit.GetStyle() & ES_READONLY, 0u);
+  edit.SetPasswordChar('#');
+  EXPECT_EQ(edit.GetPasswordChar(), '#');
+  EXPECT_EQ(edit.GetLineCount(), 1);
+  EXPECT_EQ(edit.LineLength(), 3);
+  const CPoint second = edit.PosFromChar(2);
+  EXPECT_EQ(second, CPoint(kMargin + 2 * kCell, 0));
+  EXPECT_EQ(LOWORD(edit.CharFromPos(second)), 2);
+  edit.SetMargins(5, 7);
+  EXPECT_EQ(edit.GetMargins(), static_cast<DWORD>(MAKELONG(5, 7)));
+  RECT format{};
+  edit.GetRect(&format);
+  EXPECT_EQ(format.left, 5);
+  edit.DestroyWindow();
 }
 
 TEST(PasswordEdit, ShowsOnlyTheEchoCharacterAndNeverCopiesTheText) {
