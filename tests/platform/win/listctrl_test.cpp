@@ -379,3 +379,44 @@ TEST_F(Lists, TheApproximateViewRectShowsEveryRowAndColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lists, TheScrollBarMovesTheRowsAndTheWheelToo) {
+  make(0, 20);
+  const int rows = list.GetCountPerPage();
+  ASSERT_GE(rows, 3);
+  ASSERT_NE(GetWindowLongPtr(list.m_hWnd, GWL_STYLE) & WS_VSCROLL, 0);
+  RECT window;
+  list.GetWindowRect(&window);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  const POINT downArrow{window.right - 1 - bar / 2, window.bottom - 1 - bar / 2};
+  const POINT trackBelowThumb{downArrow.x, window.bottom - 1 - bar - 3};
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int top;
+  };
+  const std::vector<Step> steps = {
+      {"down arrow", [&] { input::click(downArrow); }, 1},
+      {"track below the thumb", [&] { input::click(trackBelowThumb); }, 1 + rows},
+      {"wheel towards the user", [&] { input::turnWheel(-1, onScreen(list.m_hWnd, POINT{40, 40})); }, 4 + rows},
+      {"wheel away", [&] { input::turnWheel(2, onScreen(list.m_hWnd, POINT{40, 40})); }, rows - 2},
+      {"to the end", [&] { list.EnsureVisible(19, FALSE); }, 20 - rows},
+      {"scrolled by pixels", [&] {
+         CRect row;
+         list.GetItemRect(0, &row, LVIR_BOUNDS);
+         list.Scroll(CSize(0, -2 * row.Height()));
+       }, 18 - rows},
+  };
+  list.SetFocus();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    settle();
+    EXPECT_EQ(list.GetTopIndex(), step.top);
+    EXPECT_EQ(GetScrollPos(list.m_hWnd, SB_VERT), step.top);
+  }
+}
+
+}  // namespace
