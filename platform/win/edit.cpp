@@ -268,6 +268,19 @@ class Editor {
   void getFormatRect(LPARAM rect) const {
     if (rect != 0) *reinterpret_cast<RECT*>(rect) = formatRect();
   }
+  // EM_SETRECT / EM_SETRECTNP: a null rectangle gives back the one the margins make.
+  void setFormatRect(LPARAM rect, bool redraw) {
+    ownFormat_ = rect != 0;
+    if (ownFormat_) {
+      ownFormatRect_ = *reinterpret_cast<const RECT*>(rect);
+      ownFormatRect_.right = std::max(ownFormatRect_.right, ownFormatRect_.left);
+      ownFormatRect_.bottom = std::max(ownFormatRect_.bottom, ownFormatRect_.top);
+    }
+    relayout();
+    revealCaret();
+    placeCaret();
+    if (redraw) InvalidateRect(window_, nullptr, FALSE);
+  }
 
   // ---- Font ----
   void setFont(HFONT font, bool redraw) {
@@ -603,6 +616,8 @@ class Editor {
   bool dragScrolling_ = false;
   POINT mouse_{};  // where a drag has the mouse, in client coordinates
   bool updatingBars_ = false;
+  bool ownFormat_ = false;  // EM_SETRECT gave the formatting rectangle
+  RECT ownFormatRect_{};
   int leftMargin_ = kDefaultMargin;
   int rightMargin_ = kDefaultMargin;
   int xOffset_ = 0;    // pixels scrolled off at the left
@@ -669,6 +684,7 @@ class Editor {
 
   // ---- Geometry ----
   RECT formatRect() const {
+    if (ownFormat_) return ownFormatRect_;
     RECT client;
     GetClientRect(window_, &client);
     RECT format{client.left + leftMargin_, client.top, client.right - rightMargin_, client.bottom};
@@ -1334,6 +1350,8 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
     case EM_SETMARGINS: e.setMargins(wParam, lParam); return 0;
     case EM_GETMARGINS: return e.margins();
     case EM_GETRECT: e.getFormatRect(lParam); return 0;
+    case EM_SETRECT: e.setFormatRect(lParam, true); return 0;
+    case EM_SETRECTNP: e.setFormatRect(lParam, false); return 0;
     case EM_GETLINECOUNT: return e.lineCount();
     case EM_LINEINDEX: return e.lineIndex(wParam);
     case EM_LINELENGTH: return e.lineLength(wParam);
@@ -1408,6 +1426,8 @@ void CEdit::SetMargins(UINT left, UINT right) {
 }
 DWORD CEdit::GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
 void CEdit::GetRect(LPRECT rect) const { SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(rect)); }
+void CEdit::SetRect(LPCRECT rect) { SendMessage(EM_SETRECT, 0, reinterpret_cast<LPARAM>(rect)); }
+void CEdit::SetRectNP(LPCRECT rect) { SendMessage(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(rect)); }
 
 int CEdit::GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
 int CEdit::GetLine(int index, LPSTR buffer) const {

@@ -23,7 +23,7 @@
 // ES_READONLY (EM_SETREADONLY) refuses changes by the user (typed characters beep) and is drawn with the
 // WM_CTLCOLORSTATIC colours, as is a disabled edit, whose text is grey. ES_LEFT, ES_CENTER and ES_RIGHT
 // align each line within the formatting rectangle (the client area less a one-pixel margin on each side
-// unless EM_SETMARGINS sets others). ES_NOHIDESEL keeps the selection drawn without the focus. A WS_BORDER
+// unless EM_SETMARGINS sets others, or the rectangle EM_SETRECT / EM_SETRECTNP gives). ES_NOHIDESEL keeps the selection drawn without the focus. A WS_BORDER
 // edit takes WS_EX_CLIENTEDGE instead at creation (the sunken edge the frame draws).
 //
 // Keyboard: arrows move the caret (Ctrl by words, Shift extends the selection; Up and Down move by lines in
@@ -152,6 +152,9 @@ class CEdit : public CWnd {
   void SetMargins(UINT left, UINT right);
   DWORD GetMargins() const;
   void GetRect(LPRECT rect) const;
+  // The formatting rectangle in client coordinates (null: the client area less the margins again).
+  void SetRect(LPCRECT rect);
+  void SetRectNP(LPCRECT rect);
 
   // ---- Lines ----
   int GetLineCount() const;

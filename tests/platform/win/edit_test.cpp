@@ -411,6 +411,13 @@ TEST_F(Edits, CEditWrapsTheEditMessages) {
   RECT format{};
   edit.GetRect(&format);
   EXPECT_EQ(format.left, 5);
+  const RECT own{20, 2, 100, 18};
+  edit.SetRect(&own);
+  edit.GetRect(&format);
+  EXPECT_EQ(CRect(format), CRect(own));
+  EXPECT_EQ(edit.PosFromChar(0), CPoint(20, 2));
+  edit.SetRectNP(nullptr);
+  EXPECT_EQ(edit.PosFromChar(0), CPoint(5, 0));
   edit.DestroyWindow();
 }
 
