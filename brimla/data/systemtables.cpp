@@ -130,15 +130,14 @@ std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE
 
 std::int16_t reportApplicationTableError(std::int16_t status, std::int16_t slot, std::int16_t routine, BYTE silent) {
   constexpr std::int16_t moduleMissing = 25;
-  std::int16_t answer = status;
+  // Closed before the message: a fatal message does not come back.
+  if (slot >= 0) closeFile(slot);
   if (status == -1) {
     const bool quiet = silent != 0 || (programNumber == 0 && std::strcmp(modulePrefix, "JXVA") != 0);
-    answer = quiet ? moduleMissing : showError(routine, moduleMissing, "", 0, 0);
-  } else if (silent == 0) {
-    showError(routine, status, "JXAPPLTB.DAT", 0, 0);
+    return quiet ? moduleMissing : showError(routine, moduleMissing, "", 0, 0);
   }
-  if (slot >= 0) closeFile(slot);
-  return answer;
+  if (silent == 0) showError(routine, status, "JXAPPLTB.DAT", 0, 0);
+  return status;
 }
 
 std::int16_t loadCompanyInfo(const char* modulePrefix, const char* company) {

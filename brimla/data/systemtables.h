@@ -52,10 +52,11 @@ bool isCompanyCode(const char* text);
 // unreadable, or no record of the module with a company code for this terminal (-1 reported).
 std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE silent);
 
-// Reports a failure of the application table and closes the slot when it is 0 or more. Status -1 (the table
-// or module missing): message 25 with an empty text, answering the display's answer, or 25 without a message
-// when silent or when the module's program number is 0 and its prefix is not "JXVA". Any other status: the
-// status as message with the text "JXAPPLTB.DAT" unless silent; answers the status.
+// Reports a failure of the application table, closing the slot first when it is 0 or more (a fatal message
+// does not return). Status -1 (the table or module missing): message 25 with an empty text, answering the
+// display's answer, or 25 without a message when silent or when the module's program number is 0 and its
+// prefix is not "JXVA". Any other status: the status as message with the text "JXAPPLTB.DAT" unless silent;
+// answers the status.
 std::int16_t reportApplicationTableError(std::int16_t status, std::int16_t slot, std::int16_t routine, BYTE silent);
 
 // Fills companyInfo for the module and company: company "00" gives code "00" and the suite maker's name

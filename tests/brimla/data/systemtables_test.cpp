@@ -13,6 +13,7 @@
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/session.h"
 #include "platform/win/combobox.h"
+#include "platform/win/dialog.h"
 #include "tests/brimla/data/suitefixture.h"
 
 namespace {
@@ -140,6 +141,27 @@ applications system/JXAPPLTB.DAT
   clearShownErrors();
   EXPECT_EQ(getApplicationCompany("JXEW", company, 1), FS_SHORT_READ);
   EXPECT_TRUE(shownMessageTexts().empty()) << "silent";
+}
+
+TEST_F(SystemTablesTest, AFatalMessageOfTheTableLeavesItClosed) {
+  describe(R"(
+messages system/JXMESSAG.DAT
+  message 5 F "Record Could Not Be Read"
+applications system/JXAPPLTB.DAT
+  module "JXPR" company "01"
+  header high-water 3
+)");
+  clearErrorRepeatText();
+  char company[3];
+  bool abandoned = false;
+  try {
+    getApplicationCompany("JXEW", company, 0);
+  } catch (CUserException* exception) {
+    exception->Delete();
+    abandoned = true;
+  }
+  EXPECT_TRUE(abandoned) << "the message stopped the command";
+  EXPECT_EQ(openEntries(), 0);
 }
 
 TEST_F(SystemTablesTest, ReportingClosesTheSlot) {
