@@ -329,9 +329,9 @@ int focusedItem(const ListState& state) {
 
 // Selects only `index` and gives it the focus.
 void selectOnly(HWND list, ListState& state, int index) {
+  state.mark = index;  // first: a notification may end the control
   clearOthers(list, state, index, kSelectionStates);
   if (IsWindow(list) && validItem(state, index)) changeState(list, state, index, kSelectionStates, kSelectionStates);
-  state.mark = index;
 }
 
 // Selects the items from the mark to `index` (and only those), focus on `index`.
@@ -356,8 +356,8 @@ void userSelect(HWND list, ListState& state, int index, bool control, bool shift
     selectRange(list, state, index);
   } else {
     const UINT selected = state.items[static_cast<std::size_t>(index)].state & LVIS_SELECTED;
-    setState(list, state, index, (selected ^ LVIS_SELECTED) | LVIS_FOCUSED, kSelectionStates);
     state.mark = index;
+    setState(list, state, index, (selected ^ LVIS_SELECTED) | LVIS_FOCUSED, kSelectionStates);
   }
 }
 
@@ -473,7 +473,7 @@ bool setParam(HWND list, ListState& state, int index, LPARAM value) {
   notice = itemNotice(state, index);
   notice.uChanged = LVIF_PARAM;
   notifyParent(list, LVN_ITEMCHANGED, &notice.hdr);
-  return true;
+  return IsWindow(list) != FALSE;
 }
 
 LRESULT setItem(HWND list, ListState& state, const LVITEM* given) {
@@ -826,8 +826,8 @@ void keyDown(HWND list, ListState& state, WPARAM key, LPARAM lParam) {
   if (key == VK_SPACE) {
     if (focus < 0) return;
     const UINT selected = state.items[static_cast<std::size_t>(focus)].state & LVIS_SELECTED;
-    setState(list, state, focus, control ? selected ^ LVIS_SELECTED : LVIS_SELECTED, LVIS_SELECTED);
     state.mark = focus;
+    setState(list, state, focus, control ? selected ^ LVIS_SELECTED : LVIS_SELECTED, LVIS_SELECTED);
     return;
   }
   if (!isNavigationKey(key)) return;

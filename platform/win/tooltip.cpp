@@ -131,6 +131,7 @@ std::string askText(HWND tip, Tool& tool) {
   request.uFlags = tool.flags;
   request.lParam = tool.param;
   notifyWindow(tool.hwnd, tip, tool.id, TTN_NEEDTEXTA, &request.hdr);
+  if (!IsWindow(tip)) return std::string();  // the owner ended the tooltip
   request.szText[sizeof request.szText - 1] = '\0';
   std::string text;
   if (request.hinst != nullptr && request.lpszText != nullptr && IS_INTRESOURCE(request.lpszText)) {
@@ -193,23 +194,29 @@ LRESULT notifyTool(HWND tip, const Tool& tool, UINT code) {
   return notifyWindow(tool.hwnd, tip, tool.id, code, &header);
 }
 
-void hide(HWND tip, TipState& state) {
+// Hides the tip of tool `index`; TTN_POP comes last, and answers whether the tooltip is still there (the
+// owner may destroy it then, and with it `state`).
+bool hideTool(HWND tip, TipState& state, int index) {
   KillTimer(tip, kPopTimer);
-  if (!state.shown) return;
+  if (!state.shown) return true;
   state.shown = false;
   ShowWindow(tip, SW_HIDE);
-  if (state.current >= 0 && state.current < static_cast<int>(state.tools.size())) {
-    notifyTool(tip, state.tools[static_cast<std::size_t>(state.current)], TTN_POP);
-  }
+  if (index < 0 || index >= static_cast<int>(state.tools.size())) return true;
+  const Tool tool = state.tools[static_cast<std::size_t>(index)];
+  notifyTool(tip, tool, TTN_POP);
+  return IsWindow(tip) != FALSE;
 }
+
+bool hide(HWND tip, TipState& state) { return hideTool(tip, state, state.current); }
 
 // The mouse is on no tool any more.
 void leave(HWND tip, TipState& state) {
   KillTimer(tip, kShowTimer);
   KillTimer(tip, kWatchTimer);
-  hide(tip, state);
+  const int current = state.current;
   state.current = -1;
   state.suppressed = false;
+  hideTool(tip, state, current);
 }
 
 bool ownerActive(HWND tip) {
@@ -246,6 +253,7 @@ void show(HWND tip, TipState& state) {
 void refreshShown(HWND tip, TipState& state) {
   if (!state.shown || state.current < 0) return;
   const std::string text = askText(tip, state.tools[static_cast<std::size_t>(state.current)]);
+  if (!IsWindow(tip)) return;
   if (text.empty()) {
     hide(tip, state);
     return;
@@ -271,7 +279,7 @@ void mouseOn(HWND tip, TipState& state, int tool, POINT screen) {
     return;
   }
   const bool wasShown = state.shown;
-  hide(tip, state);
+  if (!hide(tip, state)) return;
   state.current = tool;
   state.suppressed = false;
   state.lastPoint = screen;
@@ -293,7 +301,7 @@ void relay(HWND tip, TipState& state, const MSG* message) {
   }
   // A press or release on a tool hides its tip until the mouse goes to another tool.
   KillTimer(tip, kShowTimer);
-  hide(tip, state);
+  if (!hide(tip, state)) return;
   state.current = tool;
   state.suppressed = true;
   SetTimer(tip, kWatchTimer, kWatchPeriod, nullptr);
@@ -573,8 +581,7 @@ LRESULT tipProcedure(HWND tip, TipState& state, UINT message, WPARAM wParam, LPA
       return 0;
     case TTM_POP:
       KillTimer(tip, kShowTimer);
-      hide(tip, state);
-      if (state.current >= 0) state.suppressed = true;
+      if (hide(tip, state) && state.current >= 0) state.suppressed = true;
       return 0;
     case TTM_UPDATE: refreshShown(tip, state); return 0;
     case TTM_SETDELAYTIME: setDelay(state, wParam, lParam); return 0;

@@ -420,3 +420,41 @@ TEST_F(Lists, TheScrollBarMovesTheRowsAndTheWheelToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lists, AParentMayEndTheListInsideANotification) {
+  struct Case {
+    UINT code;
+    bool byKey;
+  };
+  for (const Case& c : std::vector<Case>{{LVN_ITEMCHANGING, false},
+                                        {LVN_ITEMCHANGED, false},
+                                        {NM_SETFOCUS, false},
+                                        {LVN_KEYDOWN, true},
+                                        {LVN_ITEMCHANGED, true}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.code)) + (c.byKey ? " by key" : " by click"));
+    CListCtrl doomed;
+    ASSERT_TRUE(doomed.Create(LVS_REPORT | WS_VISIBLE, RECT{10, 10, 200, 120}, &parent, 7));
+    doomed.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    for (int i = 0; i < 4; ++i) doomed.InsertItem(i, "Row");
+    doomed.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (c.byKey) doomed.SetFocus();
+    HWND handle = doomed.m_hWnd;
+    parent.answer = [&, handle](const NMHDR* header) -> LRESULT {
+      if (header->hwndFrom == handle && header->code == c.code && IsWindow(handle)) DestroyWindow(handle);
+      return 0;
+    };
+    if (c.byKey) {
+      press(VK_DOWN);
+    } else {
+      CRect row;
+      doomed.GetItemRect(2, &row, LVIR_BOUNDS);
+      clickAt(handle, row.CenterPoint());
+    }
+    EXPECT_FALSE(IsWindow(handle));
+    parent.answer = nullptr;
+  }
+}
+
+}  // namespace
