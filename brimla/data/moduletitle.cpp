@@ -16,11 +16,14 @@ bool sessionHasCompany() { return std::strcmp(companyCode, "00") != 0; }
 
 const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
-std::string companyNameWithoutTrailingBlanks() {
+enum class TrailingBlanks { keep, remove };
+
+// companyInfo's name: at most 30 characters, also when its field lacks the NUL.
+std::string sessionCompanyName(TrailingBlanks blanks) {
   char name[sizeof companyInfo.name];
   std::memcpy(name, companyInfo.name, sizeof name);
   name[sizeof name - 1] = '\0';
-  return stripTrailingBlanks(name);
+  return blanks == TrailingBlanks::remove ? stripTrailingBlanks(name) : name;
 }
 
 }  // namespace
@@ -28,7 +31,8 @@ std::string companyNameWithoutTrailingBlanks() {
 void setModuleTitle(CWnd* window) {
   const std::string title =
       sessionHasCompany()
-          ? platform::format("%s (%s) %s - %s", programName, programVersion, companyCode, companyInfo.name)
+          ? platform::format("%s (%s) %s - %s", programName, programVersion, companyCode,
+                             sessionCompanyName(TrailingBlanks::keep).c_str())
           : platform::format("%s (%s)", programName, programVersion);
   window->SetWindowText(title.c_str());
 }
@@ -37,7 +41,7 @@ void setDecoratedTitle(CWnd* window, const char* before, const char* between, co
   const std::string title =
       sessionHasCompany()
           ? platform::format("%s%s (%s)%s%s - %s%s", orEmpty(before), programName, programVersion, orEmpty(between),
-                             companyCode, companyNameWithoutTrailingBlanks().c_str(), orEmpty(after))
+                             companyCode, sessionCompanyName(TrailingBlanks::remove).c_str(), orEmpty(after))
           : platform::format("%s%s%s(%s)%s", orEmpty(before), programName, orEmpty(between), programVersion,
                              orEmpty(after));
   window->SetWindowText(title.c_str());

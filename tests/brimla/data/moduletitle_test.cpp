@@ -41,6 +41,16 @@ TEST_F(ModuleTitleTest, TheModuleTitleShowsTheCompany) {
   EXPECT_EQ(title(), "Paper W2s (5.05)03 - Harbour Freight");
 }
 
+TEST_F(ModuleTitleTest, TheCompanyNameIsBoundedByItsField) {
+  std::strcpy(companyCode, "03");
+  std::memset(companyInfo.name, 'N', sizeof companyInfo.name);
+  std::strcpy(companyInfo.address[0], "Quay Road");
+  setModuleTitle(&window_);
+  EXPECT_EQ(title(), "Paper W2s (5.05) 03 - " + std::string(30, 'N'));
+  setDecoratedTitle(&window_, "", "", "");
+  EXPECT_EQ(title(), "Paper W2s (5.05)03 - " + std::string(30, 'N'));
+}
+
 TEST_F(ModuleTitleTest, CompanyZeroShowsNoCompany) {
   std::strcpy(companyCode, "00");
   setModuleTitle(&window_);
