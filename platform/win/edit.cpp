@@ -268,6 +268,17 @@ class Editor {
   void getFormatRect(LPARAM rect) const {
     if (rect != 0) *reinterpret_cast<RECT*>(rect) = formatRect();
   }
+  // EM_SETTABSTOPS: no stops sets the default, one an interval, more the stops themselves (dialog units).
+  LRESULT setTabStops(WPARAM count, LPARAM stops) {
+    if (!multiLine()) return FALSE;
+    tabStops_.clear();
+    const auto* given = reinterpret_cast<const int*>(stops);
+    if (given == nullptr && count != 0) return FALSE;
+    tabStops_.assign(given, given + count);
+    relayout();
+    InvalidateRect(window_, nullptr, FALSE);
+    return TRUE;
+  }
   // EM_SETRECT / EM_SETRECTNP: a null rectangle gives back the one the margins make.
   void setFormatRect(LPARAM rect, bool redraw) {
     ownFormat_ = rect != 0;
@@ -616,6 +627,7 @@ class Editor {
   bool dragScrolling_ = false;
   POINT mouse_{};  // where a drag has the mouse, in client coordinates
   bool updatingBars_ = false;
+  std::vector<int> tabStops_;  // EM_SETTABSTOPS's, in dialog units
   bool ownFormat_ = false;  // EM_SETRECT gave the formatting rectangle
   RECT ownFormatRect_{};
   int leftMargin_ = kDefaultMargin;
@@ -710,19 +722,30 @@ class Editor {
   std::vector<int> extentsOf(HDC dc, const std::string& text, int from, int count) const {
     std::vector<int> x(static_cast<std::size_t>(count) + 1, 0);
     const std::string shown = shownText(text, from, count);
-    const int tabStop = kTabStopChars * aveWidth_;
     int runStart = 0;
     for (int i = 0; i <= count; ++i) {
       const bool tab = i < count && multiLine() && shown[static_cast<std::size_t>(i)] == '\t';
       if (i < count && !tab) continue;
       measureRun(dc, shown, runStart, i, x);
       if (tab) {
-        const int base = x[static_cast<std::size_t>(i)];
-        x[static_cast<std::size_t>(i) + 1] = (base / tabStop + 1) * tabStop;
+        x[static_cast<std::size_t>(i) + 1] = tabStopAfter(x[static_cast<std::size_t>(i)]);
         runStart = i + 1;
       }
     }
     return x;
+  }
+  // The first tab stop beyond `x`: EM_SETTABSTOPS's stops (in dialog units, a quarter of the average
+  // character width each), the last interval repeating past them; every eight average characters without.
+  int tabStopAfter(int x) const {
+    const int defaultStop = kTabStopChars * aveWidth_;
+    auto pixels = [&](int units) { return std::max(1, units * aveWidth_ / 4); };
+    if (tabStops_.empty()) return (x / defaultStop + 1) * defaultStop;
+    for (int stop : tabStops_) {
+      if (pixels(stop) > x) return pixels(stop);
+    }
+    const int last = pixels(tabStops_.back());
+    const int interval = tabStops_.size() > 1 ? std::max(1, last - pixels(tabStops_[tabStops_.size() - 2])) : last;
+    return last + ((x - last) / interval + 1) * interval;
   }
   static void measureRun(HDC dc, const std::string& shown, int from, int to, std::vector<int>& x) {
     if (to <= from || dc == nullptr) {
@@ -1351,6 +1374,7 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
     case EM_GETMARGINS: return e.margins();
     case EM_GETRECT: e.getFormatRect(lParam); return 0;
     case EM_SETRECT: e.setFormatRect(lParam, true); return 0;
+    case EM_SETTABSTOPS: return e.setTabStops(wParam, lParam);
     case EM_SETRECTNP: e.setFormatRect(lParam, false); return 0;
     case EM_GETLINECOUNT: return e.lineCount();
     case EM_LINEINDEX: return e.lineIndex(wParam);
@@ -1427,6 +1451,11 @@ void CEdit::SetMargins(UINT left, UINT right) {
 DWORD CEdit::GetMargins() const { return static_cast<DWORD>(SendMessage(EM_GETMARGINS)); }
 void CEdit::GetRect(LPRECT rect) const { SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(rect)); }
 void CEdit::SetRect(LPCRECT rect) { SendMessage(EM_SETRECT, 0, reinterpret_cast<LPARAM>(rect)); }
+BOOL CEdit::SetTabStops(int count, const int* stops) {
+  return static_cast<BOOL>(SendMessage(EM_SETTABSTOPS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(stops)));
+}
+BOOL CEdit::SetTabStops(int interval) { return SetTabStops(1, &interval); }
+void CEdit::SetTabStops() { SetTabStops(0, nullptr); }
 void CEdit::SetRectNP(LPCRECT rect) { SendMessage(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(rect)); }
 
 int CEdit::GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }

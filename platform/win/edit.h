@@ -30,7 +30,8 @@
 // a multi-line edit and act as Left and Right in a single-line one), Home/End (Ctrl: the whole text),
 // Page Up/Down by the visible lines, Delete (Shift: cut), Backspace, Shift+Insert paste, Ctrl+Insert copy,
 // and the characters Ctrl+C copy, Ctrl+X cut, Ctrl+V paste, Ctrl+Z undo. A multi-line edit takes Return
-// (and Ctrl+Return, a line feed) as a line break and Tab (and Ctrl+Tab) as a tab character. WM_GETDLGCODE
+// (and Ctrl+Return, a line feed) as a line break and Tab (and Ctrl+Tab) as a tab character, drawn to the
+// next tab stop (EM_SETTABSTOPS; every 32 dialog units at first). WM_GETDLGCODE
 // answers DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, a multi-line edit adds DLGC_WANTALLKEYS, except
 // when asked about a key press the dialog manager should keep: Tab and Return without Ctrl (Return only
 // without ES_WANTRETURN) and Escape.
@@ -93,6 +94,7 @@
 #define EM_CANUNDO 0x00C6
 #define EM_UNDO 0x00C7
 #define EM_LINEFROMCHAR 0x00C9
+#define EM_SETTABSTOPS 0x00CB
 #define EM_SETPASSWORDCHAR 0x00CC
 #define EM_EMPTYUNDOBUFFER 0x00CD
 #define EM_GETFIRSTVISIBLELINE 0x00CE
@@ -155,6 +157,11 @@ class CEdit : public CWnd {
   // The formatting rectangle in client coordinates (null: the client area less the margins again).
   void SetRect(LPCRECT rect);
   void SetRectNP(LPCRECT rect);
+  // Multi-line: tab stops in dialog units (a quarter of the average character width); one stop sets an
+  // interval, none the default of 32.
+  BOOL SetTabStops(int count, const int* stops);
+  BOOL SetTabStops(int interval);
+  void SetTabStops();
 
   // ---- Lines ----
   int GetLineCount() const;

@@ -706,6 +706,27 @@ TEST_F(Edits, AMultiLineEditWithoutHorizontalScrollingWrapsWordsAtItsWidth) {
   EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 1);
 }
 
+TEST_F(Edits, TabsInAMultiLineEditGoToTheTabStops) {
+  HWND edit = make(ES_MULTILINE | ES_AUTOHSCROLL, 300, 2 * kLine);
+  SetWindowText(edit, "a\tb\tc\td");
+  auto xOf = [&](int character) { return static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, character, 0))); };
+  struct Case {
+    std::vector<int> stops;  // dialog units: four to a character here
+    std::vector<int> columns;  // where b, c and d start
+  };
+  const Case cases[] = {
+      {{}, {8, 16, 24}},
+      {{12}, {3, 6, 9}},
+      {{8, 20, 24}, {2, 5, 7}},  // c ends on the last stop: the next tab goes one interval on
+      {{8, 12}, {2, 4, 6}},      // past the last stop its interval repeats
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(SendMessage(edit, EM_SETTABSTOPS, c.stops.size(), reinterpret_cast<LPARAM>(c.stops.data())));
+    EXPECT_EQ((std::vector<int>{xOf(2), xOf(4), xOf(6)}),
+              (std::vector<int>{kMargin + c.columns[0] * kCell, kMargin + c.columns[1] * kCell, kMargin + c.columns[2] * kCell}));
+  }
+}
+
 TEST_F(Edits, ScrollingKeepsTheCaretInViewAndFollowsTheScrollBarAndTheWheel) {
   HWND edit = make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 200, 3 * kLine);
   SetWindowText(edit, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
