@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -288,6 +289,17 @@ TEST_F(ErrorDisplayTest, FileFullMessagesAreNeverSuppressedAndAnswerTheExpansion
   EXPECT_EQ(showError(58, 31, "PR0103.DAT", 4, 9), 0) << "not a data file of the suite";
   EXPECT_EQ(showError(58, 31, "", 4, 9), 0);
   EXPECT_EQ(offers.size(), 2u);
+}
+
+TEST(MessageSets, TheFileFullSetAndTheListedSetHoldTheirNumbersAndNoOthers) {
+  const std::set<int> fileFull = {31,  106, 107, 115, 119, 120, 121, 122, 131, 139, 179, 202, 224, 225,
+                                  244, 245, 246, 276, 277, 278, 283, 285, 286, 291, 292, 304, 363, 713};
+  const std::set<int> listed = {11, 13, 24, 34, 37, 49, 68, 69, 682, 683};
+  for (int number = -1; number <= 1000; ++number) {
+    const auto message = static_cast<std::int16_t>(number);
+    EXPECT_EQ(IsFileFullMessage(message), fileFull.count(number) == 1) << number;
+    EXPECT_EQ(IsListedMessage(message), listed.count(number) == 1) << number;
+  }
 }
 
 TEST_F(ErrorDisplayTest, AUserWithoutTheRightToEnlargeFilesNeedsASupervisor) {
