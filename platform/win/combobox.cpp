@@ -99,23 +99,37 @@ void placeEdit(HWND combo, const Combo& c) {
              std::max(0, static_cast<int>(field.bottom - field.top)), TRUE);
 }
 
+// The list's height in the room below the field: whole items unless CBS_NOINTEGRALHEIGHT, one at least.
+int roomForList(HWND combo, const Combo& c, int itemHeight) {
+  const int room = c.roomHeight - windowHeight(c);
+  if ((styleOf(combo) & CBS_NOINTEGRALHEIGHT) != 0) return std::max(room, itemHeight + kListBorder);
+  return std::max(1, (room - kListBorder) / itemHeight) * itemHeight + kListBorder;
+}
+
+int listItemHeight(const Combo& c) { return std::max(1, static_cast<int>(toList(c, LB_GETITEMHEIGHT))); }
+
 // Where the list drops: below the combo box (above it when the screen has no room below), as high as the
 // room or the items need.
 RECT listPlace(HWND combo, const Combo& c) {
   RECT window;
   GetWindowRect(combo, &window);
-  const int itemHeight = std::max(1, static_cast<int>(toList(c, LB_GETITEMHEIGHT)));
+  const int itemHeight = listItemHeight(c);
   const int count = std::max(1, static_cast<int>(toList(c, LB_GETCOUNT)));
-  const int room = c.roomHeight - windowHeight(c);
-  const int items = std::max(1, (room - kListBorder) / itemHeight);
-  int height = (styleOf(combo) & CBS_NOINTEGRALHEIGHT) != 0 ? std::max(room, itemHeight + kListBorder)
-                                                              : items * itemHeight + kListBorder;
-  height = std::min(height, count * itemHeight + kListBorder);
+  const int height = std::min(roomForList(combo, c, itemHeight), count * itemHeight + kListBorder);
   RECT screen;
   GetWindowRect(GetDesktopWindow(), &screen);
   LONG top = window.bottom;
   if (top + height > screen.bottom && window.top - height >= screen.top) top = window.top - height;
   return RECT{window.left, top, window.right, top + height};
+}
+
+// The hidden list takes the room's size, so that its page is the dropped list's for the keys.
+void sizeHiddenList(HWND combo, const Combo& c) {
+  if (c.dropped || c.list == nullptr) return;
+  RECT window;
+  GetWindowRect(combo, &window);
+  SetWindowPos(c.list, nullptr, 0, 0, window.right - window.left, roomForList(combo, c, listItemHeight(c)),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- Text ----
@@ -474,6 +488,7 @@ LRESULT create(HWND combo, const CREATESTRUCT& cs) {
   c->roomHeight = cs.cy;
   SetWindowPos(combo, nullptr, 0, 0, cs.cx, windowHeight(*c), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   placeEdit(combo, *c);
+  sizeHiddenList(combo, *c);
   return 0;
 }
 
@@ -626,7 +641,14 @@ LRESULT comboProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: paint(combo, *c); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_WINDOWPOSCHANGING: sizing(combo, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
-    case WM_SIZE: placeEdit(combo, *c); return 0;
+    case WM_SIZE:
+      placeEdit(combo, *c);
+      sizeHiddenList(combo, *c);
+      return 0;
+    case WM_CANCELMODE: closeUp(combo, Close::cancelled); return 0;
+    case WM_SHOWWINDOW:
+      if (wParam == 0) closeUp(combo, Close::cancelled);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | droppedKeys(combo, lParam);
     case WM_SETFONT: setFont(combo, *c, wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(c->font);

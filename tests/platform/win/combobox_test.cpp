@@ -182,6 +182,11 @@ TEST_F(ComboBoxes, TheWindowKeepsTheFieldHeightAndTheListDropsIntoTheRestBelowIt
   box->ShowDropDown(FALSE);
   EXPECT_FALSE(IsWindowVisible(list));
   EXPECT_EQ(codes(), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
+  box->SetCurSel(0);
+  SetFocus(combo);
+  press(VK_NEXT);  // a page of the dropped list, undropped
+  EXPECT_EQ(box->GetCurSel(), 5);
+  codes();
   // Few items: the list is as high as they need.
   HWND few = makeCombo(CBS_DROPDOWNLIST, {"x", "y"});
   MoveWindow(few, 200, 20, 150, 200, TRUE);
