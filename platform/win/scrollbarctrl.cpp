@@ -25,10 +25,10 @@ void align(HWND bar, const CREATESTRUCT& cs) {
   const int thickness = metrics::kScrollBar;
   RECT place{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
   const bool vertical = (style & SBS_VERT) != 0;
-  if ((style & SBS_TOPALIGN) != 0) {
-    if (vertical) place.right = place.left + thickness; else place.bottom = place.top + thickness;
-  } else if ((style & SBS_BOTTOMALIGN) != 0) {
-    if (vertical) place.left = place.right - thickness; else place.top = place.bottom - thickness;
+  if ((style & SBS_TOPALIGN) != 0) {  // SBS_LEFTALIGN for a vertical bar
+    (vertical ? place.right : place.bottom) = (vertical ? place.left : place.top) + thickness;
+  } else if ((style & SBS_BOTTOMALIGN) != 0) {  // SBS_RIGHTALIGN
+    (vertical ? place.left : place.top) = (vertical ? place.right : place.bottom) - thickness;
   } else {
     return;
   }

@@ -192,6 +192,27 @@ TEST_F(ScrollBarControls, KeysTellTheCodesOfTheirDirectionAndTheReleaseEndsTheSc
   }
 }
 
+TEST_F(ScrollBarControls, AlignmentStylesGiveTheStandardThicknessAtTheirEdge) {
+  struct Case {
+    DWORD style;
+    RECT expected;  // in the parent's client area, for the rectangle (10, 10) - (110, 60)
+  };
+  const Case cases[] = {
+      {SBS_HORZ | SBS_TOPALIGN, {10, 10, 110, 10 + kThickness}},   {SBS_HORZ | SBS_BOTTOMALIGN, {10, 60 - kThickness, 110, 60}},
+      {SBS_VERT | SBS_LEFTALIGN, {10, 10, 10 + kThickness, 60}},   {SBS_VERT | SBS_RIGHTALIGN, {110 - kThickness, 10, 110, 60}},
+      {SBS_HORZ, {10, 10, 110, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND bar = makeBar(c.style, RECT{10, 10, 110, 60});
+    RECT place;
+    GetWindowRect(bar, &place);
+    MapWindowPoints(nullptr, parent.m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(CRect(place), CRect(c.expected));
+    DestroyWindow(bar);
+  }
+}
+
 TEST_F(ScrollBarControls, TheThumbIsDrawnWhereThePositionPutsItOnTheParentsTrackBrush) {
   parent.track = CreateSolidBrush(RGB(0, 128, 0));
   HWND bar = makeVertical();
