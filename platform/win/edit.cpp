@@ -165,7 +165,8 @@ class Editor {
     const auto [start, end] = ordered();
     if (startOut != 0) *reinterpret_cast<DWORD*>(startOut) = static_cast<DWORD>(start);
     if (endOut != 0) *reinterpret_cast<DWORD*>(endOut) = static_cast<DWORD>(end);
-    return MAKELONG(std::min(start, 0xFFFF), std::min(end, 0xFFFF));
+    if (start > 0xFFFF || end > 0xFFFF) return -1;
+    return MAKELONG(start, end);
   }
 
   void setSelectionMessage(WPARAM anchor, LPARAM caret) {

@@ -4,7 +4,8 @@
 // character) and, without ES_AUTOHSCROLL and WS_HSCROLL, also wraps words at the formatting width. The
 // selection runs between an anchor and the caret (EM_SETSEL(anchor, caret); -1 as the caret means the
 // end, -1 as the anchor only drops the selection; the caret is scrolled into view); EM_GETSEL answers the
-// lower and the higher end. WM_IME_CHAR is taken as WM_CHAR.
+// lower and the higher end (through its pointers, and packed in its answer unless either passes 65535,
+// when it answers -1). WM_IME_CHAR is taken as WM_CHAR.
 // WM_SETTEXT sets the whole text (no limit applies), empties the undo buffer, clears the modify flag and
 // puts the caret at the start. Everything that changes the text otherwise (typing, Backspace, Delete,
 // WM_CUT, WM_PASTE, WM_CLEAR, EM_REPLACESEL, EM_UNDO) keeps to the text limit (EM_LIMITTEXT; 32767 at
@@ -134,7 +135,7 @@ class CEdit : public CWnd {
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   // ---- Selection ----
-  // Low word the start, high word the end (each cut to 16 bits, as EM_GETSEL answers).
+  // Low word the start, high word the end, as EM_GETSEL answers (0xFFFFFFFF when either passes 65535).
   DWORD GetSel() const;
   void GetSel(int& start, int& end) const;
   // EM_SETSEL, then (unless noScroll) EM_SCROLLCARET.

@@ -520,6 +520,11 @@ TEST_F(Edits, InsertionsStopAtTheLimitTheWidthOrTheHeightAndTellMaxText) {
   EXPECT_EQ(input::controlText(edit), "0123456789");
   SendMessage(edit, EM_LIMITTEXT, 0, 0);
   EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+  // Past 65535 EM_GETSEL's packed answer gives up; its pointers still tell.
+  SetWindowText(edit, std::string(70000, 'x').c_str());
+  select(edit, 2, -1);
+  EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), -1);
+  EXPECT_EQ(selectionOf(edit), std::make_pair(2, 70000));
 }
 
 TEST_F(Edits, CharacterStylesFilterAndConvertWhatIsTyped) {
