@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -255,13 +256,26 @@ void lowerBusyCount() {
   }
 }
 
-[[noreturn]] void stopAfterFatalMessage() {
-  if (isJobWorker()) {
+// The end of a job after a fatal message: the count goes down, the wait dialog closes and the stop is posted.
+// Made when the last copy of the exception that carries it goes, at the job's thread entry once every guard
+// on the way gave back what it took, so the main dialog never closes files the job is still releasing.
+struct JobStop {
+  JobStop() = default;
+  JobStop(const JobStop&) = delete;
+  JobStop& operator=(const JobStop&) = delete;
+  ~JobStop() {
     lowerBusyCount();
     closeWaitDialog();
     postStop();
-    throw JobAbort{};
   }
+};
+
+struct FatalJobAbort final : JobAbort {
+  std::shared_ptr<JobStop> stop = std::make_shared<JobStop>();
+};
+
+[[noreturn]] void stopAfterFatalMessage() {
+  if (isJobWorker()) throw FatalJobAbort{};
   postStop();
   AfxThrowUserException();
 }

@@ -24,10 +24,12 @@
 // Fatal messages (type 'F' or 'f') do not return. After the display the stop is posted: WM_FATAL_ERROR to
 // the application's main window (AfxGetMainWnd) for the module prefixes "JXVA", "MAIN" and "JXSA" (except
 // program 12 of "JXSA"), else WM_PROCESS_ABORT to sessionWindow when there is one (stopmessages.h). On a job
-// worker (isJobWorker, jobstate.h) busyCount goes down by one and the wait dialog is closed before the stop is
-// posted, and then JobAbort is thrown, to be caught at the job's thread entry; every guard on the way gives
-// back what it took (holdguards.h). On any other thread the stop is posted and the current command is
-// abandoned with AfxThrowUserException, which the message dispatch discards.
+// worker (isJobWorker, jobstate.h) a JobAbort is thrown, to be caught at the job's thread entry; every guard on
+// the way gives back what it took (holdguards.h), and when the caught exception is done with, busyCount goes
+// down by one, the wait dialog is closed and the stop is posted, in that order (so the entry leaves its
+// handler by returning, not by ending the thread inside it). On any other thread the stop
+// is posted and the current command is abandoned with AfxThrowUserException, which the message dispatch
+// discards.
 #pragma once
 
 #include <cstddef>

@@ -479,10 +479,17 @@ TEST_F(ErrorDisplayTest, AFatalMessageOnAJobWorkerEndsTheJobAndItsGuardsReleaseT
   bool aborted = false;
   bool reachedTheEnd = false;
   bool lockHeldAtTheMessage = false;
+  // What the job had done to the session when its first guard gave back what it took.
+  struct Unwinding {
+    ~Unwinding() { stopped = busyCount.load() != 1 || waitDialogsClosed.load() != 0; }
+    bool& stopped;
+  };
+  bool stoppedBeforeTheGuardsUnwound = true;
   std::thread worker([&] {  // the job's thread entry
     markJobWorker(true);
     try {
       RecordLockHold lock(slot, 3, suitegen::kMessageRecordLength);
+      Unwinding unwinding{stoppedBeforeTheGuardsUnwound};
       OpenFileHold other(data.c_str(), 1);
       lockHeldAtTheMessage = lock.isHeld() && heldLockCount(slot, 3) == 1 && other.isOpen();
       showError(1, 120, "", 0, 0);
@@ -493,6 +500,7 @@ TEST_F(ErrorDisplayTest, AFatalMessageOnAJobWorkerEndsTheJobAndItsGuardsReleaseT
   });
   worker.join();
   EXPECT_TRUE(lockHeldAtTheMessage);
+  EXPECT_FALSE(stoppedBeforeTheGuardsUnwound) << "the job is stopped once its guards are undone";
   EXPECT_TRUE(aborted);
   EXPECT_FALSE(reachedTheEnd);
   EXPECT_EQ(busyCount.load(), 0);
