@@ -395,6 +395,12 @@ TEST_F(ErrorDisplayTest, ShowErrorForFileNamesTheOpenFile) {
   EXPECT_EQ(showErrorForFile(5, 100, slot, 0, 0), 100);
   EXPECT_STREQ(errorTitle, "Title of Unknown File");
   EXPECT_EQ(recentShownErrors().back().text, "Unknown File");
+  FileTableEntry& entry = fileTable[slot];
+  std::strcpy(entry.modulePrefix, "JXPR");
+  std::strcpy(entry.company, "01");
+  entry.fileNumber = 3;
+  EXPECT_EQ(showErrorForFileKeepFocus(5, 100, slot, 0, 0), 100);
+  EXPECT_STREQ(errorTitle, "Title of JXPR0103.DAT");
   closeFile(slot);
 }
 
