@@ -457,11 +457,12 @@ class Editor {
     breakTyping();
     desiredX_ = -1;
     if (doubleClick) {
-      const auto [start, end] = wordAround(at);
-      select(start, end, true);
-      return;
+      word_ = wordAround(at);
+      select(word_.first, word_.second, true);
+    } else {
+      word_ = {-1, -1};
+      select(keyDown(VK_SHIFT) ? anchor_ : at, at, true, atLineEnd);
     }
-    select(keyDown(VK_SHIFT) ? anchor_ : at, at, true, atLineEnd);
     tracking_ = true;
     SetCapture(window_);
   }
@@ -469,7 +470,11 @@ class Editor {
     if (!tracking_) return;
     mouse_ = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
     const auto [at, atLineEnd] = hit(mouse_);
-    select(anchor_, at, true, atLineEnd);
+    if (word_.first >= 0) {
+      dragWords(at);
+    } else {
+      select(anchor_, at, true, atLineEnd);
+    }
     const bool beyond = beyondText(mouse_);
     if (beyond && !dragScrolling_) SetTimer(window_, kDragScrollTimer, kDragScrollInterval, nullptr);
     if (!beyond && dragScrolling_) KillTimer(window_, kDragScrollTimer);
@@ -481,6 +486,15 @@ class Editor {
     if (GetCapture() == window_) ReleaseCapture();
   }
   void captureLost() { endTracking(); }
+  // A drag that began with a double click takes whole words: from the first word to the one under the mouse.
+  void dragWords(int at) {
+    const auto [start, end] = wordAround(at);
+    if (at < word_.first) {
+      select(word_.second, start, true);
+    } else {
+      select(word_.first, std::max(end, word_.second), true);
+    }
+  }
   // WM_TIMER; false for timers that are not the edit's. While a drag holds the mouse beyond the text, each
   // tick takes one more character (or line) into the selection, scrolling with it.
   bool timer(WPARAM id) {
@@ -627,6 +641,7 @@ class Editor {
   bool tracking_ = false;
   bool dragScrolling_ = false;
   POINT mouse_{};  // where a drag has the mouse, in client coordinates
+  std::pair<int, int> word_{-1, -1};  // the word a double click took, while its drag lasts
   bool updatingBars_ = false;
   std::vector<int> tabStops_;  // EM_SETTABSTOPS's, in dialog units
   bool ownFormat_ = false;  // EM_SETRECT gave the formatting rectangle

@@ -38,7 +38,8 @@
 // without ES_WANTRETURN) and Escape.
 // Mouse: a press takes the focus, places the caret (Shift extends) and drags the selection with the
 // capture; while the mouse is held beyond the text the selection grows by a character (or a line) every
-// 100 ms of the message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word.
+// 100 ms of the message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word
+// and a drag after it whole words.
 // WM_CONTEXTMENU (a right click; at (-1, -1) the menu opens in the middle of the edit) takes the focus
 // and offers Windows' edit menu: "&Undo", "Cu&t", "&Copy", "&Paste", "&Delete" and "Select &All", each
 // greyed when it would do nothing (Cut and Copy always in a password edit). The caret comes with the focus

@@ -263,6 +263,18 @@ TEST_F(Edits, TheMousePlacesTheCaretDragsAndExtendsTheSelectionAndADoubleClickTa
   input::doubleClick(screenAt(edit, 5));
   ASSERT_TRUE(input::waitUntilIdle());
   EXPECT_EQ(selectionOf(edit), std::make_pair(4, 7));
+
+  // Held after the double click, the drag takes whole words either way.
+  platform::advanceTestClock(1000);
+  input::click(screenAt(edit, 5));
+  input::pressButton(screenAt(edit, 5));
+  input::moveMouse(screenAt(edit, 9));
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(selectionOf(edit), std::make_pair(4, 13));
+  input::moveMouse(screenAt(edit, 1));
+  input::releaseButton(screenAt(edit, 1));
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(selectionOf(edit), std::make_pair(0, 7));
 }
 
 TEST_F(Edits, AMouseHeldBeyondTheTextKeepsExtendingTheSelectionAndScrolling) {
