@@ -140,6 +140,7 @@ void repaintAfter(const WindowPtr& w, const Change& change, UINT flags) {
     parent = w->parent;
     rect = w->rect;
   }
+  if (change.wasVisible != visibleNow) visibilityChanged(w->handle);
   if ((flags & SWP_NOREDRAW) != 0) return;
   bool geometry = !EqualRect(&rect, &change.oldRect);
   if (parent != nullptr && (change.wasVisible || visibleNow) && (geometry || change.wasVisible != visibleNow)) {

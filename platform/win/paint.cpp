@@ -409,6 +409,21 @@ void forgetPaint(const WindowPtr& window) {
 
 void invalidateWindowTree(HWND window) { invalidate(window, nullptr, nullptr, true, true, true); }
 
+void visibilityChanged(HWND window) {
+  auto record = findWindow(window);
+  if (record == nullptr) return;
+  std::vector<QueuePtr> queues;
+  {
+    WindowGuard guard(windowLock());
+    for (const WindowPtr& w : subtree(record)) {
+      if (w->queue != nullptr && std::find(queues.begin(), queues.end(), w->queue) == queues.end()) {
+        queues.push_back(w->queue);
+      }
+    }
+  }
+  for (const QueuePtr& queue : queues) paintStateChanged(queue);
+}
+
 void invalidateFrame(HWND window) {
   auto record = findWindow(window);
   if (record == nullptr) return;

@@ -42,6 +42,8 @@ HWND foregroundWindow();
 void forgetPaint(const WindowPtr& window);
 // Invalidates a window and its descendants, frames included (after show, move, reparent).
 void invalidateWindowTree(HWND window);
+// A window was shown or hidden: the paint counts of the threads owning it and its descendants follow.
+void visibilityChanged(HWND window);
 // The next window of the calling thread that needs WM_PAINT (parents before children), or null. A
 // filter window limits it to that window.
 HWND windowNeedingPaint(const ThreadQueue& queue, HWND filter);

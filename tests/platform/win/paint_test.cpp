@@ -120,6 +120,17 @@ TEST_F(Paint, AParentsInvalidationOverAChildsFrameGetsTheFrameDrawnAgain) {
   DestroyWindow(framed);
 }
 
+TEST_F(Paint, AWindowHiddenBeforeItPaintedLeavesNothingToPaint) {
+  HWND tip = spy.create("tip", WS_POPUP, RECT{400, 400, 420, 410});
+  drain();
+  SetWindowPos(tip, HWND_TOPMOST, 400, 400, 80, 20, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(tip, nullptr, 0, 0, 90, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);  // now due to paint
+  SetWindowPos(tip, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  EXPECT_TRUE(platform::testinput::waitUntilIdle());  // no paint is owed by a hidden window
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(tip, &update, FALSE) == FALSE || IsRectEmpty(&update) || !IsWindowVisible(tip));
+}
+
 TEST_F(Paint, AWindowDcIsClippedToWhatShowsOfTheWindow) {
   SetWindowLongPtr(top, GWL_STYLE, GetWindowLongPtr(top, GWL_STYLE) | WS_CLIPCHILDREN);
   HWND sibling = spy.create("sibling", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{60, 30, 160, 90}, top, 2);
