@@ -368,8 +368,16 @@ TEST_F(ComboBoxes, TheEditOfADropDownTellsTheUsersChangesAndShowsChosenItems) {
   EXPECT_EQ(box->GetCurSel(), 2);
   EXPECT_EQ(box->GetEditSel(), static_cast<DWORD>(MAKELONG(0, 16)));  // the chosen text is selected
   EXPECT_EQ(codes(), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
-  EXPECT_EQ(box->SetEditSel(1, 3), TRUE);
-  EXPECT_EQ(box->GetEditSel(), static_cast<DWORD>(MAKELONG(1, 3)));
+  press(VK_F4);
+  input::typeText("07");  // replaces the selected text; the dropped list follows
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(box->GetCurSel(), 3);
+  press(VK_ESCAPE);
+  EXPECT_EQ(box->GetCurSel(), 2);  // back to the selection told last; the typed text stays
+  EXPECT_EQ(textOf(combo), "07");
+  codes();
+  EXPECT_EQ(box->SetEditSel(1, 2), TRUE);
+  EXPECT_EQ(box->GetEditSel(), static_cast<DWORD>(MAKELONG(1, 2)));
   EXPECT_EQ(box->LimitText(4), TRUE);
   sendText(combo, WM_SETTEXT, 0, "");
   input::typeText("abcdef");
