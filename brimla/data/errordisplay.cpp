@@ -258,7 +258,8 @@ void lowerBusyCount() {
 
 // The end of a job after a fatal message: the count goes down, the wait dialog closes and the stop is posted.
 // Made when the last copy of the exception that carries it goes, at the job's thread entry once every guard
-// on the way gave back what it took, so the main dialog never closes files the job is still releasing.
+// on the way gave back what it took, so the main dialog never closes files the job is still releasing. Being a
+// destructor it only posts (the wait-dialog closer posts too) and never reaches a cancellation point.
 struct JobStop {
   JobStop() = default;
   JobStop(const JobStop&) = delete;
