@@ -1162,32 +1162,26 @@ class Editor {
       xOffset_ = std::max(caretX - room + kCaretWidth, std::min(caretX - (room * 3) / 4, farthest));
     }
   }
-  int verticalTarget(int code, int thumb) const {
+  // Where a scroll code moves a position: by a line or a page, to the thumb, or to either end (the
+  // scrolling clamps it after).
+  static int scrollTarget(int code, int current, int line, int page, int thumb, int last) {
     switch (code) {
-      case SB_LINEUP: return firstLine_ - 1;
-      case SB_LINEDOWN: return firstLine_ + 1;
-      case SB_PAGEUP: return firstLine_ - visibleLines();
-      case SB_PAGEDOWN: return firstLine_ + visibleLines();
+      case SB_LINEUP: return current - line;
+      case SB_LINEDOWN: return current + line;
+      case SB_PAGEUP: return current - page;
+      case SB_PAGEDOWN: return current + page;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION: return thumb;
       case SB_TOP: return 0;
-      case SB_BOTTOM: return static_cast<int>(lines_.size());
-      default: return firstLine_;
+      case SB_BOTTOM: return last;
+      default: return current;
     }
   }
+  int verticalTarget(int code, int thumb) const {
+    return scrollTarget(code, firstLine_, 1, visibleLines(), thumb, static_cast<int>(lines_.size()));
+  }
   int horizontalTarget(int code, int thumb) const {
-    const int room = formatWidth();
-    switch (code) {
-      case SB_LINELEFT: return xOffset_ - aveWidth_;
-      case SB_LINERIGHT: return xOffset_ + aveWidth_;
-      case SB_PAGELEFT: return xOffset_ - room;
-      case SB_PAGERIGHT: return xOffset_ + room;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: return thumb;
-      case SB_LEFT: return 0;
-      case SB_RIGHT: return 0x7FFF;
-      default: return xOffset_;
-    }
+    return scrollTarget(code, xOffset_, aveWidth_, formatWidth(), thumb, widestLine());
   }
   void scrollLinesTo(int top) {
     firstLine_ = top;
