@@ -21,6 +21,7 @@ namespace platform::controls {
 namespace {
 
 constexpr int kEditId = 1001;
+constexpr DWORD kTypeMask = 0x0003;  // CBS_SIMPLE, CBS_DROPDOWN, CBS_DROPDOWNLIST
 constexpr int kEdge = 2;          // the sunken edge round the field
 constexpr int kFrame = kEdge + 1;  // and a pixel inside it
 constexpr int kFieldPadding = 2;  // the field's inner height over the font's
@@ -479,7 +480,7 @@ LRESULT create(HWND combo, const CREATESTRUCT& cs) {
   c->list = createList(combo, cs);
   if (c->list == nullptr) return -1;
   c->fieldHeight = static_cast<int>(toList(*c, LB_GETITEMHEIGHT)) + kFieldPadding;
-  if ((static_cast<DWORD>(cs.style) & 3) != CBS_DROPDOWNLIST) {
+  if ((static_cast<DWORD>(cs.style) & kTypeMask) != CBS_DROPDOWNLIST) {
     c->edit = createEdit(combo, cs);
     if (c->edit == nullptr) return -1;
     c->editProcedure = reinterpret_cast<WNDPROC>(

@@ -679,6 +679,7 @@ LRESULT itemMessage(HWND list, ListBox& box, UINT message, WPARAM wParam, LPARAM
     case LB_GETCOUNT: return countOf(box);
     case LB_GETCURSEL: return box.selection;
     case LB_SETCURSEL: return setCurSel(list, box, wParam);
+    case LB_GETSEL: return isIndex(box, index) ? (index == box.selection ? 1 : 0) : LB_ERR;
     case LB_GETTEXT: return getText(box, wParam, reinterpret_cast<LPSTR>(lParam));
     case LB_GETTEXTLEN:
       return isIndex(box, index) ? static_cast<LRESULT>(box.items[static_cast<std::size_t>(index)].text.size()) : LB_ERR;
@@ -757,6 +758,7 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 int CListBox::GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
 int CListBox::GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
 int CListBox::SetCurSel(int index) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index))); }
+int CListBox::GetSel(int index) const { return static_cast<int>(SendMessage(LB_GETSEL, static_cast<WPARAM>(index))); }
 int CListBox::GetTopIndex() const { return static_cast<int>(SendMessage(LB_GETTOPINDEX)); }
 int CListBox::SetTopIndex(int index) { return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
 int CListBox::GetCaretIndex() const { return static_cast<int>(SendMessage(LB_GETCARETINDEX)); }

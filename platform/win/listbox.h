@@ -14,7 +14,7 @@
 // index answers LB_ERR.
 //
 // Selection: LB_SETCURSEL selects an item and scrolls it into view; -1 or a bad index clears the
-// selection and answers LB_ERR. Changes made by messages are not notified. A user's changes are: with
+// selection and answers LB_ERR. LB_GETSEL answers 1 for the selected item, 0 for another. Changes made by messages are not notified. A user's changes are: with
 // LBS_NOTIFY the parent gets LBN_SELCHANGE through WM_COMMAND when a click (at the release) or a key
 // changed the selection, and LBN_DBLCLK on a double click; LBN_SETFOCUS and LBN_KILLFOCUS come always.
 // Keys: Up/Left and Down/Right move by one, Page Up/Down by the visible items less one, Home/End to the
@@ -62,6 +62,7 @@
 #define LB_DELETESTRING 0x0182
 #define LB_RESETCONTENT 0x0184
 #define LB_SETCURSEL 0x0186
+#define LB_GETSEL 0x0187
 #define LB_GETCURSEL 0x0188
 #define LB_GETTEXT 0x0189
 #define LB_GETTEXTLEN 0x018A
@@ -107,6 +108,7 @@ class CListBox : public CWnd {
   int GetCount() const;
   int GetCurSel() const;
   int SetCurSel(int index);
+  int GetSel(int index) const;
   int GetTopIndex() const;
   int SetTopIndex(int index);
   int GetCaretIndex() const;

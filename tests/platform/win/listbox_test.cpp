@@ -154,6 +154,9 @@ TEST_F(ListBoxes, TheSelectionAndTheItemDataFollowInsertsAndDeletesAndBadIndexes
     EXPECT_EQ(box->DeleteString(static_cast<UINT>(bad)), LB_ERR);
   }
   EXPECT_EQ(box->SetCurSel(1), 1);
+  EXPECT_EQ(box->GetSel(1), 1);
+  EXPECT_EQ(box->GetSel(0), 0);
+  EXPECT_EQ(box->GetSel(2), LB_ERR);
   EXPECT_EQ(box->SetCurSel(7), LB_ERR);
   EXPECT_EQ(box->GetCurSel(), LB_ERR);  // a bad index clears the selection
   EXPECT_EQ(box->SetItemHeight(0, 256), LB_ERR);
