@@ -28,4 +28,10 @@ bool passwordHash(const void* password, std::size_t passwordLength, const void* 
   return result == 0;
 }
 
+bool passwordHashesEqual(const void* first, const void* second, std::size_t length) {
+  return sodium_memcmp(first, second, length) == 0;
+}
+
+void wipeSecret(void* bytes, std::size_t length) { sodium_memzero(bytes, length); }
+
 }  // namespace platform

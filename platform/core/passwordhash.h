@@ -7,7 +7,7 @@
 // are small (a few milliseconds a hash) because the suite's users are checked on each login, prompt and
 // session start, tests included; the salt keeps equal passwords of different users and installations apart.
 //
-// Any thread may call it; the library is initialised once, on the first call.
+// Any thread may call these; the library is initialised once, on the first call.
 #pragma once
 
 #include <cstddef>
@@ -23,5 +23,12 @@ inline constexpr std::size_t passwordHashMemLimit = 1024 * 1024;
 // failed to initialise); hash is then zero bytes.
 bool passwordHash(const void* password, std::size_t passwordLength, const void* salt, std::size_t saltLength,
                   std::uint8_t (&hash)[passwordHashSize]);
+
+// Whether two stored hashes (or any two secrets of one length) are the same bytes, in a time that does not
+// depend on where they differ.
+bool passwordHashesEqual(const void* first, const void* second, std::size_t length);
+
+// Overwrites a secret (a typed password, a hash) with zero bytes in a way the compiler cannot leave out.
+void wipeSecret(void* bytes, std::size_t length);
 
 }  // namespace platform

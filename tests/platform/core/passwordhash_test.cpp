@@ -43,4 +43,23 @@ TEST(PasswordHashTest, EmbeddedNulBytesCount) {
   EXPECT_NE(hashHex("AB", std::string("s\0a", 3)), hashHex("AB", std::string("s\0b", 3)));
 }
 
+TEST(PasswordHashTest, HashesEqualOnlyWhenEveryByteIs) {
+  const std::string hash = "0123456789abcdef";
+  const struct {
+    std::size_t changed;  // the byte made different, or npos for none
+    bool equal;
+  } cases[] = {{std::string::npos, true}, {0, false}, {7, false}, {15, false}};
+  for (const auto& c : cases) {
+    std::string other = hash;
+    if (c.changed != std::string::npos) other[c.changed] ^= 0x01;
+    EXPECT_EQ(platform::passwordHashesEqual(hash.data(), other.data(), hash.size()), c.equal) << c.changed;
+  }
+}
+
+TEST(PasswordHashTest, WipeSecretLeavesZeroBytes) {
+  char secret[9] = "TOPSECR";
+  platform::wipeSecret(secret, sizeof secret);
+  EXPECT_EQ(std::string(secret, sizeof secret), std::string(sizeof secret, '\0'));
+}
+
 }  // namespace
