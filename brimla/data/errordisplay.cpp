@@ -284,7 +284,8 @@ struct FatalJobAbort final : JobAbort {
 // Security off, full access or special right 101; otherwise a supervisor may allow it.
 bool mayEnlargeFiles() {
   if (sessionLogin.securityOn == 0 || sessionLogin.fullAccess != 0 || sessionLogin.specialRight101 != 0) return true;
-  return askSupervisorPermission(1, modulePrefix, companyCode, programNumber, fileRightMessage - 100) != 0;
+  // Special right 101 is asked for as right 1.
+  return askSupervisorPermission(1, modulePrefix, companyCode, programNumber, enlargeFilesRight - 100) != 0;
 }
 
 // The file-full set after the display: the right to enlarge files, then the offer for a data file.

@@ -55,9 +55,9 @@ inline constexpr char userMessageFileName[] = "JXUSMESS.DAT";
 inline constexpr std::uint16_t messageRecordLength = 68;
 inline constexpr std::uint16_t userMessageRecordLength = 70;
 
-// Messages with a meaning of their own here.
-inline constexpr std::int16_t beepMessage = 62;        // only the exclamation beep
-inline constexpr std::int16_t fileRightMessage = 101;  // the special right that lets a user enlarge files
+// A message and a right with a meaning of their own here.
+inline constexpr std::int16_t beepMessage = 62;         // only the exclamation beep
+inline constexpr std::int16_t enlargeFilesRight = 101;  // the special right that lets a user enlarge files
 
 // Shows message `message` for the source module `routine` (only displayed), with `text` (never null; "" when
 // there is none) in place of "%s"; available and needed go to the file-expansion offer. Answers:
