@@ -198,6 +198,21 @@ TEST_F(ComboBoxes, TheWindowKeepsTheFieldHeightAndTheListDropsIntoTheRestBelowIt
   send(few, CB_SHOWDROPDOWN, FALSE);
 }
 
+TEST_F(ComboBoxes, TheDroppedListShowsItsItemsInABorderWithTheSelectionHighlighted) {
+  HWND combo = makeCombo(CBS_DROPDOWNLIST, kCompanies);
+  send(combo, CB_SETCURSEL, 2);
+  send(combo, CB_SHOWDROPDOWN, TRUE);
+  ASSERT_TRUE(input::waitUntilIdle());
+  WindowImage image(listOf(combo));
+  ASSERT_TRUE(image.valid());
+  EXPECT_TRUE(isDark(image.at(0, 0)));  // WS_BORDER
+  EXPECT_EQ(image.at(140, 1 + 2 * kFontHeight + kFontHeight / 2), GetSysColor(COLOR_HIGHLIGHT));  // past the text
+  EXPECT_EQ(image.at(140, 1 + kFontHeight / 2), GetSysColor(COLOR_WINDOW));
+  RECT ink = image.boxOf(RECT{1, 1, 149, 1 + kFontHeight}, [](COLORREF c) { return isDark(c); });
+  EXPECT_EQ(ink.left, 1 + 2);  // "02-Birch Mills" from the list's margin
+  send(combo, CB_SHOWDROPDOWN, FALSE);
+}
+
 TEST_F(ComboBoxes, AClickDropsTheListAndAClickOnAnItemChoosesItWithTheNotificationsInOrder) {
   HWND combo = makeCombo(CBS_DROPDOWNLIST, kCompanies);
   clickAt(fieldPoint(combo));
