@@ -106,15 +106,23 @@ bool decodeLoginText(const LoginPair& pair, char (&text)[loginTextLength + 1]) {
 }
 
 bool encodeLoginPassword(const char* password, const char* name, const InstallationSalt& salt, LoginPair& pair) {
-  const std::array<char, loginTextLength> plain = loginText(password);
+  std::array<char, loginTextLength> plain = loginText(password);
   const std::array<char, loginTextLength> user = loginText(name);
   std::uint8_t saltBytes[installationSaltSize + loginTextLength];
   std::memcpy(saltBytes, salt.data(), installationSaltSize);
   std::memcpy(saltBytes + installationSaltSize, user.data(), loginTextLength);
   std::uint8_t hash[platform::passwordHashSize];
   const bool hashed = platform::passwordHash(plain.data(), plain.size(), saltBytes, sizeof saltBytes, hash);
+  platform::wipeSecret(plain.data(), plain.size());
   pair = LoginPair::fromBytes(hash, hash + loginValueSize);
+  platform::wipeSecret(hash, sizeof hash);
   return hashed;
+}
+
+bool passwordPairsEqual(const LoginPair& typed, const LoginPair& stored) {
+  const bool first = platform::passwordHashesEqual(typed.first.data(), stored.first.data(), loginValueSize);
+  const bool second = platform::passwordHashesEqual(typed.second.data(), stored.second.data(), loginValueSize);
+  return first && second;
 }
 
 std::array<std::uint8_t, loginValueSize> specialRightValue(const LoginPair& name, int index) {

@@ -9,7 +9,7 @@
 // Login values. A name or password is an eight-character text, blank-padded (a shorter text is padded, a
 // longer one cut). Each is stored as a pair of 8-byte fields, "first value" and "second value" (the users
 // file calls them doubles and keeps them in double-sized fields). A pair is compared byte for byte, never as
-// doubles; two logins are the same when both fields are equal.
+// doubles; two logins are the same when both fields are equal (password pairs in constant time).
 //
 // Name pair (reversible, never all zero bytes, always a finite double):
 //   scramble the eight bytes n[0..7] with the key K = 5B C3 17 8E 29 F4 6A D1 and a running byte c (0xA7 at
@@ -80,8 +80,11 @@ LoginPair encodeLoginText(const char* text);
 // The eight characters of a name pair and a NUL; false (and an empty text) when the pair is not a name.
 bool decodeLoginText(const LoginPair& pair, char (&text)[loginTextLength + 1]);
 
-// The password pair of a password for a name; false when the hash cannot be computed (no memory).
+// The password pair of a password for a name; false when the hash cannot be computed (no memory). The copies
+// of the password it makes are wiped before it returns; the pair is the caller's to wipe.
 bool encodeLoginPassword(const char* password, const char* name, const InstallationSalt& salt, LoginPair& pair);
+// Whether two password pairs are the same bytes, compared in a time that does not tell where they differ.
+bool passwordPairsEqual(const LoginPair& typed, const LoginPair& stored);
 
 // Type-1 record: the user's value of special right 101 + index (index 0..6), and the check value of the seven
 // stored values (56 bytes as stored, right 101 first).

@@ -117,6 +117,20 @@ TEST(LoginCodeTest, PasswordPairDependsOnNameSaltAndPassword) {
   EXPECT_NE(other, base);
 }
 
+TEST(LoginCodeTest, PasswordPairsEqualOnlyWhenBothFieldsAre) {
+  LoginPair stored;
+  ASSERT_TRUE(encodeLoginPassword("SECRET", "ADMIN", kSalt, stored));
+  EXPECT_TRUE(passwordPairsEqual(stored, stored));
+  for (std::size_t byte : {std::size_t{0}, loginValueSize - 1}) {
+    LoginPair typed = stored;
+    typed.first[byte] ^= 0x80;
+    EXPECT_FALSE(passwordPairsEqual(typed, stored)) << "first " << byte;
+    typed = stored;
+    typed.second[byte] ^= 0x01;
+    EXPECT_FALSE(passwordPairsEqual(typed, stored)) << "second " << byte;
+  }
+}
+
 TEST(LoginCodeTest, SpecialRightValuesAreTheUsersOwn) {
   const LoginPair ann = encodeLoginText("ANN");
   const LoginPair ben = encodeLoginText("BEN");
