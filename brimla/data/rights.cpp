@@ -16,6 +16,7 @@
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/recordio.h"
 #include "brimla/data/session.h"
+#include "platform/core/passwordhash.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/messages.h"
 #include "platform/win/msgqueue.h"
@@ -348,27 +349,35 @@ void fillSlotUser(LoginRecord& record, const SlotUser& user) {
 }
 
 
-// The password test of one login, hashing the typed password once, when first needed.
-class PasswordCheck {
+// The pair of a typed password, hashed once when the check starts and wiped when it ends.
+class TypedPassword {
  public:
-  PasswordCheck(const char* password, const char* name, const InstallationSalt& salt)
-      : password_(password), name_(name), salt_(salt) {}
+  TypedPassword(const char* password, const char* name, const InstallationSalt& salt)
+      : hashed_(encodeLoginPassword(password, name, salt, pair_)) {}
+  ~TypedPassword() { platform::wipeSecret(&pair_, sizeof pair_); }
+  TypedPassword(const TypedPassword&) = delete;
+  TypedPassword& operator=(const TypedPassword&) = delete;
 
-  bool accepts(const LoginPair& stored) {
-    if (!hashed_) {
-      valid_ = encodeLoginPassword(password_.c_str(), name_.c_str(), salt_, pair_);
-      hashed_ = true;
-    }
-    return valid_ && pair_ == stored;
-  }
+  bool matches(const LoginPair& stored) const { return hashed_ && passwordPairsEqual(pair_, stored); }
 
  private:
-  std::string password_;
-  std::string name_;
-  InstallationSalt salt_;
   LoginPair pair_;
   bool hashed_ = false;
-  bool valid_ = false;
+};
+
+// A login text copied, blank-padded and NUL-terminated, before the record is written (the argument may point
+// into it); wiped when it goes, as it may be a password.
+struct LoginTextCopy {
+  explicit LoginTextCopy(const char* source) {
+    std::array<char, loginTextLength> padded = loginText(source);
+    std::memcpy(text, padded.data(), loginTextLength);
+    platform::wipeSecret(padded.data(), padded.size());
+  }
+  ~LoginTextCopy() { platform::wipeSecret(text, sizeof text); }
+  LoginTextCopy(const LoginTextCopy&) = delete;
+  LoginTextCopy& operator=(const LoginTextCopy&) = delete;
+
+  char text[loginTextLength + 1] = {};
 };
 
 std::int16_t checkLogin(const char* name, const char* password, const PrefixText& prefix,
@@ -382,9 +391,11 @@ std::int16_t checkLogin(const char* name, const char* password, const PrefixText
   const bool securityOff = file.securityOff();
   record.securityOn = securityOff ? 0 : 1;
   const MasterLogin master = file.master();
-  PasswordCheck passwordCheck(password, name, master.salt);
+  // Hashed before any comparison, so that a known and an unknown name take the same time.
+  std::optional<TypedPassword> typedPassword;
+  if (!reload) typedPassword.emplace(password, name, master.salt);
   const auto passwordAccepted = [&](const LoginPair& stored) {
-    return reload || securityOff || passwordCheck.accepts(stored);
+    return reload || securityOff || typedPassword->matches(stored);
   };
   if (namePair == master.name && passwordAccepted(master.password)) {
     fillMaster(record, file, prefix, company);
@@ -437,15 +448,12 @@ std::uint8_t* specialRightByte(LoginRecord& record, int code) {
 std::int16_t verifyLogin(const char* name, const char* password, const char* modulePrefix, const char* company,
                          LoginRecord* record, bool reload) {
   // Copies first: the arguments may point into the record.
-  const std::array<char, loginTextLength> nameText = loginText(name);
-  const std::array<char, loginTextLength> passwordText = loginText(reload ? nullptr : password);
-  const std::string nameCopy(nameText.data(), nameText.size());
-  const std::string passwordCopy(passwordText.data(), passwordText.size());
+  const LoginTextCopy nameCopy(name);
+  const LoginTextCopy passwordCopy(reload ? nullptr : password);
   const PrefixText prefix = fixedText<prefixLength>(modulePrefix);
   const CompanyText companyText = fixedText<companyLength>(company);
   if (record == nullptr) return loginUnknownUser;
-  const std::int16_t result =
-      checkLogin(nameCopy.c_str(), passwordCopy.c_str(), prefix, companyText, *record, reload);
+  const std::int16_t result = checkLogin(nameCopy.text, passwordCopy.text, prefix, companyText, *record, reload);
   if (reload && result != loginAccepted) {  // a failed reload: security on and nothing held
     record->securityOn = 1;
     setUniformRights(*record, false, prefix, companyText);
@@ -518,17 +526,24 @@ std::int16_t askSupervisorPermission(std::int16_t mode, const char* modulePrefix
   return 1;
 }
 
+bool isMasterLogin(const MasterLogin& master, const char* name, const char* password) {
+  const LoginTextCopy nameCopy(name);
+  const LoginTextCopy passwordCopy(password);
+  const TypedPassword typedPassword(passwordCopy.text, nameCopy.text, master.salt);
+  const bool passwordMatches = typedPassword.matches(master.password);
+  return !master.name.isZero() && encodeLoginText(nameCopy.text) == master.name && passwordMatches;
+}
+
 std::int16_t verifySupervisor() {
   MasterLogin master;
   if (readMasterLogin(master) == 0) return 0;
   const SupervisorPrompts prompts = currentPrompts();
   char name[loginTextLength + 1] = {};
   char password[loginTextLength + 1] = {};
-  if (!prompts.collectLogin || !prompts.collectLogin(name, password)) return 0;
-  LoginPair passwordPair;
-  const bool isMaster = encodeLoginText(name) == master.name &&
-                        encodeLoginPassword(password, name, master.salt, passwordPair) &&
-                        passwordPair == master.password;
+  const bool typed = prompts.collectLogin && prompts.collectLogin(name, password);
+  const bool isMaster = typed && isMasterLogin(master, name, password);
+  platform::wipeSecret(password, sizeof password);
+  if (!typed) return 0;
   if (!isMaster) {
     showRightsMessage(messageNotSupervisor);
     return 0;

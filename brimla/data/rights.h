@@ -153,6 +153,10 @@ struct MasterLogin {
 };
 // 1 with the master's values when the users file opens and its header reads; else 0.
 std::int16_t readMasterLogin(MasterLogin& master);
+// Whether a typed name and password (up to eight characters each, blank-padded to eight) are the master
+// login: the name by its encoding, the password by its hash compared in constant time. Never for a master
+// without a name.
+bool isMasterLogin(const MasterLogin& master, const char* name, const char* password);
 
 // The supervisor prompts, installed by the supervisor dialogs. Both run modally on the calling thread.
 struct SupervisorPrompts {

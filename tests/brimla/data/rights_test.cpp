@@ -284,6 +284,20 @@ TEST_F(RightsTest, DamagedChainsEndTheWalkWithoutRights) {
   }
 }
 
+TEST_F(RightsTest, UnreadableChainRecordEndsTheWalkWithoutRights) {
+  makePayrollClerk(addUser("ANN", "SECRET"));  // records 26 to 29: special rights, JXPR 00, JXPR 02, JXAP 02
+  writeUsers();
+  // The file ends inside the last record of the chain, below the high-water mark: a walk that took the failed
+  // read for the chain's end would take the "00" block it met before.
+  const std::string bytes = testsupport::readFile(usersPath());
+  ASSERT_EQ(bytes.size(), 30u * 232);
+  testsupport::writeFile(usersPath(), bytes.substr(0, bytes.size() - 100));
+  ASSERT_EQ(login("ANN", "SECRET", "JXPR", "03"), loginAccepted);
+  EXPECT_EQ(heldRights(record_), Held{});
+  EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{588});
+  EXPECT_EQ(specialRights(record_), (std::vector<int>{0, 1, 0, 0, 1, 0, 0}));
+}
+
 TEST_F(RightsTest, UnreadableSlotRecordHoldsNoUser) {
   users_.securityCode = suitegen::kSecurityOffCode;
   addUser("ANN", "SECRET").place = std::pair{1, 0};
@@ -549,7 +563,9 @@ TEST_F(RightsTest, VerifySupervisorComparesTheTypedLoginWithTheMasters) {
   } cases[] = {
       {"", "", 0, {}},  // cancelled
       {"BOSS", "TOPSECR", 1, {}},
+      {"BOSS    ", "TOPSECR ", 1, {}},
       {"BOSS", "topsecr", 0, {590}},
+      {"BOSS", "", 0, {590}},
       {"ANN", "SECRET", 0, {590}},
   };
   for (const auto& c : cases) {
@@ -559,7 +575,21 @@ TEST_F(RightsTest, VerifySupervisorComparesTheTypedLoginWithTheMasters) {
     EXPECT_EQ(verifySupervisor(), c.answer) << c.name << " " << c.password;
     EXPECT_EQ(shownMessages(), c.messages) << c.name << " " << c.password;
   }
-  EXPECT_EQ(prompted, 4);
+  EXPECT_EQ(prompted, 6);
+}
+
+TEST_F(RightsTest, MasterLoginIsMatchedByItsEncodingAndHash) {
+  setMaster("BOSS", "TOPSECR");
+  writeUsers();
+  MasterLogin master;
+  ASSERT_EQ(readMasterLogin(master), 1);
+  EXPECT_TRUE(isMasterLogin(master, "BOSS", "TOPSECR"));
+  EXPECT_FALSE(isMasterLogin(master, "BOSS", "TOPSECR2"));
+  EXPECT_FALSE(isMasterLogin(master, "ANN", "TOPSECR"));
+  // Another installation's salt gives another hash of the same password.
+  master.salt[0] ^= 1;
+  EXPECT_FALSE(isMasterLogin(master, "BOSS", "TOPSECR"));
+  EXPECT_FALSE(isMasterLogin(MasterLogin{}, "", ""));
 }
 
 TEST_F(RightsTest, SetSessionLoginCopiesTheWholeRecord) {
