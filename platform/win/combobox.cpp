@@ -487,7 +487,11 @@ LRESULT create(HWND combo, const CREATESTRUCT& cs) {
         SetWindowLongPtr(c->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editProcedure)));
   }
   c->roomHeight = cs.cy;
-  SetWindowPos(combo, nullptr, 0, 0, cs.cx, windowHeight(*c), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The scroll bars a combo box is made with are its list's: the box itself shows none.
+  SetWindowLongPtr(combo, GWL_STYLE,
+                   GetWindowLongPtr(combo, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
+  SetWindowPos(combo, nullptr, 0, 0, cs.cx, windowHeight(*c),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   placeEdit(combo, *c);
   sizeHiddenList(combo, *c);
   return 0;

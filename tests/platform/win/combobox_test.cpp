@@ -196,6 +196,13 @@ TEST_F(ComboBoxes, TheWindowKeepsTheFieldHeightAndTheListDropsIntoTheRestBelowIt
   GetWindowRect(listOf(few), &place);
   EXPECT_EQ(place.bottom - place.top, 2 * kFontHeight + 2);
   send(few, CB_SHOWDROPDOWN, FALSE);
+  // The scroll bars a combo box is made with go to its list: the field shows none.
+  HWND scrolling = makeCombo(CBS_DROPDOWNLIST | WS_VSCROLL | WS_HSCROLL, {"x"});
+  EXPECT_EQ(GetWindowLongPtr(scrolling, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+  RECT client;
+  GetClientRect(scrolling, &client);
+  GetWindowRect(scrolling, &window);
+  EXPECT_EQ(client.right, window.right - window.left);
 }
 
 TEST_F(ComboBoxes, TheDroppedListShowsItsItemsInABorderWithTheSelectionHighlighted) {
