@@ -22,6 +22,7 @@
 #include "tests/tools/hexbytes.h"
 #include "tests/tools/suitegenrun.h"
 #include "tools/suitegen/description.h"
+#include "tools/suitegen/usercommand.h"
 #include "tools/suitegen/usersblock.h"
 
 namespace {
@@ -334,6 +335,28 @@ TEST_F(UserCommand, AddsTheFirstUserAndChangesUsers) {
   MasterLogin master;
   ASSERT_EQ(readMasterLogin(master), 1);
   EXPECT_EQ(master.name, encodeLoginText("BOSS"));
+}
+
+TEST_F(UserCommand, ReadsThePasswordFromStandardInputAndNeverShowsIt) {
+  const std::vector<std::string> words{file_, "ANN", "password", "-", "level", "3"};
+  std::istringstream in("S3CRET\r\n");
+  std::ostringstream out, errors;
+  ASSERT_EQ(suitegen::userCommand(words, in, out, errors), 0) << errors.str();
+  LoginRecord record;
+  EXPECT_EQ(verifyLogin("ANN", "S3CRET", "JXPR", "00", &record, false), loginAccepted);
+  EXPECT_EQ(record.level, 3);
+
+  std::istringstream empty;
+  EXPECT_EQ(suitegen::userCommand(words, empty, out, errors), 2);
+  const struct {
+    std::string password;
+    std::string shown;  // a part of it that must not appear
+  } refused[] = {{"TOOLONGPW", "TOOLONG"}, {"PW\xe4\xb8\xad", "4E2D"}};  // too long; no Windows-1252 byte
+  for (const auto& c : refused) {
+    const testsuitegen::Outcome outcome = user({"BEN", "password", c.password});
+    EXPECT_EQ(outcome.exitCode, 2) << c.shown;
+    EXPECT_EQ(outcome.errors.find(c.shown), std::string::npos) << outcome.errors;
+  }
 }
 
 TEST_F(UserCommand, Refusals) {

@@ -56,6 +56,11 @@ std::string loginTextBytes(std::string_view text) {
   return padded(text, kLoginTextLength);
 }
 
+std::string passwordTextBytes(std::string_view password) {
+  if (password.size() > kLoginTextLength) throw Error("a password is longer than 8 characters");
+  return padded(password, kLoginTextLength);
+}
+
 std::string nameValue(std::string_view name) {
   const std::string plain = loginTextBytes(name);
   std::string scrambled(kLoginTextLength, '\0');
@@ -89,7 +94,7 @@ std::string nameOfValue(std::string_view value) {
 std::string passwordValue(std::string_view password, std::string_view name, std::string_view installationSalt) {
   if (installationSalt.size() != kInstallationSaltLength) throw Error("the installation salt has 16 bytes");
   if (!sodiumReady()) throw Error("libsodium cannot be initialised");
-  const std::string plain = loginTextBytes(password);
+  const std::string plain = passwordTextBytes(password);
   const std::string saltInput = std::string(installationSalt) + loginTextBytes(name);
   unsigned char salt[crypto_pwhash_SALTBYTES];
   crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char*>(saltInput.data()), saltInput.size(),

@@ -21,6 +21,8 @@ constexpr int kSpecialRightCount = 7;  // 101 to 107
 
 // The eight bytes of a login text: the text blank-padded; a longer one throws.
 std::string loginTextBytes(std::string_view text);
+// The same for a password, whose error never shows it.
+std::string passwordTextBytes(std::string_view password);
 
 // The 16 bytes of a name's login value.
 std::string nameValue(std::string_view name);

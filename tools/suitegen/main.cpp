@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::string_view(argv[1]) == "user") {
     const std::vector<std::string> words(argv + 2, argv + argc);
-    return suitegen::userCommand(words, std::cout, std::cerr);
+    return suitegen::userCommand(words, std::cin, std::cout, std::cerr);
   }
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -15,7 +16,7 @@ namespace suitegen {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: suitegen user FILE NAME [password TEXT] [level N] [option N] [special LIST|none]\n"
+    "usage: suitegen user FILE NAME [password TEXT|-] [level N] [option N] [special LIST|none]\n"
     "                     [grant PREFIX COMPANY PROGRAMS RIGHTS]... [security on|off|CODE] [master]\n";
 
 struct Grant {
@@ -37,12 +38,29 @@ struct UserRequest {
   bool master = false;
 };
 
+// The password as Windows-1252; "-" reads it as one line of standard input, so that it stays out of the
+// process list. An error never shows it.
+std::string passwordArgument(const std::string& word, std::istream& in) {
+  std::string typed = word;
+  if (word == "-") {
+    if (!std::getline(in, typed)) throw Error("no password on standard input");
+    if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+  }
+  try {
+    std::string password = windows1252(typed);
+    passwordTextBytes(password);
+    return password;
+  } catch (const Error&) {
+    throw Error("the password is not a Windows-1252 text of up to 8 characters");
+  }
+}
+
 std::uint8_t byteArgument(const std::string& text, std::string_view what) {
   return static_cast<std::uint8_t>(wholeNumber(Word{text, false}, 0, 255, what));
 }
 
 // Throws Error for a wrong command line.
-UserRequest readRequest(std::span<const std::string> words) {
+UserRequest readRequest(std::span<const std::string> words, std::istream& in) {
   if (words.size() < 2) throw Error("a file and a name are needed");
   UserRequest request;
   request.file = words[0];
@@ -57,8 +75,7 @@ UserRequest readRequest(std::span<const std::string> words) {
       return words.subspan(first, count);
     };
     if (word == "password") {
-      request.password = windows1252(next(1)[0]);
-      loginTextBytes(*request.password);
+      request.password = passwordArgument(next(1)[0], in);
     } else if (word == "level") {
       request.level = byteArgument(next(1)[0], "level");
     } else if (word == "option") {
@@ -128,10 +145,10 @@ bool applyRequest(const UserRequest& request, UsersFile& file) {
 
 }  // namespace
 
-int userCommand(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors) {
+int userCommand(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& errors) {
   UserRequest request;
   try {
-    request = readRequest(arguments);
+    request = readRequest(arguments, in);
   } catch (const Error& error) {
     errors << "suitegen user: " << error.what() << '\n' << kUsage;
     return 2;
