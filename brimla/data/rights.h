@@ -114,6 +114,7 @@ inline constexpr std::int16_t loginUnknownUser = 2;  // no user matches the name
 // characters, may be empty) and company (two characters; empty takes the module's "00" block). With reload
 // the password is not compared (it may be null): the session start rebuilds the rights of the user the
 // launcher authenticated; a reload that answers other than 0 leaves security on and no right of any kind.
+// The typed password is hashed once, before any comparison, and its copies are wiped before the answer.
 // The record may be sessionLogin itself and name may point into it. Answers loginAccepted,
 // loginNoUsersFile or loginUnknownUser; fields of the record the check does not set keep their values.
 std::int16_t verifyLogin(const char* name, const char* password, const char* modulePrefix, const char* company,
@@ -167,7 +168,8 @@ struct SupervisorPrompts {
                      std::int16_t right)>
       askPermission;
   // The verify dialog: true with the typed name and password (up to eight characters each, NUL-terminated)
-  // when it ended with OK; false for Cancel.
+  // when it ended with OK; false for Cancel. The caller wipes the password once compared; the dialog keeps
+  // no copy of it.
   std::function<bool(char (&name)[9], char (&password)[9])> collectLogin;
 };
 // Installs the prompts (an empty member keeps refusing). Answers the previous ones. The defaults refuse: the

@@ -4,8 +4,8 @@
 // The salt may be any bytes (an installation's salt followed by a user name, say): it is condensed to the
 // hash's 16-byte salt with BLAKE2b (crypto_generichash, 16-byte output, no key). The limits are part of every
 // stored value and never change: passwordHashOpsLimit passes over passwordHashMemLimit bytes of memory. They
-// are small (a few milliseconds a hash) because the suite's users are checked on each login, prompt and
-// session start, tests included; the salt keeps equal passwords of different users and installations apart.
+// are small (a few milliseconds a hash) because the suite's users are checked on each login and
+// supervisor prompt, tests included; the salt keeps equal passwords of different users and installations apart.
 //
 // Any thread may call these; the library is initialised once, on the first call.
 #pragma once

@@ -132,6 +132,16 @@ TEST_F(RightsTest, SecurityOffLetsAnyKnownNameInWithEveryRightButNotFullAccess) 
   EXPECT_TRUE(shownMessages().empty());
 }
 
+TEST_F(RightsTest, SecurityOffLetsTheMasterInWithAnyPasswordAndFullAccess) {
+  users_.securityCode = suitegen::kSecurityOffCode;
+  setMaster("BOSS", "TOPSECR");
+  writeUsers();
+  ASSERT_EQ(login("BOSS", "WRONG"), loginAccepted);
+  EXPECT_EQ(record_.securityOn, 0);
+  EXPECT_EQ(record_.fullAccess, 1);
+  EXPECT_EQ(record_.level, 120);
+}
+
 TEST_F(RightsTest, SecurityOnNeedsTheRightPassword) {
   addUser("BEN", "PASS1", 7);
   makePayrollClerk(addUser("ANN", "SECRET", 100));
