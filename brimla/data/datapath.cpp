@@ -5,8 +5,8 @@
 
 #include "brimla/data/configlookup.h"
 #include "brimla/data/filetable.h"
-#include "brimla/data/recordio.h"
 #include "brimla/data/holdguards.h"
+#include "brimla/data/recordio.h"
 
 FileStatus getDataPath(std::uint8_t pathNumber, char* destination) {
   std::strncpy(destination, getConfigValue("AUSER"), dataPathSize - 1);
