@@ -30,6 +30,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
+#include "tests/brimla/data/suitefixture.h"
 #include "tests/support/tempdir.h"
 #include "tools/suitegen/description.h"
 #include "tools/suitegen/messagefile.h"
@@ -61,11 +62,7 @@ class CapturingDisplay final : public ErrorDisplay {
   std::function<void(const ComposedError&)> duringShow;
 };
 
-int countOpenEntries() {
-  int open = 0;
-  for (const FileTableEntry& entry : fileTable) open += entry.isFree() ? 0 : 1;
-  return open;
-}
+using suitetest::openEntries;
 
 std::string askedText(std::int16_t mode, const char* prefix, const char* company, std::int16_t program,
                       std::int16_t right) {
@@ -159,7 +156,7 @@ TEST_F(ErrorDisplayTest, AMessageIsComposedFromItsRecordsWithTheHeaderAndTheCall
   EXPECT_EQ(showError(-3, 101, "", 0, 0), 101);
   EXPECT_STREQ(errorHeader, "Message Number: -3/101E:   Program:JXEW06:    Version:5.05:");
   EXPECT_STREQ(errorBody, "") << "a message of one line has no body";
-  EXPECT_EQ(countOpenEntries(), 0) << "both message files are closed again";
+  EXPECT_EQ(openEntries(), 0) << "both message files are closed again";
 }
 
 TEST_F(ErrorDisplayTest, TheCallersTextIsPutInLiterallyAndNeverExpandedAgain) {
@@ -238,7 +235,7 @@ TEST_F(ErrorDisplayTest, AnUnusableMessageFileShowsTheFallbackAndAnswersTheStatu
     EXPECT_STREQ(errorTitle, "Unable To Display Error Description");
     EXPECT_STREQ(errorBody, kFallbackBody);
     EXPECT_EQ(errorNumber, c.message);
-    EXPECT_EQ(countOpenEntries(), 0);
+    EXPECT_EQ(openEntries(), 0);
   }
 }
 
@@ -513,7 +510,7 @@ TEST_F(ErrorDisplayTest, AFatalMessageOnAJobWorkerEndsTheJobAndItsGuardsReleaseT
   EXPECT_EQ(waitDialogsClosed.load(), 1);
   EXPECT_TRUE(takePosted(dialog.window.m_hWnd, WM_PROCESS_ABORT));
   EXPECT_EQ(heldLockCount(slot, 3), 0);
-  EXPECT_EQ(countOpenEntries(), 1) << "the worker's own open was closed";
+  EXPECT_EQ(openEntries(), 1) << "the worker's own open was closed";
   std::int16_t second = -1;
   ASSERT_EQ(openFile(data.c_str(), 1, second), FS_OK);
   EXPECT_EQ(lockRecord(3, suitegen::kMessageRecordLength, second), FS_OK) << "another open file can lock it now";

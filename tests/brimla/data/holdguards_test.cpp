@@ -10,9 +10,12 @@
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
 #include "tests/brimla/data/enginefixture.h"
+#include "tests/brimla/data/suitefixture.h"
 #include "tools/suitegen/recordfile.h"
 
 namespace {
+
+using suitetest::openEntries;
 
 constexpr std::uint16_t kLength = 20;
 
@@ -21,12 +24,6 @@ class HoldGuardsTest : public enginetest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     testsupport::writeFile(file_, suitegen::RecordFile(kLength, 4).bytes());
-  }
-
-  int openEntries() const {
-    int open = 0;
-    for (const FileTableEntry& entry : fileTable) open += entry.isFree() ? 0 : 1;
-    return open;
   }
 
   std::string file_ = path("HOLDS.DAT");
