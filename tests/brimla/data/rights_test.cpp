@@ -321,22 +321,35 @@ TEST_F(RightsTest, UnreadableSlotRecordHoldsNoUser) {
 }
 
 TEST_F(RightsTest, NoUsersFileRefusesEveryLoginAndNoOtherFileStandsIn) {
-  // A message file whose header holds ANN's name and password pairs where a fallback login would look.
-  suitegen::RecordFile messages(68, 1);
+  // The message file, then the question file alone, whose header holds ANN's name and password pairs where a
+  // fallback login would look.
   const std::string name = suitegen::nameValue("ANN");
   const std::string password = suitegen::nameValue("SECRET");
-  messages.record(0).putBytes(32, name.substr(0, 8)).putBytes(40, name.substr(8, 8));
-  messages.record(0).putBytes(48, password.substr(0, 8)).putBytes(56, password.substr(8, 8));
-  messages.write(afiles() + "JXMESSAG.DAT");
-  record_.level = 9;
-  EXPECT_EQ(verifyLogin("ANN", "SECRET", "JXPR", "02", &record_, false), loginNoUsersFile);
-  EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{580});
-  EXPECT_EQ(record_.level, 9);
-  EXPECT_FALSE(holdsEveryRight(record_));
-  EXPECT_EQ(isSecurityOn(), 1);
-  MasterLogin master;
-  EXPECT_EQ(readMasterLogin(master), 0);
-  EXPECT_TRUE(master.name.isZero());
+  const struct {
+    const char* file;
+    std::size_t recordLength;
+    std::size_t nameAt;  // the first value; the second follows, then the password's two
+  } standIns[] = {{"JXMESSAG.DAT", 68, 32}, {"JXQUESTS.DAT", 88, 24}};
+  for (const auto& c : standIns) {
+    std::filesystem::remove(afiles() + "JXMESSAG.DAT");
+    suitegen::RecordFile file(c.recordLength, 1);
+    file.record(0).putBytes(c.nameAt, name.substr(0, 8)).putBytes(c.nameAt + 8, name.substr(8, 8));
+    file.record(0).putBytes(c.nameAt + 16, password.substr(0, 8)).putBytes(c.nameAt + 24, password.substr(8, 8));
+    file.write(afiles() + c.file);
+    clearShownErrors();
+    record_ = LoginRecord{};
+    record_.level = 9;
+    EXPECT_EQ(verifyLogin("ANN", "SECRET", "JXPR", "02", &record_, false), loginNoUsersFile) << c.file;
+    EXPECT_EQ(verifyLogin("ANN", nullptr, "JXPR", "02", &record_, true), loginNoUsersFile) << c.file;
+    EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{580, 580})) << c.file;
+    EXPECT_EQ(record_.level, 9) << c.file;
+    EXPECT_EQ(record_.fullAccess, 0) << c.file;
+    EXPECT_EQ(heldRights(record_), Held{}) << c.file;
+    EXPECT_EQ(isSecurityOn(), 1) << c.file;
+    MasterLogin master;
+    EXPECT_EQ(readMasterLogin(master), 0) << c.file;
+    EXPECT_TRUE(master.name.isZero()) << c.file;
+  }
 
   // A users file that opens but cannot be read: refused, with the message for a file that exists.
   std::filesystem::create_directory(usersPath());
