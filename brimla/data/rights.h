@@ -22,6 +22,8 @@
 //   right of the module (met before the special-rights record: no special right either). A slot record that
 //   cannot be read counts as four empty slots; a header that cannot be read refuses the login as a missing
 //   file does.
+// - With security on, a user of the slots never keeps full access from the record passed in, whatever the
+//   first record of the chain: only the master login gives it.
 // - A reload (the session start's rebuild of the launcher's user for this module) that fails leaves no right,
 //   no special right and no full access, with security on.
 //

@@ -258,7 +258,11 @@ TEST_F(RightsTest, AChainWithoutItsSpecialRecordGrantsNothing) {
   suitegen::User& ann = makePayrollClerk(addUser("ANN", "SECRET"));
   ann.specialRecord = false;
   writeUsers();
-  ASSERT_EQ(login("ANN", "SECRET"), loginAccepted);
+  // Full access in the record passed in (a launcher's record reloaded, say) is not kept either.
+  record_ = LoginRecord{};
+  record_.fullAccess = 1;
+  ASSERT_EQ(verifyLogin("ANN", "SECRET", "JXPR", "02", &record_, false), loginAccepted);
+  EXPECT_EQ(record_.fullAccess, 0);
   EXPECT_EQ(specialRights(record_), kNoSpecialRights);
   EXPECT_EQ(heldRights(record_), Held{});
   EXPECT_EQ(prefixOf(record_), "JXPR");
