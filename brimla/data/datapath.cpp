@@ -7,13 +7,14 @@
 #include "brimla/data/filetable.h"
 #include "brimla/data/holdguards.h"
 #include "brimla/data/recordio.h"
+#include "brimla/data/systemtables.h"
 
 FileStatus getDataPath(std::uint8_t pathNumber, char* destination) {
   std::strncpy(destination, getConfigValue("AUSER"), dataPathSize - 1);
   destination[dataPathSize - 1] = '\0';
   if (pathNumber == 0) return FS_OK;
   OpenFileHold table;
-  if (FileStatus status = table.open(std::string(getConfigValue("AFILES")) + "JXPATHTB.DAT", 0); status != FS_OK) {
+  if (FileStatus status = table.open(systemFilePath("JXPATHTB.DAT"), 0); status != FS_OK) {
     return status;
   }
   FileHeader header;

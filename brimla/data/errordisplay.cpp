@@ -19,6 +19,7 @@
 #include "brimla/data/rights.h"
 #include "brimla/data/session.h"
 #include "brimla/data/stopmessages.h"
+#include "brimla/data/systemtables.h"
 #include "platform/core/cformat.h"
 #include "platform/win/cursor.h"
 #include "platform/win/cwnd.h"
@@ -142,8 +143,6 @@ std::string fallbackHeaderText(std::int16_t routine, std::int16_t number) {
                           programVersion);
 }
 
-std::string messageFolderPath(const char* name) { return std::string(getConfigValue("AFILES")) + name; }
-
 // ---- reading the files ----
 
 // What the message file gave: a status, or a number beyond the count, or the message.
@@ -167,7 +166,7 @@ std::string bodyLines(std::int16_t slot, std::int64_t firstLine, int lineCount) 
 }
 
 MessageRead readMessage(std::int16_t number, ComposedError& message) {
-  OpenFileHold file(messageFolderPath(messageFileName).c_str(), 0);
+  OpenFileHold file(systemFilePath(messageFileName).c_str(), 0);
   if (!file.isOpen()) return {file.status()};
   unsigned char record[messageRecordLength];
   if (FileStatus status = readRecord(record, 0, messageRecordLength, file.slot(), false); status != FS_OK) {
@@ -186,7 +185,7 @@ MessageRead readMessage(std::int16_t number, ComposedError& message) {
 
 // The user's override lines of the message: the first group that has any, and its mode.
 void applyOverrides(std::int16_t number, std::string& body) {
-  OpenFileHold file(messageFolderPath(userMessageFileName).c_str(), 0);
+  OpenFileHold file(systemFilePath(userMessageFileName).c_str(), 0);
   unsigned char record[userMessageRecordLength];
   if (!file.isOpen() || readRecord(record, 0, userMessageRecordLength, file.slot(), false) != FS_OK) return;
   std::string lines;

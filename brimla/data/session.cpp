@@ -47,8 +47,6 @@ std::atomic<ReportStateReset> reportStateReset{nullptr};
 // Shows a failure of the configuration file and answers the display's answer.
 std::int16_t showConfigError(FileStatus status) { return showError(sessionRoutine, status, configFileName, 0, 0); }
 
-std::string afilesFolder() { return getConfigValue("AFILES"); }
-
 // The files and record locks a previous session left: each lock given back with its byte range, then every
 // entry freed (its file closed).
 void closePreviousSession() {
@@ -112,7 +110,7 @@ void settleTerminalNumber() {
 }
 
 bool terminalLogExists(int number) {
-  const std::string path = afilesFolder() + platform::format("TERM%02d.LOG", number);
+  const std::string path = systemFilePath(platform::format("TERM%02d.LOG", number));
   return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -140,10 +138,9 @@ void takeSessionDate() {
 
 void readTerminalConfiguration() {
   terminalConfig = TerminalConfig{};
-  const std::string folder = afilesFolder();
-  if (isBlank(folder.c_str())) return;
+  if (isBlank(getConfigValue("AFILES"))) return;
   OpenFileHold config;
-  if (FileStatus status = config.open(folder + configFileName, 0); status != FS_OK) {
+  if (FileStatus status = config.open(systemFilePath(configFileName), 0); status != FS_OK) {
     showConfigError(status);
     fail(status);
   }

@@ -31,8 +31,6 @@ bool isCodeCharacter(char ch) {
   return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-std::string afilesPath(const char* name) { return std::string(getConfigValue("AFILES")) + name; }
-
 // The text of a fixed-width field: up to its first NUL, at most width bytes.
 std::string fieldText(const unsigned char* field, std::size_t width) {
   const char* text = reinterpret_cast<const char*>(field);
@@ -98,6 +96,8 @@ void addModulesOfRole(HWND comboBox, ModuleRole role) {
 
 }  // namespace
 
+std::string systemFilePath(const std::string& name) { return getConfigValue("AFILES") + name; }
+
 bool isCompanyCode(const char* text) {
   return text != nullptr && isCodeCharacter(text[0]) && isCodeCharacter(text[1]);
 }
@@ -105,7 +105,7 @@ bool isCompanyCode(const char* text) {
 std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE silent) {
   std::strcpy(company, "00");
   OpenFileHold table;
-  if (FileStatus status = table.open(afilesPath("JXAPPLTB.DAT"), 0); status != FS_OK) {
+  if (FileStatus status = table.open(systemFilePath("JXAPPLTB.DAT"), 0); status != FS_OK) {
     return reportApplicationTableError(status == FS_NOT_FOUND ? -1 : status, -1, systemTablesRoutine, silent);
   }
   FileHeader header;

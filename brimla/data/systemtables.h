@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
@@ -43,6 +44,9 @@ struct CompanyInfo {
 static_assert(sizeof(CompanyInfo) == 300, "the company block is 300 bytes");
 
 extern CompanyInfo companyInfo;
+
+// The path of a suite-wide file: the AFILES folder followed directly by the name.
+std::string systemFilePath(const std::string& name);
 
 // True when the text starts with two characters of 0-9, A-Z, a-z.
 bool isCompanyCode(const char* text);
