@@ -94,18 +94,20 @@ std::string nameOfValue(std::string_view value) {
 std::string passwordValue(std::string_view password, std::string_view name, std::string_view installationSalt) {
   if (installationSalt.size() != kInstallationSaltLength) throw Error("the installation salt has 16 bytes");
   if (!sodiumReady()) throw Error("libsodium cannot be initialised");
-  const std::string plain = passwordTextBytes(password);
+  std::string plain = passwordTextBytes(password);
   const std::string saltInput = std::string(installationSalt) + loginTextBytes(name);
   unsigned char salt[crypto_pwhash_SALTBYTES];
   crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char*>(saltInput.data()), saltInput.size(),
                      nullptr, 0);
   unsigned char hash[kLoginValueLength];
   // Argon2id, two passes over 1 MiB: the users file's fixed limits.
-  if (crypto_pwhash(hash, sizeof hash, plain.data(), plain.size(), salt, 2, 1024 * 1024,
-                    crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    throw Error("the password hash cannot be computed (out of memory)");
-  }
-  return std::string(reinterpret_cast<const char*>(hash), sizeof hash);
+  const int hashed = crypto_pwhash(hash, sizeof hash, plain.data(), plain.size(), salt, 2, 1024 * 1024,
+                                   crypto_pwhash_ALG_ARGON2ID13);
+  sodium_memzero(plain.data(), plain.size());
+  if (hashed != 0) throw Error("the password hash cannot be computed (out of memory)");
+  std::string value(reinterpret_cast<const char*>(hash), sizeof hash);
+  sodium_memzero(hash, sizeof hash);
+  return value;
 }
 
 std::string randomInstallationSalt() {
