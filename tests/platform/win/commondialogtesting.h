@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,11 +15,13 @@
 #include <vector>
 
 #include "platform/display/testinput.h"
+#include "platform/win/button.h"
 #include "platform/win/combobox.h"
 #include "platform/win/dialog.h"
 #include "platform/win/listbox.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/staticctrl.h"
 #include "platform/win/window.h"
 
 namespace commondialogtest {
@@ -41,8 +44,21 @@ inline HWND waitForForeground(const std::function<bool(HWND)>& accept) {
   return nullptr;
 }
 
-// A message box in front (it has the text static), or a dialog in front that is not one.
-inline bool isMessageBox(HWND window) { return GetDlgItem(window, IDC_MESSAGEBOX_TEXT) != nullptr; }
+// A message box in front (its text static and buttons, nothing else), or a dialog in front that is not one.
+inline bool isMessageBox(HWND window) {
+  if (GetDlgItem(window, IDC_MESSAGEBOX_TEXT) == nullptr) return false;
+  bool onlyTextAndButtons = true;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM found) -> BOOL {
+        char name[32] = "";
+        GetClassName(child, name, sizeof name);
+        if (strcasecmp(name, WC_STATIC) != 0 && strcasecmp(name, WC_BUTTON) != 0) *reinterpret_cast<bool*>(found) = false;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&onlyTextAndButtons));
+  return onlyTextAndButtons;
+}
 inline HWND waitForDialog(const std::string& caption) {
   return waitForForeground([&](HWND w) { return !isMessageBox(w) && windowText(w) == caption; });
 }
@@ -85,7 +101,7 @@ class Owner : public CWnd {
 
 // A user on another thread. The test's thread runs the modal window meanwhile and, once it is back,
 // handles its messages until the user is done (the user waits for every thread to be idle). Whatever
-// modal window the user leaves up is ended with IDCANCEL, so a failing test never hangs.
+// modal window the user leaves up is cancelled, so a failing test never hangs.
 class User {
  public:
   explicit User(std::function<void()> work)
@@ -107,13 +123,14 @@ class User {
   User& operator=(const User&) = delete;
 
  private:
+  // Cancels what is left up as a user would: Cancel, or No where there is no Cancel.
   static void endLeftovers() {
     for (int i = 0; i < 4; ++i) {
       HWND front = GetForegroundWindow();
       if (front == nullptr || !platform::isDialogWindow(front)) return;
       ADD_FAILURE() << "a modal window was left open: " << windowText(front);
-      EndDialog(front, IDCANCEL);
-      input::waitUntilIdle();
+      PostMessage(front, WM_COMMAND, MAKEWPARAM(i % 2 == 0 ? IDCANCEL : IDNO, BN_CLICKED), 0);
+      input::waitUntilIdle(2000);
     }
   }
 
