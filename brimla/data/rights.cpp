@@ -527,11 +527,9 @@ std::int16_t askSupervisorPermission(std::int16_t mode, const char* modulePrefix
 }
 
 bool isMasterLogin(const MasterLogin& master, const char* name, const char* password) {
-  const LoginTextCopy nameCopy(name);
-  const LoginTextCopy passwordCopy(password);
-  const TypedPassword typedPassword(passwordCopy.text, nameCopy.text, master.salt);
+  const TypedPassword typedPassword(password, name, master.salt);
   const bool passwordMatches = typedPassword.matches(master.password);
-  return !master.name.isZero() && encodeLoginText(nameCopy.text) == master.name && passwordMatches;
+  return !master.name.isZero() && encodeLoginText(name) == master.name && passwordMatches;
 }
 
 std::int16_t verifySupervisor() {
