@@ -18,6 +18,7 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "platform/win/threadqueue.h"
+#include "platform/win/tooltip.h"
 
 namespace {
 
@@ -410,7 +411,18 @@ BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult) {
 
 BOOL CWnd::offerToControl(HWND control, LRESULT* pResult) { return control != nullptr && ReflectLastMsg(control, pResult); }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
+  if ((m_nFlags & WF_TOOLTIPS) != 0 && m_toolTips != nullptr) m_toolTips->filter(*pMsg);
+  return FALSE;
+}
+
+BOOL CWnd::EnableToolTips(BOOL enable) {
+  const BOOL before = (m_nFlags & WF_TOOLTIPS) != 0 ? TRUE : FALSE;
+  if (enable && m_toolTips == nullptr) m_toolTips = std::make_unique<platform::ToolTipHost>(m_hWnd);
+  if (m_toolTips != nullptr) m_toolTips->enable(enable != FALSE);
+  m_nFlags = enable ? (m_nFlags | WF_TOOLTIPS) : (m_nFlags & ~static_cast<UINT>(WF_TOOLTIPS));
+  return before;
+}
 
 BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* pMsg) {
   for (HWND window = pMsg->hwnd; window != nullptr; window = ::GetParent(window)) {
@@ -753,6 +765,8 @@ void CWnd::OnNcDestroy() {
   if (procedure == &AfxWndProc && m_pfnSuper != nullptr) {
     ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
   }
+  m_toolTips.reset();
+  m_nFlags &= ~static_cast<UINT>(WF_TOOLTIPS);
   Detach();
   PostNcDestroy();  // may delete the object: nothing after this
 }

@@ -17,6 +17,8 @@
 // except for _EX entries answering FALSE.
 #pragma once
 
+#include <memory>
+
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
 #include "platform/core/thread.h"
@@ -45,6 +47,9 @@
 #define AFX_IDW_PANE_FIRST 0xE900
 
 class CFont;
+namespace platform {
+class ToolTipHost;
+}
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
@@ -210,6 +215,11 @@ class CWnd : public CCmdTarget {
   CMenu* GetSystemMenu(BOOL revert) const;
   void DrawMenuBar();
 
+  // ---- Tool tips (platform/win/tooltip.h) ----
+  // Tips for the child controls under the mouse: the window is asked TTN_NEEDTEXTA with the child's handle
+  // as the tool (TTF_IDISHWND); PreTranslateMessage feeds them. Answers whether they were on before.
+  BOOL EnableToolTips(BOOL enable = TRUE);
+
   // ---- Timers ----
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC procedure);
   BOOL KillTimer(UINT_PTR id);
@@ -297,6 +307,8 @@ class CWnd : public CCmdTarget {
   BOOL dispatchMapEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT* pResult);
   BOOL offerToControl(HWND control, LRESULT* pResult);
+
+  std::unique_ptr<platform::ToolTipHost> m_toolTips;  // made by EnableToolTips, dropped at WM_NCDESTROY
 };
 
 // The window procedure of every CWnd-attached window.

@@ -427,6 +427,7 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::PreTranslateMessage(MSG* message) {
+  if (CWnd::PreTranslateMessage(message)) return TRUE;
   if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return FALSE;
   return IsDialogMessage(message);
 }

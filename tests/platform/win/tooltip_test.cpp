@@ -209,29 +209,21 @@ TEST_F(Tips, TextUpdatesTheWrappingWidthAndActivation) {
 
 namespace {
 
-// A window with tool tips for its children, as MFC's EnableToolTips gives it.
-class HostingParent : public NotifyParent {
- public:
-  platform::ToolTipHost* host = nullptr;
-  BOOL PreTranslateMessage(MSG* message) override {
-    if (host != nullptr) host->filter(*message);
-    return NotifyParent::PreTranslateMessage(message);
-  }
-};
-
 TEST(ToolTipHosts, TheChildUnderTheMouseIsTheToolAndItsOwnerIsAsked) {
   platform::setTestClock(11'000'000);
   platform::setTestFontMode(true);
-  HostingParent parent;
+  NotifyParent parent;
   ASSERT_TRUE(parent.make());
-  platform::ToolTipHost host(parent.m_hWnd);
-  parent.host = &host;
+  EXPECT_FALSE(parent.EnableToolTips(TRUE));
   ASSERT_NE(makeChild(WC_BUTTON, BS_PUSHBUTTON, parent.m_hWnd, 33368, RECT{20, 20, 60, 60}), nullptr);
   ASSERT_NE(makeChild(WC_BUTTON, BS_PUSHBUTTON | WS_DISABLED, parent.m_hWnd, 33370, RECT{60, 20, 100, 60}), nullptr);
   ASSERT_NE(makeChild(WC_BUTTON, BS_PUSHBUTTON, parent.m_hWnd, 0xFFFF, RECT{100, 20, 140, 60}), nullptr);
-  parent.answer = [](const NMHDR* header) -> LRESULT {
+  HWND tip = nullptr;
+  parent.answer = [&tip](const NMHDR* header) -> LRESULT {
     if (header->code != TTN_NEEDTEXTA) return 0;
     auto* request = reinterpret_cast<NMTTDISPINFOA*>(const_cast<NMHDR*>(header));
+    EXPECT_NE(request->uFlags & TTF_IDISHWND, 0U);
+    tip = header->hwndFrom;
     const int id = GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom));
     std::strcpy(request->szText, id == 33368 ? "A general purpose calculator" : "Lists the values available for use");
     return TRUE;
@@ -241,16 +233,20 @@ TEST(ToolTipHosts, TheChildUnderTheMouseIsTheToolAndItsOwnerIsAsked) {
     EXPECT_TRUE(input::waitUntilIdle());
     platform::advanceTestClock(600);
     EXPECT_TRUE(input::waitUntilIdle());
-    CToolTipCtrl* tip = host.control();
-    return IsWindowVisible(tip->m_hWnd) ? input::controlText(tip->m_hWnd) : std::string("(none)");
+    return tip != nullptr && IsWindowVisible(tip) ? input::controlText(tip) : std::string("(none)");
   };
   EXPECT_EQ(hoverText(POINT{40, 40}), "A general purpose calculator");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(GetWindow(tip, GW_OWNER), parent.m_hWnd);
   EXPECT_EQ(hoverText(POINT{80, 40}), "Lists the values available for use");  // disabled, still a tool
   EXPECT_EQ(hoverText(POINT{120, 40}), "(none)");                            // IDC_STATIC
   EXPECT_EQ(hoverText(POINT{300, 300}), "(none)");
-  host.enable(false);
+  EXPECT_TRUE(parent.EnableToolTips(FALSE));
   EXPECT_EQ(hoverText(POINT{40, 40}), "(none)");
-  EXPECT_EQ(host.control()->GetToolCount(), 0);
+  EXPECT_FALSE(parent.EnableToolTips(TRUE));
+  EXPECT_EQ(hoverText(POINT{40, 40}), "A general purpose calculator");
+  parent.DestroyWindow();
+  EXPECT_FALSE(IsWindow(tip));  // the tip goes with its owner
   platform::useRealClock();
   platform::setTestFontMode(false);
 }
