@@ -20,6 +20,7 @@
 #include "brimla/data/rights.h"
 #include "brimla/data/systemtables.h"
 #include "platform/core/cformat.h"
+#include "platform/win/dialog.h"
 #include "tests/brimla/data/suitefixture.h"
 #include "tools/suitegen/usersfile.h"
 
@@ -270,6 +271,22 @@ TEST_F(SessionTest, TheUsersRightsAreReloadedForTheModuleAndCompany) {
   sessionLogin = launcherLogin("NOBODY  ");
   EXPECT_EQ(start(), 0);
   EXPECT_NE(testRightsBit(sessionLogin, 5, 2), 0) << "the desktop keeps the record it has";
+}
+
+TEST_F(SessionTest, AFatalMessageOfTheConfigurationLeavesItClosed) {
+  describe("messages system/JXMESSAG.DAT\n  message 5 F \"Record Could Not Be Read\"\n"
+           "config system/JXCONFIG.DAT terminals 8\n");
+  setenv("TERMNO", "8", 1);
+  clearErrorRepeatText();
+  bool abandoned = false;
+  try {
+    start();
+  } catch (CUserException* exception) {
+    exception->Delete();
+    abandoned = true;
+  }
+  EXPECT_TRUE(abandoned) << "the message stopped the command";
+  EXPECT_EQ(openEntries(), 0);
 }
 
 int resets = 0;
