@@ -175,20 +175,7 @@ constexpr DialogControl kControls[] = {
     pushButton("Cancel", IDCANCEL, {220, 137, 53, 14}),
 };
 
-constexpr DialogTemplate kTemplate{
-    .id = 0,
-    .name = nullptr,
-    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    .exStyle = 0,
-    .x = 0,
-    .y = 0,
-    .cx = 280,
-    .cy = 168,
-    .caption = "Save As",
-    .fontFace = "MS Sans Serif",
-    .pointSize = 8,
-    .controls = kControls,
-};
+constexpr DialogTemplate kTemplate = commonDialogTemplate("Save As", 280, 168, kControls);
 
 // What the user chose.
 struct Choice {
@@ -505,6 +492,11 @@ DWORD CommDlgExtendedError() { return lastCommDlgError; }
 
 void platform::setCommDlgError(DWORD error) { lastCommDlgError = error; }
 
+HWND platform::commonDialogOwner(CWnd* parent) {
+  CWnd* owner = parent != nullptr ? parent : AfxGetMainWnd();
+  return owner != nullptr ? owner->m_hWnd : ::GetActiveWindow();
+}
+
 // ---- CFileDialog ----
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
@@ -528,15 +520,13 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defExt, LPCSTR fileName, DW
     // MFC's "a|b|c|d||" becomes "a\0b\0c\0d\0\0".
     filter_ = filter;
     std::replace(filter_.begin(), filter_.end(), '|', '\0');
+    filter_.append(2, '\0');  // ended even when the "||" is missing
     m_ofn.lpstrFilter = filter_.c_str();
   }
 }
 
 INT_PTR CFileDialog::DoModal() {
-  if (m_ofn.hwndOwner == nullptr) {
-    CWnd* owner = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
-    m_ofn.hwndOwner = owner != nullptr ? owner->m_hWnd : ::GetActiveWindow();
-  }
+  if (m_ofn.hwndOwner == nullptr) m_ofn.hwndOwner = platform::commonDialogOwner(m_pParentWnd);
   const BOOL chosen = m_bOpenFileDialog ? GetOpenFileName(&m_ofn) : GetSaveFileName(&m_ofn);
   return chosen ? IDOK : IDCANCEL;
 }

@@ -46,6 +46,7 @@
 // error is the calling thread's.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/core/cstring.h"
@@ -138,6 +139,25 @@ DWORD CommDlgExtendedError();
 namespace platform {
 // Sets the calling thread's common dialog error (the print dialog reports through it too).
 void setCommDlgError(DWORD error);
+// The owner an MFC common dialog gives its structure: the parent, else the main window, else the
+// active window.
+HWND commonDialogOwner(CWnd* parent);
+// A common dialog's template: modal frame, caption, "MS Sans Serif" 8, the size in dialog units.
+constexpr DialogTemplate commonDialogTemplate(const char* caption, short cx, short cy,
+                                              std::span<const DialogControl> controls) {
+  return DialogTemplate{.id = 0,
+                        .name = nullptr,
+                        .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                        .exStyle = 0,
+                        .x = 0,
+                        .y = 0,
+                        .cx = cx,
+                        .cy = cy,
+                        .caption = caption,
+                        .fontFace = "MS Sans Serif",
+                        .pointSize = 8,
+                        .controls = controls};
+}
 }  // namespace platform
 
 // MFC's file dialog: builds m_ofn from its arguments; DoModal runs GetOpenFileName or GetSaveFileName on

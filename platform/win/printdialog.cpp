@@ -179,20 +179,7 @@ constexpr DialogControl kControls[] = {
     pushButton("Cancel", IDCANCEL, {239, 162, 50, 14}),
 };
 
-constexpr DialogTemplate kTemplate{
-    .id = 0,
-    .name = nullptr,
-    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    .exStyle = 0,
-    .x = 0,
-    .y = 0,
-    .cx = 296,
-    .cy = 184,
-    .caption = "Print",
-    .fontFace = "MS Sans Serif",
-    .pointSize = 8,
-    .controls = kControls,
-};
+constexpr DialogTemplate kTemplate = commonDialogTemplate("Print", 296, 184, kControls);
 
 constexpr int kMaxCopies = 9999;
 
@@ -476,10 +463,7 @@ CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) {
 }
 
 INT_PTR CPrintDialog::DoModal() {
-  if (m_pd.hwndOwner == nullptr) {
-    CWnd* owner = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
-    m_pd.hwndOwner = owner != nullptr ? owner->m_hWnd : ::GetActiveWindow();
-  }
+  if (m_pd.hwndOwner == nullptr) m_pd.hwndOwner = platform::commonDialogOwner(m_pParentWnd);
   return PrintDlg(&m_pd) ? IDOK : IDCANCEL;
 }
 

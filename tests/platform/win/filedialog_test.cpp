@@ -95,13 +95,17 @@ TEST(FileDialog, CFileDialogSplitsThePathIntoNameTitleAndExtension) {
   Owner owner;
   CFileDialog dialog(FALSE, "*.*", nullptr, kReportFlags, kReportFilter, &owner);
   dialog.m_ofn.lpstrInitialDir = folder.path().c_str();
+  bool readOnlyShown = true;
   {
     User user([&] {
-      ASSERT_NE(waitForDialog("Save As"), nullptr);
+      HWND box = waitForDialog("Save As");
+      ASSERT_NE(box, nullptr);
+      readOnlyShown = input::controlState(item(box, chx1)).visible;
       type("EW06.w2.final\n");
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
   }
+  EXPECT_FALSE(readOnlyShown);  // OFN_HIDEREADONLY
   EXPECT_EQ(std::string(dialog.GetFileName()), "EW06.w2.final");
   EXPECT_EQ(std::string(dialog.GetFileTitle()), "EW06.w2");
   EXPECT_EQ(std::string(dialog.GetFileExt()), "final");
@@ -270,21 +274,46 @@ TEST(FileDialog, MissingFoldersAndFilesAreRefusedWithWindowsTexts) {
   }
 }
 
-TEST(FileDialog, OpenChoosesAListedFileByDoubleClick) {
+TEST(FileDialog, OpenChoosesAListedFileByDoubleClickWithTheReadOnlyChoice) {
   TempDir folder;
   writeFile(folder.file("w2.txt"), "");
   Owner owner;
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, kReportFilter, &owner);
   dialog.m_ofn.lpstrInitialDir = folder.path().c_str();
+  std::string labels;
   {
     User user([&] {
       HWND box = waitForDialog("Open");
       ASSERT_NE(box, nullptr);
+      labels = windowText(item(box, stc4)) + "|" + windowText(item(box, stc2)) + "|" + windowText(item(box, IDOK));
+      press('R', input::kAlt);  // "Open as &read-only"
       doubleClickItem(item(box, lst1), 0);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
   }
+  EXPECT_EQ(labels, "Look &in:|Files of &type:|&Open");
   EXPECT_EQ(std::string(dialog.GetPathName()), folder.file("w2.txt"));
+  EXPECT_TRUE(dialog.GetReadOnlyPref());
+}
+
+TEST(FileDialog, AFilterWithoutItsEndingListsEverything) {
+  TempDir folder;
+  writeFile(folder.file("spool.tmp"), "");
+  Owner owner;
+  CFileDialog dialog(FALSE, "txt", nullptr, kReportFlags, "CText Files (*.txt)", &owner);
+  dialog.m_ofn.lpstrInitialDir = folder.path().c_str();
+  Items listed;
+  {
+    User user([&] {
+      HWND box = waitForDialog("Save As");
+      ASSERT_NE(box, nullptr);
+      listed = listItems(item(box, lst1));
+      type("copy\n");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+  }
+  EXPECT_EQ(listed, Items{"spool.tmp"});
+  EXPECT_EQ(std::string(dialog.GetFileName()), "copy.txt");
 }
 
 TEST(FileDialog, APathBeyondTheBufferFailsWithTheSizeNeeded) {
