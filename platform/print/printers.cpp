@@ -86,19 +86,7 @@ std::vector<PrinterEntry> destinations() {
 
 // ---- A destination as a printer ----
 
-struct Printer {
-  std::string name;
-  std::string server;  // "\\host", empty for a local printer
-  std::string share;
-  std::string port;
-  std::string driver;
-  std::string comment;
-  std::string location;
-  DWORD attributes = 0;
-  DWORD status = 0;
-  DWORD jobs = 0;
-  DEVMODE devMode{};
-};
+using Printer = platform::print::PrinterDetails;
 
 std::string option(const PrinterEntry& entry, const char* name) {
   const auto found = entry.options.find(name);
@@ -229,8 +217,10 @@ Printer printerOf(const PrinterEntry& entry) {
   return printer;
 }
 
+}  // namespace
+
 // The printers, the default first.
-std::vector<Printer> printers() {
+std::vector<Printer> platform::print::printerList() {
   std::vector<Printer> result;
   for (const PrinterEntry& entry : destinations()) result.push_back(printerOf(entry));
   std::stable_partition(result.begin(), result.end(),
@@ -238,17 +228,23 @@ std::vector<Printer> printers() {
   return result;
 }
 
+namespace {
+
 bool isNetwork(const Printer& printer) { return !printer.server.empty(); }
 
 bool sameName(const std::string& a, const std::string& b) { return lower(a) == lower(b); }
 
-std::optional<Printer> findPrinter(const std::string& name) {
-  for (const Printer& printer : printers()) {
+}  // namespace
+
+std::optional<Printer> platform::print::findPrinter(const std::string& name) {
+  for (const Printer& printer : printerList()) {
     if (sameName(printer.name, name)) return printer;
     if (isNetwork(printer) && sameName(printer.server + "\\" + printer.share, name)) return printer;
   }
   return std::nullopt;
 }
+
+namespace {
 
 // ---- Laying printers out in a caller's buffer ----
 
@@ -360,7 +356,7 @@ BOOL layOut(DWORD level, const std::vector<Printer>& list, LPBYTE buffer, DWORD 
 }
 
 std::vector<Printer> selected(DWORD flags, LPCSTR name) {
-  std::vector<Printer> all = printers();
+  std::vector<Printer> all = platform::print::printerList();
   std::vector<Printer> chosen;
   const bool byName = (flags & PRINTER_ENUM_NAME) != 0 && (name == nullptr || *name == '\0');
   for (const Printer& printer : all) {
@@ -402,7 +398,7 @@ BOOL GetDefaultPrinter(LPSTR buffer, LPDWORD size) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::vector<Printer> list = printers();
+  const std::vector<Printer> list = platform::print::printerList();
   if (list.empty() || (list.front().attributes & PRINTER_ATTRIBUTE_DEFAULT) == 0) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
@@ -425,7 +421,7 @@ BOOL OpenPrinter(LPCSTR name, HANDLE* printer, PRINTER_DEFAULTS*) {
     return FALSE;
   }
   *printer = nullptr;
-  auto found = name != nullptr ? findPrinter(name) : std::nullopt;
+  auto found = name != nullptr ? platform::print::findPrinter(name) : std::nullopt;
   if (!found) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;

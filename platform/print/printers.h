@@ -39,6 +39,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,27 @@ struct PrinterEntry {
 void useFixedPrinters(std::vector<PrinterEntry> printers);
 void useSystemPrinters();
 
+// A printer as level 2 tells it, for the layer's own dialogs.
+struct PrinterDetails {
+  std::string name;
+  std::string server;  // "\\host", empty for a local printer
+  std::string share;
+  std::string port;
+  std::string driver;
+  std::string comment;
+  std::string location;
+  DWORD attributes = 0;
+  DWORD status = 0;
+  DWORD jobs = 0;
+  DEVMODE devMode{};
+
+  bool isDefault() const { return (attributes & PRINTER_ATTRIBUTE_DEFAULT) != 0; }
+};
+
+// Every printer (local and connected), the default first.
+std::vector<PrinterDetails> printerList();
+// The printer a name opens (as OpenPrinter takes it); none for an unknown printer.
+std::optional<PrinterDetails> findPrinter(const std::string& name);
 // The printer's DEVMODE as pDevMode holds it; false for an unknown printer.
 bool printerDevMode(const std::string& name, DEVMODE* devMode);
 

@@ -18,64 +18,7 @@ using namespace platform;
 
 // ---- The printers as the dialog shows them ----
 
-struct PrinterChoice {
-  std::string name;
-  std::string driver;
-  std::string port;
-  std::string location;
-  std::string comment;
-  DWORD attributes = 0;
-  DWORD status = 0;
-  DWORD jobs = 0;
-  DEVMODE devMode{};
-
-  bool isDefault() const { return (attributes & PRINTER_ATTRIBUTE_DEFAULT) != 0; }
-};
-
-std::string textOf(LPCSTR text) { return text != nullptr ? text : ""; }
-
-PrinterChoice choiceOf(const PRINTER_INFO_2& info) {
-  PrinterChoice choice;
-  choice.name = textOf(info.pPrinterName);
-  choice.driver = textOf(info.pDriverName);
-  choice.port = textOf(info.pPortName);
-  choice.location = textOf(info.pLocation);
-  choice.comment = textOf(info.pComment);
-  choice.attributes = info.Attributes;
-  choice.status = info.Status;
-  choice.jobs = info.cJobs;
-  if (info.pDevMode != nullptr) choice.devMode = *info.pDevMode;
-  return choice;
-}
-
-std::vector<PrinterChoice> printersOfLevel2(LPBYTE buffer, DWORD count) {
-  std::vector<PrinterChoice> choices;
-  const auto* info = reinterpret_cast<const PRINTER_INFO_2*>(buffer);
-  for (DWORD i = 0; i < count; ++i) choices.push_back(choiceOf(info[i]));
-  return choices;
-}
-
-std::vector<PrinterChoice> allPrinters() {
-  const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-  DWORD needed = 0;
-  DWORD count = 0;
-  EnumPrinters(flags, nullptr, 2, nullptr, 0, &needed, &count);
-  std::vector<BYTE> buffer(std::max<DWORD>(needed, 1));
-  if (!EnumPrinters(flags, nullptr, 2, buffer.data(), needed, &needed, &count)) return {};
-  return printersOfLevel2(buffer.data(), count);
-}
-
-std::optional<PrinterChoice> printerNamed(const char* name) {
-  HANDLE printer = nullptr;
-  if (name == nullptr || !OpenPrinter(name, &printer, nullptr)) return std::nullopt;
-  DWORD needed = 0;
-  GetPrinter(printer, 2, nullptr, 0, &needed);
-  std::vector<BYTE> buffer(std::max<DWORD>(needed, 1));
-  const BOOL read = GetPrinter(printer, 2, buffer.data(), needed, &needed);
-  ClosePrinter(printer);
-  if (!read) return std::nullopt;
-  return printersOfLevel2(buffer.data(), 1).front();
-}
+using PrinterChoice = platform::print::PrinterDetails;
 
 std::string stateText(DWORD status) {
   if ((status & PRINTER_STATUS_OFFLINE) != 0) return "Offline";
@@ -405,7 +348,7 @@ BOOL returnDefault(PRINTDLG& pd) {
   }
   char name[256];
   DWORD size = sizeof name;
-  const auto printer = GetDefaultPrinter(name, &size) ? printerNamed(name) : std::nullopt;
+  const auto printer = GetDefaultPrinter(name, &size) ? platform::print::findPrinter(name) : std::nullopt;
   if (!printer) {
     setCommDlgError(PDERR_NODEFAULTPRN);
     return FALSE;
@@ -425,7 +368,7 @@ BOOL PrintDlg(LPPRINTDLG pd) {
     return FALSE;
   }
   if ((pd->Flags & PD_RETURNDEFAULT) != 0) return returnDefault(*pd);
-  std::vector<PrinterChoice> printers = allPrinters();
+  std::vector<PrinterChoice> printers = platform::print::printerList();
   if (printers.empty()) {
     setCommDlgError(PDERR_NODEFAULTPRN);
     return FALSE;
@@ -442,12 +385,12 @@ BOOL PrintDlg(LPPRINTDLG pd) {
 }
 
 HGLOBAL platform::print::makeDevNames(const char* printerName) {
-  const auto printer = printerNamed(printerName);
+  const auto printer = printerName != nullptr ? findPrinter(printerName) : std::nullopt;
   return printer ? devNamesBlock(*printer) : nullptr;
 }
 
 HGLOBAL platform::print::makeDevMode(const char* printerName) {
-  const auto printer = printerNamed(printerName);
+  const auto printer = printerName != nullptr ? findPrinter(printerName) : std::nullopt;
   return printer ? devModeBlock(printer->devMode) : nullptr;
 }
 
