@@ -2,8 +2,10 @@
 //
 // The job runner (the dialog room) owns the protocol: it raises busyCount while a job runs, marks its worker
 // thread with markJobWorker, and installs the wait-dialog closer. The session start clears busyCount. The error
-// display reads them to route a fatal message: on a marked worker it lowers busyCount, closes the wait dialog
-// and ends the worker by throwing JobAbort, which the job's thread entry catches.
+// display reads them to route a fatal message: on a marked worker it throws JobAbort, which the job's thread
+// entry catches; once every guard on the way has given back what it took and the caught exception is done
+// with, busyCount goes down, the wait dialog closes and the stop is posted (errordisplay.h). The entry leaves
+// its handler by returning, never by ending the thread inside it.
 #pragma once
 
 #include <atomic>
