@@ -143,9 +143,9 @@ short paperSizeOf(const std::string& media) {
     const char* word;
     short size;
   };
-  for (const Paper& paper : {Paper{"letter", DMPAPER_LETTER}, Paper{"legal", DMPAPER_LEGAL},
-                             Paper{"executive", DMPAPER_EXECUTIVE}, Paper{"a4", DMPAPER_A4}, Paper{"a3", DMPAPER_A3},
-                             Paper{"a5", DMPAPER_A5}}) {
+  for (const Paper& paper :
+       {Paper{"letter", DMPAPER_LETTER}, Paper{"legal", DMPAPER_LEGAL}, Paper{"executive", DMPAPER_EXECUTIVE},
+        Paper{"a4", DMPAPER_A4}, Paper{"a3", DMPAPER_A3}, Paper{"a5", DMPAPER_A5}}) {
     if (name.find(paper.word) != std::string::npos) return paper.size;
   }
   return DMPAPER_LETTER;

@@ -204,7 +204,7 @@ class FileDialogBox : public CDialog {
     CheckDlgButton(chx1, (ofn_.Flags & OFN_READONLY) != 0 ? BST_CHECKED : BST_UNCHECKED);
     fillTypes();
     showFolder();
-    SetDlgItemText(edt1, cp1252ToShown(initialName_).c_str());
+    SetDlgItemText(edt1, shownName(initialName_).c_str());
     GotoDlgCtrl(GetDlgItem(edt1));
     return FALSE;
   }
@@ -246,10 +246,12 @@ class FileDialogBox : public CDialog {
   }
 
  private:
-  static std::string cp1252ToShown(const std::string& utf8) { return utf8ToCp1252(utf8); }
+  // A name on disk as the controls show it.
+  static std::string shownName(const std::string& utf8) { return utf8ToCp1252(utf8); }
 
   void startFromArguments() {
-    const std::string initial = ofn_.lpstrFile != nullptr ? std::string(ofn_.lpstrFile, strnlen(ofn_.lpstrFile, ofn_.nMaxFile)) : "";
+    const std::string initial =
+        ofn_.lpstrFile != nullptr ? std::string(ofn_.lpstrFile, strnlen(ofn_.lpstrFile, ofn_.nMaxFile)) : "";
     folder_ = currentFolder();
     if (ofn_.lpstrInitialDir != nullptr && *ofn_.lpstrInitialDir != '\0') {
       const std::string initialDir = resolve(folder_, std::string(ofn_.lpstrInitialDir) + "/");
@@ -276,11 +278,11 @@ class FileDialogBox : public CDialog {
     entries_ = listFolder(folder_, patterns_);
     listBox_.ResetContent();
     for (const Entry& entry : entries_) {
-      listBox_.AddString(cp1252ToShown(entry.folder ? entry.name + "/" : entry.name).c_str());
+      listBox_.AddString(shownName(entry.folder ? entry.name + "/" : entry.name).c_str());
     }
     chainBox_.ResetContent();
     chain_ = folderChain(folder_);
-    for (const std::string& folder : chain_) chainBox_.AddString(cp1252ToShown(folder).c_str());
+    for (const std::string& folder : chain_) chainBox_.AddString(shownName(folder).c_str());
     chainBox_.SetCurSel(static_cast<int>(chain_.size() - 1));
   }
 
@@ -292,7 +294,6 @@ class FileDialogBox : public CDialog {
     folder_ = folder;
     showFolder();
   }
-
 
   void goToChainItem() {
     const int index = chainBox_.GetCurSel();
@@ -315,7 +316,7 @@ class FileDialogBox : public CDialog {
 
   void showSelectedFile() {
     const Entry* entry = selectedEntry();
-    if (entry != nullptr && !entry->folder) SetDlgItemText(edt1, cp1252ToShown(entry->name).c_str());
+    if (entry != nullptr && !entry->folder) SetDlgItemText(edt1, shownName(entry->name).c_str());
   }
 
   bool enterSelectedFolder() {
@@ -328,7 +329,7 @@ class FileDialogBox : public CDialog {
   // The typed text as the file layer's bytes: a listed file's real name when the text shows it.
   std::string typedPath(const std::string& typed) const {
     const Entry* entry = selectedEntry();
-    if (entry != nullptr && !entry->folder && cp1252ToShown(entry->name) == typed) return entry->name;
+    if (entry != nullptr && !entry->folder && shownName(entry->name) == typed) return entry->name;
     return cp1252ToUtf8(typed);
   }
 
@@ -366,7 +367,7 @@ class FileDialogBox : public CDialog {
     }
     patterns_ = splitPatterns(namePart(text));
     showFolder();
-    SetDlgItemText(edt1, cp1252ToShown(namePart(text)).c_str());
+    SetDlgItemText(edt1, shownName(namePart(text)).c_str());
   }
 
   std::string withDefaultExtension(std::string path) const {
@@ -393,7 +394,7 @@ class FileDialogBox : public CDialog {
       return;
     }
     if (save_ && fileExists && (ofn_.Flags & OFN_OVERWRITEPROMPT) != 0) {
-      const std::string text = cp1252ToShown(namePart(path)) + " already exists.\nDo you want to replace it?";
+      const std::string text = shownName(namePart(path)) + " already exists.\nDo you want to replace it?";
       if (::MessageBox(m_hWnd, text.c_str(), title().c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
     }
     choice_.path = path;
@@ -402,9 +403,11 @@ class FileDialogBox : public CDialog {
   }
 
   void pathMissing(const std::string& path) {
-    warn(cp1252ToShown(path) + "\nPath does not exist.\nPlease verify the correct path was given.");
+    warn(shownName(path) + "\nPath does not exist.\nPlease verify the correct path was given.");
   }
-  void warn(const std::string& text) { ::MessageBox(m_hWnd, text.c_str(), title().c_str(), MB_OK | MB_ICONEXCLAMATION); }
+  void warn(const std::string& text) {
+    ::MessageBox(m_hWnd, text.c_str(), title().c_str(), MB_OK | MB_ICONEXCLAMATION);
+  }
   std::string title() const {
     CString caption;
     GetWindowText(caption);
@@ -501,8 +504,7 @@ HWND platform::commonDialogOwner(CWnd* parent) {
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
-CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
-                         CWnd* parent)
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defExt, LPCSTR fileName, DWORD flags, LPCSTR filter, CWnd* parent)
     : m_bOpenFileDialog(openFileDialog) {
   m_pParentWnd = parent;
   m_ofn.lStructSize = sizeof(OPENFILENAME);

@@ -176,9 +176,9 @@ class CFileDialog : public CDialog {
   INT_PTR DoModal() override;
 
   CString GetPathName() const;
-  CString GetFileName() const;   // the name with its extension
-  CString GetFileExt() const;    // without the dot
-  CString GetFileTitle() const;  // the name without its extension
+  CString GetFileName() const;    // the name with its extension
+  CString GetFileExt() const;     // without the dot
+  CString GetFileTitle() const;   // the name without its extension
   CString GetFolderPath() const;  // the folder, without a trailing '/' (except "/")
   BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
 

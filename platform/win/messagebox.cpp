@@ -114,21 +114,22 @@ void layOut(Layout& layout, UINT type) {
   const short bodyHeight = std::max(textHeight, iconHeight);
   const auto count = static_cast<short>(layout.buttons.size());
   const short rowWidth = static_cast<short>(count * kButtonWidth + (count - 1) * kButtonGap);
-  const short width = std::max<short>(static_cast<short>(textX + textWidth + kMargin),
-                                      static_cast<short>(rowWidth + 2 * kMargin));
+  const short width =
+      std::max<short>(static_cast<short>(textX + textWidth + kMargin), static_cast<short>(rowWidth + 2 * kMargin));
   const short buttonY = static_cast<short>(kMargin + bodyHeight + kMargin);
 
   if (hasIcon) layout.iconUnits = RECT{kMargin, kMargin, kMargin + iconWidth, kMargin + iconHeight};
-  layout.controls.push_back(platform::lText(layout.text.c_str(), IDC_MESSAGEBOX_TEXT,
-                                            {textX, textY, textWidth, textHeight}, SS_NOPREFIX));
+  layout.controls.push_back(
+      platform::lText(layout.text.c_str(), IDC_MESSAGEBOX_TEXT, {textX, textY, textWidth, textHeight}, SS_NOPREFIX));
   const UINT defaultIndex = defaultButtonIndex(type, layout.buttons.size());
   auto x = static_cast<short>((width - rowWidth) / 2);
   for (short i = 0; i < count; ++i) {
     const ButtonKind& kind = layout.buttons[i];
     const platform::ControlPlace at{x, buttonY, kButtonWidth, kButtonHeight};
     const DWORD group = i == 0 ? WS_GROUP : 0;
-    layout.controls.push_back(static_cast<UINT>(i) == defaultIndex ? platform::defPushButton(kind.text, kind.id, at, group)
-                                                                   : platform::pushButton(kind.text, kind.id, at, group));
+    layout.controls.push_back(static_cast<UINT>(i) == defaultIndex
+                                  ? platform::defPushButton(kind.text, kind.id, at, group)
+                                  : platform::pushButton(kind.text, kind.id, at, group));
     x = static_cast<short>(x + kButtonWidth + kButtonGap);
   }
   t.cx = width;
@@ -151,8 +152,8 @@ void drawWithBrush(HDC dc, COLORREF fill, COLORREF edge, auto shape) {
 }
 
 void drawGlyph(HDC dc, const RECT& area, const char* glyph, COLORREF colour) {
-  HFONT font = CreateFont(-(area.bottom - area.top) * 2 / 3, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0,
-                          0, 0, 0, "Times New Roman");
+  HFONT font = CreateFont(-(area.bottom - area.top) * 2 / 3, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0,
+                          0, 0, "Times New Roman");
   HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
@@ -179,9 +180,8 @@ void drawBalloon(HDC dc, const RECT& r, const char* glyph, COLORREF glyphColour)
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
   drawWithBrush(dc, RGB(255, 255, 255), RGB(0, 0, 0), [&] {
-    const POINT tail[] = {{r.left + w / 4, r.top + h * 3 / 4},
-                          {r.left + w / 6, r.bottom - 1},
-                          {r.left + w / 2, r.top + h * 3 / 4}};
+    const POINT tail[] = {
+        {r.left + w / 4, r.top + h * 3 / 4}, {r.left + w / 6, r.bottom - 1}, {r.left + w / 2, r.top + h * 3 / 4}};
     Polygon(dc, tail, 3);
     Ellipse(dc, r.left, r.top, r.right, r.top + h * 5 / 6);
   });
@@ -265,7 +265,8 @@ class MessageBoxDialog : public CDialog {
     return 0;
   }
   bool isButton(int id) const {
-    return std::any_of(layout_.buttons.begin(), layout_.buttons.end(), [id](const ButtonKind& b) { return b.id == id; });
+    return std::any_of(layout_.buttons.begin(), layout_.buttons.end(),
+                       [id](const ButtonKind& b) { return b.id == id; });
   }
 
   Layout& layout_;
@@ -273,7 +274,7 @@ class MessageBoxDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(MessageBoxDialog, CDialog)
-  ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 }  // namespace

@@ -74,7 +74,7 @@ std::optional<DEVMODE> passedDevMode(HGLOBAL block) {
   const auto* data = block != nullptr ? static_cast<const DEVMODE*>(GlobalLock(block)) : nullptr;
   if (data == nullptr) return std::nullopt;
   DEVMODE copy{};
-  std::memcpy(&copy, data, std::min<std::size_t>(std::max<WORD>(data->dmSize, 1), sizeof copy));
+  std::memcpy(&copy, data, std::min<std::size_t>(GlobalSize(block), sizeof copy));
   copy.dmDeviceName[CCHDEVICENAME - 1] = '\0';
   GlobalUnlock(block);
   return copy;
@@ -139,8 +139,7 @@ struct PrintChoice {
 
 class PrintDialogBox : public CDialog {
  public:
-  PrintDialogBox(const PRINTDLG& pd, std::vector<PrinterChoice> printers)
-      : pd_(pd), printers_(std::move(printers)) {
+  PrintDialogBox(const PRINTDLG& pd, std::vector<PrinterChoice> printers) : pd_(pd), printers_(std::move(printers)) {
     m_pParentWnd = pd.hwndOwner != nullptr ? CWnd::FromHandle(pd.hwndOwner) : nullptr;
     InitModalIndirect(&kTemplate, m_pParentWnd);
     choice_.printer = firstPrinter();

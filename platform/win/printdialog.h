@@ -87,21 +87,21 @@
 #define DN_DEFAULTPRN 0x0001
 
 // The print dialog's control ids, as Windows numbers them (chx1, edt1 and stc2/stc3 as in filedialog.h).
-inline constexpr int chx2 = 0x0411;  // Collate
-inline constexpr int rad1 = 0x0420;  // All
-inline constexpr int rad2 = 0x0421;  // Selection
-inline constexpr int rad3 = 0x0422;  // Pages
-inline constexpr int grp1 = 0x0430;  // Print range
-inline constexpr int grp2 = 0x0431;  // Copies
-inline constexpr int grp4 = 0x0433;  // Printer
-inline constexpr int stc5 = 0x0444;  // "Number of copies:"
+inline constexpr int chx2 = 0x0411;   // Collate
+inline constexpr int rad1 = 0x0420;   // All
+inline constexpr int rad2 = 0x0421;   // Selection
+inline constexpr int rad3 = 0x0422;   // Pages
+inline constexpr int grp1 = 0x0430;   // Print range
+inline constexpr int grp2 = 0x0431;   // Copies
+inline constexpr int grp4 = 0x0433;   // Printer
+inline constexpr int stc5 = 0x0444;   // "Number of copies:"
 inline constexpr int stc11 = 0x044A;  // the printer's type
 inline constexpr int stc12 = 0x044B;  // its status
 inline constexpr int stc13 = 0x044C;  // its comment
 inline constexpr int stc14 = 0x044D;  // where it is
-inline constexpr int edt2 = 0x0481;  // to page
-inline constexpr int edt3 = 0x0482;  // copies
-inline constexpr int cmb4 = 0x0473;  // printer name
+inline constexpr int edt2 = 0x0481;   // to page
+inline constexpr int edt3 = 0x0482;   // copies
+inline constexpr int cmb4 = 0x0473;   // printer name
 
 // The driver, device and port names of a printer, each a text at its offset (in characters from the
 // start of the block).

@@ -95,8 +95,7 @@ TEST_F(Printers, LevelTwoTellsServerShareportDriverAndSettingsOfEachPrinter) {
   EXPECT_EQ(accounting.pDevMode->dmCollate, DMCOLLATE_FALSE);
   EXPECT_EQ(accounting.pDevMode->dmPaperSize, DMPAPER_A4);
   EXPECT_EQ(accounting.pDevMode->dmOrientation, DMORIENT_LANDSCAPE);
-  EXPECT_EQ(accounting.pDevMode->dmFields,
-            static_cast<DWORD>(DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE));
+  EXPECT_EQ(accounting.pDevMode->dmFields, static_cast<DWORD>(DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE));
 
   const PRINTER_INFO_2& payroll = info[1];
   EXPECT_EQ(text(payroll.pServerName), "\\\\hq-print.example");

@@ -53,7 +53,8 @@ inline bool isMessageBox(HWND window) {
       [](HWND child, LPARAM found) -> BOOL {
         char name[32] = "";
         GetClassName(child, name, sizeof name);
-        if (strcasecmp(name, WC_STATIC) != 0 && strcasecmp(name, WC_BUTTON) != 0) *reinterpret_cast<bool*>(found) = false;
+        if (strcasecmp(name, WC_STATIC) != 0 && strcasecmp(name, WC_BUTTON) != 0)
+          *reinterpret_cast<bool*>(found) = false;
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&onlyTextAndButtons));

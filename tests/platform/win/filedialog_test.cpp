@@ -4,7 +4,6 @@
 #include "platform/win/filedialog.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>

@@ -50,8 +50,11 @@ TEST(MessageBox, ButtonsDefaultsAndAnswersByType) {
       {"Yes/No: Enter on Yes", MB_YESNO, {IDYES, IDNO}, {VK_RETURN}, IDYES},
       {"Yes/No/Cancel: second default", MB_YESNOCANCEL | MB_DEFBUTTON2, {IDYES, IDNO, IDCANCEL}, {VK_RETURN}, IDNO},
       {"Yes/No/Cancel: Escape", MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, {VK_ESCAPE}, IDCANCEL},
-      {"Abort/Retry/Ignore: third default", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {IDABORT, IDRETRY, IDIGNORE},
-       {VK_RETURN}, IDIGNORE},
+      {"Abort/Retry/Ignore: third default",
+       MB_ABORTRETRYIGNORE | MB_DEFBUTTON3,
+       {IDABORT, IDRETRY, IDIGNORE},
+       {VK_RETURN},
+       IDIGNORE},
       {"Retry/Cancel: R", MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, {'R'}, IDRETRY},
       {"Default beyond the buttons: the first", MB_OKCANCEL | MB_DEFBUTTON4, {IDOK, IDCANCEL}, {VK_RETURN}, IDOK},
   };
