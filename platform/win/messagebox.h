@@ -8,9 +8,9 @@
 // has fewer). Escape and the close box answer IDCANCEL when there is a Cancel button, IDOK for a box with
 // only OK; otherwise the close box is greyed (SC_CLOSE) and Escape does nothing. Clicking a button (its
 // letter, Enter on the default or focused one) answers its id. Showing beeps MessageBeep(icon type).
-// The box is centred on the screen and owned by `owner`'s top-level window, which it disables while it
-// runs (MB_TASKMODAL without an owner, MB_SYSTEMMODAL, MB_TOPMOST and MB_SETFOREGROUND are taken as that
-// owner's modality: one process has no other tasks).
+// The box is owned by `owner`'s top-level window (without one, by the active window, as the layer's modal
+// dialogs take it), centred on it, and disables it while it runs; MB_TASKMODAL, MB_SYSTEMMODAL,
+// MB_TOPMOST and MB_SETFOREGROUND change nothing more: one process has no other tasks.
 //
 // Answers the pressed button's id, 0 when the box could not be made (an unknown button type, with
 // ERROR_INVALID_PARAMETER). Any thread may call; the box then belongs to the calling thread, which serves
