@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fonts.h"
@@ -41,28 +42,61 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 
 namespace platform::commctrl {
 
-// Slot 0 of the window's extra bytes holds the control's state object, made at WM_NCCREATE and deleted
+// A control's state object kept alive while messages to the control are being handled: a control
+// destroyed inside one of its own notifications (its parent ending it there) has its state deleted when
+// the outermost of those messages returns, never under the code still running for it.
+template <class State>
+struct KeptState {
+  template <class... Args>
+  explicit KeptState(Args&&... args) : state(std::forward<Args>(args)...) {}
+  State state;
+  int uses = 0;
+  bool released = false;
+};
+
+// Runs handle(state) with the state kept through it (exceptions included).
+template <class State, class Handle>
+LRESULT withKeptState(KeptState<State>* kept, Handle handle) {
+  struct Use {
+    KeptState<State>* kept;
+    explicit Use(KeptState<State>* k) : kept(k) { ++kept->uses; }
+    ~Use() {
+      if (--kept->uses == 0 && kept->released) delete kept;
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+  } use(kept);
+  return handle(kept->state);
+}
+
+// WM_NCDESTROY's part: deletes the state now, or once the messages still being handled return.
+template <class State>
+void releaseKeptState(KeptState<State>* kept) {
+  if (kept == nullptr) return;
+  if (kept->uses > 0) {
+    kept->released = true;
+  } else {
+    delete kept;
+  }
+}
+
+// Slot 0 of the window's extra bytes holds the control's state object, made at WM_NCCREATE and released
 // at WM_NCDESTROY by statefulProcedure.
 inline constexpr int kStateSlots = 1;
-
-template <class State>
-State* stateOf(HWND control) {
-  return reinterpret_cast<State*>(controls::slot(control, 0));
-}
 
 // A window procedure over a state object: `handler` sees every message between WM_NCCREATE and
 // WM_NCDESTROY with the control's state; before and after, DefWindowProc answers.
 template <class State, LRESULT (*Handler)(HWND, State&, UINT, WPARAM, LPARAM)>
 LRESULT statefulProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) controls::setSlot(control, 0, reinterpret_cast<LONG_PTR>(new State));
-  State* state = stateOf<State>(control);
+  if (message == WM_NCCREATE) controls::setSlot(control, 0, reinterpret_cast<LONG_PTR>(new KeptState<State>));
+  auto* kept = reinterpret_cast<KeptState<State>*>(controls::slot(control, 0));
   if (message == WM_NCDESTROY) {
     controls::setSlot(control, 0, 0);
-    delete state;
+    releaseKeptState(kept);
     return DefWindowProc(control, message, wParam, lParam);
   }
-  if (state == nullptr) return DefWindowProc(control, message, wParam, lParam);
-  return Handler(control, *state, message, wParam, lParam);
+  if (kept == nullptr) return DefWindowProc(control, message, wParam, lParam);
+  return withKeptState(kept, [&](State& state) { return Handler(control, state, message, wParam, lParam); });
 }
 
 // Sends WM_NOTIFY to `target` with the header filled in (from, id, code); answers the target's answer

@@ -17,6 +17,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/caret.h"
+#include "platform/win/commctrl.h"
 #include "platform/win/controlpaint.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
@@ -1278,7 +1279,9 @@ class Editor {
   }
 };
 
-Editor* editorOf(HWND window) { return reinterpret_cast<Editor*>(slot(window, kEditor)); }
+using KeptEditor = commctrl::KeptState<Editor>;
+
+KeptEditor* editorOf(HWND window) { return reinterpret_cast<KeptEditor*>(slot(window, kEditor)); }
 
 // A WS_BORDER edit takes the sunken client edge instead, as Windows gives edits of current programs.
 void sinkBorder(HWND window, CREATESTRUCT* cs) {
@@ -1294,8 +1297,8 @@ LRESULT createEditor(HWND window, LPARAM lParam) {
   if (given == nullptr) return FALSE;
   CREATESTRUCT cs = *given;
   sinkBorder(window, &cs);
-  auto editor = std::make_unique<Editor>(window);
-  editor->create(cs);
+  auto editor = std::make_unique<KeptEditor>(window);
+  editor->state.create(cs);
   cs.lpszName = nullptr;  // the text lives in the editor only
   if (!DefWindowProc(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) return FALSE;
   setSlot(window, kEditor, reinterpret_cast<LONG_PTR>(editor.release()));
@@ -1303,8 +1306,9 @@ LRESULT createEditor(HWND window, LPARAM lParam) {
 }
 
 void destroyEditor(HWND window) {
-  delete editorOf(window);
+  KeptEditor* editor = editorOf(window);
   setSlot(window, kEditor, 0);
+  commctrl::releaseKeptState(editor);
 }
 
 void paint(HWND window, Editor& editor) {
@@ -1402,13 +1406,13 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
 
 LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) return createEditor(window, lParam);
-  Editor* editor = editorOf(window);
+  KeptEditor* editor = editorOf(window);
   if (message == WM_NCDESTROY) {
     destroyEditor(window);
     return DefWindowProc(window, message, wParam, lParam);
   }
   if (editor == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  return editorMessage(window, *editor, message, wParam, lParam);
+  return commctrl::withKeptState(editor, [&](Editor& e) { return editorMessage(window, e, message, wParam, lParam); });
 }
 
 struct ClassInstaller {

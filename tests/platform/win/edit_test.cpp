@@ -953,3 +953,41 @@ TEST(EditInDialog, TabInSelectsAllAndAMultiLineEditLeavesTabAndReturnToTheDialog
 }
 
 }  // namespace
+
+namespace {
+
+// A parent may end the edit while it is told of a change or of the focus (a cell editor does).
+TEST_F(Edits, AParentMayEndTheEditInsideItsNotifications) {
+  struct Case {
+    UINT code;
+    const char* keys;
+  };
+  for (const Case& c : std::vector<Case>{{EN_UPDATE, "x"},
+                                        {EN_CHANGE, "x"},
+                                        {EN_MAXTEXT, "xyz"},
+                                        {EN_KILLFOCUS, "\t"},
+                                        {EN_SETFOCUS, ""}}) {
+    SCOPED_TRACE(c.code);
+    HWND other = make(ES_AUTOHSCROLL, 200, kLine + 4, kEditId + 1);
+    SetFocus(other);
+    HWND doomed = make(ES_AUTOHSCROLL);
+    SendMessage(doomed, EM_LIMITTEXT, 2, 0);
+    parent.onNotice = [&](UINT code) {
+      if (code == c.code && IsWindow(doomed)) DestroyWindow(doomed);
+    };
+    SetFocus(doomed);
+    for (const char* key = c.keys; *key != '\0' && IsWindow(doomed); ++key) {
+      if (*key == '\t') {
+        SetFocus(other);
+      } else {
+        input::typeText(std::string(1, *key));
+        ASSERT_TRUE(input::waitUntilIdle());
+      }
+    }
+    EXPECT_FALSE(IsWindow(doomed));
+    parent.onNotice = nullptr;
+    DestroyWindow(other);
+  }
+}
+
+}  // namespace
