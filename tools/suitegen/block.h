@@ -48,4 +48,7 @@ std::span<const BlockKind> blockKinds();
 // Throws unless the name is a relative path of plain segments (no empty, "." or ".." segment).
 void checkFileName(const std::string& name);
 
+// The file name an opening line gives as its first argument, checked; throws with the usage when it has none.
+std::string openingFileName(const Line& opening, std::string_view usage);
+
 }  // namespace suitegen

@@ -55,6 +55,13 @@ std::string blockKeywords() {
 
 std::span<const BlockKind> blockKinds() { return kBlockKinds; }
 
+std::string openingFileName(const Line& opening, std::string_view usage) {
+  if (opening.words.size() < 2) throw Error("usage: " + std::string(usage));
+  const std::string& name = opening.argument(0).text;
+  checkFileName(name);
+  return name;
+}
+
 void checkFileName(const std::string& name) {
   if (name.empty() || name.front() == '/') throw Error("the file name '" + name + "' is not a relative path");
   std::size_t start = 0;

@@ -61,7 +61,7 @@ std::uint32_t recordNumber(const Word& word) {
 
 class KeyFileBlock final : public Block {
  public:
-  explicit KeyFileBlock(const Line& opening) : name_(openingName(opening)), keys_(readShape(opening)) {}
+  explicit KeyFileBlock(const Line& opening) : name_(openingFileName(opening, kKeyFileUsage)), keys_(readShape(opening)) {}
 
   void directive(const Line& line) override {
     const std::string& keyword = line.keyword();
@@ -89,11 +89,6 @@ class KeyFileBlock final : public Block {
   std::vector<SuiteFile> finish() override { return {{name_, keys_.bytes(), ""}}; }
 
  private:
-  static std::string openingName(const Line& opening) {
-    if (opening.words.size() < 2) throw Error("usage: " + std::string(kKeyFileUsage));
-    checkFileName(opening.argument(0).text);
-    return opening.argument(0).text;
-  }
 
   std::size_t segmentLength() const { return keys_.shape().keyLength - kRecordNumberLength; }
 

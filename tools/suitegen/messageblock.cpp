@@ -17,11 +17,6 @@ constexpr std::string_view kLineUsage = "line \"TEXT\" [mode M] [start 0|1]";
 constexpr std::array<SettingKind, 1> kMessagesSettings = {{{"count", 0, 2147483647}}};
 constexpr std::array<SettingKind, 2> kLineSettings = {{{"mode", 0, 0, true}, {"start", 0, 1}}};
 
-std::string fileName(const Line& opening, std::string_view usage) {
-  if (opening.words.size() < 2) throw Error("usage: " + std::string(usage));
-  checkFileName(opening.argument(0).text);
-  return opening.argument(0).text;
-}
 
 std::uint16_t messageNumber(const Word& word) {
   return static_cast<std::uint16_t>(wholeNumber(word, 1, 32767, "message number"));
@@ -29,7 +24,7 @@ std::uint16_t messageNumber(const Word& word) {
 
 class MessagesBlock final : public Block {
  public:
-  explicit MessagesBlock(const Line& opening) : name_(fileName(opening, kMessagesUsage)) {
+  explicit MessagesBlock(const Line& opening) : name_(openingFileName(opening, kMessagesUsage)) {
     const Settings settings(opening, 2, kMessagesSettings, kMessagesUsage);
     if (std::optional<long long> count = settings.number("count")) file_.setCount(*count);
   }
@@ -57,7 +52,7 @@ class MessagesBlock final : public Block {
 
 class UserMessagesBlock final : public Block {
  public:
-  explicit UserMessagesBlock(const Line& opening) : name_(fileName(opening, kUserMessagesUsage)) {
+  explicit UserMessagesBlock(const Line& opening) : name_(openingFileName(opening, kUserMessagesUsage)) {
     opening.expectArguments(1, kUserMessagesUsage);
   }
 

@@ -91,7 +91,7 @@ struct Definition {
 
 class RegisterBlock final : public Block {
  public:
-  explicit RegisterBlock(const Line& opening) : files_(registerName(opening)) {
+  explicit RegisterBlock(const Line& opening) : files_(openingFileName(opening, kRegisterUsage)) {
     const Settings settings(opening, 2, kRegisterSettings, kRegisterUsage);
     if (const std::optional<long long> capacity = settings.number("capacity")) {
       files_.fileRegister().setCapacity(static_cast<std::uint32_t>(*capacity));
@@ -123,12 +123,6 @@ class RegisterBlock final : public Block {
   }
 
  private:
-  static std::string registerName(const Line& opening) {
-    if (opening.words.size() < 2) throw Error("usage: " + std::string(kRegisterUsage));
-    const std::string& name = opening.argument(0).text;
-    checkFileName(name);
-    return name;
-  }
 
   Register& fileRegister() { return files_.fileRegister(); }
 

@@ -47,13 +47,6 @@ constexpr std::array<SettingKind, 4> kTerminalSettings = {{
 constexpr std::array<SettingKind, 1> kCapacitySettings = {{{"capacity", 0, kProvisionalCapacity}}};
 constexpr std::array<SettingKind, 1> kModuleSettings = {{{"company", 0, 0, true}}};
 
-// The file name of an opening line: its first argument.
-std::string fileNameOf(const Line& opening, std::string_view usage) {
-  if (opening.words.size() < 2) throw Error("usage: " + std::string(usage));
-  const std::string& name = opening.argument(0).text;
-  checkFileName(name);
-  return name;
-}
 
 std::string quotedArgument(const Line& line, std::size_t index, std::string_view usage) {
   const Word& word = line.argument(index);
@@ -89,7 +82,7 @@ void describeOnce(std::map<std::uint32_t, int>& described, std::uint32_t number,
 class ConfigBlock final : public Block {
  public:
   explicit ConfigBlock(const Line& opening)
-      : name_(fileNameOf(opening, kConfigUsage)), file_(kConfigRecordLength, kTerminalCount) {
+      : name_(openingFileName(opening, kConfigUsage)), file_(kConfigRecordLength, kTerminalCount) {
     const Settings settings(opening, 2, kConfigSettings, kConfigUsage);
     if (const auto terminals = settings.number("terminals")) {
       terminals_ = static_cast<std::uint32_t>(*terminals);
@@ -167,7 +160,7 @@ class ConfigBlock final : public Block {
 class TableBlock : public Block {
  protected:
   TableBlock(const Line& opening, std::string_view usage, std::size_t recordLength)
-      : name_(fileNameOf(opening, usage)), file_(recordLength, kProvisionalCapacity) {
+      : name_(openingFileName(opening, usage)), file_(recordLength, kProvisionalCapacity) {
     const Settings settings(opening, 2, kCapacitySettings, usage);
     if (const auto capacity = settings.number("capacity")) capacity_ = static_cast<std::uint32_t>(*capacity);
   }

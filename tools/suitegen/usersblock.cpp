@@ -55,7 +55,7 @@ UserBytes readUserBytes(const Settings& settings, std::uint8_t level) {
 
 class UsersBlock final : public Block {
  public:
-  explicit UsersBlock(const Line& opening) : name_(openingName(opening)) {
+  explicit UsersBlock(const Line& opening) : name_(openingFileName(opening, kUsersUsage)) {
     const Settings settings(opening, 2, kUsersSettings, kUsersUsage);
     if (const auto security = settings.word("security")) file_.securityCode = securityCodeOf(*security);
     if (const auto salt = settings.word("salt")) {
@@ -84,11 +84,6 @@ class UsersBlock final : public Block {
   std::vector<SuiteFile> finish() override { return {{name_, file_.bytes(), ""}}; }
 
  private:
-  static std::string openingName(const Line& opening) {
-    if (opening.words.size() < 2) throw Error("usage: " + std::string(kUsersUsage));
-    checkFileName(opening.argument(0).text);
-    return opening.argument(0).text;
-  }
 
   std::string passwordOf(const Line& line) const {
     return passwordValue(line.argument(1).text, line.argument(0).text, file_.salt);
