@@ -390,7 +390,7 @@ class FileDialogBox : public CDialog {
     }
     const bool fileExists = exists(path);
     if (!save_ && !fileExists && (ofn_.Flags & OFN_FILEMUSTEXIST) != 0) {
-      warn(path + "\nFile not found.\nPlease verify the correct file name was given.");
+      warn(shownName(path) + "\nFile not found.\nPlease verify the correct file name was given.");
       return;
     }
     if (save_ && fileExists && (ofn_.Flags & OFN_OVERWRITEPROMPT) != 0) {
