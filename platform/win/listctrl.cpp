@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/cformat.h"
@@ -11,6 +12,7 @@
 #include "platform/gdi/text.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/cursor.h"
+#include "platform/win/imagelist.h"
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/scrollbar.h"
@@ -63,6 +65,8 @@ struct ListState {
   bool updatingBars = false;
   std::string search;  // the characters typed so far (incremental search)
   DWORD searchTime = 0;
+  HWND header = nullptr;                 // the hidden header window that answers HDM_*
+  HIMAGELIST images[3] = {};             // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
 };
 
 DWORD styleOf(HWND list) { return static_cast<DWORD>(GetWindowLongPtr(list, GWL_STYLE)); }
@@ -888,6 +892,28 @@ void drawCellText(HDC dc, RECT cell, const std::string& text, int format) {
            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | alignment(format));
 }
 
+HIMAGELIST headerImages(const ListState& state) {
+  auto own = state.header != nullptr ? reinterpret_cast<HIMAGELIST>(SendMessage(state.header, HDM_GETIMAGELIST, 0, 0)) : nullptr;
+  return own != nullptr ? own : state.images[LVSIL_SMALL];
+}
+
+// A column with LVCFMT_IMAGE shows its picture from the header's image list before its title (after it with
+// LVCFMT_BITMAP_ON_RIGHT); the title keeps the rest of the cell.
+void drawColumnPicture(const ListState& state, HDC dc, const Column& column, RECT& title) {
+  HIMAGELIST images = headerImages(state);
+  int cx = 0;
+  int cy = 0;
+  if ((column.format & LVCFMT_IMAGE) == 0 || column.image < 0 || !ImageList_GetIconSize(images, &cx, &cy)) return;
+  const bool right = (column.format & LVCFMT_BITMAP_ON_RIGHT) != 0;
+  const int x = right ? title.right - kCellPadding - cx : title.left + kCellPadding;
+  if (!ImageList_Draw(images, column.image, dc, x, (title.top + title.bottom - cy) / 2, ILD_TRANSPARENT)) return;
+  if (right) {
+    title.right = x - kCellPadding;
+  } else {
+    title.left = x + cx;
+  }
+}
+
 void drawHeader(HWND list, const ListState& state, HDC dc) {
   const int height = headerHeight(list, state);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -898,6 +924,7 @@ void drawHeader(HWND list, const ListState& state, HDC dc) {
     const bool pushed = c == state.pressedColumn && state.pressedInside;
     DrawFrameControl(dc, &title, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0u));
     if (pushed) OffsetRect(&title, 1, 1);
+    drawColumnPicture(state, dc, column, title);
     drawCellText(dc, title, column.title, column.format);
     left += column.width;
   }
@@ -1100,15 +1127,79 @@ LRESULT viewMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
       return TRUE;
     case LVM_REDRAWITEMS:
     case LVM_UPDATE: redraw(list); return TRUE;
-    case LVM_GETHEADER:
-    case LVM_GETIMAGELIST:
-    case LVM_SETIMAGELIST: return 0;
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(state.header);
+    case LVM_GETIMAGELIST: return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(state.images[wParam]) : 0;
+    case LVM_SETIMAGELIST: {
+      if (wParam > LVSIL_STATE) return 0;
+      HIMAGELIST previous = std::exchange(state.images[wParam], reinterpret_cast<HIMAGELIST>(lParam));
+      redraw(list);
+      return reinterpret_cast<LRESULT>(previous);
+    }
     default: return 0;
   }
 }
 
+// ---- The header window ----
+// The header row is drawn and worked by the list itself; the header window is hidden and answers the HDM_*
+// questions about the list's columns, and keeps the header's image list.
+
+constexpr int kHeaderImages = 0;  // the header window's slot
+
+ListState* listOfHeader(HWND header) {
+  HWND list = GetParent(header);
+  auto* kept = reinterpret_cast<KeptState<ListState>*>(controls::slot(list, 0));
+  return kept != nullptr && kept->state.header == header ? &kept->state : nullptr;
+}
+
+BOOL headerItem(HWND header, const ListState& state, int index, HDITEM* item) {
+  if (item == nullptr || !validColumn(state, index)) return FALSE;
+  const Column& column = state.columns[static_cast<std::size_t>(index)];
+  if ((item->mask & HDI_WIDTH) != 0) item->cxy = column.width;
+  if ((item->mask & HDI_TEXT) != 0 && item->pszText != nullptr) copyText(column.title, item->pszText, item->cchTextMax);
+  if ((item->mask & HDI_FORMAT) != 0) item->fmt = (column.format & (LVCFMT_JUSTIFYMASK | LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT)) | HDF_STRING;
+  if ((item->mask & HDI_IMAGE) != 0) item->iImage = column.image;
+  if ((item->mask & HDI_LPARAM) != 0) item->lParam = 0;
+  if ((item->mask & HDI_ORDER) != 0) item->iOrder = index;
+  (void)header;
+  return TRUE;
+}
+
+BOOL headerItemRect(HWND list, const ListState& state, int index, RECT* rect) {
+  if (rect == nullptr || !validColumn(state, index)) return FALSE;
+  int left = -state.scrollX;
+  for (int c = 0; c < index; ++c) left += state.columns[static_cast<std::size_t>(c)].width;
+  *rect = RECT{left, 0, left + state.columns[static_cast<std::size_t>(index)].width, headerHeight(list, state)};
+  return TRUE;
+}
+
+LRESULT headerProcedure(HWND header, UINT message, WPARAM wParam, LPARAM lParam) {
+  const ListState* state = message >= HDM_FIRST && message < HDM_FIRST + 0x100 ? listOfHeader(header) : nullptr;
+  if (state == nullptr) return DefWindowProc(header, message, wParam, lParam);
+  switch (message) {
+    case HDM_GETITEMCOUNT: return static_cast<LRESULT>(state->columns.size());
+    case HDM_GETITEMA: return headerItem(header, *state, static_cast<int>(wParam), reinterpret_cast<HDITEM*>(lParam));
+    case HDM_GETITEMRECT:
+      return headerItemRect(GetParent(header), *state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case HDM_GETIMAGELIST: return controls::slot(header, kHeaderImages);
+    case HDM_SETIMAGELIST: {
+      const LONG_PTR previous = controls::slot(header, kHeaderImages);
+      controls::setSlot(header, kHeaderImages, lParam);
+      InvalidateRect(GetParent(header), nullptr, FALSE);
+      return previous;
+    }
+    default: return DefWindowProc(header, message, wParam, lParam);
+  }
+}
+
+HWND makeHeader(HWND list, const ListState& state) {
+  const RECT client = clientRect(list);
+  return CreateWindowEx(0, WC_HEADER, nullptr, WS_CHILD, 0, 0, client.right, headerHeight(list, state), list, nullptr,
+                        nullptr, nullptr);
+}
+
 LRESULT windowMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE: state.header = makeHeader(list, state); return 0;
     case WM_PAINT: paintControl(list, state.font, [&](HDC dc) { paintList(list, state, dc); }); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_SETFONT:
@@ -1185,6 +1276,7 @@ LRESULT listProcedure(HWND list, ListState& state, UINT message, WPARAM wParam, 
 struct ClassInstaller {
   ClassInstaller() {
     controls::registerControlClass(WC_LISTVIEW, &statefulProcedure<ListState, &listProcedure>, kStateSlots);
+    controls::registerControlClass(WC_HEADER, &headerProcedure, 1);
   }
 } classInstaller;
 
@@ -1195,7 +1287,7 @@ struct ClassInstaller {
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
-CListCtrl::~CListCtrl() = default;
+CListCtrl::~CListCtrl() { m_header.Detach(); }
 
 namespace {
 
@@ -1243,9 +1335,43 @@ int CListCtrl::GetColumnWidth(int column) const {
 BOOL CListCtrl::SetColumnWidth(int column, int width) {
   return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0)));
 }
-CWnd* CListCtrl::GetHeaderCtrl() const {
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
   auto header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-  return header != nullptr ? CWnd::FromHandle(header) : nullptr;
+  if (header != m_header.m_hWnd) {
+    m_header.Detach();
+    if (header != nullptr && CWnd::FromHandlePermanent(header) == nullptr) m_header.Attach(header);
+  }
+  return m_header.m_hWnd != nullptr ? &m_header : nullptr;
+}
+
+CImageList* CListCtrl::GetImageList(int kind) const {
+  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(kind))));
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* images, int kind) {
+  const LRESULT previous = SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind),
+                                       reinterpret_cast<LPARAM>(images != nullptr ? images->m_hImageList : nullptr));
+  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(previous));
+}
+
+// ---- CHeaderCtrl ----
+
+IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
+
+int CHeaderCtrl::GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
+BOOL CHeaderCtrl::GetItem(int index, HDITEM* item) const {
+  return static_cast<BOOL>(SendMessage(HDM_GETITEMA, static_cast<WPARAM>(index), asParam(item)));
+}
+BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
+  return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index), asParam(rect)));
+}
+CImageList* CHeaderCtrl::GetImageList() const {
+  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(HDM_GETIMAGELIST)));
+}
+CImageList* CHeaderCtrl::SetImageList(CImageList* images) {
+  const LRESULT previous = SendMessage(HDM_SETIMAGELIST, HDSIL_NORMAL,
+                                       reinterpret_cast<LPARAM>(images != nullptr ? images->m_hImageList : nullptr));
+  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(previous));
 }
 
 int CListCtrl::GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }

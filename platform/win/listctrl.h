@@ -4,7 +4,7 @@
 //
 // Columns (LVCOLUMN): a title, a width in pixels, an alignment (LVCFMT_LEFT / RIGHT / CENTER; the first
 // column is always left aligned when inserted, and a column that becomes first by the deletion of the
-// one before keeps its own) and an image index (kept, not drawn: the layer has no image lists). Sub-item
+// one before keeps its own) and an image index (drawn in the header row, below). Sub-item
 // n is the text shown in column n: inserting or deleting a column inserts or deletes that text in every
 // item. LVSCW_AUTOSIZE fits a column to its widest text, LVSCW_AUTOSIZE_USEHEADER to its title as well
 // (the last column then fills the rest of the client width).
@@ -31,8 +31,10 @@
 // focused one, wrapping) whose text starts with what was typed within a second of the character before is selected
 // alone; one character typed again and again steps through the items starting with it; no match beeps.
 //
-// Header row (unless LVS_NOCOLUMNHEADER): drawn inside the control's client area (LVM_GETHEADER answers
-// null). A click on a title sends LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless
+// Header row (unless LVS_NOCOLUMNHEADER): drawn inside the control's client area. LVM_GETHEADER answers a
+// hidden child window ("SysHeader32", id 0) that answers HDM_GETITEMCOUNT, HDM_GETITEM and HDM_GETITEMRECT
+// about the columns and keeps the header's image list (HDM_SETIMAGELIST, else the list's LVSIL_SMALL one):
+// a column with LVCFMT_IMAGE shows its picture (LVCF_IMAGE) before its title. A click on a title sends LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless
 // LVS_NOSORTHEADER; dragging a divider resizes the column on its left with HDN_BEGINTRACK (a nonzero
 // answer refuses), HDN_TRACK on every move, HDN_ITEMCHANGING / HDN_ITEMCHANGED and HDN_ENDTRACK, sent to
 // the parent with the list view's handle and id 0 (the header's id), each carrying NMHEADER with an
@@ -62,6 +64,14 @@
 #include "platform/win/cwnd.h"
 
 #define WC_LISTVIEW "SysListView32"
+#define WC_HEADER "SysHeader32"
+
+class CImageList;
+
+// LVM_SETIMAGELIST / LVM_GETIMAGELIST kinds (kept; items draw no pictures).
+#define LVSIL_NORMAL 0
+#define LVSIL_SMALL 1
+#define LVSIL_STATE 2
 
 // Styles.
 #define LVS_ICON 0x0000
@@ -337,6 +347,23 @@ using LV_KEYDOWN = NMLVKEYDOWN;
 #define HDI_IMAGE 0x0020
 #define HDI_ORDER 0x0080
 
+#define HDF_LEFT 0x0000
+#define HDF_RIGHT 0x0001
+#define HDF_CENTER 0x0002
+#define HDF_JUSTIFYMASK 0x0003
+#define HDF_IMAGE 0x0800
+#define HDF_BITMAP_ON_RIGHT 0x1000
+#define HDF_STRING 0x4000
+
+#define HDM_FIRST 0x1200
+#define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+#define HDM_GETITEMA (HDM_FIRST + 3)
+#define HDM_GETITEM HDM_GETITEMA
+#define HDM_GETITEMRECT (HDM_FIRST + 7)
+#define HDM_SETIMAGELIST (HDM_FIRST + 8)
+#define HDM_GETIMAGELIST (HDM_FIRST + 9)
+#define HDSIL_NORMAL 0
+
 struct HDITEMA {
   UINT mask;
   int cxy;
@@ -375,6 +402,19 @@ using NMHEADER = NMHEADERA;
 using LPNMHEADER = NMHEADER*;
 using HD_NOTIFY = NMHEADER;
 
+// The list view's header window (CListCtrl::GetHeaderCtrl).
+class CHeaderCtrl : public CWnd {
+  DECLARE_DYNAMIC(CHeaderCtrl)
+
+ public:
+  int GetItemCount() const;
+  BOOL GetItem(int index, HDITEM* item) const;
+  BOOL GetItemRect(int index, LPRECT rect) const;
+  // The previous image list's attached object (null when none is attached).
+  CImageList* SetImageList(CImageList* images);
+  CImageList* GetImageList() const;
+};
+
 class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
 
@@ -392,7 +432,10 @@ class CListCtrl : public CWnd {
   BOOL SetColumn(int column, const LVCOLUMN* info);
   int GetColumnWidth(int column) const;
   BOOL SetColumnWidth(int column, int width);
-  CWnd* GetHeaderCtrl() const;
+  CHeaderCtrl* GetHeaderCtrl() const;
+  CImageList* GetImageList(int kind) const;
+  // Answers the previous list's attached object (null when none is attached).
+  CImageList* SetImageList(CImageList* images, int kind);
 
   // ---- Items ----
   int GetItemCount() const;
@@ -440,4 +483,7 @@ class CListCtrl : public CWnd {
   BOOL SetTextBkColor(COLORREF colour);
   BOOL RedrawItems(int first, int last);
   BOOL Update(int index);
+
+ private:
+  mutable CHeaderCtrl m_header;  // attached to the header window while GetHeaderCtrl finds it
 };

@@ -4,7 +4,9 @@
 #include "platform/win/listctrl.h"
 
 #include "platform/core/cformat.h"
+#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/win/imagelist.h"
 #include "platform/win/scrollbar.h"
 #include "tests/platform/win/commctrltesting.h"
 #include "tests/platform/win/dialogtesting.h"
@@ -455,6 +457,82 @@ TEST_F(Lists, AParentMayEndTheListInsideANotification) {
     EXPECT_FALSE(IsWindow(handle));
     parent.answer = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two 8 x 12 pictures side by side: red with a white (transparent) corner, then blue.
+HBITMAP twoPictures() {
+  std::vector<DWORD> pixels(16 * 12);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) pixels[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? 0x00FF0000 : 0x000000FF;
+  }
+  pixels[0] = 0x00FFFFFF;
+  return CreateBitmap(16, 12, 1, 32, pixels.data());
+}
+
+TEST_F(Lists, TheHeaderWindowTellsTheColumnsAndDrawsTheirPicturesFromItsImageList) {
+  make(0, 3);
+  LVCOLUMN key{};
+  key.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_IMAGE;
+  key.fmt = LVCFMT_LEFT | LVCFMT_IMAGE;
+  key.cx = 90;
+  key.pszText = const_cast<LPSTR>("Key");
+  key.iImage = 1;
+  ASSERT_EQ(list.InsertColumn(2, &key), 2);
+
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(GetParent(header->m_hWnd), list.m_hWnd);
+  EXPECT_FALSE(header->IsWindowVisible());
+  EXPECT_EQ(header->GetItemCount(), 3);
+  char title[8] = {};
+  HDITEM item{};
+  item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT | HDI_IMAGE;
+  item.pszText = title;
+  item.cchTextMax = sizeof title;
+  ASSERT_TRUE(header->GetItem(2, &item));
+  EXPECT_STREQ(title, "Key");
+  EXPECT_EQ(item.cxy, 90);
+  EXPECT_EQ(item.fmt, HDF_LEFT | HDF_IMAGE | HDF_STRING);
+  EXPECT_EQ(item.iImage, 1);
+  EXPECT_FALSE(header->GetItem(3, &item));
+  CRect keyTitle;
+  ASSERT_TRUE(header->GetItemRect(2, &keyTitle));
+  EXPECT_EQ(keyTitle.left, 200);
+  EXPECT_EQ(keyTitle.Width(), 90);
+
+  CImageList pictures;
+  ASSERT_TRUE(pictures.Create(8, 12, ILC_COLOR24 | ILC_MASK, 2, 1));
+  HBITMAP strip = twoPictures();
+  EXPECT_EQ(ImageList_AddMasked(pictures, strip, RGB(255, 255, 255)), 0);
+  DeleteObject(strip);
+  EXPECT_EQ(pictures.GetImageCount(), 2);
+  EXPECT_EQ(header->SetImageList(&pictures), nullptr);
+  EXPECT_EQ(header->GetImageList(), &pictures);
+  list.UpdateWindow();
+
+  // The picture sits before the title, centred in the row's height; the other columns have none.
+  HDC dc = GetDC(list.m_hWnd);
+  HDITEM nameItem{};
+  nameItem.mask = HDI_FORMAT;
+  header->GetItem(0, &nameItem);
+  EXPECT_EQ(nameItem.fmt & HDF_IMAGE, 0);
+  const int middle = keyTitle.CenterPoint().y;
+  EXPECT_EQ(GetPixel(dc, keyTitle.left + 6 + 4, middle), RGB(0, 0, 255));
+  EXPECT_NE(GetPixel(dc, 6 + 4, middle), RGB(0, 0, 255));
+  // Picture 0 with its white corner left out.
+  key.mask = LVCF_IMAGE;
+  key.iImage = 0;
+  list.SetColumn(2, &key);
+  list.UpdateWindow();
+  const int top = (keyTitle.top + keyTitle.bottom - 12) / 2;
+  EXPECT_EQ(GetPixel(dc, keyTitle.left + 6 + 4, middle), RGB(255, 0, 0));
+  EXPECT_NE(GetPixel(dc, keyTitle.left + 6, top), RGB(255, 255, 255));
+  ReleaseDC(list.m_hWnd, dc);
+  EXPECT_EQ(header->SetImageList(nullptr), &pictures);
 }
 
 }  // namespace
