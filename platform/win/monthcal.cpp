@@ -534,6 +534,13 @@ IMPLEMENT_DYNAMIC(CMonthCalCtrl, CWnd)
 
 CMonthCalCtrl::~CMonthCalCtrl() = default;
 
+namespace {
+
+bool dateOf(const CTime* time, SYSTEMTIME& date) { return time == nullptr || time->GetAsSystemTime(date); }
+CTime timeOf(const SYSTEMTIME& date) { return CTime(date.wYear, date.wMonth, date.wDay, 0, 0, 0); }
+
+}  // namespace
+
 BOOL CMonthCalCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create(MONTHCAL_CLASS, nullptr, style | WS_CHILD, rect, parent, id);
 }
@@ -544,7 +551,7 @@ BOOL CMonthCalCtrl::GetCurSel(SYSTEMTIME* date) const {
 BOOL CMonthCalCtrl::GetCurSel(CTime& date) const {
   SYSTEMTIME time{};
   if (!GetCurSel(&time)) return FALSE;
-  date = CTime(time.wYear, time.wMonth, time.wDay, 0, 0, 0);
+  date = timeOf(time);
   return TRUE;
 }
 BOOL CMonthCalCtrl::SetCurSel(const SYSTEMTIME* date) {
@@ -579,6 +586,18 @@ DWORD CMonthCalCtrl::GetRange(SYSTEMTIME* minimum, SYSTEMTIME* maximum) const {
   const auto flags = static_cast<DWORD>(SendMessage(MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(bounds)));
   if (minimum != nullptr) *minimum = bounds[0];
   if (maximum != nullptr) *maximum = bounds[1];
+  return flags;
+}
+BOOL CMonthCalCtrl::SetRange(const CTime* minimum, const CTime* maximum) {
+  SYSTEMTIME bounds[2]{};
+  if (!dateOf(minimum, bounds[0]) || !dateOf(maximum, bounds[1])) return FALSE;
+  return SetRange(minimum != nullptr ? &bounds[0] : nullptr, maximum != nullptr ? &bounds[1] : nullptr);
+}
+DWORD CMonthCalCtrl::GetRange(CTime* minimum, CTime* maximum) const {
+  SYSTEMTIME bounds[2]{};
+  const DWORD flags = GetRange(&bounds[0], &bounds[1]);
+  if (minimum != nullptr && (flags & GDTR_MIN) != 0) *minimum = timeOf(bounds[0]);
+  if (maximum != nullptr && (flags & GDTR_MAX) != 0) *maximum = timeOf(bounds[1]);
   return flags;
 }
 DWORD CMonthCalCtrl::HitTest(MCHITTESTINFO* info) {

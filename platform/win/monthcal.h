@@ -132,6 +132,9 @@ class CMonthCalCtrl : public CWnd {
   // Either bound may be null (that end is left open).
   BOOL SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum);
   DWORD GetRange(SYSTEMTIME* minimum, SYSTEMTIME* maximum) const;
+  // The same by the bounds' local dates; a bound that does not convert fails the call.
+  BOOL SetRange(const CTime* minimum, const CTime* maximum);
+  DWORD GetRange(CTime* minimum, CTime* maximum) const;
   DWORD HitTest(MCHITTESTINFO* info);
   int GetFirstDayOfWeek(BOOL* localeDefault = nullptr) const;
   BOOL SetFirstDayOfWeek(int day, int* previous = nullptr);

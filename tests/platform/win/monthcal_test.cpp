@@ -178,6 +178,31 @@ TEST_F(Calendars, SetCurSelIsSilentAndTheRangeBoundsEveryChoice) {
   EXPECT_TRUE(parent.received.empty());
 }
 
+TEST_F(Calendars, TheRangeMayBeGivenByTimeValues) {
+  const CTime first(1900, 1, 1, 0, 0, 0);
+  const CTime last(2099, 12, 31, 0, 0, 0);
+  ASSERT_TRUE(calendar.SetRange(&first, &last));
+  SYSTEMTIME got[2]{};
+  EXPECT_EQ(calendar.GetRange(&got[0], &got[1]), static_cast<DWORD>(GDTR_MIN | GDTR_MAX));
+  EXPECT_EQ(text(got[0]), "1900-01-01");
+  EXPECT_EQ(text(got[1]), "2099-12-31");
+  CTime low;
+  CTime high;
+  EXPECT_EQ(calendar.GetRange(&low, &high), static_cast<DWORD>(GDTR_MIN | GDTR_MAX));
+  EXPECT_EQ(low.GetYear(), 1900);
+  EXPECT_EQ(high.GetDay(), 31);
+  const SYSTEMTIME start = date(1900, 1, 1);
+  calendar.SetCurSel(&start);
+  calendar.SetFocus();
+  press(VK_LEFT);  // no day before the range
+  press(VK_PRIOR);
+  EXPECT_EQ(selection(), "1900-01-01");
+  ASSERT_TRUE(calendar.SetRange(nullptr, &last));
+  EXPECT_EQ(calendar.GetRange(&low, &high), static_cast<DWORD>(GDTR_MAX));
+  press(VK_LEFT);
+  EXPECT_EQ(selection(), "1899-12-31");
+}
+
 TEST_F(Calendars, TodayIsCircledInRed) {
   UpdateWindow(parent.m_hWnd);
   ASSERT_TRUE(input::waitUntilIdle());
