@@ -186,20 +186,27 @@ TEST(X11Display, ADialogOnARealDisplayIsTypedIntoAndClickedWithXdotool) {
   Child dialog({X11DIALOG_PROGRAM}, {"DISPLAY=" + screen.display()});
   ASSERT_TRUE(dialog.started());
   std::string ready = dialog.readLine(std::chrono::seconds(30));
-  long x = 0;
-  long y = 0;
-  ASSERT_EQ(std::sscanf(ready.c_str(), "READY %ld %ld", &x, &y), 2) << "dialog said: " << ready;
+  int x = 0, y = 0, comboX = 0, comboY = 0, comboBottom = 0, itemHeight = 0;
+  ASSERT_EQ(std::sscanf(ready.c_str(), "READY %d %d %d %d %d %d", &x, &y, &comboX, &comboY, &comboBottom, &itemHeight), 6)
+      << "dialog said: " << ready;
 
   ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "X11 Test Dialog"}, screen.display()), 0);
   ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}, screen.display()), 0);
   ASSERT_EQ(run({"xdotool", "type", "--delay", "30", "Hello, X!"}, screen.display()), 0);
+  // The combo box's list drops as an override-redirect pop-up below the field; its third item is chosen.
+  ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(comboX), std::to_string(comboY), "click", "1"}, screen.display()),
+            0);
+  usleep(300'000);
+  const int third = comboBottom + 1 + itemHeight * 2 + itemHeight / 2;
+  ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(comboX), std::to_string(third), "click", "1"}, screen.display()),
+            0);
   usleep(300'000);
   const std::string shot = std::string(X11_SCREENSHOT_DIR) + "/x11_dialog.xwd";
   EXPECT_EQ(run({"xwd", "-root", "-silent", "-out", shot}, screen.display()), 0);
   EXPECT_EQ(access(shot.c_str(), R_OK), 0);
   ASSERT_EQ(run({"xdotool", "key", "Return"}, screen.display()), 0);
 
-  EXPECT_EQ(dialog.readLine(std::chrono::seconds(20)), "OK Hello, X!");
+  EXPECT_EQ(dialog.readLine(std::chrono::seconds(20)), "OK Hello, X!|Arizona");
   EXPECT_EQ(dialog.exitCode(std::chrono::seconds(10)), 0);
 }
 
