@@ -362,8 +362,10 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (ReflectLastMsg(header->hwndFrom, pResult)) return TRUE;
   AFX_NOTIFY notify{pResult, header};
-  return OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(MAKELONG(header->code, WM_NOTIFY)), &notify,
-                  nullptr);
+  // The id is the sending window's own, as MFC takes it: a tooltip's TTN_NEEDTEXT (idFrom a tool's handle)
+  // and a list view header's HDN_* reach entries for id 0.
+  const auto id = static_cast<UINT>(header->hwndFrom != nullptr ? ::GetDlgCtrlID(header->hwndFrom) : header->idFrom);
+  return OnCmdMsg(id, static_cast<int>(MAKELONG(header->code, WM_NOTIFY)), &notify, nullptr);
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -626,7 +626,8 @@ LRESULT headerNotice(HWND list, UINT code, int column, int width) {
   notice.iItem = column;
   notice.iButton = 0;
   notice.pitem = &item;
-  return notifyWindow(GetParent(list), list, 0, code, &notice.hdr);
+  auto header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+  return notifyWindow(GetParent(list), header != nullptr ? header : list, 0, code, &notice.hdr);
 }
 
 void beginTrack(HWND list, ListState& state, int column, int x) {

@@ -37,8 +37,8 @@
 // a column with LVCFMT_IMAGE shows its picture (LVCF_IMAGE) before its title. A click on a title sends LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless
 // LVS_NOSORTHEADER; dragging a divider resizes the column on its left with HDN_BEGINTRACK (a nonzero
 // answer refuses), HDN_TRACK on every move, HDN_ITEMCHANGING / HDN_ITEMCHANGED and HDN_ENDTRACK, sent to
-// the parent with the list view's handle and id 0 (the header's id), each carrying NMHEADER with an
-// HDITEM (HDI_WIDTH).
+// the parent as the header window's own (its handle and id 0), each carrying NMHEADER with an HDITEM
+// (HDI_WIDTH).
 //
 // LVM_APPROXIMATEVIEWRECT answers the window size (frame included) that shows a number of rows (-1: all
 // of them) and every column, with the header row: MAKELONG(width, height).

@@ -299,7 +299,7 @@ TEST_F(Lists, TheHeaderTellsColumnClicksAndDividerDrags) {
                                       "hdchanged", "endtrack 150"}));
   for (const Notification& n : parent.received) {
     if (n.code == HDN_TRACK) {
-      EXPECT_EQ(n.from, list.m_hWnd);
+      EXPECT_EQ(n.from, list.GetHeaderCtrl()->m_hWnd);
       EXPECT_EQ(n.id, 0u);
     }
   }

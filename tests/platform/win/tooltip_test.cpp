@@ -252,3 +252,51 @@ TEST(ToolTipHosts, TheChildUnderTheMouseIsTheToolAndItsOwnerIsAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that answers the tip requests through its message map, as MFC dialogs register them.
+class MappedTips : public CWnd {
+ public:
+  std::vector<int> asked;  // the control ids the requests named
+
+  BOOL make() {
+    return CreateEx(0, nullptr, "tips", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr);
+  }
+
+ protected:
+  BOOL OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
+    auto* request = reinterpret_cast<NMTTDISPINFOA*>(header);
+    if ((request->uFlags & TTF_IDISHWND) == 0) return FALSE;
+    asked.push_back(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+    std::strcpy(request->szText, "Type your login name");
+    *result = 0;
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MappedTips, CWnd)
+  ON_NOTIFY_EX(TTN_NEEDTEXTA, 0, OnToolTipText)
+END_MESSAGE_MAP()
+
+TEST(ToolTipHosts, TheRequestReachesTheOwnersMapEntryForIdZero) {
+  platform::setTestClock(13'000'000);
+  platform::setTestFontMode(true);
+  MappedTips owner;
+  ASSERT_TRUE(owner.make());
+  owner.EnableToolTips(TRUE);
+  HWND field = makeChild(WC_BUTTON, BS_PUSHBUTTON, owner.m_hWnd, 1002, RECT{20, 20, 120, 50});
+  ASSERT_NE(field, nullptr);
+  input::moveMouse(onScreen(owner.m_hWnd, POINT{60, 35}));
+  ASSERT_TRUE(input::waitUntilIdle());
+  platform::advanceTestClock(600);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(owner.asked, std::vector<int>{1002});
+  EXPECT_NE(input::findWindowByText("Type your login name"), nullptr);
+  owner.DestroyWindow();
+  platform::useRealClock();
+  platform::setTestFontMode(false);
+}
+
+}  // namespace
