@@ -682,6 +682,8 @@ void releaseHeader(HWND list, ListState& state, POINT point) {
   redraw(list);
   if (GetCapture() == list) ReleaseCapture();
   if (!click) return;
+  headerNotice(list, HDN_ITEMCLICK, column, state.columns[static_cast<std::size_t>(column)].width);
+  if (!IsWindow(list) || !validColumn(state, column)) return;  // the parent ended the list or its column
   NMLISTVIEW notice = itemNotice(state, -1);
   notice.iSubItem = column;
   notifyParent(list, LVN_COLUMNCLICK, &notice.hdr);

@@ -36,6 +36,7 @@ std::string describeList(const NMHDR* header) {
     case NM_KILLFOCUS: return "killfocus";
     case HDN_BEGINTRACK: return platform::format("begintrack %d", reinterpret_cast<const NMHEADER*>(header)->iItem);
     case HDN_TRACK: return "track";
+    case HDN_ITEMCLICK: return platform::format("itemclick %d", reinterpret_cast<const NMHEADER*>(header)->iItem);
     case HDN_ITEMCHANGING: return "hdchanging";
     case HDN_ITEMCHANGED: return "hdchanged";
     case HDN_ENDTRACK:
@@ -283,7 +284,8 @@ TEST_F(Lists, TheHeaderTellsColumnClicksAndDividerDrags) {
   const int headerMiddle = first.top / 2;
   clickAt(list.m_hWnd, POINT{first.left + 40, headerMiddle});
   clickAt(list.m_hWnd, POINT{first.right + 40, headerMiddle});
-  EXPECT_EQ(seen({LVN_COLUMNCLICK}), (std::vector<std::string>{"column 0", "column 1"}));
+  EXPECT_EQ(seen({LVN_COLUMNCLICK, HDN_ITEMCLICK}),
+            (std::vector<std::string>{"itemclick 0", "column 0", "itemclick 1", "column 1"}));
 
   parent.received.clear();
   input::pressButton(onScreen(list.m_hWnd, POINT{first.right, headerMiddle}));
