@@ -11,6 +11,7 @@
 #include "platform/gdi/text.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
+#include "platform/win/scrollbar.h"
 #include "platform/win/window.h"
 
 void InitCommonControls() {}
@@ -31,6 +32,20 @@ LRESULT notifyWindow(HWND target, HWND from, UINT_PTR id, UINT code, NMHDR* head
 
 LRESULT notifyParent(HWND control, UINT code, NMHDR* header) {
   return notifyWindow(GetParent(control), control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), code, header);
+}
+
+int scrollCodeTarget(int code, int current, int line, int page, int thumb, int last) {
+  switch (code) {
+    case SB_LINEUP: return current - line;
+    case SB_LINEDOWN: return current + line;
+    case SB_PAGEUP: return current - page;
+    case SB_PAGEDOWN: return current + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return thumb;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return current;
+  }
 }
 
 LRESULT notifyParent(HWND control, UINT code) {

@@ -138,6 +138,10 @@ void verticalLine(HDC dc, int x, int top, int bottom, int colour);
 // A colour a caller set, or the system colour for CLR_DEFAULT and CLR_NONE.
 COLORREF colourOr(COLORREF colour, int systemColour);
 
+// Where a scroll bar's code (SB_*) moves a position: by a line or a page, to the thumb, or to either end
+// (`last`); the caller clamps it.
+int scrollCodeTarget(int code, int current, int line, int page, int thumb, int last);
+
 // The point of a mouse message's lParam.
 inline POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 

@@ -1163,26 +1163,11 @@ class Editor {
       xOffset_ = std::max(caretX - room + kCaretWidth, std::min(caretX - (room * 3) / 4, farthest));
     }
   }
-  // Where a scroll code moves a position: by a line or a page, to the thumb, or to either end (the
-  // scrolling clamps it after).
-  static int scrollTarget(int code, int current, int line, int page, int thumb, int last) {
-    switch (code) {
-      case SB_LINEUP: return current - line;
-      case SB_LINEDOWN: return current + line;
-      case SB_PAGEUP: return current - page;
-      case SB_PAGEDOWN: return current + page;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: return thumb;
-      case SB_TOP: return 0;
-      case SB_BOTTOM: return last;
-      default: return current;
-    }
-  }
   int verticalTarget(int code, int thumb) const {
-    return scrollTarget(code, firstLine_, 1, visibleLines(), thumb, static_cast<int>(lines_.size()));
+    return commctrl::scrollCodeTarget(code, firstLine_, 1, visibleLines(), thumb, static_cast<int>(lines_.size()));
   }
   int horizontalTarget(int code, int thumb) const {
-    return scrollTarget(code, xOffset_, aveWidth_, formatWidth(), thumb, widestLine());
+    return commctrl::scrollCodeTarget(code, xOffset_, aveWidth_, formatWidth(), thumb, widestLine());
   }
   void scrollLinesTo(int top) {
     firstLine_ = top;

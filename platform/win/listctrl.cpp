@@ -230,20 +230,6 @@ void ensureVisible(HWND list, ListState& state, int index, bool partialOk) {
   if (top != state.top) scrollTo(list, state, top, state.scrollX);
 }
 
-int scrolledPosition(int code, int current, int line, int page, int track, int last) {
-  switch (code) {
-    case SB_LINEUP: return current - line;
-    case SB_LINEDOWN: return current + line;
-    case SB_PAGEUP: return current - page;
-    case SB_PAGEDOWN: return current + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return track;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return last;
-    default: return current;
-  }
-}
-
 void scrollMessage(HWND list, ListState& state, int bar, WPARAM wParam) {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
@@ -252,12 +238,12 @@ void scrollMessage(HWND list, ListState& state, int bar, WPARAM wParam) {
   const int code = LOWORD(wParam);
   if (bar == SB_VERT) {
     const int rows = pageRows(list, state);
-    scrollTo(list, state, scrolledPosition(code, state.top, 1, rows, info.nTrackPos, itemCount(state)), state.scrollX);
+    scrollTo(list, state, scrollCodeTarget(code, state.top, 1, rows, info.nTrackPos, itemCount(state)), state.scrollX);
   } else {
     const int page = std::max(1, static_cast<int>(clientRect(list).right));
     const int line = std::max(1, fontMetrics(state.font).tmAveCharWidth);
     scrollTo(list, state, state.top,
-             scrolledPosition(code, state.scrollX, line, page, info.nTrackPos, totalWidth(state)));
+             scrollCodeTarget(code, state.scrollX, line, page, info.nTrackPos, totalWidth(state)));
   }
 }
 
