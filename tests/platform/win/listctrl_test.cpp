@@ -538,3 +538,37 @@ TEST_F(Lists, TheHeaderWindowTellsTheColumnsAndDrawsTheirPicturesFromItsImageLis
 }
 
 }  // namespace
+
+namespace {
+
+// A list that takes the scroll-bar styles off before each frame calculation, so its bars never show.
+class BarlessList : public CListCtrl {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NCCALCSIZE) ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0);
+    return CListCtrl::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(Lists, AListWhoseBarStylesAreStrippedKeepsItsWholeClientAreaAndScrollsByKeys) {
+  BarlessList barless;
+  ASSERT_TRUE(barless.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE | WS_BORDER, RECT{10, 10, 200, 120}, &parent, 9));
+  barless.InsertColumn(0, "Name", LVCFMT_LEFT, 400);  // wider than the list
+  for (int i = 0; i < 30; ++i) barless.InsertItem(i, platform::format("Row %d", i).c_str());
+  CRect window;
+  CRect client;
+  barless.GetWindowRect(&window);
+  barless.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), window.Width() - 2 * GetSystemMetrics(SM_CXBORDER));
+  EXPECT_EQ(client.Height(), window.Height() - 2 * GetSystemMetrics(SM_CYBORDER));
+  EXPECT_EQ(barless.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+  barless.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  barless.SetFocus();
+  press(VK_END);
+  EXPECT_EQ(barless.GetNextItem(-1, LVNI_SELECTED), 29);
+  EXPECT_EQ(barless.GetTopIndex(), 30 - barless.GetCountPerPage());
+  barless.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), window.Width() - 2 * GetSystemMetrics(SM_CXBORDER));
+}
+
+}  // namespace
