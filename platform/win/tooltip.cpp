@@ -123,14 +123,16 @@ void takeText(Tool& tool, HINSTANCE instance, LPCSTR text) {
   }
 }
 
-// The text to show: the tool's own, or the owner's answer to TTN_NEEDTEXTA.
-std::string askText(HWND tip, Tool& tool) {
-  if (!tool.callback) return tool.text;
+// The text to show: the tool's own, or the owner's answer to TTN_NEEDTEXTA. The owner may change the
+// tools meanwhile: the tool is found again by its window and id before its text is kept.
+std::string askText(HWND tip, TipState& state, std::size_t index) {
+  const Tool asked = state.tools[index];
+  if (!asked.callback) return asked.text;
   NMTTDISPINFOA request{};
   request.lpszText = request.szText;
-  request.uFlags = tool.flags;
-  request.lParam = tool.param;
-  notifyWindow(tool.hwnd, tip, tool.id, TTN_NEEDTEXTA, &request.hdr);
+  request.uFlags = asked.flags;
+  request.lParam = asked.param;
+  notifyWindow(asked.hwnd, tip, asked.id, TTN_NEEDTEXTA, &request.hdr);
   if (!IsWindow(tip)) return std::string();  // the owner ended the tooltip
   request.szText[sizeof request.szText - 1] = '\0';
   std::string text;
@@ -139,9 +141,11 @@ std::string askText(HWND tip, Tool& tool) {
   } else if (request.lpszText != nullptr && request.lpszText != LPSTR_TEXTCALLBACKA) {
     text = request.lpszText;
   }
+  const bool same = index < state.tools.size() && state.tools[index].hwnd == asked.hwnd && state.tools[index].id == asked.id;
+  if (!same) return std::string();
   if ((request.uFlags & TTF_DI_SETITEM) != 0) {
-    tool.callback = false;
-    tool.text = text;
+    state.tools[index].callback = false;
+    state.tools[index].text = text;
   }
   return text;
 }
@@ -243,7 +247,7 @@ void show(HWND tip, TipState& state) {
   KillTimer(tip, kShowTimer);
   if (!state.active || state.suppressed || state.current < 0 || !ownerActive(tip)) return;
   const int index = state.current;
-  const std::string text = askText(tip, state.tools[static_cast<std::size_t>(index)]);
+  const std::string text = askText(tip, state, static_cast<std::size_t>(index));
   if (!IsWindow(tip) || state.current != index) return;
   if (text.empty()) return;
   placeAndShow(tip, state, state.tools[static_cast<std::size_t>(index)], text);
@@ -252,8 +256,9 @@ void show(HWND tip, TipState& state) {
 
 void refreshShown(HWND tip, TipState& state) {
   if (!state.shown || state.current < 0) return;
-  const std::string text = askText(tip, state.tools[static_cast<std::size_t>(state.current)]);
-  if (!IsWindow(tip)) return;
+  const int index = state.current;
+  const std::string text = askText(tip, state, static_cast<std::size_t>(index));
+  if (!IsWindow(tip) || state.current != index) return;
   if (text.empty()) {
     hide(tip, state);
     return;

@@ -4,6 +4,7 @@
 #include "platform/win/tooltip.h"
 
 #include <cstring>
+#include <functional>
 
 #include "platform/win/button.h"
 #include "tests/platform/win/commctrltesting.h"
@@ -116,6 +117,52 @@ TEST_F(Tips, TheTipComesAfterTheInitialDelayAndGoesWhenTheMouseLeaves) {
     EXPECT_EQ(parent.details(), (std::vector<std::string>{"need button", "show", "pop"}));
     tip.DelTool(CWnd::FromHandle(button));
     EXPECT_EQ(tip.GetToolCount(), 0);
+  }
+}
+
+TEST_F(Tips, AnOwnerMayChangeTheToolsWhileItIsAskedForATipText) {
+  parent.relayTo = &tip;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool shows;
+  };
+  auto addRectTools = [this] {
+    for (UINT id = 1; id <= 40; ++id) {  // enough to move the tool table
+      CRect area(200, 100 + static_cast<int>(id), 210, 101 + static_cast<int>(id));
+      tip.AddTool(&parent, "far away", area, id);
+    }
+  };
+  auto deleteButton = [this] {
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = parent.m_hWnd;
+    info.uId = reinterpret_cast<UINT_PTR>(button);
+    tip.SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+  };
+  for (const Case& c : std::vector<Case>{{"tools added", addRectTools, true}, {"its tool deleted", deleteButton, false}}) {
+    SCOPED_TRACE(c.what);
+    deleteButton();
+    addButtonTool(0);  // asked again: the first case kept its answer as the text
+    bool changed = false;
+    parent.answer = [&](const NMHDR* header) -> LRESULT {
+      if (header->code != TTN_NEEDTEXTA) return 0;
+      auto* request = reinterpret_cast<NMTTDISPINFOA*>(const_cast<NMHDR*>(header));
+      if (!changed) c.change();
+      changed = true;
+      std::strcpy(request->szText, "kept");
+      request->uFlags |= TTF_DI_SETITEM;
+      return 0;
+    };
+    rest(POINT{70, 40});
+    wait(500);
+    EXPECT_EQ(tipShown(), c.shows);
+    if (c.shows) {
+      EXPECT_EQ(input::controlText(tip.m_hWnd), "kept");
+    }
+    rest(POINT{300, 300});
+    wait(100);
   }
 }
 
