@@ -87,13 +87,14 @@ class RandomKeyTest : public keytest::KeyFileTest, public ::testing::WithParamIn
               next == keys_.end() ? -FS_KEY_NOT_FOUND : static_cast<std::int32_t>(recordOf(*next)));
     for (const int count : {fetchCount, -fetchCount}) expectFetch(slot, probe, count);
   }
-  // A multi-key fetch from the probe: the keys following (count > 0) or preceding it, nearest first.
+  // A multi-key fetch from the probe: the keys following (count > 0) or preceding it, nearest first; an empty
+  // index answers -33 as a single search does.
   void expectFetch(std::int16_t slot, const std::string& probe, int count) {
     const std::vector<std::string> expected = keytest::fetchedFrom(keys_, probe, count);
     KeyBuffer buffer(probe, std::abs(count));
     const int length = static_cast<int>(probe.size());
     ASSERT_EQ(searchKey(buffer.data(), static_cast<std::int16_t>(length), static_cast<std::int16_t>(count), slot),
-              static_cast<std::int32_t>(expected.size()))
+              keys_.empty() ? -FS_KEY_NOT_FOUND : static_cast<std::int32_t>(expected.size()))
         << "fetching " << count;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(buffer.slot(static_cast<int>(i), length), expected[i]) << "fetching " << count << ", key " << i;
@@ -107,9 +108,16 @@ class RandomKeyTest : public keytest::KeyFileTest, public ::testing::WithParamIn
   std::set<std::string> keys_;
 };
 
+// KEY_RANDOM_SEED=n runs every workload with its seed plus n (other sequences than the fixed ones).
+unsigned seedOffset() {
+  const char* offset = std::getenv("KEY_RANDOM_SEED");
+  return offset == nullptr ? 0u : static_cast<unsigned>(std::strtoul(offset, nullptr, 10));
+}
+
 TEST_P(RandomKeyTest, InsertsAndDeletesKeepTheTreeEqualToTheOrderedSet) {
   const Workload& workload = GetParam();
-  random_.seed(workload.seed);
+  random_.seed(workload.seed + seedOffset());
+  SCOPED_TRACE("seed " + std::to_string(workload.seed + seedOffset()));
   const std::int16_t slot = openEmptyKeyFile(workload.shape);
   int operation = 0;
   // Grow to the peak with three inserts to one delete, then shrink to empty with the opposite mix.
