@@ -1,5 +1,8 @@
 #include "tests/brimla/data/enginefixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "brimla/data/filetable.h"
 #include "brimla/data/lockwait.h"
 #include "brimla/data/recordio.h"
@@ -50,6 +53,15 @@ void defineEmpty(suitegen::RegisterFiles& files, const suitegen::FileDefinition&
   } else {
     files.index(definition.file, {.keysPerNode = 4, .damageFlag = damageFlag});
   }
+}
+
+FileStatus quickWait(const LockWaitRequest& request) {
+  FileStatus status = FS_LOCKED;
+  while (status == FS_LOCKED) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    status = request.attempt(request.context);
+  }
+  return status;
 }
 
 std::int16_t openOrFail(const std::string& path, std::int16_t mode) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "brimla/data/errorhooks.h"
+#include "brimla/data/lockwait.h"
 #include "tests/support/tempdir.h"
 #include "tools/suitegen/recordfile.h"
 #include "tools/suitegen/registerfiles.h"
@@ -46,6 +47,10 @@ std::string storedRecord(const std::string& path, std::size_t recordLength, std:
 
 // The message numbers the default error display recorded, oldest first.
 std::vector<std::int16_t> shownMessages();
+
+// A lock-wait hook for busy multi-workstation tests: retries every fifth of a millisecond instead of every
+// 200 ms, so the workstations do not crawl.
+FileStatus quickWait(const LockWaitRequest& request);
 
 // A lock on a byte range of a record: offset and length as the workstation child's commands take them.
 std::string recordRange(std::uint32_t number, std::size_t recordLength);

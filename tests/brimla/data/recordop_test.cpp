@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <set>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <cstring>
 #include <filesystem>
@@ -359,16 +357,6 @@ TEST_F(RecordOpTest, AnAddOrDeleteWithAKeyFileClosedShowsFileError12) {
   EXPECT_TRUE(primaryKeys().empty()) << "the open key file lost its key";
 }
 
-// Waits for another workstation's lock by retrying every millisecond, so a busy test does not crawl.
-FileStatus quickWait(const LockWaitRequest& request) {
-  FileStatus status = FS_LOCKED;
-  while (status == FS_LOCKED) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    status = request.attempt(request.context);
-  }
-  return status;
-}
-
 // Adds and deletes records of its own at random; answers the number of operations that failed.
 int addAndDeleteAtRandom(RecordOpTest& test, unsigned seed, std::int32_t firstEmployee, std::int16_t& data) {
   std::mt19937 random(seed);
@@ -394,7 +382,7 @@ int addAndDeleteAtRandom(RecordOpTest& test, unsigned seed, std::int32_t firstEm
 
 TEST_F(RecordOpTest, TwoWorkstationsAddingAndDeletingAtOnceKeepFileAndKeysInStep) {
   writeSuite(1000);
-  setLockWaitHook(quickWait);
+  setLockWaitHook(enginetest::quickWait);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
