@@ -1084,7 +1084,10 @@ LRESULT itemMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
 
 LRESULT viewMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case LVM_ENSUREVISIBLE: ensureVisible(list, state, static_cast<int>(wParam), lParam != 0); return TRUE;
+    case LVM_ENSUREVISIBLE:
+      if (!validItem(state, static_cast<int>(wParam))) return FALSE;
+      ensureVisible(list, state, static_cast<int>(wParam), lParam != 0);
+      return TRUE;
     case LVM_SCROLL:
       scrollTo(list, state, state.top + static_cast<int>(static_cast<INT_PTR>(lParam)) / rowHeight(state),
                state.scrollX + static_cast<int>(static_cast<INT_PTR>(wParam)));

@@ -406,7 +406,8 @@ TEST_F(Lists, TheScrollBarMovesTheRowsAndTheWheelToo) {
       {"track below the thumb", [&] { input::click(trackBelowThumb); }, 1 + rows},
       {"wheel towards the user", [&] { input::turnWheel(-1, onScreen(list.m_hWnd, POINT{40, 40})); }, 4 + rows},
       {"wheel away", [&] { input::turnWheel(2, onScreen(list.m_hWnd, POINT{40, 40})); }, rows - 2},
-      {"to the end", [&] { list.EnsureVisible(19, FALSE); }, 20 - rows},
+      {"to the end", [&] { EXPECT_TRUE(list.EnsureVisible(19, FALSE)); }, 20 - rows},
+      {"past the end", [&] { EXPECT_FALSE(list.EnsureVisible(20, FALSE)); }, 20 - rows},
       {"scrolled by pixels", [&] {
          CRect row;
          list.GetItemRect(0, &row, LVIR_BOUNDS);
