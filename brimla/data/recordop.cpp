@@ -103,6 +103,9 @@ bool outsideRecordSet(std::int16_t recordSet, std::int32_t recordNumber) {
   return (recordSet == dataRecordSet && recordNumber < 1) || (recordSet == 1 && recordNumber != 0);
 }
 
+// A delete reads most records into memory on the stack.
+constexpr std::size_t deleteReadInline = 1024;
+
 class RecordOperation {
  public:
   RecordOperation(std::int16_t recordSet, std::int16_t slot) : recordSet_(recordSet), slot_(slot) {}
@@ -213,11 +216,16 @@ FileStatus RecordOperation::remove(std::int32_t recordNumber) {
   if (recordNumber > header.capacity) {
     return hoverFileRecord(recordNumber, slot_, false) == FS_OK ? freeAlready() : failed(FS_SHORT_READ);
   }
-  // The record is read once, under record 0; one free already is answered at once.
-  if (FileStatus status = readRecord(buffer(), recordNumber, length(), slot_, true); status != FS_OK) {
+  // The record is read once, under record 0, beside the record buffer: one free already leaves the buffer as
+  // it was and is answered at once; one in use comes into the buffer, which supplies the keys to delete.
+  WorkMemory<deleteReadInline> memory;
+  unsigned char* record = memory.reserve(length());
+  if (record == nullptr) return failed(FS_NO_MEMORY);
+  if (FileStatus status = readRecord(record, recordNumber, length(), slot_, true); status != FS_OK) {
     return failed(status);
   }
-  if (isFreeRecord(buffer())) return freeAlready();
+  if (isFreeRecord(record)) return freeAlready();
+  std::memcpy(buffer(), record, length());
   if (FileStatus status = writeMarkedDeleted(recordNumber); status != FS_OK) return failed(status);
   unlockFileRecord(recordNumber, slot_);
   if (recordNumber == header.highWater) {

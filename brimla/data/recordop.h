@@ -2,7 +2,7 @@
 // file opened through the file register, named by an operation letter.
 //
 //   A  add the record buffer (record set 2) as a new record; its number is answered in recordNumber
-//   D  delete the record (one free already answers FS_OK; the record buffer then holds it as read)
+//   D  delete the record (one free already answers FS_OK and leaves the record buffer as it was)
 //   G  read the record, waiting while another process holds it
 //   g  read without waiting: a locked record answers FS_LOCKED silently
 //   P  rewrite the record and update the key files whose secondary segments changed (a changed primary segment

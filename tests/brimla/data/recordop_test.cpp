@@ -254,9 +254,13 @@ TEST_F(RecordOpTest, DeletingAFreeRecordAnswers0AndChangesNothing) {
   openSuite();
   add(1, "a", "D");
   std::string before = testsupport::readFile(path("JXPR0103.DAT"));
+  fill(2, "in the buffer", "KEPT");
+  const std::string buffered(reinterpret_cast<const char*>(fileTable[data].recordBuffer()), kLength);
   std::int32_t record = 7;
   EXPECT_EQ(recordOp(2, record, data, 'D'), FS_OK);
   EXPECT_EQ(testsupport::readFile(path("JXPR0103.DAT")), before);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(fileTable[data].recordBuffer()), kLength), buffered)
+      << "the record buffer is left as it was";
   EXPECT_EQ(heldLockCount(data, 0), 0);
   EXPECT_TRUE(recentShownErrors().empty());
 }
