@@ -244,7 +244,7 @@ class OtherProgram {
   // Takes the CLIPBOARD and answers requests for UTF8_STRING on a thread of its own.
   void own(const std::string& utf8) {
     XSetSelectionOwner(x_, clipboard_, window_, CurrentTime);
-    XFlush(x_);
+    XSync(x_, False);  // the server has made it the owner before anyone asks
     server_ = std::thread([this, utf8] {
       while (!stop_) {
         while (XPending(x_) > 0) {
