@@ -142,13 +142,24 @@ void paintTabs(HWND control, const TabState& state, HDC dc) {
 
 void redraw(HWND control) { InvalidateRect(control, nullptr, TRUE); }
 
+// A change of the tabs repaints their strip down to the display area, never the display area itself,
+// where the pages of a tabbed dialog lie (sibling windows the control does not clip).
+void redrawStrip(HWND control, const TabState& state) {
+  RECT strip;
+  GetClientRect(control, &strip);
+  RECT display = strip;
+  adjustRect(state, FALSE, &display);
+  strip.bottom = display.top;
+  InvalidateRect(control, &strip, TRUE);
+}
+
 // The user's change: TCN_SELCHANGING (a nonzero answer vetoes), the change, TCN_SELCHANGE.
 bool selectByUser(HWND control, TabState& state, int index) {
   if (!validIndex(state, index) || index == state.selected) return false;
   if (notifyParent(control, TCN_SELCHANGING) != 0 || !IsWindow(control)) return false;
   state.selected = index;
   state.focused = index;
-  redraw(control);
+  redrawStrip(control, state);
   notifyParent(control, TCN_SELCHANGE);
   return true;
 }
@@ -158,7 +169,7 @@ LRESULT setSelection(HWND control, TabState& state, int index) {
   const int previous = state.selected;
   state.selected = index;
   state.focused = index;
-  redraw(control);
+  redrawStrip(control, state);
   return previous;
 }
 
@@ -191,7 +202,7 @@ LRESULT insertItem(HWND control, TabState& state, int index, const TCITEM* item)
     ++state.selected;
     ++state.focused;
   }
-  redraw(control);
+  redrawStrip(control, state);
   return index;
 }
 
@@ -207,7 +218,7 @@ LRESULT deleteItem(HWND control, TabState& state, int index) {
   };
   follow(state.selected);
   follow(state.focused);
-  redraw(control);
+  redrawStrip(control, state);
   return TRUE;
 }
 
@@ -257,9 +268,9 @@ LRESULT tabProcedure(HWND control, TabState& state, UINT message, WPARAM wParam,
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
     case WM_GETDLGCODE: return dialogCode();
     case WM_SIZE:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
     case WM_ENABLE: redraw(control); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: redrawStrip(control, state); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: buttonDown(control, state, lParam); return 0;
     case WM_LBUTTONUP: notifyParent(control, NM_CLICK); return 0;
@@ -273,7 +284,7 @@ LRESULT tabProcedure(HWND control, TabState& state, UINT message, WPARAM wParam,
     case TCM_SETITEM:
       if (!validIndex(state, static_cast<int>(wParam)) || lParam == 0) return FALSE;
       writeItem(state.tabs[wParam], *reinterpret_cast<const TCITEM*>(lParam));
-      redraw(control);
+      redrawStrip(control, state);
       return TRUE;
     case TCM_INSERTITEM:
       return insertItem(control, state, static_cast<int>(wParam), reinterpret_cast<const TCITEM*>(lParam));

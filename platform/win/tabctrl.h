@@ -18,6 +18,9 @@
 // pixels. TCM_ADJUSTRECT converts between the control's window rectangle and the display area inside
 // the frame (FALSE: window to display; TRUE: display to window). TCS_MULTILINE, TCS_BUTTONS, TCS_BOTTOM
 // and TCS_VERTICAL are not drawn differently: tabs that do not fit are cut off at the right edge.
+// Changes of the tabs, the selection and the focus repaint only the row of tabs and the frame's top
+// edge, never the display area, so the pages a dialog lays over it (sibling windows, which the control
+// does not clip without WS_CLIPSIBLINGS) stay as drawn.
 //
 // WM_GETDLGCODE: DLGC_WANTARROWS | DLGC_WANTCHARS, with DLGC_WANTTAB while Ctrl is held (so Ctrl+Tab
 // reaches the control inside a dialog). The class is registered for the process when the library loads;

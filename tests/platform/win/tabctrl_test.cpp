@@ -224,4 +224,37 @@ TEST_F(Tabs, TheSelectedTabStandsAboveTheOthers) {
   EXPECT_EQ(image.at(midSelected, selected.bottom), face);
 }
 
+// The pages of a tabbed dialog are siblings over the display area; changing tabs repaints only the strip.
+TEST_F(Tabs, ChangingTabsLeavesThePagesOverTheDisplayAreaAsTheyWere) {
+  RECT display;
+  tab.GetClientRect(&display);
+  tab.AdjustRect(FALSE, &display);
+  MapWindowPoints(tabs, parent.m_hWnd, reinterpret_cast<POINT*>(&display), 2);
+  HWND page = CreateWindowEx(0, "Static", "", WS_CHILD | SS_WHITERECT, display.left, display.top,
+                             display.right - display.left, display.bottom - display.top, parent.m_hWnd, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(page, nullptr);
+  SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  UpdateWindow(parent.m_hWnd);
+  ASSERT_TRUE(input::waitUntilIdle());
+  auto pageShows = [&] {
+    dialogtest::WindowImage image(page);
+    return image.valid() && image.at(20, 20) == GetSysColor(COLOR_WINDOW);
+  };
+  ASSERT_TRUE(pageShows());
+  clickAt(tabs, tabCentre(1));
+  EXPECT_EQ(selection(), 1);
+  EXPECT_TRUE(pageShows());
+  press(VK_RIGHT);
+  SendMessage(tabs, TCM_SETCURSEL, 0, 0);
+  TCITEM item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<LPSTR>("Fourth");
+  SendMessage(tabs, TCM_INSERTITEM, 3, reinterpret_cast<LPARAM>(&item));
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(selection(), 0);
+  EXPECT_TRUE(pageShows());
+  DestroyWindow(page);
+}
+
 }  // namespace
