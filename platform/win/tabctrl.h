@@ -2,7 +2,7 @@
 // classic look.
 //
 // Items (TCITEM): a text (TCIF_TEXT), an image index (TCIF_IMAGE; kept and answered, not drawn: the
-// layer has no image lists), an application value (TCIF_PARAM) and a state (TCIF_STATE). Inserting into
+// control takes no image list), an application value (TCIF_PARAM) and a state (TCIF_STATE). Inserting into
 // an empty control selects the first tab; inserting or deleting before the selection keeps the same tab
 // selected; deleting the selected tab leaves none selected (-1).
 //

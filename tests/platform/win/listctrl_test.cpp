@@ -476,6 +476,32 @@ HBITMAP twoPictures() {
   return CreateBitmap(16, 12, 1, 32, pixels.data());
 }
 
+TEST(ImageLists, ABitmapResourceIsCutIntoPicturesOfTheGivenWidth) {
+  platform::setBitmapResourceLoader([](LPCSTR nameOrId) -> HBITMAP {
+    return nameOrId == MAKEINTRESOURCE(154) ? twoPictures() : nullptr;
+  });
+  CImageList pictures;
+  ASSERT_TRUE(pictures.Create(154, 8, 1, RGB(255, 255, 255)));
+  EXPECT_EQ(pictures.GetImageCount(), 2);
+  int cx = 0;
+  int cy = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(pictures, &cx, &cy));
+  EXPECT_EQ(cx, 8);
+  EXPECT_EQ(cy, 12);
+  EXPECT_EQ(CImageList::FromHandle(pictures), &pictures);
+  EXPECT_FALSE(CImageList().Create(155, 8, 1, CLR_NONE));  // no such bitmap
+  EXPECT_FALSE(ImageList_Draw(pictures, 2, nullptr, 0, 0, ILD_NORMAL));
+  EXPECT_TRUE(pictures.Remove(0));
+  EXPECT_EQ(pictures.GetImageCount(), 1);
+  EXPECT_FALSE(pictures.Remove(1));
+  HIMAGELIST handle = pictures.Detach();
+  EXPECT_EQ(CImageList::FromHandle(handle), nullptr);
+  EXPECT_TRUE(ImageList_Destroy(handle));
+  EXPECT_FALSE(ImageList_Destroy(handle));
+  EXPECT_EQ(ImageList_Add(handle, nullptr, nullptr), -1);
+  platform::setBitmapResourceLoader(nullptr);
+}
+
 TEST_F(Lists, TheHeaderWindowTellsTheColumnsAndDrawsTheirPicturesFromItsImageList) {
   make(0, 3);
   LVCOLUMN key{};
