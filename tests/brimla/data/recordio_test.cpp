@@ -202,6 +202,58 @@ TEST_F(RecordIoTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
   EXPECT_EQ(lockRecord(4, kLength, stranger), FS_LOCKED);
 }
 
+// Only a key file's transfers while this very open file holds its record 0 go without a short lock and a
+// lock check (no other workstation writes a node then); every other transfer meets another workstation's lock.
+TEST_F(RecordIoTest, OnlyAKeyFileHoldingItsOwnRecord0TransfersWithoutTheLockCheck) {
+  struct Case {
+    const char* name;
+    char kind;
+    bool holdsRecord0;         // this slot locks record 0
+    bool otherSlotHolds;       // another open file of this process locks record 0
+    bool reopened;             // the slot held record 0 for a file closed since
+    FileStatus expected;
+  };
+  const Case cases[] = {
+      {"a key file holding its record 0", 'K', true, false, false, FS_OK},
+      {"a data file holding its record 0", 'M', true, false, false, FS_LOCKED},
+      {"a plain file holding its record 0", 0, true, false, false, FS_LOCKED},
+      {"a key file without record 0", 'K', false, false, false, FS_LOCKED},
+      {"a key file whose record 0 another open file holds", 'K', false, true, false, FS_LOCKED},
+      {"a key file in a slot whose earlier file held record 0", 'K', false, false, true, FS_LOCKED},
+  };
+  readRetries = 1;
+  const std::string file = dataFile();
+  WorkstationClient other;
+  held(other, file, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int16_t slot = openOrFail(file, 1);
+    if (c.reopened) {
+      ASSERT_EQ(lockRecord(0, kLength, slot), FS_OK);
+      ASSERT_EQ(closeFile(slot), FS_OK);
+      ASSERT_EQ(openOrFail(file, 1), slot) << "the slot is taken again";
+    }
+    const std::int16_t sibling = c.otherSlotHolds ? openOrFail(file, 1) : -1;
+    fileTable[slot].kind = c.kind;
+    fileTable[slot].recordLength = kLength;
+    if (c.holdsRecord0) {
+      ASSERT_EQ(lockRecord(0, kLength, slot), FS_OK);
+    }
+    if (c.otherSlotHolds) {
+      ASSERT_EQ(lockRecord(0, kLength, sibling), FS_OK);
+    }
+    unsigned char record[kLength] = {};
+    EXPECT_EQ(readRecord(record, 3, kLength, slot, false), c.expected);
+    EXPECT_EQ(hoverRecord(3, kLength, slot, false), c.expected == FS_OK ? FS_RECORD_USED : FS_LOCKED);
+    std::memcpy(record, "rewritten", 9);
+    EXPECT_EQ(writeRecord(record, 3, kLength, slot), c.expected);
+    EXPECT_EQ(readRecord(record, 2, kLength, slot, false), FS_OK) << "a record nobody holds";
+    if (sibling >= 0) closeFile(sibling);
+    closeFile(slot);
+  }
+  EXPECT_EQ(storedRecord(file, kLength, 3).substr(0, 9), "rewritten") << "the key file's write went through";
+}
+
 TEST_F(RecordIoTest, TransfersLeaveNoLockBehind) {
   std::string file = dataFile();
   std::int16_t slot = openOrFail(file, 1);
