@@ -146,6 +146,27 @@ TEST_F(RecordOpTest, AnAddStartsAtTheNextFreeHintAndWrapsAround) {
   for (std::uint32_t n : {1u, 3u, 4u}) EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
 }
 
+// With one lock-table entry left, record 0 takes it and the free record cannot be claimed: the add answers
+// 15 and leaves no lock, no record and no key behind.
+TEST_F(RecordOpTest, AnAddThatCannotLockItsRecordAnswers15AndLeavesNothingBehind) {
+  openSuite();
+  add(1, "a", "D");
+  const std::string before = testsupport::readFile(path("JXPR0103.DAT"));
+  std::int16_t filler = enginetest::openOrFail(path("JXPR0104.DAT"), 0);
+  for (int entry = 0; entry < lockTableSize - 1; ++entry) ASSERT_EQ(lockRecord(100 + entry, 1, filler), FS_OK);
+  fill(2, "b", "D");
+  std::int32_t record = 0;
+  EXPECT_EQ(recordOp(2, record, data, 'A'), FS_LOCK_TABLE_FULL);
+  EXPECT_EQ(heldLockCount(data, 0), 0);
+  EXPECT_EQ(heldLockCount(data, 2), 0);
+  EXPECT_EQ(testsupport::readFile(path("JXPR0103.DAT")), before);
+  EXPECT_EQ(primaryKeys().size(), 1u);
+  releaseSlotLocks(filler);
+  testsupport::WorkstationClient other;
+  const std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
+  for (std::uint32_t n : {0u, 2u}) EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
+}
+
 TEST_F(RecordOpTest, AnAddWhoseRecordWouldReadAsFreeIsRefused) {
   openSuite();
   fillRecordBuffer(data);
