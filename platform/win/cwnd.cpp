@@ -816,6 +816,12 @@ void CWnd::OnNcLButtonUp(UINT, CPoint) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnCancelMode() { Default(); }
+// ---- move and size ----
+void CWnd::OnMoving(UINT, LPRECT) { Default(); }
+void CWnd::OnSizing(UINT, LPRECT) { Default(); }
+void CWnd::OnEnterSizeMove() { Default(); }
+void CWnd::OnExitSizeMove() { Default(); }
+// ---- end move and size ----
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {
   if (!offerToControl(reinterpret_cast<HWND>(platform::currentMessage().lParam), nullptr)) Default();

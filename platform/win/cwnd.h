@@ -280,6 +280,12 @@ class CWnd : public CCmdTarget {
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   void OnCaptureChanged(CWnd* window);
   void OnCancelMode();
+  // ---- move and size: the RECT is in screen coordinates, the handler may change it ----
+  void OnMoving(UINT side, LPRECT rect);
+  void OnSizing(UINT side, LPRECT rect);
+  void OnEnterSizeMove();
+  void OnExitSizeMove();
+  // ---- end move and size ----
   // Scroll messages from a scroll bar control are offered to the control first.
   void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
   void OnVScroll(UINT code, UINT position, CScrollBar* scrollBar);

@@ -9,6 +9,7 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "platform/win/scrollbar.h"
+#include "platform/win/sizemove.h"
 #include "platform/win/window.h"
 #include "platform/win/winlayer.h"
 
@@ -96,6 +97,20 @@ LRESULT mouseActivate(HWND window, WPARAM wParam, LPARAM lParam) {
   return MA_ACTIVATE;
 }
 
+LPCSTR frameCursor(int hit) {
+  switch (hit) {
+    case HTLEFT:
+    case HTRIGHT: return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM: return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return IDC_SIZENESW;
+    default: return IDC_ARROW;
+  }
+}
+
 LRESULT setCursor(HWND window, WPARAM wParam, LPARAM lParam) {
   if (HWND parent = childsParent(window)) {
     if (SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
@@ -111,9 +126,20 @@ LRESULT setCursor(HWND window, WPARAM wParam, LPARAM lParam) {
     if (cursor != nullptr) SetCursor(cursor);
     return FALSE;
   }
-  SetCursor(LoadCursor(nullptr, hit == HTLEFT || hit == HTRIGHT ? IDC_SIZEWE : IDC_ARROW));
+  SetCursor(LoadCursor(nullptr, frameCursor(hit)));
   return FALSE;
 }
+
+// ---- move and size (platform/win/sizemove.h) ----
+// The command a press on the frame starts: SC_MOVE | HTCAPTION on the caption, SC_SIZE + WMSZ_* on a
+// sizing border; 0 elsewhere.
+WPARAM frameDragCommand(HWND window, int hit) {
+  if (hit == HTCAPTION) return SC_MOVE | HTCAPTION;
+  const bool sizable = (GetWindowLongPtr(window, GWL_STYLE) & WS_THICKFRAME) != 0;
+  if (sizable && hit >= HTLEFT && hit <= HTBOTTOMRIGHT) return SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1);
+  return 0;
+}
+// ---- end move and size ----
 
 void closeBoxPress(HWND window, int hit, bool down) {
   ThreadQueue& queue = *currentQueue();
@@ -137,6 +163,8 @@ LRESULT sysCommand(HWND window, WPARAM command, LPARAM lParam) {
     case SC_KEYMENU: trackMenuByKey(window, static_cast<UINT>(lParam)); break;
     case SC_MOUSEMENU: trackMenuByMouse(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
     // ---- end menus ----
+    case SC_MOVE:
+    case SC_SIZE: trackSizeMove(window, command, lParam); break;  // sizemove.h
     default: break;
   }
   return 0;
@@ -208,6 +236,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       closeBoxPress(window, static_cast<int>(wParam), true);
+      if (WPARAM command = frameDragCommand(window, static_cast<int>(wParam))) {  // sizemove.h
+        SendMessage(window, WM_SYSCOMMAND, command, lParam);
+      }
       return 0;
     case WM_NCLBUTTONUP: closeBoxPress(window, static_cast<int>(wParam), false); return 0;
     case WM_WINDOWPOSCHANGED: windowPosChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;

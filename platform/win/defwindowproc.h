@@ -4,12 +4,15 @@
 // What it does, message by message (anything else answers 0):
 //   WM_NCCREATE keeps the window text of CREATESTRUCT and answers TRUE; WM_NCCALCSIZE takes the layer's frame
 //   (borders, caption, scroll bars) off the rectangle; WM_NCHITTEST answers HTCLIENT, HTCAPTION, HTCLOSE,
-//   HTBORDER, HTLEFT/HTRIGHT, HTVSCROLL, HTHSCROLL or HTNOWHERE; WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH
+//   HTBORDER, the sizing borders HTLEFT..HTBOTTOMRIGHT (WS_THICKFRAME), HTVSCROLL, HTHSCROLL or HTNOWHERE; WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH
 //   keep the text; WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE, SC_MINIMIZE,
 //   SC_MAXIMIZE and SC_RESTORE show the window so; Alt+F4 (WM_SYSKEYDOWN) sends SC_CLOSE to the top-level
 //   window; a click on the close box (WM_NCLBUTTONDOWN then WM_NCLBUTTONUP on HTCLOSE) sends SC_CLOSE;
 //   a press on a scroll bar (WM_NCLBUTTONDOWN on HTVSCROLL/HTHSCROLL) is tracked until the button goes up,
 //   sending WM_VSCROLL/WM_HSCROLL (platform/win/scrollbar.h);
+//   a press on the caption (WM_NCLBUTTONDOWN on HTCAPTION) sends SC_MOVE | HTCAPTION, one on a sizing
+//   border of a WS_THICKFRAME window SC_SIZE + WMSZ_LEFT.. (hit - HTLEFT + 1), and WM_SYSCOMMAND SC_MOVE
+//   and SC_SIZE run the move and size loop (platform/win/sizemove.h);
 //   WM_WINDOWPOSCHANGED sends WM_MOVE when the client area moved and WM_SIZE when its size changed;
 //   WM_ACTIVATE gives an activated window the focus; WM_MOUSEACTIVATE asks a child's parent first, then
 //   answers MA_ACTIVATE; WM_SETCURSOR asks a child's parent first (a TRUE answer ends it), sets the class

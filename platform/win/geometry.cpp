@@ -260,6 +260,26 @@ std::vector<HWND> reachableChildrenAt(const Window& parent, POINT screen) {
   return found;
 }
 
+// ---- Sizing border ----
+// Which edge of a sizing frame a window point is on: the frame's width along the sides, a caption's height
+// into the sides near a corner counting as the corner, as on Windows. HTNOWHERE inside the frame.
+LRESULT sizingBorderHit(POINT p, int width, int height) {
+  const int frame = metrics::kSizingFrame;
+  const int corner = frame + metrics::kCaption;
+  const bool left = p.x < frame, right = p.x >= width - frame, top = p.y < frame, bottom = p.y >= height - frame;
+  if (!left && !right && !top && !bottom) return HTNOWHERE;
+  const bool nearLeft = p.x < corner, nearRight = p.x >= width - corner;
+  const bool nearTop = p.y < corner, nearBottom = p.y >= height - corner;
+  if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+  if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+  if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+  if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+  if (left) return HTLEFT;
+  if (right) return HTRIGHT;
+  return top ? HTTOP : HTBOTTOM;
+}
+// ---- end sizing border ----
+
 int hitTest(HWND window, POINT screen, bool send) {
   if (!send) return static_cast<int>(defaultHitTest(window, screen));
   return static_cast<int>(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
@@ -307,8 +327,9 @@ LRESULT defaultHitTest(HWND window, POINT screen) {
   POINT p{screen.x - origin.x, screen.y - origin.y};
   const int width = w.rect.right - w.rect.left;
   const int frame = frameWidth(w.style, w.exStyle);
-  if ((w.style & WS_THICKFRAME) != 0 && (p.x < metrics::kSizingFrame || p.x >= width - metrics::kSizingFrame))
-    return p.x < metrics::kSizingFrame ? HTLEFT : HTRIGHT;
+  if ((w.style & WS_THICKFRAME) != 0) {
+    if (LRESULT border = sizingBorderHit(p, width, w.rect.bottom - w.rect.top); border != HTNOWHERE) return border;
+  }
   if (hasCaption(w.style) && p.y >= frame && p.y < frame + metrics::kCaption) {
     int closeLeft = width - frame - 2 - metrics::kCaptionButton;
     if ((w.style & WS_SYSMENU) != 0 && p.x >= closeLeft && p.x < closeLeft + metrics::kCaptionButton) return HTCLOSE;

@@ -346,6 +346,14 @@ class CCmdUI {
   PLATFORM_VALUE_ENTRY(WM_SETCURSOR, OnSetCursor(PLATFORM_WND(call.wParam), LOWORD(call.lParam), HIWORD(call.lParam)))
 #define ON_WM_CAPTURECHANGED() PLATFORM_VOID_ENTRY(WM_CAPTURECHANGED, OnCaptureChanged(PLATFORM_WND(call.lParam)))
 #define ON_WM_CANCELMODE() PLATFORM_VOID_ENTRY(WM_CANCELMODE, OnCancelMode())
+// ---- move and size ----
+#define ON_WM_MOVING() \
+  PLATFORM_VOID_ENTRY(WM_MOVING, OnMoving(static_cast<UINT>(call.wParam), reinterpret_cast<LPRECT>(call.lParam)))
+#define ON_WM_SIZING() \
+  PLATFORM_VOID_ENTRY(WM_SIZING, OnSizing(static_cast<UINT>(call.wParam), reinterpret_cast<LPRECT>(call.lParam)))
+#define ON_WM_ENTERSIZEMOVE() PLATFORM_VOID_ENTRY(WM_ENTERSIZEMOVE, OnEnterSizeMove())
+#define ON_WM_EXITSIZEMOVE() PLATFORM_VOID_ENTRY(WM_EXITSIZEMOVE, OnExitSizeMove())
+// ---- end move and size ----
 #define ON_WM_HSCROLL()                                                                             \
   PLATFORM_VOID_ENTRY(WM_HSCROLL, OnHScroll(LOWORD(call.wParam), HIWORD(call.wParam),               \
                                             reinterpret_cast<CScrollBar*>(PLATFORM_WND(call.lParam))))
