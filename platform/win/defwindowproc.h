@@ -16,9 +16,9 @@
 //   WM_WINDOWPOSCHANGED sends WM_MOVE when the client area moved and WM_SIZE when its size changed;
 //   WM_ACTIVATE gives an activated window the focus; WM_MOUSEACTIVATE asks a child's parent first, then
 //   answers MA_ACTIVATE; WM_SETCURSOR asks a child's parent first (a TRUE answer ends it), sets the class
-//   cursor over the client area (the arrow elsewhere) and beeps on a click for HTERROR; WM_MOUSEWHEEL and
-//   WM_CONTEXTMENU go up to a child's parent; WM_RBUTTONUP sends WM_CONTEXTMENU; WM_CANCELMODE releases a
-//   capture the window holds; WM_SETREDRAW turns drawing on and off; WM_PAINT validates (BeginPaint and
+//   cursor over the client area, the sizing arrows over sizing borders (the arrow elsewhere) and beeps on
+//   a click for HTERROR; WM_MOUSEWHEEL and WM_CONTEXTMENU go up to a child's parent; WM_RBUTTONUP sends
+//   WM_CONTEXTMENU; WM_CANCELMODE releases a capture the window holds; WM_SETREDRAW turns drawing on and off; WM_PAINT validates (BeginPaint and
 //   EndPaint); WM_ERASEBKGND fills with the class brush; WM_NCPAINT draws the frame; WM_NCACTIVATE redraws
 //   the caption and answers TRUE; WM_CTLCOLOR* answer the system brushes (and set the DC's colours);
 //   WM_GETMINMAXINFO gives the screen's limits; WM_QUERYUISTATE answers 0.
