@@ -132,26 +132,21 @@ FileStatus currentPosition(HANDLE file, std::int64_t& offset) {
   return FS_OK;
 }
 
-// One read or write of length bytes at offset under its transfer lock.
-FileStatus readOnce(std::int16_t slot, HANDLE file, std::int64_t offset, void* buffer, std::uint16_t length) {
-  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
-  TransferLock transfer(slot, file, {offset, length}, RangeLock::shared);
-  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
+// One read or write of length bytes at the file's position; an unchecked one goes without the file layer's lock
+// check (see Guard::updateLock).
+FileStatus readAtPosition(HANDLE file, void* buffer, std::uint16_t length, bool unchecked) {
   DWORD done = 0;
-  const BOOL read = transfer.unchecked() ? platform::readFileUnchecked(file, buffer, length, &done)
-                                         : ReadFile(file, buffer, length, &done, nullptr);
+  const BOOL read = unchecked ? platform::readFileUnchecked(file, buffer, length, &done)
+                              : ReadFile(file, buffer, length, &done, nullptr);
   if (!read) return mapWindowsError(GetLastError());
   return done < length ? FS_SHORT_READ : FS_OK;
 }
 
-FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const void* buffer,
-                     std::uint16_t length) {
-  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
-  TransferLock transfer(slot, file, {offset, length}, RangeLock::exclusive);
-  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
+FileStatus writeAtPosition(std::int16_t slot, HANDLE file, const void* buffer, std::uint16_t length,
+                           bool unchecked) {
   DWORD done = 0;
-  const BOOL written = transfer.unchecked() ? platform::writeFileUnchecked(file, buffer, length, &done)
-                                            : WriteFile(file, buffer, length, &done, nullptr);
+  const BOOL written = unchecked ? platform::writeFileUnchecked(file, buffer, length, &done)
+                                 : WriteFile(file, buffer, length, &done, nullptr);
   if (written) return FS_OK;
   DWORD error = GetLastError();
   if (error == ERROR_ACCESS_DENIED) {
@@ -159,6 +154,22 @@ FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const 
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return FS_READ_ONLY;
   }
   return mapWindowsError(error);
+}
+
+// One read or write of length bytes at offset under its transfer lock.
+FileStatus readOnce(std::int16_t slot, HANDLE file, std::int64_t offset, void* buffer, std::uint16_t length) {
+  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
+  TransferLock transfer(slot, file, {offset, length}, RangeLock::shared);
+  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
+  return readAtPosition(file, buffer, length, transfer.unchecked());
+}
+
+FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const void* buffer,
+                     std::uint16_t length) {
+  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
+  TransferLock transfer(slot, file, {offset, length}, RangeLock::exclusive);
+  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
+  return writeAtPosition(slot, file, buffer, length, transfer.unchecked());
 }
 
 // A transfer refused by another open file is repeated at once, readRetries times; then, yielding between
@@ -260,6 +271,53 @@ FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint1
     if (FileStatus status = currentPosition(file, offset); status != FS_OK) return status;
   }
   return withRetries([&] { return writeOnce(slot, file, offset, buffer, recordLength); });
+}
+
+RecordSpan::RecordSpan(std::int32_t recordNumber, std::int16_t slot) : recordNumber_(recordNumber), slot_(slot) {}
+
+RecordSpan::~RecordSpan() {
+  if (!held_) return;
+  if (HANDLE file = handleOf(slot_); file != nullptr) {
+    unlockRange(file, recordRange(recordNumber_, fileTable[slot_].recordLength));
+  }
+}
+
+FileStatus RecordSpan::transfer(const void* written, void* read) {
+  HANDLE file = handleOf(slot_);
+  if (file == nullptr) return FS_FILE_ERROR;
+  const ByteRange range = recordRange(recordNumber_, fileTable[slot_].recordLength);
+  const auto length = static_cast<std::uint16_t>(range.length);
+  if (FileStatus status = positionAt(file, range.start); status != FS_OK) return status;
+  const Guard guard = guardOf(slot_, range);
+  const bool takes = guard == Guard::shortLock && !held_;
+  if (takes) {
+    if (!lockRange(file, range, RangeLock::exclusive)) return mapWindowsError(GetLastError());
+    held_ = true;
+  }
+  const bool unchecked = guard == Guard::updateLock;
+  FileStatus status = read != nullptr ? readAtPosition(file, read, length, unchecked)
+                                      : writeAtPosition(slot_, file, written, length, unchecked);
+  if (status == FS_LOCKED && takes) {  // never kept across a refusal, which may lead to a wait
+    unlockRange(file, range);
+    held_ = false;
+  }
+  return status;
+}
+
+FileStatus RecordSpan::repeatRead(void* span) {
+  auto* self = static_cast<RecordSpan*>(span);
+  return withRetries([self] { return self->transfer(nullptr, self->readBuffer_); });
+}
+
+FileStatus RecordSpan::read(void* buffer, bool wait) {
+  if (handleOf(slot_) == nullptr) return FS_FILE_ERROR;
+  readBuffer_ = buffer;
+  return waitIfRefused(repeatRead(this), wait, "Locked File, Read is Queued", repeatRead, this);
+}
+
+FileStatus RecordSpan::write(const void* buffer) {
+  if (handleOf(slot_) == nullptr) return FS_FILE_ERROR;
+  return withRetries([&] { return transfer(buffer, nullptr); });
 }
 
 FileStatus lockRecord(std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot) {

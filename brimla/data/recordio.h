@@ -8,6 +8,7 @@
 // the length of the transfer a read takes a short shared lock on its range and a write a short exclusive
 // one, except where this open file already holds a record lock over the range; so a read never sees a
 // half-written record, a write never lands in a record held elsewhere, and readers never refuse each other.
+// A RecordSpan keeps one exclusive short lock over a record for a read and the write that follows it.
 // The nodes of a key file (kind 'K') while this open file holds its record 0 are the exception: record 0 is
 // the key file's update lock (keyfile.h), so no other workstation writes a node meanwhile and none locks
 // one; those transfers take no short lock and go without the file layer's lock check.
@@ -62,6 +63,39 @@ FileStatus readRecord(void* buffer, std::int32_t recordNumber, std::uint16_t rec
 // read-only attribute is set answers FS_READ_ONLY.
 FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint16_t recordLength,
                        std::int16_t slot);
+
+// One data record of the slot kept from other workstations' transfers from its first transfer here to the end
+// of the span, so that a read and the write that follows it (a delete reads the record whose keys it removes,
+// then marks it free) have no other workstation's transfer of the record between them. Unless this open file
+// holds a record lock over the record, which guards it as it is, the first transfer takes one exclusive short
+// lock over the record's bytes (record number x the slot's record length), and the span's end releases it;
+// other workstations' transfers and locks of the record meet it as they meet any transfer (refused, repeated,
+// then FS_LOCKED). The lock is never kept across a refusal: a refused read waits without it and takes it with
+// the read that ends the wait. Take it in the engine's lock order (record 0 of the data file first) and wait
+// for nothing else while it lasts. It is no lock-table entry: lockRecord and heldLockCount do not see it.
+// Threads: the thread that made it, one span per record at a time.
+class RecordSpan {
+ public:
+  RecordSpan(std::int32_t recordNumber, std::int16_t slot);
+  ~RecordSpan();
+  RecordSpan(const RecordSpan&) = delete;
+  RecordSpan& operator=(const RecordSpan&) = delete;
+
+  // Reads the record as readRecord does, with its answers and its wait.
+  FileStatus read(void* buffer, bool wait);
+  // Writes the record as writeRecord does, with its answers.
+  FileStatus write(const void* buffer);
+
+ private:
+  // One read (into read) or write (of written) at the record, taking the span's lock when it needs one.
+  FileStatus transfer(const void* written, void* read);
+  static FileStatus repeatRead(void* span);
+
+  std::int32_t recordNumber_;
+  std::int16_t slot_;
+  bool held_ = false;
+  void* readBuffer_ = nullptr;
+};
 
 // Locks a record for this process. A record this slot holds already only gains a count (at most 255; beyond,
 // FS_LOCK_TABLE_FULL). Refused by another open file: FS_LOCKED; no free lock-table entry: FS_LOCK_TABLE_FULL,

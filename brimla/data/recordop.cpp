@@ -133,8 +133,10 @@ class RecordOperation {
     return FS_OK;
   }
   FileStatus claimRecord(FileHeader& header, std::int32_t& recordNumber);
-  // Writes the record buffer with the deleted mark over its first six bytes; the buffer stays as it was.
-  FileStatus writeMarkedDeleted(std::int32_t recordNumber);
+  // Writes the record buffer through the span with the deleted mark over its first six bytes; the buffer stays
+  // as it was.
+  FileStatus writeMarkedDeleted(RecordSpan& span);
+  FileStatus readAndMarkDeleted(std::int32_t recordNumber, unsigned char* record, bool& wasFree);
   FileStatus keysOfRewrite(std::int32_t recordNumber, bool everyKey);
 
   std::int16_t recordSet_;
@@ -162,13 +164,25 @@ FileStatus RecordOperation::claimRecord(FileHeader& header, std::int32_t& record
   }
 }
 
-FileStatus RecordOperation::writeMarkedDeleted(std::int32_t recordNumber) {
+FileStatus RecordOperation::writeMarkedDeleted(RecordSpan& span) {
   unsigned char mark[freeMarkLength];
   std::memcpy(mark, buffer(), freeMarkLength);
   std::memset(buffer(), deletedByte, freeMarkLength);
-  FileStatus status = writeRecord(buffer(), recordNumber, length(), slot_);
+  FileStatus status = span.write(buffer());
   std::memcpy(buffer(), mark, freeMarkLength);
   return status;
+}
+
+// Reads the record into record and, when it is in use, brings it into the record buffer (it supplies the keys
+// to delete) and writes the deleted mark over it, with no other workstation's transfer of the record between
+// the read and the write. A free record leaves the buffer as it was.
+FileStatus RecordOperation::readAndMarkDeleted(std::int32_t recordNumber, unsigned char* record, bool& wasFree) {
+  RecordSpan span(recordNumber, slot_);
+  if (FileStatus status = span.read(record, true); status != FS_OK) return status;
+  wasFree = isFreeRecord(record);
+  if (wasFree) return FS_OK;
+  std::memcpy(buffer(), record, length());
+  return writeMarkedDeleted(span);
 }
 
 FileStatus RecordOperation::add(std::int32_t& recordNumber) {
@@ -186,7 +200,8 @@ FileStatus RecordOperation::add(std::int32_t& recordNumber) {
     return fileError(status, slot_);
   }
   if (FileStatus status = insertAllKeys(added, slot_); status != FS_OK) {  // taken back: free the record again
-    writeMarkedDeleted(added);
+    RecordSpan claimed(added, slot_);  // inside the claim's record lock: no lock of its own
+    writeMarkedDeleted(claimed);
     releaseBoth();
     return status;
   }
@@ -217,16 +232,13 @@ FileStatus RecordOperation::remove(std::int32_t recordNumber) {
     return hoverFileRecord(recordNumber, slot_, false) == FS_OK ? freeAlready() : failed(FS_SHORT_READ);
   }
   // The record is read once, under record 0, beside the record buffer: one free already leaves the buffer as
-  // it was and is answered at once; one in use comes into the buffer, which supplies the keys to delete.
+  // it was and is answered at once.
   WorkMemory<deleteReadInline> memory;
   unsigned char* record = memory.reserve(length());
   if (record == nullptr) return failed(FS_NO_MEMORY);
-  if (FileStatus status = readRecord(record, recordNumber, length(), slot_, true); status != FS_OK) {
-    return failed(status);
-  }
-  if (isFreeRecord(record)) return freeAlready();
-  std::memcpy(buffer(), record, length());
-  if (FileStatus status = writeMarkedDeleted(recordNumber); status != FS_OK) return failed(status);
+  bool wasFree = false;
+  if (FileStatus status = readAndMarkDeleted(recordNumber, record, wasFree); status != FS_OK) return failed(status);
+  if (wasFree) return freeAlready();
   unlockFileRecord(recordNumber, slot_);
   if (recordNumber == header.highWater) {
     --header.highWater;

@@ -102,6 +102,30 @@ class RecordOpTest : public EngineTest {
   std::vector<std::string> secondaryKeys() { return keysOf(path("JXPR0105.DAT")); }
   std::string stored(std::int32_t record) { return storedRecord(path("JXPR0103.DAT"), kLength, record); }
 
+  // The keys the records in use among 1 to capacity call for, each list in key order, as the records read.
+  struct IndexOfRecords {
+    std::vector<std::string> primary, secondary;
+    std::int32_t inUse = 0, highest = 0;
+  };
+  IndexOfRecords indexOfRecords(std::int32_t capacity) {
+    IndexOfRecords index;
+    for (std::int32_t record = 1; record <= capacity; ++record) {
+      if (hoverFileRecord(record, data, false) != FS_RECORD_USED) continue;
+      ++index.inUse;
+      index.highest = record;
+      EXPECT_EQ(recordOp(2, record, data, 'G'), FS_OK);
+      std::int32_t employee = 0;
+      char department[11];
+      getField(2, 1, &employee, data);
+      getField(2, 3, department, data);
+      index.primary.push_back(primaryKey(employee, record));
+      index.secondary.push_back(secondaryKey(department, employee, record));
+    }
+    std::sort(index.primary.begin(), index.primary.end());
+    std::sort(index.secondary.begin(), index.secondary.end());
+    return index;
+  }
+
   std::int16_t data = -1, primary = -1, secondary = -1;
   FileRequest requests[4] = {{3, 1, &data}, {4, 1, &primary}, {5, 1, &secondary}, {0, 0, nullptr}};
 };
@@ -286,6 +310,28 @@ TEST_F(RecordOpTest, DeletingAFreeRecordAnswers0AndChangesNothing) {
   EXPECT_TRUE(recentShownErrors().empty());
 }
 
+// A delete of a record this file holds locked takes no lock of its own over it, so its end leaves the record
+// lock in place; it gives back one count of it.
+TEST_F(RecordOpTest, ADeleteOfARecordHeldHereKeepsTheRecordLockLessOneCount) {
+  openSuite();
+  add(1, "a", "D");
+  add(2, "b", "D");
+  ASSERT_EQ(lockFileRecord(2, data, false), FS_OK);
+  ASSERT_EQ(lockFileRecord(2, data, false), FS_OK);
+  std::int32_t record = 2;
+  ASSERT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  EXPECT_EQ(heldLockCount(data, 2), 1);
+  EXPECT_EQ(stored(2).substr(0, 6), std::string(6, '\xFF'));
+  EXPECT_EQ(primaryKeys(), std::vector<std::string>{primaryKey(1, 1)});
+  testsupport::WorkstationClient other;
+  const std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
+  EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(2, kLength)),
+            "error " + std::to_string(ERROR_LOCK_VIOLATION))
+      << "still held here";
+  EXPECT_EQ(unlockFileRecord(2, data), FS_OK);
+  EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(2, kLength)), "ok");
+}
+
 TEST_F(RecordOpTest, ReadsFillTheBufferAndTheHoldCopies) {
   openSuite();
   add(7, "Grace", "LAB");
@@ -422,28 +468,87 @@ TEST_F(RecordOpTest, TwoWorkstationsAddingAndDeletingAtOnceKeepFileAndKeysInStep
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other workstation's operations failed";
 
-  std::vector<std::string> expectedPrimary, expectedSecondary;
-  std::int32_t inUse = 0, highest = 0;
-  for (std::int32_t record = 1; record <= 1000; ++record) {
-    if (hoverFileRecord(record, data, false) != FS_RECORD_USED) continue;
-    ++inUse;
-    highest = record;
-    ASSERT_EQ(recordOp(2, record, data, 'G'), FS_OK);
-    std::int32_t employee = 0;
-    char department[11];
-    getField(2, 1, &employee, data);
-    getField(2, 3, department, data);
-    expectedPrimary.push_back(primaryKey(employee, record));
-    expectedSecondary.push_back(secondaryKey(department, employee, record));
-  }
-  std::sort(expectedPrimary.begin(), expectedPrimary.end());
-  std::sort(expectedSecondary.begin(), expectedSecondary.end());
+  IndexOfRecords index = indexOfRecords(1000);
   FileHeader h = header();
-  EXPECT_GT(inUse, 0);
-  EXPECT_EQ(h.activeCount, inUse);
-  EXPECT_EQ(h.highWater, highest);
-  EXPECT_EQ(primaryKeys(), expectedPrimary);
-  EXPECT_EQ(secondaryKeys(), expectedSecondary);
+  EXPECT_GT(index.inUse, 0);
+  EXPECT_EQ(h.activeCount, index.inUse);
+  EXPECT_EQ(h.highWater, index.highest);
+  EXPECT_EQ(primaryKeys(), index.primary);
+  EXPECT_EQ(secondaryKeys(), index.secondary);
+}
+
+// Another workstation's rewrite of record 1 (department SALES to ADMIN) tried while a delete of the record
+// holds it from its read to its delete mark. The other process holds the record at first, so the delete's
+// read waits; the wait lets the other go, ends with the delete's read and, before the delete goes on, tries
+// the rewrite from the other process and from a second open file, which also changes its key as a rewrite
+// does once its write has landed.
+struct RewriteDuringDelete {
+  testsupport::WorkstationClient* other = nullptr;
+  std::string otherFile;         // the other process's id of the data file
+  std::int16_t secondFile = -1;  // a second open file of the data file in this process
+  std::int16_t secondaryKeys = -1;
+  std::string rewritten;  // record 1 as the rewrite writes it
+  int waits = 0;
+  std::string otherAnswer;
+  FileStatus secondAnswer = FS_OK;
+};
+RewriteDuringDelete* rewriteDuringDelete = nullptr;
+
+std::string otherWrite(const RewriteDuringDelete& probe) {
+  return "write " + probe.otherFile + " " + std::to_string(kLength) + " " + testsupport::toHex(probe.rewritten);
+}
+
+FileStatus rewriteOnceTheDeleteHasRead(const LockWaitRequest& request) {
+  RewriteDuringDelete& probe = *rewriteDuringDelete;
+  if (++probe.waits > 1) return retryWhileLocked(request);
+  EXPECT_EQ(probe.other->send("unlock " + probe.otherFile + " " + enginetest::recordRange(1, kLength)), "ok");
+  FileStatus read = request.attempt(request.context);
+  EXPECT_EQ(read, FS_OK) << "the wait ends with the delete's read";
+  probe.otherAnswer = probe.other->send(otherWrite(probe));
+  probe.secondAnswer = writeRecord(probe.rewritten.data(), 1, kLength, probe.secondFile);
+  if (probe.secondAnswer == FS_OK) {  // the rest of the rewrite: its department key
+    unsigned char key[64];
+    std::string was = secondaryKey("SALES", 1, 1), now = secondaryKey("ADMIN", 1, 1);
+    std::memcpy(key, was.data(), was.size());
+    EXPECT_EQ(deleteKey(key, probe.secondaryKeys), FS_OK);
+    std::memcpy(key, now.data(), now.size());
+    EXPECT_EQ(insertKey(key, probe.secondaryKeys), FS_OK);
+  }
+  return read;
+}
+
+TEST_F(RecordOpTest, ARewriteFromElsewhereLandsOnlyAfterTheDeleteOfItsRecord) {
+  openSuite();
+  add(1, "Ada", "SALES");
+  add(2, "Bob", "SALES");
+  testsupport::WorkstationClient other;
+  RewriteDuringDelete probe;
+  probe.other = &other;
+  probe.otherFile = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
+  probe.secondFile = enginetest::openOrFail(path("JXPR0103.DAT"), 1);
+  probe.secondaryKeys = secondary;
+  probe.rewritten = stored(1).replace(24, 10, suitegen::padded("ADMIN", 10));
+  ASSERT_EQ(other.send("lock " + probe.otherFile + " " + enginetest::recordRange(1, kLength)), "ok");
+  rewriteDuringDelete = &probe;
+  setLockWaitHook(rewriteOnceTheDeleteHasRead);
+
+  std::int32_t record = 1;
+  EXPECT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  setLockWaitHook(nullptr);
+  rewriteDuringDelete = nullptr;
+  EXPECT_EQ(probe.waits, 1);
+  EXPECT_EQ(probe.otherAnswer, "error " + std::to_string(ERROR_LOCK_VIOLATION)) << "the other process is refused";
+  EXPECT_EQ(probe.secondAnswer, FS_LOCKED) << "so is a second open file";
+  EXPECT_EQ(stored(1).substr(0, 6), std::string(6, '\xFF'));
+  EXPECT_EQ(stored(1).substr(24, 10), suitegen::padded("SALES", 10)) << "nothing landed between read and mark";
+  IndexOfRecords index = indexOfRecords(20);
+  EXPECT_EQ(index.inUse, 1);
+  EXPECT_EQ(primaryKeys(), index.primary);
+  EXPECT_EQ(secondaryKeys(), index.secondary) << "the keys are those of the records in use";
+  EXPECT_TRUE(recentShownErrors().empty());
+
+  EXPECT_EQ(other.send(otherWrite(probe)), "ok") << "the rewrite lands once the delete is done";
+  EXPECT_EQ(stored(1), probe.rewritten);
 }
 
 }  // namespace
