@@ -310,13 +310,11 @@ FileStatus RecordSpan::repeatRead(void* span) {
 }
 
 FileStatus RecordSpan::read(void* buffer, bool wait) {
-  if (handleOf(slot_) == nullptr) return FS_FILE_ERROR;
   readBuffer_ = buffer;
   return waitIfRefused(repeatRead(this), wait, "Locked File, Read is Queued", repeatRead, this);
 }
 
 FileStatus RecordSpan::write(const void* buffer) {
-  if (handleOf(slot_) == nullptr) return FS_FILE_ERROR;
   return withRetries([&] { return transfer(buffer, nullptr); });
 }
 

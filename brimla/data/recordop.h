@@ -12,8 +12,10 @@
 //
 // Record 0 of the data file is its update lock: adds and deletes of all workstations pass it one at a time, and
 // the file header (next-free hint, active count, high-water mark) is kept right under it. Key files are kept in
-// step through updateKeys. An add whose keys cannot all be inserted takes back the keys it inserted and frees
-// the record again, leaving header, data and keys as they were. A full file shows file error 31, through which
+// step through updateKeys. A delete holds its record against other workstations' transfers from its read (which
+// supplies the keys it removes) to its delete mark (RecordSpan, recordio.h), so a rewrite from elsewhere lands
+// before or after it, never between. An add whose keys cannot all be inserted takes back the keys it inserted
+// and frees the record again, leaving header, data and keys as they were. A full file shows file error 31, through which
 // the user may enlarge the file (errorhooks.h), and tries once more; then message 660 and FS_FILE_FULL.
 // Failures are shown through showFileError (routine 58, the file's name) and answered. A record number below 1
 // (record set 2) or other than 0 (record set 1), or above the capacity for D, P and p, is file error 5. An add
