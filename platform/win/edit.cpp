@@ -1243,15 +1243,26 @@ class Editor {
     from = std::clamp(from - l.start, 0, l.length);
     to = std::clamp(to - l.start, 0, l.length);
     if (!showSelection) from = to = 0;
-    drawPiece(dc, shown, x, left, top, 0, from);
+    const auto [first, last] = shownRange(dc, x, left, l.length);
+    drawPiece(dc, shown, x, left, top, first, std::min(from, last));
     if (from < to) {
       RECT band{left + x[static_cast<std::size_t>(from)], top, left + x[static_cast<std::size_t>(to)], top + lineHeight_};
       FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
       const COLORREF previous = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-      drawPiece(dc, shown, x, left, top, from, to);
+      drawPiece(dc, shown, x, left, top, std::max(from, first), std::min(to, last));
       SetTextColor(dc, previous);
     }
-    drawPiece(dc, shown, x, left, top, to, l.length);
+    drawPiece(dc, shown, x, left, top, std::max(to, first), last);
+  }
+  // The characters [first, last) of a line that reach into the part of the DC that shows; x holds each
+  // character's start and, last, the line's end.
+  static std::pair<int, int> shownRange(HDC dc, const std::vector<int>& x, int left, int length) {
+    RECT clip;
+    if (GetClipBox(dc, &clip) == ERROR) return {0, length};
+    const auto end = x.begin() + length + 1;
+    const int first = static_cast<int>(std::upper_bound(x.begin(), end, clip.left - left) - x.begin()) - 1;
+    const int last = static_cast<int>(std::lower_bound(x.begin(), end, clip.right - left) - x.begin());
+    return {std::clamp(first, 0, length), std::clamp(last, 0, length)};
   }
   // Draws shown[from, to) in runs between tabs.
   static void drawPiece(HDC dc, const std::string& shown, const std::vector<int>& x, int left, int top, int from, int to) {
