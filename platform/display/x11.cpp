@@ -80,22 +80,14 @@ UINT namedVirtualKey(KeySym keysym) {
 
 // The Windows-1252 byte a keysym types, 0 when none.
 BYTE characterOf(KeySym keysym) {
-  if (keysym >= 0x20 && keysym <= 0x7E) return static_cast<BYTE>(keysym);
-  std::string utf8;
-  if (keysym >= 0xA0 && keysym <= 0xFF) {
-    utf8 = platform::cp1252ToUtf8(std::string(1, static_cast<char>(keysym)));  // Latin-1 = 1252 there
-  } else if ((keysym & 0xFF000000) == 0x01000000) {
-    unsigned code = static_cast<unsigned>(keysym & 0x00FFFFFF);  // a Unicode keysym
-    if (code < 0x800) {
-      utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
-    } else if (code < 0x10000) {
-      utf8 = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (code & 0x3F))};
-    }
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) {
+    return static_cast<BYTE>(keysym);  // ASCII and Latin-1, the same bytes in Windows-1252
   }
-  if (utf8.empty()) return 0;
-  std::string text = platform::utf8ToCp1252(utf8);
-  return text.size() == 1 && text[0] != '?' ? static_cast<BYTE>(text[0]) : 0;
+  if ((keysym & 0xFF000000) != 0x01000000) return 0;
+  const unsigned code = static_cast<unsigned>(keysym & 0x00FFFFFF);  // a Unicode keysym
+  if (code >= 0x10000) return 0;
+  const std::string text = platform::utf16ToCp1252(std::u16string(1, static_cast<char16_t>(code)));
+  return text.size() == 1 && text[0] != platform::cp1252Replacement ? static_cast<BYTE>(text[0]) : 0;
 }
 
 // ---- what the event thread delivers once it has let its locks go ----
@@ -510,7 +502,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     std::string text = cp1252;
     for (char& c : text) {
       auto byte = static_cast<unsigned char>(c);
-      if (byte >= 0x80 && byte <= 0x9F) c = '?';
+      if (byte >= 0x80 && byte <= 0x9F) c = platform::cp1252Replacement;
     }
     return text;
   }
