@@ -127,8 +127,6 @@ TEST_F(Paint, AWindowHiddenBeforeItPaintedLeavesNothingToPaint) {
   SetWindowPos(tip, nullptr, 0, 0, 90, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);  // now due to paint
   SetWindowPos(tip, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
   EXPECT_TRUE(platform::testinput::waitUntilIdle());  // no paint is owed by a hidden window
-  RECT update;
-  EXPECT_TRUE(GetUpdateRect(tip, &update, FALSE) == FALSE || IsRectEmpty(&update) || !IsWindowVisible(tip));
 }
 
 TEST_F(Paint, AWindowDcIsClippedToWhatShowsOfTheWindow) {
