@@ -6,7 +6,7 @@
 #include <string>
 
 #include "brimla/data/amounts.h"
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/texthelpers.h"
 #include "platform/core/cformat.h"
 
@@ -110,6 +110,12 @@ void emptyField(const FieldDescriptor& field, unsigned char* bytes) {
   std::memset(bytes, field.type == 'T' ? ' ' : 0, field.length);
 }
 
+// A slot whose fields have no record buffer to live in: a key file, whose field table only names the data
+// file's fields.
+bool lacksRecordBlock(std::int16_t slot) {
+  return isValidSlot(slot) && fileTable[slot].fieldTable != nullptr && fileTable[slot].recordBlock == nullptr;
+}
+
 bool holdsKeyCopy(const FieldDescriptor& field) {
   return field.hold != nullptr && (field.keyFlag == 'N' || field.keyFlag == 'Y' || field.keyFlag == 'P');
 }
@@ -148,6 +154,7 @@ FieldDescriptor* findField(std::int16_t recordSet, std::int16_t fieldNumber, std
 }
 
 FileStatus getField(std::int16_t recordSet, std::int16_t fieldNumber, void* destination, std::int16_t slot) {
+  if (lacksRecordBlock(slot)) return FS_FILE_ERROR;
   FieldDescriptor* field = findField(recordSet, fieldNumber, slot);
   if (field == nullptr) return missingField(51, recordSet, fieldNumber, slot);
   if (field->length < storedWidth(field->type)) return FS_FILE_ERROR;
@@ -180,6 +187,7 @@ FileStatus getField(std::int16_t recordSet, std::int16_t fieldNumber, void* dest
 }
 
 FileStatus putField(std::int16_t recordSet, std::int16_t fieldNumber, const void* value, std::int16_t slot) {
+  if (lacksRecordBlock(slot)) return FS_FILE_ERROR;
   FieldDescriptor* field = findField(recordSet, fieldNumber, slot);
   if (field == nullptr) return missingField(70, recordSet, fieldNumber, slot);
   if (field->length < storedWidth(field->type)) return FS_FILE_ERROR;
@@ -194,6 +202,7 @@ FileStatus putField(std::int16_t recordSet, std::int16_t fieldNumber, const void
 }
 
 FileStatus clearRecord(std::int16_t recordSet, std::int16_t slot) {
+  if (lacksRecordBlock(slot)) return FS_FILE_ERROR;
   FieldDescriptor* field = findField(recordSet, 0, slot);
   if (field == nullptr) {
     showError(13, FS_NO_RECORD_SET, "", 0, 0);

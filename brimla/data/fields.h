@@ -11,7 +11,8 @@
 // Putting a secondary-key segment marks whether it changed since the record was read ('N' / 'Y'), comparing the
 // stored form with its hold copy; that tells a rewrite which key files to update (recordop.h).
 //
-// Failures: an unknown field shows message 35 and answers FS_NO_FIELD; an empty record set FS_NO_RECORD_SET;
+// Failures: a slot whose field table has no record block (a key file) answers FS_FILE_ERROR, showing nothing;
+// an unknown field shows message 35 and answers FS_NO_FIELD; an empty record set FS_NO_RECORD_SET;
 // a value outside its field's range (F, I, L) or a text that is not a number answers FS_BAD_NUMBER. A failed
 // put leaves the record buffer untouched.
 //

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/filestatus.h"
 #include "platform/core/cfilefind.h"
 

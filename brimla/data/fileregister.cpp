@@ -8,7 +8,7 @@
 
 #include "brimla/data/configlookup.h"
 #include "brimla/data/datapath.h"
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
 #include "platform/core/cformat.h"
@@ -209,6 +209,7 @@ FileStatus loadFileDefinition(const RegisterFile& reg, std::int32_t at, const un
   entry.recordLength = loadBig16(record + definition::recordLength);
   entry.kind = static_cast<char>(record[definition::kind]);
   entry.pathNumber = record[definition::pathNumber];
+  if (entry.kind != 'M' && entry.kind != 'K') return FS_FILE_ERROR;
   if (fieldCount < 0 || holdLength < 0 || entry.recordLength < fileHeaderSize) return FS_FILE_ERROR;
   entry.fieldTable.reset(new (std::nothrow) FieldDescriptor[static_cast<std::size_t>(fieldCount) + 1]);
   if (entry.fieldTable == nullptr) {
@@ -239,13 +240,33 @@ FileStatus loadFileDefinition(const RegisterFile& reg, std::int32_t at, const un
   return FS_OK;
 }
 
+// The definition record of a file number into record: its record number, 0 when there is none (after showing
+// notFoundMessage, routine 102; 0 shows nothing), or a negated read status.
+std::int32_t searchDefinition(const RegisterFile& reg, unsigned char fileNumber, unsigned char* record,
+                              std::int16_t notFoundMessage) {
+  const unsigned char key[2] = {fileNumber, 0};
+  return searchSortedFile(registerFirstDefinition, reg.highWater(), key, 2, record, registerRecordLength, 0,
+                          reg.slot(), routineFileSet, notFoundMessage);
+}
+
+// Every key file that a data file's list names is defined, as a key file (kind 'K').
+FileStatus checkKeyFileList(const RegisterFile& reg, const WorkEntry& entry) {
+  for (const KeyFileRef& key : entry.keyFiles) {
+    if (key.fileNumber == 0 || key.fileNumber == 255) break;
+    unsigned char record[registerRecordLength];
+    const std::int32_t found = searchDefinition(reg, key.fileNumber, record, 0);
+    if (found < 0) return static_cast<FileStatus>(-found);
+    if (found == 0 || record[definition::kind] != 'K') return FS_FILE_ERROR;
+  }
+  return FS_OK;
+}
+
 FileStatus findDefinition(const RegisterFile& reg, WorkEntry& entry) {
   unsigned char record[registerRecordLength];
-  const unsigned char key[2] = {entry.fileNumber, 0};
-  std::int32_t found = searchSortedFile(registerFirstDefinition, reg.highWater(), key, 2, record,
-                                        registerRecordLength, 0, reg.slot(), routineFileSet, FS_NOT_REGISTERED);
+  std::int32_t found = searchDefinition(reg, entry.fileNumber, record, FS_NOT_REGISTERED);
   if (found < 1) return found < 0 ? static_cast<FileStatus>(-found) : FS_NOT_REGISTERED;
-  return loadFileDefinition(reg, found, record, entry);
+  if (FileStatus status = loadFileDefinition(reg, found, record, entry); status != FS_OK) return status;
+  return entry.kind == 'M' ? checkKeyFileList(reg, entry) : FS_OK;
 }
 
 // Waits while another workstation updates the key file (it holds record 0 meanwhile).

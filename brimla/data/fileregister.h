@@ -6,7 +6,9 @@
 // hands openFileSet a request list ending with file number 0; each file is opened into the open-file table with
 // its field table and record block, key files are checked for damage, and the slots are written into the
 // caller's variables. Files already open for the same module and company are shared (their use count rises);
-// closeFileList releases a set again, endfio closes every file at the end of the session.
+// closeFileList releases a set again, endfio closes every file at the end of the session. A definition of a
+// kind other than 'M' or 'K', or a data file whose key-file list names a file the register does not define
+// as kind 'K', fails the set with FS_FILE_ERROR (definition stage: the register's name).
 //
 // Threads: runs on the calling thread; the open-file table is not guarded (filetable.h).
 #pragma once

@@ -23,6 +23,14 @@ RecordLockHold::RecordLockHold(std::int16_t slot, std::int32_t recordNumber, std
 
 RecordLockHold::~RecordLockHold() { release(); }
 
+RecordLockHold RecordLockHold::adopt(std::int16_t slot, std::int32_t recordNumber) {
+  RecordLockHold hold;
+  hold.slot_ = slot;
+  hold.recordNumber_ = recordNumber;
+  hold.held_ = true;
+  return hold;
+}
+
 RecordLockHold::RecordLockHold(RecordLockHold&& other) noexcept
     : slot_(other.slot_), recordNumber_(other.recordNumber_), recordLength_(other.recordLength_), status_(other.status_),
       held_(std::exchange(other.held_, false)) {}

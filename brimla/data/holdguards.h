@@ -21,6 +21,8 @@ enum class LockWaiting { refuse, wait };
 
 class RecordLockHold {
  public:
+  // Holds nothing.
+  RecordLockHold() = default;
   // Locks the record with the slot's record length; with the wait flag a refusal waits (lockFileRecord).
   RecordLockHold(std::int16_t slot, std::int32_t recordNumber, LockWaiting waiting = LockWaiting::refuse);
   // The same with a record length of the caller's, for a file opened without the register (lockRecordWait).
@@ -33,10 +35,17 @@ class RecordLockHold {
   RecordLockHold& operator=(const RecordLockHold&) = delete;
 
   bool isHeld() const { return held_; }
+  std::int32_t recordNumber() const { return recordNumber_; }
   // FS_OK while held (or after release); otherwise the lock's failure.
   FileStatus status() const { return status_; }
   // Gives the count back now; answers the unlock's status (FS_OK when nothing was held).
   FileStatus release();
+
+  // A hold over one count of a lock that this process took already (findFreeRecord answers its record
+  // locked): the hold gives that count back when it goes.
+  static RecordLockHold adopt(std::int16_t slot, std::int32_t recordNumber);
+  // The count stays taken and passes to the caller, who gives it back; the hold forgets it.
+  void handOver() { held_ = false; }
 
  private:
   std::int16_t slot_ = -1;

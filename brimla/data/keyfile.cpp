@@ -4,10 +4,11 @@
 #include <cstring>
 #include <limits>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
+#include "brimla/data/workmemory.h"
 #include "platform/core/thread.h"
 
 IndexHeader IndexHeader::fromBytes(const unsigned char* bytes) {

@@ -21,8 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 #include "brimla/data/filestatus.h"
 #include "brimla/data/filetable.h"
@@ -91,27 +89,6 @@ class IndexLock {
 // The key length the slot's field table gives: the lengths of its record-set-1 fields plus the record number;
 // 0 when the slot has no such fields.
 int registeredKeyLength(std::int16_t keySlot);
-
-// The work memory of one key-file operation: inside the object when it fits in inlineBytes, otherwise on the
-// heap. Owned by the operation; it goes with it.
-template <std::size_t inlineBytes>
-class WorkMemory {
- public:
-  WorkMemory() = default;
-  WorkMemory(const WorkMemory&) = delete;
-  WorkMemory& operator=(const WorkMemory&) = delete;
-
-  // bytes of memory, or null when they cannot be had; a later call gives up the earlier memory.
-  unsigned char* reserve(std::size_t bytes) {
-    if (bytes <= inlineBytes) return inline_;
-    heap_.reset(new (std::nothrow) unsigned char[bytes]);
-    return heap_.get();
-  }
-
- private:
-  alignas(std::max_align_t) unsigned char inline_[inlineBytes];
-  std::unique_ptr<unsigned char[]> heap_;
-};
 
 // A view of one node in a caller's buffer (record length bytes or more); the view never owns the bytes.
 // Indexes are not checked: keys 1 to count, children 0 to count.

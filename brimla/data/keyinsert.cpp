@@ -1,11 +1,13 @@
 #include "brimla/data/keyinsert.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/keyfile.h"
 #include "brimla/data/recordio.h"
+#include "brimla/data/workmemory.h"
 
 namespace {
 
@@ -189,7 +191,8 @@ class IndexUpdate {
   FileStatus writeNode(WorkNode& node);
   // Fills the node with 0xFF and writes it; the header counts one node less.
   FileStatus releaseNode(WorkNode& node);
-  // A free node's number, or -1: from the next-free hint up to the capacity, then from 1.
+  // A free node's number, or -1: from the next-free hint up to the capacity, then from 1; neither leg goes past
+  // the file's last whole record.
   std::int32_t newIndexNode();
   // The two work nodes other than `node`.
   WorkNode& other(const WorkNode& node, int which);
@@ -296,14 +299,17 @@ FileStatus IndexUpdate::releaseNode(WorkNode& node) {
 
 std::int32_t IndexUpdate::newIndexNode() {
   if (header_.activeCount >= header_.capacity) return -1;
+  std::int64_t lastWhole = 0;  // a capacity beyond the file's end is scanned no further than the file goes
+  if (lastWholeRecord(slot_, lastWhole) != FS_OK) return -1;
+  const std::int64_t last = std::min<std::int64_t>(header_.capacity, lastWhole);
   std::int32_t start = header_.nextFree;
   if (start < 1 || start > header_.capacity) start = 1;
-  for (std::int64_t number = start; number <= header_.capacity; ++number) {
+  for (std::int64_t number = start; number <= last; ++number) {
     if (hoverRecord(static_cast<std::int32_t>(number), recordLength_, slot_, true) == FS_OK) {
       return static_cast<std::int32_t>(number);
     }
   }
-  for (std::int32_t number = 1; number < start; ++number) {
+  for (std::int32_t number = 1; number < start && number <= last; ++number) {
     if (hoverRecord(number, recordLength_, slot_, true) == FS_OK) return number;
   }
   return -1;

@@ -23,7 +23,8 @@
 
 // Inserts the key (the key file's key length of bytes) into the key file. A key that is there already
 // changes nothing. Answers FS_OK; FS_INDEX_DAMAGED for a file flagged damaged (left as it is) or an
-// inconsistent header; FS_FILE_FULL when no free node is left; a read or write status. A header or record-0
+// inconsistent header; FS_FILE_FULL when no free node is left (nodes are sought up to the capacity, but never
+// past the file's last whole record); a read or write status. A header or record-0
 // lock that cannot be had is shown (routine 2, empty text) and showError's answer is answered; no memory
 // for the work buffers shows message 26 (routine 2) and answers FS_NO_MEMORY.
 FileStatus insertKey(const unsigned char* key, std::int16_t keySlot);

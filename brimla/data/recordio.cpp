@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/lockwait.h"
 #include "brimla/data/recordop.h"
 #include "platform/core/fileapi.h"
@@ -388,6 +388,16 @@ FileStatus readFileHeader(FileHeader& header, std::int16_t slot) {
   return status;
 }
 
+FileStatus peekFileHeader(FileHeader& header, std::int16_t slot) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr) return FS_FILE_ERROR;
+  unsigned char bytes[fileHeaderSize];
+  if (FileStatus status = positionAt(file, 0); status != FS_OK) return status;
+  FileStatus status = readAtPosition(file, bytes, fileHeaderSize, true);
+  if (status == FS_OK) header = FileHeader::fromBytes(bytes);
+  return status;
+}
+
 FileStatus saveFileHeader(const FileHeader& header, std::int16_t slot) {
   unsigned char bytes[fileHeaderSize];
   header.toBytes(bytes);
@@ -398,6 +408,15 @@ FileStatus writeFileHeader(const FileHeader& header, std::int16_t slot) {
   FileStatus status = saveFileHeader(header, slot);
   unlockFileRecord(0, slot);
   if (status != FS_OK) return showFileError(status, slot);
+  return FS_OK;
+}
+
+FileStatus lastWholeRecord(std::int16_t slot, std::int64_t& recordNumber) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr || fileTable[slot].recordLength == 0) return FS_FILE_ERROR;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) return mapWindowsError(GetLastError());
+  recordNumber = size.QuadPart / fileTable[slot].recordLength - 1;
   return FS_OK;
 }
 

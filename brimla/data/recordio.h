@@ -123,11 +123,19 @@ FileStatus hoverFileRecord(std::int32_t recordNumber, std::int16_t slot, bool wa
 
 // Reads the 16-byte header of record 0 without waiting.
 FileStatus readFileHeader(FileHeader& header, std::int16_t slot);
+// Reads it with no short lock and without the lock check, so that it answers while another workstation holds
+// record 0 for an add or delete: for the capacity, which only a file's growth changes; the counts may be
+// those of an add or delete under way.
+FileStatus peekFileHeader(FileHeader& header, std::int16_t slot);
 // Writes the header and then gives back one count of this process's lock on record 0, also after a failed
 // write; a failed write is shown as a file error of the slot (showFileError) and its answer is answered.
 FileStatus writeFileHeader(const FileHeader& header, std::int16_t slot);
 // Writes the header without touching the lock and without a message.
 FileStatus saveFileHeader(const FileHeader& header, std::int16_t slot);
+
+// The number of the file's last whole record of the slot's record length (-1 when the file is shorter than
+// one record), or the failure of asking the file's length.
+FileStatus lastWholeRecord(std::int16_t slot, std::int64_t& recordNumber);
 
 // Fills the slot's record buffer with 0xFF, the deleted-record pattern.
 void fillRecordBuffer(std::int16_t slot);

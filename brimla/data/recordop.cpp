@@ -5,11 +5,13 @@
 #include <cstring>
 #include <limits>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/fields.h"
+#include "brimla/data/holdguards.h"
 #include "brimla/data/keyfile.h"
 #include "brimla/data/keyinsert.h"
 #include "brimla/data/recordio.h"
+#include "brimla/data/workmemory.h"
 
 namespace {
 
@@ -35,10 +37,46 @@ FileStatus fileError(FileStatus status, std::int16_t slot) {
   return status;
 }
 
-// Capacities whose records cannot all be numbered in 32 bits (with the end mark behind them) are refused.
-bool usableCapacity(const FileHeader& header) {
-  return header.capacity >= 1 && header.capacity < std::numeric_limits<std::int32_t>::max() - 1;
+// Whether an add or delete may compute with the header's counts: a capacity from 0 (a full file) up to the
+// last that leaves the end mark a 32-bit number, an active count and a high-water mark from 0 to the capacity.
+// The next-free hint only says where the search starts (one outside 1 to the capacity starts at 1), so it is
+// never a sign of damage.
+bool soundCounts(const FileHeader& header) {
+  if (header.capacity < 0 || header.capacity >= std::numeric_limits<std::int32_t>::max() - 1) return false;
+  return header.activeCount >= 0 && header.activeCount <= header.capacity && header.highWater >= 0 &&
+         header.highWater <= header.capacity;
 }
+
+// Record 0 of a data file, its update lock, held for one add or delete, with the header as read under it.
+// The lock goes when the hold does (or at release); the header is written without letting it go.
+class HeaderHold {
+ public:
+  explicit HeaderHold(std::int16_t slot) : slot_(slot) {}
+
+  // Locks record 0, waiting, and reads the header. A failure, or counts that are not sound (FS_FILE_ERROR),
+  // is shown as file error and leaves record 0 free.
+  FileStatus acquire() {
+    lock_ = RecordLockHold(slot_, 0, LockWaiting::wait);
+    if (!lock_.isHeld()) return fileError(lock_.status(), slot_);
+    FileStatus status = readFileHeader(header, slot_);
+    if (status == FS_OK && !soundCounts(header)) status = FS_FILE_ERROR;
+    if (status == FS_OK) return FS_OK;
+    lock_.release();
+    return fileError(status, slot_);
+  }
+  // Writes the header; a failure is shown as file error and showFileError's answer is answered.
+  FileStatus save() const {
+    FileStatus status = saveFileHeader(header, slot_);
+    return status == FS_OK ? FS_OK : showFileError(status, slot_);
+  }
+  void release() { lock_.release(); }
+
+  FileHeader header;
+
+ private:
+  std::int16_t slot_;
+  RecordLockHold lock_;
+};
 
 bool namesKeyFile(const KeyFileRef& key) { return key.fileNumber != 0 && key.fileNumber != 255; }
 bool isIndexKind(const KeyFileRef& key) { return key.kind == 'P' || key.kind == 'S'; }
@@ -121,18 +159,7 @@ class RecordOperation {
   std::uint16_t length() const { return entry().recordLength; }
   bool hasFields() const { return findField(recordSet_, 0, slot_) != nullptr; }
 
-  // Locks record 0 (waiting) and reads the header; on failure record 0 is free again.
-  FileStatus lockHeader(FileHeader& header) {
-    if (FileStatus status = lockFileRecord(0, slot_, true); status != FS_OK) return fileError(status, slot_);
-    FileStatus status = readFileHeader(header, slot_);
-    if (status == FS_OK && !usableCapacity(header)) status = FS_FILE_ERROR;
-    if (status != FS_OK) {
-      unlockFileRecord(0, slot_);
-      return fileError(status, slot_);
-    }
-    return FS_OK;
-  }
-  FileStatus claimRecord(FileHeader& header, std::int32_t& recordNumber);
+  FileStatus claimRecord(HeaderHold& header, RecordLockHold& claim);
   // Writes the record buffer through the span with the deleted mark over its first six bytes; the buffer stays
   // as it was.
   FileStatus writeMarkedDeleted(RecordSpan& span);
@@ -143,19 +170,22 @@ class RecordOperation {
   std::int16_t slot_;
 };
 
-// Steps 1 to 3 of an add: record 0 and a free record locked, with the header read; a full file is offered for
-// enlarging once.
-FileStatus RecordOperation::claimRecord(FileHeader& header, std::int32_t& recordNumber) {
+// Steps 1 to 3 of an add: record 0 held with the header read, and a free record claimed; a full file is
+// offered for enlarging once. On failure neither is held.
+FileStatus RecordOperation::claimRecord(HeaderHold& header, RecordLockHold& claim) {
   for (int round = 0;; ++round) {
-    if (FileStatus status = lockHeader(header); status != FS_OK) return status;
-    if (header.activeCount < header.capacity) {
-      recordNumber = findFreeRecord(header, slot_);
-      if (recordNumber > 0) return FS_OK;
-      unlockFileRecord(0, slot_);
-      if (recordNumber == -FS_FILE_FULL) showError(0, MSG_ADD_FAILED, "", 0, 0);
-      return static_cast<FileStatus>(-recordNumber);
+    if (FileStatus status = header.acquire(); status != FS_OK) return status;
+    if (header.header.activeCount < header.header.capacity) {
+      const std::int32_t found = findFreeRecord(header.header, slot_);
+      if (found > 0) {
+        claim = RecordLockHold::adopt(slot_, found);
+        return FS_OK;
+      }
+      header.release();
+      if (found == -FS_FILE_FULL) showError(0, MSG_ADD_FAILED, "", 0, 0);
+      return static_cast<FileStatus>(-found);
     }
-    unlockFileRecord(0, slot_);
+    header.release();
     std::int16_t answer = showFileError(FS_FILE_FULL, slot_);
     clearErrorRepeatText();
     if (round == 0 && answer != 0) continue;
@@ -188,28 +218,27 @@ FileStatus RecordOperation::readAndMarkDeleted(std::int32_t recordNumber, unsign
 FileStatus RecordOperation::add(std::int32_t& recordNumber) {
   if (!hasFields()) return fileError(FS_NO_FIELD, slot_);
   if (isFreeRecord(buffer())) return fileError(FS_FILE_ERROR, slot_);  // it would read back as free
-  FileHeader header;
-  std::int32_t added = 0;
-  if (FileStatus status = claimRecord(header, added); status != FS_OK) return status;
-  auto releaseBoth = [&] {
-    unlockFileRecord(added, slot_);
-    unlockFileRecord(0, slot_);
-  };
+  HeaderHold header(slot_);
+  RecordLockHold claim;  // goes before record 0 on every way out
+  if (FileStatus status = claimRecord(header, claim); status != FS_OK) return status;
+  const std::int32_t added = claim.recordNumber();
   if (FileStatus status = writeRecord(buffer(), added, length(), slot_); status != FS_OK) {
-    releaseBoth();
+    claim.release();
+    header.release();
     return fileError(status, slot_);
   }
   if (FileStatus status = insertAllKeys(added, slot_); status != FS_OK) {  // taken back: free the record again
     RecordSpan claimed(added, slot_);  // inside the claim's record lock: no lock of its own
     writeMarkedDeleted(claimed);
-    releaseBoth();
     return status;
   }
-  if (added > header.highWater) header.highWater = added;
-  ++header.activeCount;
-  header.nextFree = added + 1;
-  FileStatus status = writeFileHeader(header, slot_);
-  unlockFileRecord(added, slot_);
+  FileHeader& counts = header.header;
+  if (added > counts.highWater) counts.highWater = added;
+  ++counts.activeCount;
+  counts.nextFree = added + 1;
+  FileStatus status = header.save();
+  header.release();
+  claim.release();
   recordNumber = added;
   entry().currentRecord = added;
   holdKeySegments(dataRecordSet, slot_);
@@ -218,14 +247,15 @@ FileStatus RecordOperation::add(std::int32_t& recordNumber) {
 
 FileStatus RecordOperation::remove(std::int32_t recordNumber) {
   if (!hasFields()) return hoverFileRecord(recordNumber, slot_, false) == FS_OK ? FS_OK : fileError(FS_NO_FIELD, slot_);
-  FileHeader header;
-  if (FileStatus status = lockHeader(header); status != FS_OK) return status;
+  HeaderHold hold(slot_);
+  if (FileStatus status = hold.acquire(); status != FS_OK) return status;
+  FileHeader& header = hold.header;
   auto failed = [&](FileStatus status) {
-    unlockFileRecord(0, slot_);
+    hold.release();
     return fileError(status, slot_);
   };
   auto freeAlready = [&] {
-    unlockFileRecord(0, slot_);
+    hold.release();
     return FS_OK;
   };
   if (recordNumber > header.capacity) {
@@ -247,7 +277,9 @@ FileStatus RecordOperation::remove(std::int32_t recordNumber) {
   if (header.nextFree > recordNumber) header.nextFree = recordNumber;
   --header.activeCount;
   entry().currentRecord = -1;
-  if (FileStatus status = writeFileHeader(header, slot_); status != FS_OK) return status;
+  FileStatus saved = hold.save();
+  hold.release();
+  if (saved != FS_OK) return saved;
   FileStatus status = updateKeys(recordNumber, slot_, -1, keyActionDelete);  // from the record as it was
   std::memset(buffer(), deletedByte, freeMarkLength);
   return status;
@@ -266,8 +298,8 @@ FileStatus RecordOperation::read(std::int32_t recordNumber, bool wait) {
 FileStatus RecordOperation::rewrite(std::int32_t recordNumber, bool everyKey) {
   if (!hasFields()) return fileError(FS_NO_RECORD_SET, slot_);
   if (recordSet_ == dataRecordSet) {
-    FileHeader header;
-    if (FileStatus status = readFileHeader(header, slot_); status != FS_OK) return fileError(status, slot_);
+    FileHeader header;  // takes no lock: an add or delete elsewhere may hold record 0 meanwhile
+    if (FileStatus status = peekFileHeader(header, slot_); status != FS_OK) return fileError(status, slot_);
     if (recordNumber > header.capacity) return fileError(FS_SHORT_READ, slot_);
   }
   if (FileStatus status = writeRecord(buffer(), recordNumber, length(), slot_); status != FS_OK) {
@@ -335,13 +367,15 @@ std::int32_t findFreeRecord(const FileHeader& header, std::int16_t slot) {
   const std::int32_t start = header.nextFree < 1 || header.nextFree > capacity ? 1 : header.nextFree;
   for (std::int64_t step = 0; step < capacity; ++step) {
     const auto record = static_cast<std::int32_t>((start - 1 + step) % capacity + 1);
-    FileStatus locked = lockFileRecord(record, slot, false);
-    if (locked == FS_LOCKED) continue;  // held by another workstation
-    if (locked != FS_OK) return -locked;
+    RecordLockHold claim(slot, record);
+    if (claim.status() == FS_LOCKED) continue;  // held by another workstation
+    if (!claim.isHeld()) return -claim.status();
     FileStatus free = hoverFileRecord(record, slot, false);  // read under the lock
-    if (free == FS_OK) return record;
-    unlockFileRecord(record, slot);
-    if (free != FS_RECORD_USED) return -free;
+    if (free == FS_OK) {
+      claim.handOver();
+      return record;
+    }
+    if (free != FS_RECORD_USED && free != FS_SHORT_READ) return -free;  // a record cut short is not free
   }
   showFileError(FS_FILE_FULL, slot);
   return -FS_FILE_FULL;

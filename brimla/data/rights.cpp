@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "brimla/data/configlookup.h"
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/recordio.h"

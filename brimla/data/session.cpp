@@ -8,7 +8,7 @@
 #include "brimla/data/configlookup.h"
 #include "brimla/data/datetext.h"
 #include "brimla/data/decimalplaces.h"
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/holdguards.h"

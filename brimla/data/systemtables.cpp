@@ -4,7 +4,7 @@
 #include <string>
 
 #include "brimla/data/configlookup.h"
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/filelist.h"
 #include "brimla/data/holdguards.h"
 #include "brimla/data/modulecatalogue.h"

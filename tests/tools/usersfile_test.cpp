@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
 #include "brimla/data/rights.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/rights.h"
 #include "brimla/data/session.h"
 #include "brimla/data/systemtables.h"

@@ -97,6 +97,27 @@ TEST_F(FieldsTest, UnknownFieldsAreShownWithTheFileNameAndAnswer35) {
   EXPECT_EQ(shown[1].text, "JXPR0103.DAT (1-1)");
 }
 
+// A key file's entry, as the register opens it: a field table naming the data file's fields, no record block.
+TEST_F(FieldsTest, ASlotWithoutARecordBlockAnswers11) {
+  install({{1, 1, 'L', 4, ' '}, {3, 1, 'T', 10, ' '}});
+  FileTableEntry& entry = fileTable[slot];
+  entry.kind = 'K';
+  entry.recordBlock.reset();
+  for (FieldDescriptor* f = entry.fieldTable.get(); !f->isEnd(); ++f) f->data = nullptr;
+  alignas(double) char value[16] = "TEXT";
+  const struct Case {
+    const char* call;
+    FileStatus answer;
+  } cases[] = {
+      {"getField", getField(1, 1, value, slot)},
+      {"getField of any field", getField(0, 0, value, slot)},
+      {"putField", putField(1, 3, value, slot)},
+      {"clearRecord", clearRecord(1, slot)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.answer, FS_FILE_ERROR) << c.call;
+  EXPECT_TRUE(recentShownErrors().empty());
+}
+
 TEST_F(FieldsTest, DoubleFieldsKeepTheMachinesBytesRoundedToSixPlaces) {
   install({{1, 2, 'D', 8, ' '}});
   const std::pair<double, double> cases[] = {

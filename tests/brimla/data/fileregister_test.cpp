@@ -229,6 +229,52 @@ TEST_F(FileRegisterTest, ARegisterWithoutItsValidityMarkAnswers708) {
   EXPECT_EQ(openEntries(), 0);
 }
 
+// Sets byte `offset` of file `number`'s definition record in the written register.
+void patchDefinition(const std::string& registerPath, int number, std::size_t offset, unsigned char byte) {
+  std::string bytes = testsupport::readFile(registerPath);
+  for (std::size_t at = 3 * registerRecordLength; at + registerRecordLength <= bytes.size(); at += registerRecordLength) {
+    if (static_cast<unsigned char>(bytes[at]) != number || bytes[at + 1] != 0) continue;
+    bytes[at + offset] = static_cast<char>(byte);
+    testsupport::writeFile(registerPath, bytes);
+    return;
+  }
+  ADD_FAILURE() << "no definition of file " << number;
+}
+
+// Definitions that make no usable set (a file of another kind than 'M' or 'K', a key-file list naming a file
+// that is no key file) fail it with 11, shown with routine 102 and the register's name, before any file opens.
+TEST_F(FileRegisterTest, DefinitionsOfOtherKindsAndKeyFileListsNamingNoKeyFileAreRefusedWith11) {
+  constexpr std::size_t kindOffset = 31;
+  constexpr std::size_t keyFilesOffset = 34;
+  const struct Case {
+    const char* name;
+    int file;
+    std::size_t offset;
+    unsigned char byte;
+  } cases[] = {
+      {"a data file of kind 'X'", 3, kindOffset, 'X'},
+      {"a data file of kind 0", 3, kindOffset, 0},
+      {"a requested key file of kind 'S'", 4, kindOffset, 'S'},
+      {"a listed key file that is a data file", 5, kindOffset, 'M'},
+      {"a listed key file with no definition", 3, keyFilesOffset + 2, 9},
+      {"a data file listing itself", 3, keyFilesOffset, 3},
+  };
+  for (const Case& c : cases) {
+    writeFiles(payroll());
+    patchDefinition(registerPath(), c.file, c.offset, c.byte);
+    clearShownErrors();
+    std::int16_t data = -1, primary = -1;
+    FileRequest requests[] = {{3, 1, &data}, {4, 1, &primary}, {0, 0, nullptr}};
+    EXPECT_EQ(open(requests, 1, 1), -FS_FILE_ERROR) << c.name;
+    ASSERT_EQ(recentShownErrors().size(), 1u) << c.name;
+    EXPECT_EQ(recentShownErrors()[0].message, FS_FILE_ERROR) << c.name;
+    EXPECT_EQ(recentShownErrors()[0].routine, 102) << c.name;
+    EXPECT_EQ(recentShownErrors()[0].text, "JXPR01FR.DAT") << c.name;
+    EXPECT_EQ(openEntries(), 0) << c.name;
+    EXPECT_EQ(data, -1) << c.name;
+  }
+}
+
 TEST_F(FileRegisterTest, ADamagedKeyFileRefusesTheSetAndClosesWhatItOpened) {
   RegisterFiles files = moduleRegister("user/");
   FileDefinition indexed = dataFile(3, {{1, 'L', 4, 'P'}});

@@ -145,6 +145,34 @@ TEST_F(KeyUpdateTest, NewNodesComeFromTheHintUpAndThenFromTheStart) {
   EXPECT_EQ(storedHeader(), headerBytes(shape, {3, 5, 2, 2}));
 }
 
+// A header whose capacity runs past the file's end: the split's search for a free node goes no further than the
+// file's last whole record in either direction, finds none and answers 31, writing no node.
+TEST_F(KeyUpdateTest, TheFreeNodeSearchEndsAtTheFilesLastWholeRecord) {
+  const struct Case {
+    const char* name;
+    std::uint32_t headerCapacity;
+    std::size_t keptBytesOfNode2;  // how much of the never-used node 2 the file still holds
+  } cases[] = {
+      {"a capacity of two billion over a file of one node", 2000000000u, 0},
+      {"a free mark in a node cut short", 3, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetFileTable();
+    const KeyShape shape{10, 2, 3};
+    std::string bytes = keyFileBytes(shape, {2, 1, 1, 1}, {{1, {10, 20}}});
+    bytes.resize(2 * static_cast<std::size_t>(shape.recordSize()) + c.keptBytesOfNode2);
+    for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<char>(c.headerCapacity >> (24 - 8 * i));
+    std::int16_t slot = openKeyFile(shape, bytes);
+    KeyBuffer buffer(key(30));
+    EXPECT_EQ(insertKey(buffer.data(), slot), FS_FILE_FULL);
+    const std::string after = stored();
+    EXPECT_EQ(after.size(), bytes.size()) << "nothing written past the last whole record";
+    EXPECT_EQ(after[28], 'Y');
+    EXPECT_EQ(storedNode(1), nodeBytes(shape, {1, {10, 20}}));
+  }
+}
+
 TEST_F(KeyUpdateTest, RefusalsLeaveTheFileAsItWas) {
   KeyShape shape;
   const std::vector<NodeSpec> tree = {{1, {30}, {2, 3}}, {2, {10, 20}}, {3, {40, 50, 60}}};

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -221,21 +222,28 @@ TEST_F(RecordOpTest, AFailedKeyInsertTakesTheAddBack) {
 }
 
 TEST_F(RecordOpTest, AFullFileOffersEnlargingOnceThenAnswers31) {
-  openSuite(2);
-  add(1, "a", "D");
-  add(2, "b", "D");
-  int offers = 0;
-  setFileExpansionHook([&](const char* fileId, std::int32_t, std::int32_t) {
-    EXPECT_STREQ(fileId, "JXPR0103.DAT");
-    ++offers;
-    return 0;
-  });
-  fill(3, "c", "D");
-  std::int32_t record = 0;
-  EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_FULL);
-  EXPECT_EQ(offers, 1);
-  EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{FS_FILE_FULL, MSG_ADD_FAILED}));
-  EXPECT_EQ(heldLockCount(data, 0), 0);
+  const struct Case {
+    const char* name;
+    std::uint32_t capacity;
+  } cases[] = {{"every record in use", 2}, {"a file of capacity 0", 0}};
+  for (const Case& c : cases) {
+    openSuite(c.capacity);
+    for (std::uint32_t e = 1; e <= c.capacity; ++e) add(static_cast<std::int32_t>(e), "a", "D");
+    clearShownErrors();
+    int offers = 0;
+    setFileExpansionHook([&](const char* fileId, std::int32_t, std::int32_t) {
+      EXPECT_STREQ(fileId, "JXPR0103.DAT") << c.name;
+      ++offers;
+      return 0;
+    });
+    fill(3, "c", "D");
+    std::int32_t record = 0;
+    EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_FULL) << c.name;
+    EXPECT_EQ(offers, 1) << c.name;
+    EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{FS_FILE_FULL, MSG_ADD_FAILED})) << c.name;
+    EXPECT_EQ(heldLockCount(data, 0), 0) << c.name;
+    closeFileList(requests);
+  }
 }
 
 TEST_F(RecordOpTest, AnAddSucceedsOnTheRetryAfterTheFileWasEnlarged) {
@@ -272,6 +280,97 @@ TEST_F(RecordOpTest, AFullPassWithoutAUsableFreeRecordAnswersFileFull) {
   EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_FULL);
   EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{FS_FILE_FULL, MSG_ADD_FAILED}));
   EXPECT_EQ(heldLockCount(data, 0), 0);
+}
+
+// A file that ends before its capacity (its last records cut off): records 4 to 6 read short, so they are not
+// free; the walk from the hint at 4 goes on round to record 1.
+TEST_F(RecordOpTest, RecordsPastTheEndOfTheFileAreNotFreeAndTheWalkGoesOn) {
+  const struct Case {
+    const char* name;
+    bool firstFree;
+    FileStatus answer;
+    std::int32_t record;
+    std::vector<std::int16_t> shown;
+  } cases[] = {
+      {"a free record below the hint", true, FS_OK, 1, {}},
+      {"none free within the file", false, FS_FILE_FULL, 0, {FS_FILE_FULL, MSG_ADD_FAILED}},
+  };
+  for (const Case& c : cases) {
+    openSuite(6);
+    for (std::int32_t e = 1; e <= 3; ++e) add(e, "x", "D");
+    if (c.firstFree) {
+      std::int32_t first = 1;
+      ASSERT_EQ(recordOp(2, first, data, 'D'), FS_OK);
+    }
+    FileHeader h = header();
+    h.nextFree = 4;
+    ASSERT_EQ(saveFileHeader(h, data), FS_OK);
+    std::filesystem::resize_file(path("JXPR0103.DAT"), 4 * kLength);
+    clearShownErrors();
+    fill(9, "new", "D");
+    std::int32_t record = 0;
+    EXPECT_EQ(recordOp(2, record, data, 'A'), c.answer) << c.name;
+    EXPECT_EQ(record, c.record) << c.name;
+    EXPECT_EQ(shownMessages(), c.shown) << c.name;
+    for (std::int32_t n = 0; n <= 6; ++n) EXPECT_EQ(heldLockCount(data, n), 0) << c.name << " record " << n;
+    EXPECT_EQ(std::filesystem::file_size(path("JXPR0103.DAT")), 4u * kLength) << c.name << ": nothing written past the end";
+    closeFileList(requests);
+  }
+}
+
+// Counts that an add or delete cannot compute with are file error 11 (routine 58, the file's name): nothing is
+// written, no lock stays and the keys are as they were.
+TEST_F(RecordOpTest, HeaderCountsOutOfRangeAreRefusedWithFileError11) {
+  const struct Case {
+    const char* name;
+    FileHeader header;  // next free, active, capacity, high-water mark
+  } cases[] = {
+      {"negative capacity", {2, 1, -1, 1}},
+      {"negative active count", {2, -1, 4, 1}},
+      {"active count at the most negative", {2, std::numeric_limits<std::int32_t>::min(), 4, 1}},
+      {"active count above the capacity", {2, 5, 4, 1}},
+      {"negative high-water mark", {2, 1, 4, -1}},
+      {"high-water mark above the capacity", {2, 1, 4, 5}},
+  };
+  openSuite(4);
+  add(1, "a", "D");
+  const std::vector<std::string> keys = primaryKeys();
+  for (const Case& c : cases) {
+    for (char letter : {'A', 'D'}) {
+      ASSERT_EQ(saveFileHeader(c.header, data), FS_OK);
+      const std::string before = testsupport::readFile(path("JXPR0103.DAT"));
+      fill(2, "b", "D");
+      clearShownErrors();
+      std::int32_t record = letter == 'A' ? 0 : 1;
+      EXPECT_EQ(recordOp(2, record, data, letter), FS_FILE_ERROR) << c.name << ' ' << letter;
+      const std::vector<ShownError> shown = recentShownErrors();
+      ASSERT_EQ(shown.size(), 1u) << c.name << ' ' << letter;
+      EXPECT_EQ(shown[0].routine, 58) << c.name << ' ' << letter;
+      EXPECT_EQ(shown[0].message, FS_FILE_ERROR) << c.name << ' ' << letter;
+      EXPECT_EQ(shown[0].text, "JXPR0103.DAT") << c.name << ' ' << letter;
+      EXPECT_EQ(testsupport::readFile(path("JXPR0103.DAT")), before) << c.name << ' ' << letter;
+      EXPECT_EQ(primaryKeys(), keys) << c.name << ' ' << letter;
+      EXPECT_EQ(heldLockCount(data, 0), 0) << c.name << ' ' << letter;
+    }
+  }
+}
+
+// The next-free hint only says where the search starts: one outside 1 to the capacity starts it at record 1.
+TEST_F(RecordOpTest, AnyNextFreeHintStartsTheSearch) {
+  openSuite(4);
+  add(1, "a", "D");
+  for (std::int32_t hint : {5, 0, -7, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+    FileHeader h = header();
+    h.nextFree = hint;
+    ASSERT_EQ(saveFileHeader(h, data), FS_OK);
+    fill(2, "b", "D");
+    std::int32_t record = 0;
+    EXPECT_EQ(recordOp(2, record, data, 'A'), FS_OK) << hint;
+    EXPECT_EQ(record, 2) << hint;
+    EXPECT_EQ(header().nextFree, 3) << hint;
+    ASSERT_EQ(recordOp(2, record, data, 'D'), FS_OK) << hint;
+  }
+  EXPECT_TRUE(recentShownErrors().empty());
 }
 
 TEST_F(RecordOpTest, ADeleteFreesTheRecordLowersTheMarksAndRemovesItsKeys) {
@@ -383,6 +482,25 @@ TEST_F(RecordOpTest, ARewriteUpdatesOnlyTheKeyFilesWhoseSegmentsChanged) {
   EXPECT_EQ(secondaryKeys(), (std::vector<std::string>{secondaryKey("ADMIN", 1, 1), secondaryKey("SALES", 2, 2)}));
   EXPECT_EQ(findField(2, 3, data)->keyFlag, 'N');
   EXPECT_EQ(std::memcmp(findField(2, 3, data)->hold, "ADMIN     ", 10), 0);
+}
+
+// A rewrite takes no lock of its own: while another workstation holds record 0 for an add or delete, the
+// rewrite's capacity check and its write go through.
+TEST_F(RecordOpTest, ARewriteGoesThroughWhileAnotherWorkstationHoldsRecord0) {
+  openSuite();
+  add(1, "a", "SALES");
+  testsupport::WorkstationClient other;
+  const std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
+  ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(0, kLength)), "ok");
+  for (const char* letter : {"P", "p"}) {
+    std::int32_t record = 1;
+    ASSERT_EQ(recordOp(2, record, data, 'G'), FS_OK);
+    ASSERT_EQ(putField(2, 2, letter, data), FS_OK);
+    EXPECT_EQ(recordOp(2, record, data, letter[0]), FS_OK) << letter;
+    EXPECT_EQ(stored(1).substr(4, 20), suitegen::padded(letter, 20)) << letter;
+  }
+  EXPECT_TRUE(recentShownErrors().empty());
+  EXPECT_EQ(primaryKeys(), std::vector<std::string>{primaryKey(1, 1)});
 }
 
 TEST_F(RecordOpTest, ARewriteThatChangesThePrimaryKeyReindexesIt) {

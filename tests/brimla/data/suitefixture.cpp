@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "brimla/data/errorhooks.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/moduleidentity.h"
 #include "tools/suitegen/description.h"
