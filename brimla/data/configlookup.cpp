@@ -15,6 +15,7 @@
 #include "platform/core/handles.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/registry.h"
+#include "platform/core/trace.h"
 
 namespace {
 
@@ -26,13 +27,63 @@ thread_local char answer[configValueSize];
 
 void clearAnswer() { std::memset(answer, 0, sizeof answer); }
 
-// Reads the value `name` of an opened key into the answer buffer, with the buffer's full size, and closes the key.
-LSTATUS readIntoAnswer(HKEY key, const char* name) {
+// How one source's read of a key ended.
+enum class SourceRead { usable, blank, failed, tooLong };
+
+bool isFolderKey(const char* key) {
+  for (const char* folderKey : {"AUSER", "AFILES", "APROGS", "PIC_PATH", "REFORMDIR"}) {
+    if (std::strcmp(key, folderKey) == 0) return true;
+  }
+  return false;
+}
+
+SourceRead refuseTooLong(const char* key, const char* source) {
+  platform::trace("getConfigValue: %s from %s is longer than %d characters; it is not used\n", key, source,
+                  configValueSize - 1);
+  clearAnswer();
+  return SourceRead::tooLong;
+}
+
+// A value read into the answer buffer made whole: terminated within it, and for a folder with its closing '/'
+// (counted in the 99 characters); a value that does not fit is a failed read.
+SourceRead finishValue(const char* key, const char* source) {
+  const std::size_t length = strnlen(answer, configValueSize);
+  if (length == configValueSize) return refuseTooLong(key, source);  // no terminator among the bytes read
+  if (isBlank(answer)) return SourceRead::blank;
+  if (isFolderKey(key) && answer[length - 1] != '/') {
+    if (length + 1 >= static_cast<std::size_t>(configValueSize)) return refuseTooLong(key, source);
+    answer[length] = '/';
+    answer[length + 1] = '\0';
+  }
+  return SourceRead::usable;
+}
+
+// Reads the value `name` of a registry key into the answer buffer, with the buffer's full size; failed when the
+// key does not open or holds no such value.
+SourceRead readRegistryValue(HKEY root, const char* path, const char* name, const char* source) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyEx(root, path, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return SourceRead::failed;
+  clearAnswer();
   DWORD size = configValueSize;
-  LSTATUS status = RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(answer), &size);
-  RegCloseKey(key);
-  answer[configValueSize - 1] = '\0';  // a value that filled every byte is cut to 99 characters
-  return status;
+  LSTATUS status = RegQueryValueEx(opened, name, nullptr, nullptr, reinterpret_cast<BYTE*>(answer), &size);
+  RegCloseKey(opened);
+  if (status == ERROR_MORE_DATA) return refuseTooLong(name, source);
+  if (status != ERROR_SUCCESS) {
+    clearAnswer();
+    return SourceRead::failed;
+  }
+  return finishValue(name, source);
+}
+
+SourceRead readEnvironmentValue(const char* name) {
+  clearAnswer();
+  const char* environment = std::getenv(name);
+  if (environment == nullptr) return SourceRead::failed;
+  if (std::strlen(environment) >= static_cast<std::size_t>(configValueSize)) {
+    return refuseTooLong(name, "the environment");
+  }
+  std::strcpy(answer, environment);
+  return finishValue(name, "the environment");
 }
 
 // The name of a probe file no other caller uses: system stem, host, process and a random part.
@@ -48,26 +99,22 @@ std::string probeFileName() {
 
 }  // namespace
 
-char* getConfigValue(const char* key) {
+ConfigLookup lookUpConfigValue(const char* key) {
   clearAnswer();
-  if (key == nullptr) return answer;
-  LSTATUS status = ERROR_FILE_NOT_FOUND;
-  HKEY opened = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, userKeyPath, 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
-    status = readIntoAnswer(opened, key);
+  if (key == nullptr) return {answer, false};
+  SourceRead read = readRegistryValue(HKEY_CURRENT_USER, userKeyPath, key, "the current user's key");
+  bool tooLong = read == SourceRead::tooLong;
+  if (read != SourceRead::usable) {
+    read = readRegistryValue(HKEY_LOCAL_MACHINE, machineKeyPath, key, "the local machine's key");
+    tooLong = tooLong || read == SourceRead::tooLong;
   }
-  if (status != ERROR_SUCCESS || isBlank(answer)) {
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, machineKeyPath, 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
-      clearAnswer();
-      status = readIntoAnswer(opened, key);
-    }
-  }
-  if (status == ERROR_SUCCESS && !isBlank(answer)) return answer;
-  clearAnswer();
-  const char* environment = std::getenv(key);
-  if (environment != nullptr) std::strncpy(answer, environment, configValueSize - 1);
-  return answer;
+  if (read == SourceRead::usable) return {answer, false};
+  read = readEnvironmentValue(key);
+  tooLong = tooLong || read == SourceRead::tooLong;
+  return {answer, tooLong && read != SourceRead::usable};
 }
+
+char* getConfigValue(const char* key) { return lookUpConfigValue(key).value; }
 
 BYTE isFolderWritable(char* folder, BYTE blankAnswer) {
   trimBoth(folder);

@@ -3,9 +3,11 @@
 //
 // getConfigValue looks a key up, in this order, in the current user's key "Software\Halvertone Software\WinJex",
 // in the local machine's key "SOFTWARE\Halvertone\Rampstead" and in the environment variable of the same name.
-// A registry read that fails, or whose value does not fit the 100-byte answer (the terminator included), or whose
-// value is blank goes on to the next source; the value's type is not checked. A key found nowhere answers the
-// empty text. The lookup never fails and never answers null.
+// A read that fails, or whose value is blank, goes on to the next source; the value's type is not checked. A
+// value longer than the 99 characters the answer holds is never used cut: it counts as a failed read (with a
+// trace line saying so, trace.h). A non-blank folder value (AUSER, AFILES, APROGS, PIC_PATH, REFORMDIR) without
+// its closing '/' gets one, and the 99 characters count it. A key found nowhere answers the empty text. The
+// lookup never fails and never answers null.
 //
 // A blank text is one whose characters all have a signed 8-bit code of at most 32 (see texthelpers.h).
 //
@@ -24,8 +26,16 @@ inline constexpr int splitFolderSize = 256;
 inline constexpr int splitFileNameSize = 13;
 
 // The value of a configuration key (AUSER, AFILES, APROGS, ARETRIES, TERMNO, IN_HOUSE, REFORMDIR, PIC_PATH, ...), in
-// the calling thread's answer buffer: terminated, at most 99 characters (a longer environment value is cut).
+// the calling thread's answer buffer: terminated, at most 99 characters.
 char* getConfigValue(const char* key);
+
+// What one lookup found: the value as getConfigValue answers it, and whether it is not usable because a source
+// held the key with a value too long (no source gave a usable one, and at least one held one too long).
+struct ConfigLookup {
+  char* value;
+  bool tooLong;
+};
+ConfigLookup lookUpConfigValue(const char* key);
 
 // Whether a file can be created in `folder`: 1 when a probe file could be created there, 0 when not.
 // The text is changed in place: leading and trailing blanks go and a missing trailing '/' is appended, so the

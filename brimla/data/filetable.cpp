@@ -129,8 +129,7 @@ FileStatus createFile(const char* path, bool overwrite, std::int16_t openMode, s
   CFile created;
   CFileException failure;
   if (!created.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyNone, &failure)) {
-    FileStatus status = mapFileExceptionCause(failure.m_cause);
-    return status == FS_LOCKED ? FS_CREATE_LOCKED : status;
+    return creationFailure(mapFileExceptionCause(failure.m_cause));
   }
   try {
     created.Close();
@@ -139,6 +138,8 @@ FileStatus createFile(const char* path, bool overwrite, std::int16_t openMode, s
   }
   return openFile(path, openMode, slot);
 }
+
+FileStatus creationFailure(FileStatus cause) { return cause == FS_LOCKED ? FS_CREATE_LOCKED : cause; }
 
 FileStatus closeFile(std::int16_t slot) {
   if (!isValidSlot(slot)) return FS_FILE_ERROR;

@@ -129,6 +129,10 @@ FileStatus openFile(const char* path, std::int16_t openMode, std::int16_t& slot)
 // file answers 2 and is left alone; a file held by another process answers 7.
 FileStatus createFile(const char* path, bool overwrite, std::int16_t openMode, std::int16_t& slot);
 
+// The status of a failed creation: the mapped cause, with FS_LOCKED (held by another process, or access
+// denied) answered as FS_CREATE_LOCKED.
+FileStatus creationFailure(FileStatus cause);
+
 // Closes an entry. A register entry (kind 'K' or 'M') shared by several file sets only loses one use while
 // others remain; the last close gives back the slot's record locks (lockTable) and frees its field table,
 // record block and the entry. A reserved entry is

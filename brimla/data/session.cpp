@@ -70,13 +70,20 @@ void resetSessionTables() {
   resetLockTable();
 }
 
+// A folder key present only with values too long to use is a bad path, shown with the key's name; a folder
+// that cannot be written fails as the creation of its probe file does, unshown.
 void probeFolders() {
   for (const char* key : {"AUSER", "APROGS", "AFILES"}) {
+    const ConfigLookup found = lookUpConfigValue(key);
+    if (found.tooLong) {
+      showError(sessionRoutine, FS_BAD_PATH, key, 0, 0);
+      fail(FS_BAD_PATH);
+    }
     char folder[configValueSize + 1];
-    std::strcpy(folder, getConfigValue(key));
+    std::strcpy(folder, found.value);
     SetLastError(ERROR_SUCCESS);
     if (isFolderWritable(folder, 1) != 0) continue;
-    const FileStatus status = mapWindowsError(GetLastError());
+    const FileStatus status = creationFailure(mapWindowsError(GetLastError()));
     fail(status != FS_OK ? status : FS_FILE_ERROR);
   }
 }

@@ -40,7 +40,9 @@ class initfioExcept : public JEXexcept {
 //  - clears decimalPlaces; gives back the record locks and closes the files a previous session left, then
 //    frees every entry of the open-file table and of the lock table; date options 1, active order 1 and '.';
 //  - probes that a file can be created in the AUSER, APROGS and AFILES folders (isFolderWritable; a blank
-//    folder passes); the first that cannot throws the status of the failed creation, without a message;
+//    folder passes); the first that cannot throws the status of the failed creation (createFile's: a folder
+//    that may not be written is 7), without a message; a folder key whose values are all too long to use
+//    (configlookup.h) shows message 40 with the key's name and throws 40;
 //  - readRetries from ARETRIES (1 to 200, else 20); terminalNumber from TERMNO (blank 0; anything but 0 to 99
 //    fails as a terminal without a configuration record: message 5 with "JXCONFIG.DAT", thrown 5);
 //  - termLogNumber: the terminal number, or when "TERM<nn>.LOG" exists in AFILES the first of 0 to 99 without

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "platform/core/clipboard.h"
 #include "platform/core/globalmem.h"
+#include "platform/core/trace.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -28,10 +30,17 @@ using HiveData = std::optional<std::string>;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string hiveText(const char* root, const char* path, const HiveData& data) {
+std::string hiveText(const char* root, const char* path, const HiveData& data, const char* key) {
   std::string text = std::string("REGEDIT4\n\n[") + root + "\\" + path + "]\n";
-  if (data) text += std::string("\"") + kKey + "\"=" + *data + "\n";
+  if (data) text += std::string("\"") + key + "\"=" + *data + "\n";
   return text;
+}
+
+// 100 bytes of 'A' as an unterminated registry string.
+std::string unterminatedHundred() {
+  std::string bytes = "hex(1):";
+  for (int i = 0; i < 100; ++i) bytes += (i ? ",41" : "41");
+  return bytes;
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -50,11 +59,30 @@ class ConfigLookupTest : public ::testing::Test {
   void TearDown() override { unsetenv(kKey); }
 
   // Writes both hives; a missing value leaves the key without it, a missing key leaves the hive empty.
-  void writeHives(const HiveData& user, const HiveData& machine, bool keysExist = true) {
-    writeFile(dir_.file("user.reg"),
-              keysExist ? hiveText("HKEY_CURRENT_USER", "Software\\Halvertone Software\\WinJex", user) : "REGEDIT4\n");
+  void writeHives(const HiveData& user, const HiveData& machine, bool keysExist = true, const char* key = kKey) {
+    writeFile(dir_.file("user.reg"), keysExist ? hiveText("HKEY_CURRENT_USER", "Software\\Halvertone Software\\WinJex",
+                                                          user, key)
+                                               : "REGEDIT4\n");
     writeFile(dir_.file("machine.reg"),
-              keysExist ? hiveText("HKEY_LOCAL_MACHINE", "SOFTWARE\\Halvertone\\Rampstead", machine) : "REGEDIT4\n");
+              keysExist ? hiveText("HKEY_LOCAL_MACHINE", "SOFTWARE\\Halvertone\\Rampstead", machine, key) : "REGEDIT4\n");
+  }
+  void setEnvironment(const char* key, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(key, value->c_str(), 1);
+    } else {
+      unsetenv(key);
+    }
+  }
+
+  // Where the test key is set: the user's key, the machine's key and the environment (none: not there).
+  struct Sources {
+    HiveData user;
+    HiveData machine;
+    std::optional<std::string> environment;
+  };
+  void place(const Sources& sources) {
+    writeHives(sources.user, sources.machine);
+    setEnvironment(kKey, sources.environment);
   }
 
   TempDir dir_;
@@ -65,38 +93,28 @@ TEST_F(ConfigLookupTest, UserKeyThenMachineKeyThenEnvironment) {
   const std::string sixty(60, 'm');
   struct Case {
     const char* what;
-    HiveData user;
-    HiveData machine;
-    std::optional<std::string> environment;
+    Sources sources;
     std::string expected;
   } cases[] = {
-      {"user first", quoted("/u/"), quoted("/m/"), "/e/", "/u/"},
-      {"machine when the user has none", std::nullopt, quoted("/m/"), "/e/", "/m/"},
-      {"environment when neither has it", std::nullopt, std::nullopt, "/e/", "/e/"},
-      {"empty when found nowhere", std::nullopt, std::nullopt, std::nullopt, ""},
-      {"blank user value falls through", quoted("   "), quoted("/m/"), "/e/", "/m/"},
-      {"high bytes are blank too", quoted("\xE9\xA0"), quoted("/m/"), std::nullopt, "/m/"},
-      {"blank user value, no machine value", quoted(" "), std::nullopt, "/e/", "/e/"},
-      {"blank machine value", quoted(" "), quoted("  "), "/e/", "/e/"},
-      {"machine value longer than the blank user value", quoted("  "), quoted(sixty), std::nullopt, sixty},
-      {"too long for the answer falls through", quoted(hundred), quoted("/m/"), "/e/", "/m/"},
-      {"too long everywhere", quoted(hundred), quoted(hundred), "/e/", "/e/"},
-      {"99 characters fit", quoted(std::string(99, 'n')), std::nullopt, "/e/", std::string(99, 'n')},
-      {"type not checked", "dword:00000031", quoted("/m/"), std::nullopt, "1"},
-      {"unterminated 100 bytes cut to 99", "hex(1):" + [] {
-         std::string bytes;
-         for (int i = 0; i < 100; ++i) bytes += (i ? ",41" : "41");
-         return bytes;
-       }(),
-       std::nullopt, std::nullopt, std::string(99, 'A')},
+      {"user first", {quoted("/u/"), quoted("/m/"), "/e/"}, "/u/"},
+      {"machine when the user has none", {std::nullopt, quoted("/m/"), "/e/"}, "/m/"},
+      {"environment when neither has it", {std::nullopt, std::nullopt, "/e/"}, "/e/"},
+      {"empty when found nowhere", {std::nullopt, std::nullopt, std::nullopt}, ""},
+      {"blank user value falls through", {quoted("   "), quoted("/m/"), "/e/"}, "/m/"},
+      {"high bytes are blank too", {quoted("\xE9\xA0"), quoted("/m/"), std::nullopt}, "/m/"},
+      {"blank user value, no machine value", {quoted(" "), std::nullopt, "/e/"}, "/e/"},
+      {"blank machine value", {quoted(" "), quoted("  "), "/e/"}, "/e/"},
+      {"machine value longer than the blank user value", {quoted("  "), quoted(sixty), std::nullopt}, sixty},
+      {"too long for the answer falls through", {quoted(hundred), quoted("/m/"), "/e/"}, "/m/"},
+      {"too long in both keys", {quoted(hundred), quoted(hundred), "/e/"}, "/e/"},
+      {"too long in every source", {quoted(hundred), quoted(hundred), hundred}, ""},
+      {"99 characters fit", {quoted(std::string(99, 'n')), std::nullopt, "/e/"}, std::string(99, 'n')},
+      {"type not checked", {"dword:00000031", quoted("/m/"), std::nullopt}, "1"},
+      {"unterminated 100 bytes are too long, not cut", {unterminatedHundred(), std::nullopt, std::nullopt}, ""},
+      {"unterminated 100 bytes fall through", {unterminatedHundred(), quoted("/m/"), std::nullopt}, "/m/"},
   };
   for (const Case& c : cases) {
-    writeHives(c.user, c.machine);
-    if (c.environment) {
-      setenv(kKey, c.environment->c_str(), 1);
-    } else {
-      unsetenv(kKey);
-    }
+    place(c.sources);
     const char* answer = getConfigValue(kKey);
     ASSERT_NE(answer, nullptr) << c.what;
     EXPECT_EQ(answer, c.expected) << c.what;
@@ -106,12 +124,89 @@ TEST_F(ConfigLookupTest, UserKeyThenMachineKeyThenEnvironment) {
 TEST_F(ConfigLookupTest, MissingKeysAndLongEnvironmentValues) {
   writeHives(std::nullopt, std::nullopt, false);
   setenv(kKey, std::string(150, 'e').c_str(), 1);
+  EXPECT_EQ(std::string(getConfigValue(kKey)), "") << "too long to use, never cut";
+  setenv(kKey, std::string(99, 'e').c_str(), 1);
   EXPECT_EQ(std::string(getConfigValue(kKey)), std::string(99, 'e'));
   std::filesystem::remove(dir_.file("user.reg"));
   std::filesystem::remove(dir_.file("machine.reg"));
   setenv(kKey, "/env/", 1);
   EXPECT_STREQ(getConfigValue(kKey), "/env/");
   EXPECT_STREQ(getConfigValue("BRIMLA_NOT_SET_ANYWHERE"), "");
+}
+
+// A value too long for the answer is never used cut; the lookup says when that left it without a value, and a
+// trace line says why each such value was passed over.
+TEST_F(ConfigLookupTest, ValuesTooLongInEverySourceAreReportedAndTraced) {
+  const std::string long100(100, 'x');
+  struct Case {
+    const char* what;
+    Sources sources;
+    std::string value;
+    bool tooLong;
+    std::vector<std::string> traced;  // the sources named by trace lines
+  } cases[] = {
+      {"user's value too long, none elsewhere", {quoted(long100), std::nullopt, std::nullopt}, "", true,
+       {"the current user's key"}},
+      {"too long in all three", {quoted(long100), quoted(long100), long100}, "", true,
+       {"the current user's key", "the local machine's key", "the environment"}},
+      {"too long, then blank", {quoted(long100), quoted("  "), std::nullopt}, "", true, {"the current user's key"}},
+      {"too long, then a usable value", {quoted(long100), std::nullopt, "/e/"}, "/e/", false,
+       {"the current user's key"}},
+      {"only the environment's too long", {std::nullopt, std::nullopt, long100}, "", true, {"the environment"}},
+      {"found nowhere", {std::nullopt, std::nullopt, std::nullopt}, "", false, {}},
+      {"blank", {quoted(" "), std::nullopt, std::nullopt}, "", false, {}},
+  };
+  platform::setTraceEnabled(true);
+  for (const Case& c : cases) {
+    place(c.sources);
+    testing::internal::CaptureStderr();
+    const ConfigLookup found = lookUpConfigValue(kKey);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(found.value), c.value) << c.what;
+    EXPECT_EQ(found.tooLong, c.tooLong) << c.what;
+    std::size_t lines = 0;
+    for (const std::string& source : c.traced) {
+      const std::string line = std::string(kKey) + " from " + source + " is longer than 99 characters";
+      EXPECT_NE(trace.find(line), std::string::npos) << c.what << ": " << trace;
+      ++lines;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n')), lines) << c.what << ": " << trace;
+  }
+  platform::setTraceEnabled(false);
+}
+
+// Folder values get their closing '/', counted in the 99 characters; blank stays blank; other keys stay as
+// they are.
+TEST_F(ConfigLookupTest, FolderValuesGetTheirClosingSlash) {
+  const std::string folder98 = "/" + std::string(97, 'f');
+  struct Case {
+    const char* key;
+    bool fromRegistry;
+    std::string stored;
+    std::string value;
+    bool tooLong;
+  } cases[] = {
+      {"AUSER", false, "/data/users", "/data/users/", false},
+      {"AFILES", false, "/data/system/", "/data/system/", false},
+      {"APROGS", true, "/programs", "/programs/", false},
+      {"PIC_PATH", false, "pictures", "pictures/", false},
+      {"REFORMDIR", true, "/reports/copies", "/reports/copies/", false},
+      {"AUSER", false, "   ", "   ", false},
+      {"AFILES", true, "", "", false},
+      {"TERMNO", false, "12", "12", false},
+      {"AUSER", false, folder98, folder98 + "/", false},
+      {"AUSER", false, folder98 + "x", "", true},
+      {"AUSER", true, folder98 + "x", "", true},
+      {"AUSER", false, folder98 + "/", folder98 + "/", false},
+  };
+  for (const Case& c : cases) {
+    writeHives(c.fromRegistry ? HiveData(quoted(c.stored)) : std::nullopt, std::nullopt, true, c.key);
+    setEnvironment(c.key, c.fromRegistry ? std::nullopt : std::optional<std::string>(c.stored));
+    const ConfigLookup found = lookUpConfigValue(c.key);
+    EXPECT_EQ(std::string(found.value), c.value) << c.key << " \"" << c.stored << '"';
+    EXPECT_EQ(found.tooLong, c.tooLong) << c.key << " \"" << c.stored << '"';
+    unsetenv(c.key);
+  }
 }
 
 TEST_F(ConfigLookupTest, EachThreadHasItsOwnAnswer) {

@@ -302,6 +302,22 @@ TEST_F(SessionTest, TheReportOutputIsResetAtEveryStart) {
   EXPECT_EQ(setReportStateReset(nullptr), countReset);
 }
 
+// Folders set as a user types them, without the closing '/', serve as they are: the configuration, the
+// application table and the company's register are all found.
+TEST_F(SessionTest, FoldersWithoutTheirClosingSlashServe) {
+  setenv("TERMNO", "7", 1);
+  for (const char* key : {"AUSER", "APROGS", "AFILES"}) {
+    std::string folder = getenv(key);
+    folder.pop_back();
+    setenv(key, folder.c_str(), 1);
+  }
+  EXPECT_EQ(start(), 0);
+  EXPECT_STREQ(companyCode, "03");
+  EXPECT_STREQ(companyInfo.name, "Riverside Clinic              ");
+  EXPECT_STREQ(sessionDateText(), "12.31.26");
+  EXPECT_TRUE(shownMessageTexts().empty());
+}
+
 // One failing start: what the suite lacks, the messages shown, and the status thrown.
 struct Failure {
   const char* name;
@@ -323,7 +339,15 @@ const Failure failures[] = {
     {"ProgramsFolderReadOnly",
      [](SessionTest& test) { chmod(test.programsFolder().c_str(), 0555); },
      {},
-     is(FS_LOCKED)},
+     is(FS_CREATE_LOCKED)},
+    {"UserFolderTooLong",
+     [](SessionTest& test) { setenv("AUSER", (test.userFolder() + std::string(100, 'u') + "/").c_str(), 1); },
+     {"40:AUSER"},
+     is(FS_BAD_PATH)},
+    {"FilesFolderTooLongWithItsClosingSlash",
+     [](SessionTest&) { setenv("AFILES", ("/" + std::string(98, 'f')).c_str(), 1); },
+     {"40:AFILES"},
+     is(FS_BAD_PATH)},
     {"TerminalNumberOutOfRange", [](SessionTest&) { setenv("TERMNO", "100", 1); }, {"5:JXCONFIG.DAT"}, is(5)},
     {"EveryTerminalLogTaken",
      [](SessionTest& test) { test.writeTerminalLogs(0, 99); },
