@@ -269,7 +269,7 @@ FileStatus RecordOperation::remove(std::int32_t recordNumber) {
   bool wasFree = false;
   if (FileStatus status = readAndMarkDeleted(recordNumber, record, wasFree); status != FS_OK) return failed(status);
   if (wasFree) return freeAlready();
-  unlockFileRecord(recordNumber, slot_);
+  unlockFileRecord(recordNumber, slot_);  // one count of a lock the caller holds on the record, if any
   if (recordNumber == header.highWater) {
     --header.highWater;
     while (header.highWater > 0 && hoverFileRecord(header.highWater, slot_, false) == FS_OK) --header.highWater;
