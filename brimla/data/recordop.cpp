@@ -48,7 +48,8 @@ bool soundCounts(const FileHeader& header) {
 }
 
 // Record 0 of a data file, its update lock, held for one add or delete, with the header as read under it.
-// The lock goes when the hold does (or at release); the header is written without letting it go.
+// The lock goes when the hold does, or at release; every message is shown after it went, so no workstation
+// waits on a dialog.
 class HeaderHold {
  public:
   explicit HeaderHold(std::int16_t slot) : slot_(slot) {}
@@ -64,9 +65,11 @@ class HeaderHold {
     lock_.release();
     return fileError(status, slot_);
   }
-  // Writes the header; a failure is shown as file error and showFileError's answer is answered.
-  FileStatus save() const {
+  // Writes the header and lets record 0 go; a failed write is then shown as file error and showFileError's
+  // answer is answered.
+  FileStatus saveAndRelease() {
     FileStatus status = saveFileHeader(header, slot_);
+    lock_.release();
     return status == FS_OK ? FS_OK : showFileError(status, slot_);
   }
   void release() { lock_.release(); }
@@ -236,8 +239,7 @@ FileStatus RecordOperation::add(std::int32_t& recordNumber) {
   if (added > counts.highWater) counts.highWater = added;
   ++counts.activeCount;
   counts.nextFree = added + 1;
-  FileStatus status = header.save();
-  header.release();
+  FileStatus status = header.saveAndRelease();
   claim.release();
   recordNumber = added;
   entry().currentRecord = added;
@@ -277,9 +279,7 @@ FileStatus RecordOperation::remove(std::int32_t recordNumber) {
   if (header.nextFree > recordNumber) header.nextFree = recordNumber;
   --header.activeCount;
   entry().currentRecord = -1;
-  FileStatus saved = hold.save();
-  hold.release();
-  if (saved != FS_OK) return saved;
+  if (FileStatus saved = hold.saveAndRelease(); saved != FS_OK) return saved;
   FileStatus status = updateKeys(recordNumber, slot_, -1, keyActionDelete);  // from the record as it was
   std::memset(buffer(), deletedByte, freeMarkLength);
   return status;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "brimla/data/errorhooks.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/fileregister.h"
 #include "brimla/data/filetable.h"
@@ -51,6 +52,19 @@ std::string primaryKey(std::int32_t employee, std::int32_t record) {
 std::string secondaryKey(const std::string& department, std::int32_t employee, std::int32_t record) {
   return suitegen::padded(department, 10) + primaryKey(employee, record);
 }
+
+// An error display that notes, for every message, how often this process then held record 0 of the data file:
+// no message may wait on the user while other workstations wait for the file.
+class Record0AtEachMessage : public ErrorDisplay {
+ public:
+  explicit Record0AtEachMessage(std::int16_t slot) : slot_(slot) { setErrorDisplay(this); }
+  ~Record0AtEachMessage() override { setErrorDisplay(nullptr); }
+  void show(const ComposedError&) override { counts.push_back(heldLockCount(slot_, 0)); }
+  std::vector<int> counts;
+
+ private:
+  std::int16_t slot_;
+};
 
 // Employees: file 3 (employee number L, primary; name T20; department T10, secondary; pay F) with the key
 // files 4 (employee) and 5 (department, employee).
@@ -238,7 +252,9 @@ TEST_F(RecordOpTest, AFullFileOffersEnlargingOnceThenAnswers31) {
     });
     fill(3, "c", "D");
     std::int32_t record = 0;
+    Record0AtEachMessage display(data);
     EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_FULL) << c.name;
+    EXPECT_EQ(display.counts, (std::vector<int>{0, 0})) << c.name;
     EXPECT_EQ(offers, 1) << c.name;
     EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{FS_FILE_FULL, MSG_ADD_FAILED})) << c.name;
     EXPECT_EQ(heldLockCount(data, 0), 0) << c.name;
@@ -341,8 +357,11 @@ TEST_F(RecordOpTest, HeaderCountsOutOfRangeAreRefusedWithFileError11) {
       const std::string before = testsupport::readFile(path("JXPR0103.DAT"));
       fill(2, "b", "D");
       clearShownErrors();
+      clearErrorRepeatText();  // each case's message is shown, not taken as a repeat of the last
       std::int32_t record = letter == 'A' ? 0 : 1;
+      Record0AtEachMessage display(data);
       EXPECT_EQ(recordOp(2, record, data, letter), FS_FILE_ERROR) << c.name << ' ' << letter;
+      EXPECT_EQ(display.counts, std::vector<int>{0}) << c.name << ' ' << letter;
       const std::vector<ShownError> shown = recentShownErrors();
       ASSERT_EQ(shown.size(), 1u) << c.name << ' ' << letter;
       EXPECT_EQ(shown[0].routine, 58) << c.name << ' ' << letter;
