@@ -47,7 +47,7 @@ struct IndexHeader : FileHeader {
   std::uint16_t keyLength = 0;   // key segments plus the record number, at most 80
   std::uint16_t keysPerNode = 0;  // the most keys a node holds, at most 11
   std::uint16_t maxLevels = 0;    // the deepest tree allowed, at most 8
-  char damageFlag = indexUsableFlag;  // 'N' usable, 'Y' damaged by a failed update
+  char damageFlag = indexUsableFlag;  // 'N' usable, 'Y' damaged by a failed or unfinished update
 
   static IndexHeader fromBytes(const unsigned char* bytes);
   // Writes the fields into bytes 0 to 28; bytes 29 to 31 are left as they are.

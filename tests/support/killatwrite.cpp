@@ -29,7 +29,7 @@ bool isRegularFile(int fd) {
 void countWrite(int fd) {
   static std::atomic<long> writes{0};
   const long chosen = chosenWrite();
-  if (chosen <= 0 || !isRegularFile(fd)) return;
+  if (chosen <= 0 || fd <= STDERR_FILENO || !isRegularFile(fd)) return;
   if (writes.fetch_add(1) + 1 == chosen) _exit(killAtWriteExitCode);
 }
 

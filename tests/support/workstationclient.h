@@ -14,7 +14,8 @@
 //   close <id>                        -> "ok" | "error <code>"
 //   ping                              -> "ok pong"
 //   quit                              ends the child (so does the end of its input)
-// Its record-engine commands (slots of its own open-file table; statuses as numbers; nothing is shown):
+// Its record-engine commands (slots of its own open-file table, taken from 0 on in the order files are opened;
+// statuses as numbers; messages go to its standard error):
 //   keyfile <path> <record length>    -> "ok <slot>" | "error <status>"   opened read-write as a key file
 //   insertkey <slot> <hex key>        -> "ok <status>"                    insertKey
 //   deletekey <slot> <hex key>        -> "ok <status>"                    deleteKey
