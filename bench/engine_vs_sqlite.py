@@ -14,7 +14,9 @@ The floor of an operation is worked out from its own trace, by the rules the fil
   - a record lock it takes (record 0 of a file as the update lock, a record being added) costs its lock and its
     unlock, once per record;
   - every range it reads or writes is transferred once (a second read of a range it has read or written before
-    in the same operation is repeated work; so is a second write of one range);
+    in the same operation is repeated work; so is a second write of one range), except the header of a key file
+    it updates: an update that writes a node marks the header damaged before its first node write and writes it
+    with its final flag at the end, two writes of one range;
   - a transfer inside a record lock the operation holds costs the one pread or pwrite, and so does a transfer
     of a key file's node while the operation holds the key file's record 0 (its update lock: no other
     workstation writes a node meanwhile); any other needs its short OFD lock around it: lock, transfer, unlock
@@ -139,11 +141,16 @@ def floor(calls, key_files):
     updating = {r[0] for r in held if r[0] in key_files and r[1] == 0}
     unlocked = {c.range() for c in calls if c.kind() == "unlock"}
     needed = sum(2 if r in unlocked else 1 for r in held)
-    seen, repeated, covered_short = set(), 0, 0
+    seen, repeated, covered_short, marked = set(), 0, 0, set()
     for i, call in enumerate(calls):
         if call.kind() not in ("pread", "pwrite"):
             continue
         written, read = (True, call.fd, call.start), (False, call.fd, call.start)
+        if call.kind() == "pwrite" and call.fd in updating and call.start == 0 and written in seen \
+                and call.fd not in marked:
+            marked.add(call.fd)  # the header with its final flag after the in-progress mark
+            needed += 1
+            continue
         if (written if call.kind() == "pwrite" else read) in seen or (call.kind() == "pread" and written in seen):
             repeated += 3 if i in wrapped else 1
             continue

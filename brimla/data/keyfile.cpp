@@ -19,7 +19,7 @@ IndexHeader IndexHeader::fromBytes(const unsigned char* bytes) {
   header.keyLength = loadBig16(bytes + 22);
   header.keysPerNode = loadBig16(bytes + 24);
   header.maxLevels = loadBig16(bytes + 26);
-  header.damageFlag = static_cast<char>(bytes[28]);
+  header.damageFlag = static_cast<char>(bytes[indexDamageFlagOffset]);
   return header;
 }
 
@@ -30,7 +30,7 @@ void IndexHeader::toBytes(unsigned char* bytes) const {
   storeBig16(bytes + 22, keyLength);
   storeBig16(bytes + 24, keysPerNode);
   storeBig16(bytes + 26, maxLevels);
-  bytes[28] = static_cast<unsigned char>(damageFlag);
+  bytes[indexDamageFlagOffset] = static_cast<unsigned char>(damageFlag);
 }
 
 std::size_t indexNodeLength(int keyLength, int keysPerNode) {
@@ -340,6 +340,9 @@ std::int32_t searchKey(unsigned char* key, std::int16_t significantLength, std::
   IndexHeader header;
   unsigned char raw[indexHeaderSize];
   if (FileStatus status = readIndexHeader(header, raw, keySlot); status != FS_OK) return -status;
+  // A flag other than 'N' counts before an empty tree: an insert into an empty file that did not finish
+  // leaves levels 0 and 'Y'.
+  if (header.damageFlag != indexUsableFlag) return -FS_INDEX_DAMAGED;
   if (header.levels == 0) return -FS_KEY_NOT_FOUND;
   if (!isUsableIndexHeader(header, keySlot)) return -FS_INDEX_DAMAGED;
 

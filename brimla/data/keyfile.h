@@ -32,6 +32,7 @@ inline constexpr int maxKeyLength = 80;
 inline constexpr int minKeysPerNode = 2;
 inline constexpr int maxKeysPerNode = 11;
 inline constexpr int maxIndexLevels = 8;
+inline constexpr int indexDamageFlagOffset = 28;
 inline constexpr char indexUsableFlag = 'N';
 inline constexpr char indexDamagedFlag = 'Y';
 
@@ -44,7 +45,7 @@ struct IndexHeader : FileHeader {
   std::uint16_t keyLength = 0;   // key segments plus the record number, at most 80
   std::uint16_t keysPerNode = 0;  // the most keys a node holds, at most 11
   std::uint16_t maxLevels = 0;    // the deepest tree allowed, at most 8
-  char damageFlag = indexUsableFlag;  // 'N' usable, 'Y' damaged by a failed update
+  char damageFlag = indexUsableFlag;  // 'N' usable, 'Y' damaged by a failed or unfinished update
 
   static IndexHeader fromBytes(const unsigned char* bytes);
   // Writes the fields into bytes 0 to 28; bytes 29 to 31 are left as they are.
@@ -138,10 +139,10 @@ inline constexpr std::int16_t searchPrevious = -1;
 //   next:     the first key above the given one
 //   previous: the last key below the given one
 // For one key it answers the key's record number, or -33 (none; for exact, the slot holds the following
-// key), -32 (the index is damaged: flagged, no root, an inconsistent header, a node that cannot be read, a
-// free node, or a child or record number out of range) or a negated read or lock status. For a multi-key
-// fetch it answers the number of keys fetched; when the index ended first, the slot after the last key
-// holds -33 big-endian in its last four bytes.
+// key), -32 (the index is damaged: flagged, also when empty, no root, an inconsistent header, a node that
+// cannot be read, a free node, or a child or record number out of range) or a negated read or lock status.
+// For a multi-key fetch it answers the number of keys fetched; when the index ended first, the slot after
+// the last key holds -33 big-endian in its last four bytes.
 // Record 0 of the key file is held meanwhile; while another open file holds it, the search sleeps briefly
 // and tries again, without the wait dialog.
 std::int32_t searchKey(unsigned char* key, std::int16_t significantLength, std::int16_t mode, std::int16_t keySlot);

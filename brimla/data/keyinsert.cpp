@@ -168,8 +168,8 @@ class IndexUpdate {
   FileStatus begin();
   FileStatus insert(const unsigned char* key);
   FileStatus remove(unsigned char* key);
-  // Writes the header when it changed (with the damage flag after a failure other than FS_KEY_NOT_FOUND) and
-  // releases record 0; answers status, or the header write's failure.
+  // Writes the header when it changed or the update marked it in progress (with the damage flag after a failure
+  // other than FS_KEY_NOT_FOUND) and releases record 0; answers status, or the header write's failure.
   FileStatus endIndexUpdate(FileStatus status);
 
  private:
@@ -188,7 +188,11 @@ class IndexUpdate {
   FileStatus readNode(WorkNode& node, std::int32_t number);
   // readNode for a node of the descent, which is kept for the rest of the update.
   FileStatus readPathNode(WorkNode& node, int level, std::int32_t number);
+  // Writes the node; the update's first node write is preceded by markInProgress.
   FileStatus writeNode(WorkNode& node);
+  // Writes the header as read with the damage flag 'Y', once per update: a process that ends before
+  // endIndexUpdate leaves the file marked damaged.
+  FileStatus markInProgress();
   // Fills the node with 0xFF and writes it; the header counts one node less.
   FileStatus releaseNode(WorkNode& node);
   // A free node's number, or -1: from the next-free hint up to the capacity, then from 1; neither leg goes past
@@ -212,6 +216,7 @@ class IndexUpdate {
   IndexHeader header_;
   unsigned char rawHeader_[indexHeaderSize] = {};
   bool headerChanged_ = false;
+  bool markedInProgress_ = false;  // the stored header carries 'Y' since this update's first node write
   std::uint16_t recordLength_ = 0;
   WorkMemory<updateMemoryInline> memory_;
   WorkNode nodes_[3];
@@ -257,7 +262,7 @@ FileStatus IndexUpdate::endIndexUpdate(FileStatus status) {
     header_.damageFlag = indexDamagedFlag;
     changeHeader();
   }
-  if (headerChanged_) {
+  if (headerChanged_ || markedInProgress_) {
     header_.toBytes(rawHeader_);
     FileStatus written = writeRecord(rawHeader_, 0, indexHeaderSize, slot_);
     if (status == FS_OK) status = written;
@@ -285,7 +290,18 @@ FileStatus IndexUpdate::readPathNode(WorkNode& node, int level, std::int32_t num
   return status;
 }
 
+FileStatus IndexUpdate::markInProgress() {
+  if (markedInProgress_) return FS_OK;
+  unsigned char marked[indexHeaderSize];
+  std::memcpy(marked, rawHeader_, sizeof marked);
+  marked[indexDamageFlagOffset] = static_cast<unsigned char>(indexDamagedFlag);
+  FileStatus status = writeRecord(marked, 0, indexHeaderSize, slot_);
+  markedInProgress_ = status == FS_OK;
+  return status;
+}
+
 FileStatus IndexUpdate::writeNode(WorkNode& node) {
+  if (FileStatus status = markInProgress(); status != FS_OK) return status;
   pathCopies_.refresh(node.number, node.view().bytes());
   return writeRecord(node.view().bytes(), node.number, recordLength_, slot_);
 }

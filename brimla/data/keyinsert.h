@@ -14,6 +14,13 @@
 // tree depth out of range, no free node) sets the header's damage flag to 'Y': searches then answer -32,
 // inserts 32, and file sets refuse the file until it is rebuilt.
 //
+// An update in progress is marked on disk: before its first node write it writes the header with the damage
+// flag 'Y', and at its end the header with the flag it ends with ('N' after success or FS_KEY_NOT_FOUND). So
+// a process that ends in the middle of an update (killed, crashed) leaves a file flagged damaged, never a
+// torn tree that reads as sound; an update that writes no node (a key there already, a key not found)
+// writes no header. This holds for a process that ends, not for a machine that loses power: nothing is
+// synced, and the system may write the file's pages to disk in any order.
+//
 // Threads: any thread; callers serialise their own use of one slot.
 #pragma once
 

@@ -1,6 +1,10 @@
 // Plays another workstation for multi-process tests: reads one command a line from standard input,
 // acts on it, and answers one line ("ok ..." or "error ...") on standard output. The commands are listed
 // in tests/support/workstationclient.h; "quit" (or end of input) ends the process.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -9,6 +13,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "brimla/data/fileregister.h"
+#include "brimla/data/filetable.h"
+#include "brimla/data/keyfile.h"
+#include "brimla/data/keyinsert.h"
+#include "brimla/data/recordop.h"
 #include "platform/core/cfile.h"
 #include "platform/core/fileapi.h"
 #include "platform/core/lasterror.h"
@@ -125,7 +134,81 @@ class Workstation {
     return "ok";
   }
 
+  // ---- the record engine
+
+  static std::int16_t engineSlot(std::istringstream& words) {
+    const auto slot = number<int>(words);
+    if (!isValidSlot(static_cast<std::int16_t>(slot)) || fileTable[slot].isFree()) {
+      throw std::invalid_argument("no slot " + std::to_string(slot));
+    }
+    return static_cast<std::int16_t>(slot);
+  }
+
+  static std::string hexWord(std::istringstream& words) {
+    std::string hex;
+    if (!(words >> hex)) throw std::invalid_argument("the bytes are missing");
+    return testsupport::fromHex(hex);
+  }
+
+  static std::string openKeyFile(std::istringstream& words) {
+    std::string path;
+    words >> path;
+    const auto recordLength = number<std::uint16_t>(words);
+    std::int16_t slot = -1;
+    if (FileStatus status = openFile(path.c_str(), 1, slot); status != FS_OK) {
+      return "error " + std::to_string(status);
+    }
+    fileTable[slot].kind = 'K';
+    fileTable[slot].recordLength = recordLength;
+    return "ok " + std::to_string(slot);
+  }
+
+  static std::string updateKey(std::istringstream& words, bool inserting) {
+    const std::int16_t slot = engineSlot(words);
+    std::string key = hexWord(words);
+    key.resize(std::max<std::size_t>(key.size(), maxKeyLength), '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(key.data());
+    return "ok " + std::to_string(inserting ? insertKey(bytes, slot) : deleteKey(bytes, slot));
+  }
+
+  std::string openSet(std::istringstream& words) {
+    std::string prefix;
+    std::string company;
+    words >> prefix >> company;
+    std::vector<FileRequest> requests;
+    for (std::int16_t file; words >> file;) {
+      setSlots_.push_back(-1);
+      requests.push_back({file, 1, &setSlots_.back()});
+    }
+    requests.push_back({0, 0, nullptr});
+    const std::int16_t status = openFileSet(prefix.c_str(), company.c_str(), requests.data(), 1, 0, 0, 0);
+    if (status != 0) return "error " + std::to_string(-status);
+    std::string answer = "ok";
+    for (std::size_t each = 0; each + 1 < requests.size(); ++each) answer += " " + std::to_string(*requests[each].slot);
+    return answer;
+  }
+
+  static std::string addRecord(std::istringstream& words) {
+    const std::int16_t slot = engineSlot(words);
+    const std::string bytes = hexWord(words);
+    unsigned char* buffer = fileTable[slot].recordBuffer();
+    if (buffer == nullptr || bytes.size() != fileTable[slot].recordLength) {
+      throw std::invalid_argument("not a data file's record");
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    std::int32_t record = 0;
+    const FileStatus status = recordOp(2, record, slot, 'A');
+    return "ok " + std::to_string(status) + " " + std::to_string(record);
+  }
+
+  static std::string deleteRecord(std::istringstream& words) {
+    const std::int16_t slot = engineSlot(words);
+    auto record = number<std::int32_t>(words);
+    return "ok " + std::to_string(recordOp(2, record, slot, 'D'));
+  }
+
   Files files_;
+  std::deque<std::int16_t> setSlots_;  // the slot variables of the file sets opened, for as long as the child runs
   int nextId_ = 1;
   const std::map<std::string, Handler> handlers_ = {
       {"ping", [](std::istringstream&) { return std::string("ok pong"); }},
@@ -137,6 +220,12 @@ class Workstation {
       {"lockshared", [this](std::istringstream& words) { return lockEx(words, LOCKFILE_FAIL_IMMEDIATELY); }},
       {"lockwait", [this](std::istringstream& words) { return lockEx(words, LOCKFILE_EXCLUSIVE_LOCK); }},
       {"close", [this](std::istringstream& words) { return close(words); }},
+      {"keyfile", [](std::istringstream& words) { return openKeyFile(words); }},
+      {"insertkey", [](std::istringstream& words) { return updateKey(words, true); }},
+      {"deletekey", [](std::istringstream& words) { return updateKey(words, false); }},
+      {"fileset", [this](std::istringstream& words) { return openSet(words); }},
+      {"add", [](std::istringstream& words) { return addRecord(words); }},
+      {"delete", [](std::istringstream& words) { return deleteRecord(words); }},
   };
 };
 }  // namespace

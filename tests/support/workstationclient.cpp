@@ -57,7 +57,23 @@ std::string fromHex(const std::string& hex) {
   return bytes;
 }
 
-WorkstationClient::WorkstationClient() {
+namespace {
+// This process's environment with the entries given added, an entry of the same name replaced.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& entries) {
+  std::vector<std::string> result;
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+  for (char** each = environ; *each != nullptr; ++each) {
+    const std::string entry = *each;
+    bool replaced = false;
+    for (const std::string& given : entries) replaced = replaced || nameOf(given) == nameOf(entry);
+    if (!replaced) result.push_back(entry);
+  }
+  result.insert(result.end(), entries.begin(), entries.end());
+  return result;
+}
+}  // namespace
+
+WorkstationClient::WorkstationClient(const std::vector<std::string>& environment) {
   const char* program = std::getenv("WORKSTATION_PROGRAM");
   if (program == nullptr || *program == '\0') throw std::runtime_error("WORKSTATION_PROGRAM is not set");
   int ends[2];
@@ -67,7 +83,11 @@ WorkstationClient::WorkstationClient() {
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
   char* argv[] = {const_cast<char*>(program), nullptr};
-  int error = ::posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
+  std::vector<std::string> entries = childEnvironment(environment);
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  int error = ::posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[1]);
   socket_ = ends[0];
@@ -78,13 +98,18 @@ WorkstationClient::WorkstationClient() {
 }
 
 WorkstationClient::~WorkstationClient() {
+  finish();
+  ::close(socket_);
+}
+
+int WorkstationClient::finish() {
   if (pid_ > 0) {
     const std::string quit = "quit\n";
     ::send(socket_, quit.data(), quit.size(), MSG_NOSIGNAL);
     ::shutdown(socket_, SHUT_WR);
     waitForExit(5000);
   }
-  ::close(socket_);
+  return waitStatus_;
 }
 
 std::string WorkstationClient::send(const std::string& command) {
@@ -128,10 +153,10 @@ void WorkstationClient::kill() {
 void WorkstationClient::waitForExit(int graceMilliseconds) {
   if (pid_ <= 0) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMilliseconds);
-  while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+  while (::waitpid(pid_, &waitStatus_, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() >= deadline) {
       ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
+      ::waitpid(pid_, &waitStatus_, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -3,7 +3,7 @@
 // destructor asks the child to quit and waits for it, killing it when it does not end in time.
 // Not copyable; one thread at a time. Failures to start or to hear an answer throw std::runtime_error.
 //
-// The child's commands (ids name the files it holds open, from 1):
+// The child's file commands (ids name the files it holds open, from 1):
 //   open <path> <mode>                -> "ok <id>" | "error <windows error>"   mode: recordOpenFlags below
 //   read <id> <offset> <length>       -> "ok <hex bytes read>" (fewer at the end of the file) | "error <code>"
 //   write <id> <offset> <hex>         -> "ok" | "error <code>"
@@ -14,10 +14,23 @@
 //   close <id>                        -> "ok" | "error <code>"
 //   ping                              -> "ok pong"
 //   quit                              ends the child (so does the end of its input)
+// Its record-engine commands (slots of its own open-file table, taken from 0 on in the order files are opened;
+// statuses as numbers; messages go to its standard error):
+//   keyfile <path> <record length>    -> "ok <slot>" | "error <status>"   opened read-write as a key file
+//   insertkey <slot> <hex key>        -> "ok <status>"                    insertKey
+//   deletekey <slot> <hex key>        -> "ok <status>"                    deleteKey
+//   fileset <prefix> <company> <file number>...
+//                                     -> "ok <slot>..." | "error <status>"
+//                                        openFileSet of the files, read-write, without throwing, key files
+//                                        checked (the register from AUSER, as the child's environment says)
+//   add <slot> <hex record>           -> "ok <status> <record number>"    the bytes into the data file's
+//                                                                         record buffer, then recordOp A
+//   delete <slot> <record number>     -> "ok <status>"                    recordOp D
 #pragma once
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 
@@ -33,7 +46,8 @@ std::string fromHex(const std::string& hex);
 
 class WorkstationClient {
  public:
-  WorkstationClient();
+  // environment: "NAME=value" entries that the child gets beside (or instead of) this process's.
+  explicit WorkstationClient(const std::vector<std::string>& environment = {});
   ~WorkstationClient();
   WorkstationClient(const WorkstationClient&) = delete;
   WorkstationClient& operator=(const WorkstationClient&) = delete;
@@ -42,6 +56,9 @@ class WorkstationClient {
   std::string send(const std::string& command);
   // Ends the child at once, as a crash would, and waits for it.
   void kill();
+  // Asks the child to quit and waits for it to end (killing it when it does not end in time); answers its
+  // wait status (sys/wait.h), also when it had ended before.
+  int finish();
 
   pid_t pid() const { return pid_; }
 
@@ -50,6 +67,7 @@ class WorkstationClient {
   void waitForExit(int graceMilliseconds);
 
   pid_t pid_ = -1;
+  int waitStatus_ = 0;
   int socket_ = -1;
   std::string pending_;  // bytes received after the last answered line
 };

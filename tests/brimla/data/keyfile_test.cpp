@@ -326,6 +326,7 @@ TEST_F(DamagedKeyFileTest, DamagedHeadersAndNodesAnswer32) {
       {"a free node in the tree", {}, {4, 3, 1, 2}, {{1, {30}, {2, 3}}, {2, {10, 20}}}, -FS_INDEX_DAMAGED},
       {"a node without keys", {}, {4, 3, 1, 2}, {{1, {30}, {2, 3}}, {2, {10, 20}}, {3, {}}}, -FS_INDEX_DAMAGED},
       {"an empty index", {}, {1, 0, 0, 0}, {}, -FS_KEY_NOT_FOUND},
+      {"an empty index flagged damaged", {}, {1, 0, 0, 0, 'Y'}, {}, -FS_INDEX_DAMAGED},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
