@@ -59,11 +59,6 @@ IndexHeader readHeader(std::string_view bytes) {
 
 std::string n(std::uint64_t value) { return std::to_string(value); }
 
-// "1 key", "2 keys".
-std::string counted(std::uint64_t count, const std::string& what) {
-  return n(count) + " " + what + (count == 1 ? "" : "s");
-}
-
 // How a node was reached: from its parent's child, or as the root (parent 0).
 struct Reach {
   bool reached = false;
@@ -241,7 +236,13 @@ bool readNumber(const std::string& text, std::uint64_t highest, std::uint64_t& v
   return error == std::errc{} && end == text.data() + text.size() && value <= highest;
 }
 
-std::string hex(std::string_view bytes) {
+}  // namespace
+
+std::string counted(std::uint64_t count, const std::string& what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+std::string hexBytes(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;
   for (const char c : bytes) {
@@ -250,8 +251,6 @@ std::string hex(std::string_view bytes) {
   }
   return text;
 }
-
-}  // namespace
 
 KeyFileCheck checkKeyFileBytes(std::string_view bytes, const KeyFileCheckOptions& options) {
   KeyFileCheck result;
@@ -309,7 +308,7 @@ int checkKeysCommand(std::span<const std::string> arguments, std::ostream& out, 
   }
   out << file << ": " << counted(check.keys.size(), "key") << " in " << counted(check.nodes, "node") << ", "
       << counted(check.header.levels, "level") << "\n";
-  for (const IndexKey& key : check.keys) out << hex(key.segments()) << ' ' << key.record << '\n';
+  for (const IndexKey& key : check.keys) out << hexBytes(key.segments()) << ' ' << key.record << '\n';
   return 0;
 }
 

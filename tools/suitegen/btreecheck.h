@@ -81,6 +81,11 @@ struct KeyFileCheck {
 KeyFileCheck checkKeyFile(const std::filesystem::path& path, const KeyFileCheckOptions& options = {});
 KeyFileCheck checkKeyFileBytes(std::string_view bytes, const KeyFileCheckOptions& options = {});
 
+// "1 key", "2 keys": the count and the word, plural unless the count is 1.
+std::string counted(std::uint64_t count, const std::string& what);
+// Bytes as lower-case hex digit pairs, as the reports show keys.
+std::string hexBytes(std::string_view bytes);
+
 // suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE: prints "FILE: N keys in M nodes, L levels" and one line
 // per key ("segments in hex" and the record number) on out and answers 0; a fault is "suitegen: FILE: text"
 // on errors and answers 1; a wrong command line answers 2.

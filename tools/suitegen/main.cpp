@@ -4,6 +4,10 @@
 // line is wrong, writing nothing; 1 when a file cannot be written.
 // suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE: checks a key file (tools/suitegen/btreecheck.h).
 // suitegen user FILE NAME ...: adds or changes a user of a users file (tools/suitegen/usercommand.h).
+// suitegen check PREFIX COMPANY: compares a company's data files with their headers and key files
+// (tools/suitegen/repair/companycheck.h).
+// suitegen rebuild-keys PREFIX COMPANY [FILE]: rebuilds a company's key files and data-file headers
+// (tools/suitegen/repair/keyrebuild.h).
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -11,13 +15,18 @@
 
 #include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/description.h"
+#include "tools/suitegen/repair/companycheck.h"
+#include "tools/suitegen/repair/keyrebuild.h"
 #include "tools/suitegen/usercommand.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: suitegen [-o OUTDIR] DESCRIPTION...\n"
-    "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n";
+    "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n"
+    "       suitegen check PREFIX COMPANY\n"
+    "       suitegen rebuild-keys PREFIX COMPANY [FILE]\n"
+    "       suitegen user FILE NAME ...\n";
 
 struct Arguments {
   std::string folder = ".";
@@ -50,6 +59,14 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "check-keys") {
     const std::vector<std::string> words(argv + 2, argv + argc);
     return suitegen::checkKeysCommand(words, std::cout, std::cerr);
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "check") {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    return suitegen::repair::checkCommand(words, std::cout, std::cerr);
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "rebuild-keys") {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    return suitegen::repair::rebuildKeysCommand(words, std::cout, std::cerr);
   }
   if (argc >= 2 && std::string_view(argv[1]) == "user") {
     const std::vector<std::string> words(argv + 2, argv + argc);
