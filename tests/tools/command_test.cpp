@@ -83,7 +83,10 @@ TEST(Command, AMissingDescriptionOrAWrongCommandLineAnswers2) {
   EXPECT_EQ(missing.errors, dir.file("none.sgd") + ": cannot read the description\n");
   const std::string usage =
       "usage: suitegen [-o OUTDIR] DESCRIPTION...\n"
-      "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n";
+      "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n"
+      "       suitegen check PREFIX COMPANY\n"
+      "       suitegen rebuild-keys PREFIX COMPANY [FILE]\n"
+      "       suitegen user FILE NAME ...\n";
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"-o"}, {"-o", dir.file("out")}, {"-x", dir.file("a.sgd")}}) {
     const Outcome run = runSuitegen(dir, arguments);

@@ -100,7 +100,7 @@ void compareKeys(const std::string& name, const std::vector<IndexKey>& stored,
     if (storedKeys.count(key) == 0) report.fault(name, "missing key " + keyText(key) + " of record " + n(record));
   }
   if (matched == stored.size() && matched == expected.size()) {
-    report.ok(name, "keys: one for each of the " + n(std::int64_t(matched)) + " records in use");
+    report.ok(name, "keys: " + counted(matched, "key") + ", one for each record in use");
   }
 }
 
