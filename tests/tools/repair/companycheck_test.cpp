@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/workstationclient.h"
 #include "tests/tools/repair/companyfixture.h"
 
 namespace {
@@ -107,6 +108,20 @@ TEST_F(CompanyTest, CheckFindsAFileInTheFolderOfItsPathNumber) {
   const testsuitegen::Outcome withoutTable = suitegen({"check", "JXPR", "01"});
   EXPECT_EQ(repairtest::faultLines(withoutTable.output),
             Lines{"FAULT JXPR0101.DAT its file set does not open: file not found (1), at JXPR0102.DAT"});
+}
+
+TEST_F(CompanyTest, CheckFaultsARecordThatAnotherWorkstationHoldsAndJudgesNoKeyOfIt) {
+  writeCompany();
+  testsupport::WorkstationClient other;
+  ASSERT_EQ(other.send("open " + userFile("JXPR0101.DAT") + " 1"), "ok 1");
+  ASSERT_EQ(other.send("lock 1 " + std::to_string(4 * 64) + " 64"), "ok");
+  const testsuitegen::Outcome run = suitegen({"check", "JXPR", "01"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(repairtest::faultLines(run.output),
+            Lines{"FAULT JXPR0101.DAT record 4 cannot be read: open or locked by another workstation (6)"})
+      << run.output;
+  EXPECT_NE(run.output.find("note  JXPR0101.DAT active count 6 and high-water mark 7 not judged: 1 record not read\n"),
+            std::string::npos);
 }
 
 struct BadInput {

@@ -64,10 +64,15 @@ void reportHeader(const std::string& name, const RecordSurvey& survey, std::int3
     report.fault(name, "records not read: neither the header's capacity nor the register's fits the file");
     return;
   }
-  report.compare(name, header.activeCount == survey.inUse,
-                 "active count " + n(header.activeCount) + ", records in use " + n(survey.inUse));
-  report.compare(name, header.highWater == survey.highest,
-                 "high-water mark " + n(header.highWater) + ", highest record in use " + n(survey.highest));
+  if (survey.unread == 0) {
+    report.compare(name, header.activeCount == survey.inUse,
+                   "active count " + n(header.activeCount) + ", records in use " + n(survey.inUse));
+    report.compare(name, header.highWater == survey.highest,
+                   "high-water mark " + n(header.highWater) + ", highest record in use " + n(survey.highest));
+  } else {
+    report.note(name, "active count " + n(header.activeCount) + " and high-water mark " + n(header.highWater) +
+                          " not judged: " + counted(std::uint64_t(survey.unread), "record") + " not read");
+  }
   report.hint(name, "next-free " + n(header.nextFree) + ", lowest free record " + n(survey.lowestFree));
   for (const std::string& problem : survey.problems) report.fault(name, problem);
 }
@@ -82,6 +87,8 @@ void compareKeys(const std::string& name, const std::vector<IndexKey>& stored,
     const std::int64_t record = key.record;
     if (expected.count(key.key) != 0) {
       ++matched;
+    } else if (survey.unjudged.count(static_cast<std::int32_t>(record)) != 0) {
+      continue;  // its record is reported already
     } else if (record < 1 || record > survey.capacity) {
       report.fault(name, "key " + keyText(key.key) + " names record " + n(record) + ", outside the records 1 to " +
                              n(survey.capacity));

@@ -9,8 +9,8 @@
 //          tree the checker refuses, a key missing for a record in use, a key naming a free record, a
 //          record outside the file or a record whose key it is not, a set that does not open;
 //   hint   the next-free hint (a hint is never wrong) beside the lowest free record;
-//   note   what is said but not judged: a capacity other than the register's grown-to capacity, keys not
-//          compared because the tree is unsound.
+//   note   what is said but not judged: a capacity other than the register's grown-to capacity, the
+//          header counts while a record cannot be read, keys not compared because the tree is unsound.
 // A last line sums up. Answers 0 when every file agrees, 1 when a FAULT was found, 2 with a one-line
 // "suitegen: ..." on `errors` for a wrong command line or a register that cannot be read.
 //

@@ -36,6 +36,8 @@ void surveyRecord(const OpenDataSet& set, std::int32_t n, RecordSurvey& survey) 
   unsigned char* buffer = fileTable[slot].recordBuffer();
   if (const FileStatus status = readRecord(buffer, n, fileTable[slot].recordLength, slot, false); status != FS_OK) {
     survey.problems.push_back("record " + std::to_string(n) + " cannot be read: " + statusText(status));
+    survey.unjudged.insert(n);
+    ++survey.unread;
     return;
   }
   if (isFreeRecord(buffer)) {
@@ -51,6 +53,7 @@ void surveyRecord(const OpenDataSet& set, std::int32_t n, RecordSurvey& survey) 
     if (const FileStatus status = buildKey(key, n, slot, set.keySlots()[k], keyLength); status != FS_OK) {
       survey.problems.push_back("record " + std::to_string(n) + " gives no key for " + getFileName(set.keySlots()[k]).GetString() +
                                 ": " + statusText(status));
+      survey.unjudged.insert(n);
       continue;
     }
     survey.keys[k].emplace(std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyLength)), n);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,15 @@ struct RecordSurvey {
   // the register's grown-to capacity when the file holds those; -1 when neither fits the file.
   std::int32_t capacity = -1;
   std::int32_t inUse = 0;
+  std::int32_t unread = 0;      // records that could not be read (neither in use nor free)
   std::int32_t highest = 0;     // the highest record in use; 0 when none is
   std::int32_t lowestFree = 0;  // the lowest free record; capacity + 1 when none is
   std::vector<bool> used;       // indexed by record number, 0 to capacity
   // Per key file (in the set's order): every record in use's key, whole, with its record number.
   std::vector<std::map<std::string, std::int32_t>> keys;
-  // Records that could not be read or keyed: "record N: reason".
+  // Records that could not be read or keyed: "record N: reason"; their numbers.
   std::vector<std::string> problems;
+  std::set<std::int32_t> unjudged;
 
   bool headerCapacityFits() const { return header.capacity >= 0 && std::uint64_t(header.capacity) < fileRecords; }
   bool isUsed(std::int64_t record) const {
