@@ -151,16 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"CheckWithoutCompany", {"check", "JXPR"}, "usage: suitegen check PREFIX COMPANY\n"},
         BadInput{"CheckWithAWordTooMany", {"check", "JXPR", "01", "1"}, "usage: suitegen check PREFIX COMPANY\n"},
-        BadInput{"RebuildWithoutCompany", {"rebuild-keys", "JXPR"}, "usage: suitegen rebuild-keys PREFIX COMPANY [FILE]\n"},
+        BadInput{
+            "RebuildWithoutCompany", {"rebuild-keys", "JXPR"}, "usage: suitegen rebuild-keys PREFIX COMPANY [FILE]\n"},
         BadInput{"ShortPrefix", {"check", "JXP", "01"}, "suitegen: the module prefix 'JXP' is not four characters\n"},
         BadInput{"LongCompany", {"rebuild-keys", "JXPR", "011"}, "suitegen: the company '011' is not two characters\n"},
-        BadInput{"TemplateCompany", {"check", "JXPR", "00"},
+        BadInput{"TemplateCompany",
+                 {"check", "JXPR", "00"},
                  "suitegen: company 00 is the template company, which has no files of its own\n"},
-        BadInput{"NoRegister", {"check", "JXPR", "02"},
+        BadInput{"NoRegister",
+                 {"check", "JXPR", "02"},
                  "suitegen: cannot open the register USER/JXPR02FR.DAT: file not found (1)\n"},
-        BadInput{"RebuildOfAKeyFile", {"rebuild-keys", "JXPR", "01", "2"},
+        BadInput{"RebuildOfAKeyFile",
+                 {"rebuild-keys", "JXPR", "01", "2"},
                  "suitegen: '2' is not the number of a data file of USER/JXPR01FR.DAT\n"},
-        BadInput{"RebuildOfNoNumber", {"rebuild-keys", "JXPR", "01", "1x"},
+        BadInput{"RebuildOfNoNumber",
+                 {"rebuild-keys", "JXPR", "01", "1x"},
                  "suitegen: '1x' is not the number of a data file of USER/JXPR01FR.DAT\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -169,7 +174,8 @@ TEST_F(CompanyTest, CheckRefusesARegisterWithoutItsValidityMark) {
   patch("JXPR01FR.DAT", 111, std::string(1, '\0'));
   const testsuitegen::Outcome run = suitegen({"check", "JXPR", "01"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.errors, "suitegen: " + userFile("JXPR01FR.DAT") + " is not a file register: it lacks the validity mark \"!\"\n");
+  EXPECT_EQ(run.errors,
+            "suitegen: " + userFile("JXPR01FR.DAT") + " is not a file register: it lacks the validity mark \"!\"\n");
 }
 
 }  // namespace

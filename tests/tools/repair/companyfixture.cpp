@@ -42,7 +42,6 @@ std::string fault(const std::string& file, const std::string& text) { return "FA
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
-
 void CompanyTest::SetUp() {
   std::filesystem::create_directories(folder_.file("user"));
   std::filesystem::create_directories(folder_.file("system"));
@@ -103,7 +102,8 @@ std::vector<Damage> companyDamages() {
       {"Sound", sound, "", "", 0, "", {}},
       {"KeyFileFlaggedDamaged", sound, "damage-flag \"Y\"", "", 0, "", {fault("03", "damage flag \"Y\"")}},
       {"FlagNeitherYNorN", sound, "damage-flag \"\\x00\"", "", 0, "", {fault("03", "damage flag \"\\x00\"")}},
-      {"KeyMissing", primaryKeyFile("keys-per-node 4", {5}), "", "", 0, "", {fault("02", std::string("missing key ") + k50 + " of record 5")}},
+      {"KeyMissing", primaryKeyFile("keys-per-node 4", {5}), "", "", 0, "",
+       {fault("02", std::string("missing key ") + k50 + " of record 5")}},
       {"KeyNamingADeletedRecord", sound + "  key \"000030\" 3\n", "", "", 0, "",
        {fault("02", std::string("key ") + k30 + " names free record 3")}},
       {"KeyNamingANeverUsedRecord", sound + "  key \"000030\" 9\n", "", "", 0, "",

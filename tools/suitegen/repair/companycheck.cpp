@@ -95,8 +95,8 @@ void compareKeys(const std::string& name, const std::vector<IndexKey>& stored,
     } else if (!survey.isUsed(record)) {
       report.fault(name, "key " + keyText(key.key) + " names free record " + n(record));
     } else if (const auto own = keyOfRecord.find(static_cast<std::int32_t>(record)); own != keyOfRecord.end()) {
-      report.fault(name, "key " + keyText(key.key) + " names record " + n(record) + ", whose key is " +
-                             keyText(*own->second));
+      report.fault(
+          name, "key " + keyText(key.key) + " names record " + n(record) + ", whose key is " + keyText(*own->second));
     } else {
       report.fault(name, "key " + keyText(key.key) + " names record " + n(record) + ", which gives no key");
     }
@@ -187,7 +187,8 @@ int checkCommand(std::span<const std::string> arguments, std::ostream& out, std:
     out << company.modulePrefix << company.company << ": every file agrees (" << files << ")\n";
     return 0;
   }
-  out << company.modulePrefix << company.company << ": " << counted(report.faults(), "fault") << " in " << files << '\n';
+  out << company.modulePrefix << company.company << ": " << counted(report.faults(), "fault") << " in " << files
+      << '\n';
   return 1;
 }
 

@@ -126,8 +126,8 @@ CompanyRegister readCompanyRegister(const std::string& modulePrefix, const std::
   if (modulePrefix.size() != 4) throw InputError("the module prefix '" + modulePrefix + "' is not four characters");
   if (company.size() != 2) throw InputError("the company '" + company + "' is not two characters");
   if (company == "00") throw InputError("company 00 is the template company, which has no files of its own");
-  CompanyRegister result{modulePrefix, company, std::string(getConfigValue("AUSER")) + modulePrefix + company + "FR.DAT",
-                         {}};
+  CompanyRegister result{
+      modulePrefix, company, std::string(getConfigValue("AUSER")) + modulePrefix + company + "FR.DAT", {}};
   Slot slot;
   if (const FileStatus status = openFile(result.path.c_str(), 0, slot.value()); status != FS_OK) {
     throw InputError("cannot open the register " + result.path + ": " + statusText(status));

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "brimla/data/filestatus.h"
 #include "brimla/data/errorhooks.h"
 #include "brimla/data/fileregister.h"
+#include "brimla/data/filestatus.h"
 
 namespace suitegen::repair {
 
@@ -46,18 +46,18 @@ std::string statusText(FileStatus status);
 
 // One file of the register as the commands need it.
 struct RegisteredFile {
-  int file = 0;                      // 1..254
-  char kind = 0;                     // 'M' or 'K'
+  int file = 0;   // 1..254
+  char kind = 0;  // 'M' or 'K'
   std::uint16_t recordLength = 0;
-  std::int32_t grownCapacity = 0;    // offset 16: the capacity the file has been grown to
+  std::int32_t grownCapacity = 0;  // offset 16: the capacity the file has been grown to
   std::uint8_t pathNumber = 0;
-  std::vector<int> keyFiles;         // a data file's key-file numbers, in the register's order
+  std::vector<int> keyFiles;  // a data file's key-file numbers, in the register's order
 };
 
 struct CompanyRegister {
-  std::string modulePrefix;  // four characters
-  std::string company;       // two characters
-  std::string path;          // the register's path
+  std::string modulePrefix;           // four characters
+  std::string company;                // two characters
+  std::string path;                   // the register's path
   std::vector<RegisteredFile> files;  // every definition, in register order
 
   const RegisteredFile* find(int file) const;

@@ -66,7 +66,8 @@ KeyFileShape shapeOf(std::int16_t slot, const std::string& stored, const Registe
   const bool hasHeader = stored.size() >= static_cast<std::size_t>(indexHeaderSize);
   if (hasHeader) header = ::IndexHeader::fromBytes(reinterpret_cast<const unsigned char*>(stored.data()));
   if (!hasHeader || !headerShape(header, shape.keyLength, shape.recordLength, shape)) {
-    const std::size_t fits = shape.recordLength < 6 ? 0 : (shape.recordLength - 6) / (shape.keyLength + recordNumberSize);
+    const std::size_t fits =
+        shape.recordLength < 6 ? 0 : (shape.recordLength - 6) / (shape.keyLength + recordNumberSize);
     shape.keysPerNode = std::min<std::size_t>(fits, maxKeysPerNode);
     shape.maxLevels = maxIndexLevels;
     if (shape.keysPerNode < static_cast<std::size_t>(minKeysPerNode)) {
@@ -163,7 +164,8 @@ std::vector<const RegisteredFile*> chosenFiles(const CompanyRegister& company, s
   int number = 0;
   const std::string& text = rest.front();
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  const RegisteredFile* file = error == std::errc{} && end == text.data() + text.size() ? company.find(number) : nullptr;
+  const RegisteredFile* file =
+      error == std::errc{} && end == text.data() + text.size() ? company.find(number) : nullptr;
   if (file == nullptr || file->kind != 'M') {
     throw InputError("'" + text + "' is not the number of a data file of " + company.path);
   }

@@ -51,8 +51,8 @@ void surveyRecord(const OpenDataSet& set, std::int32_t n, RecordSurvey& survey) 
     unsigned char key[maxKeyLength];
     std::int16_t keyLength = 0;
     if (const FileStatus status = buildKey(key, n, slot, set.keySlots()[k], keyLength); status != FS_OK) {
-      survey.problems.push_back("record " + std::to_string(n) + " gives no key for " + getFileName(set.keySlots()[k]).GetString() +
-                                ": " + statusText(status));
+      survey.problems.push_back("record " + std::to_string(n) + " gives no key for " +
+                                getFileName(set.keySlots()[k]).GetString() + ": " + statusText(status));
       survey.unjudged.insert(n);
       continue;
     }

@@ -21,7 +21,7 @@ namespace suitegen::repair {
 FileStatus fileLength(std::int16_t slot, std::uint64_t& length);
 
 struct RecordSurvey {
-  ::FileHeader header;              // as stored
+  ::FileHeader header;            // as stored
   std::uint64_t fileRecords = 0;  // whole records the file holds, record 0 included
   // The records walked are 1 to capacity: the header's capacity when the file holds records 0 to it, else
   // the register's grown-to capacity when the file holds those; -1 when neither fits the file.
