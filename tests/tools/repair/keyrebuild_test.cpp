@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "brimla/data/fileregister.h"
+#include "brimla/data/filetable.h"
 #include "brimla/data/keyfile.h"
+#include "brimla/data/recordop.h"
 #include "tests/support/workstationclient.h"
 #include "tests/tools/repair/companyfixture.h"
 #include "tools/suitegen/btreecheck.h"
@@ -84,6 +86,36 @@ TEST_F(RebuildTest, OfOneDataFileSaysWhatItWrote) {
   const std::string data = bytesOf("JXPR0101.DAT");
   EXPECT_EQ(data.substr(0, 16), repairtest::big32(3) + repairtest::big32(6) + repairtest::big32(12) +
                                     repairtest::big32(7));
+}
+
+TEST_F(RebuildTest, LeavesFilesThatTheEngineAddsToAndDeletesFromInStep) {
+  writeCompany(repairtest::primaryKeyFile("keys-per-node 4", {5}), "damage-flag \"Y\"");
+  patch("JXPR0101.DAT", 12, repairtest::big32(2));
+  ASSERT_EQ(suitegen({"rebuild-keys", "JXPR", "01"}).exitCode, 0);
+  std::int16_t data = -1;
+  std::int16_t primary = -1;
+  std::int16_t secondary = -1;
+  FileRequest requests[] = {{1, 1, &data}, {2, 1, &primary}, {3, 1, &secondary}, {0, 0, nullptr}};
+  ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 0, 0, 0), 0);
+  std::vector<std::int32_t> added;
+  for (const char* fields : {"000080GUS       ", "000090HAL       ", "000100IDA       ", "000005ABE       "}) {
+    std::memcpy(fileTable[data].recordBuffer(), fields, 16);
+    std::int32_t record = 0;
+    ASSERT_EQ(recordOp(2, record, data, 'A'), FS_OK) << fields;
+    added.push_back(record);
+  }
+  std::int32_t deleted = 2;
+  ASSERT_EQ(recordOp(2, deleted, data, 'D'), FS_OK);
+  unsigned char key[2 * maxKeyLength] = {};
+  std::memcpy(key, "000005", 6);
+  EXPECT_EQ(searchKey(key, 6, searchExact, primary), added.back());
+  std::memcpy(key, "000020", 6);
+  EXPECT_EQ(searchKey(key, 6, searchExact, primary), -33);
+  closeFileList(requests);
+  const Outcome check = suitegen({"check", "JXPR", "01"});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  EXPECT_NE(check.output.find("ok    JXPR0101.DAT active count 9, records in use 9\n"), std::string::npos)
+      << check.output;
 }
 
 // The shape a rebuilt key file 2 gets from a header that was loaded with 3 keys a node and 5 levels at most.
