@@ -54,9 +54,9 @@ class Report {
 
 void reportHeader(const std::string& name, const RecordSurvey& survey, std::int32_t registerCapacity, Report& report) {
   const ::FileHeader& header = survey.header;
-  const std::uint64_t lastRecord = survey.fileRecords == 0 ? 0 : survey.fileRecords - 1;
-  report.compare(name, survey.headerCapacityFits(),
-                 "capacity " + n(header.capacity) + ", the file holds records 0 to " + n(std::int64_t(lastRecord)));
+  const std::string held = survey.fileRecords == 0 ? "no whole record"
+                                                    : "records 0 to " + n(std::int64_t(survey.fileRecords - 1));
+  report.compare(name, survey.headerCapacityFits(), "capacity " + n(header.capacity) + ", the file holds " + held);
   if (header.capacity != registerCapacity) {
     report.note(name, "capacity " + n(header.capacity) + ", the register's grown-to capacity " + n(registerCapacity));
   }
