@@ -170,6 +170,55 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"SmallerCapacityThatFits", 8, repairtest::big32(6), 3, 5, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RebuildTest, OfAKeyFileCutShortTakesItsShapeAndCapacityFromTheRegister) {
+  writeCompany(repairtest::primaryKeyFile("keys-per-node 3"));
+  testsupport::writeFile(userFile("JXPR0102.DAT"), bytesOf("JXPR0102.DAT").substr(0, 20));
+  const Outcome before = suitegen({"check", "JXPR", "01"});
+  EXPECT_EQ(before.exitCode, 1);
+  ASSERT_EQ(suitegen({"rebuild-keys", "JXPR", "01"}).exitCode, 0);
+  const std::string rebuilt = bytesOf("JXPR0102.DAT");
+  EXPECT_EQ(rebuilt.size(), 9u * 64u);
+  const suitegen::KeyFileCheck check = suitegen::checkKeyFileBytes(rebuilt);
+  ASSERT_TRUE(check.ok()) << check.error;
+  EXPECT_EQ(check.header.keysPerNode, 4);
+  EXPECT_EQ(check.header.capacity, 8u);
+  EXPECT_EQ(suitegen({"check", "JXPR", "01"}).exitCode, 0);
+  expectEngineFindsEveryRecord();
+}
+
+TEST_F(RebuildTest, OfThreeHundredRecordsGivesTreesTheEngineSearches) {
+  std::string description =
+      "register user/JXPR02FR.DAT\n"
+      "  define 1 kind M length 32 capacity 320\n"
+      "    keys 2 P\n"
+      "    set 2\n"
+      "      field 1 L 4 P\n";
+  for (int record = 1; record <= 300; ++record) {
+    description += "    row " + std::to_string(record) + " 1 " + std::to_string(record * 7 % 1000) + "\n";
+  }
+  description +=
+      "  define 2 kind K length 64 capacity 200\n"
+      "    set 1\n"
+      "      field 1 L 4\n"
+      "    index keys-per-node 3 damage-flag \"Y\"\n";
+  describe(description);
+  ASSERT_EQ(suitegen({"rebuild-keys", "JXPR", "02"}).exitCode, 0);
+  const Outcome check = suitegen({"check", "JXPR", "02"});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  EXPECT_NE(check.output.find("ok    JXPR0202.DAT keys: 300 keys, one for each record in use\n"), std::string::npos);
+  std::int16_t data = -1;
+  std::int16_t numbers = -1;
+  FileRequest requests[] = {{1, 0, &data}, {2, 0, &numbers}, {0, 0, nullptr}};
+  ASSERT_EQ(openFileSet("JXPR", "02", requests, 1, 0, 0, 0), 0);
+  for (std::uint32_t record = 1; record <= 300; ++record) {
+    unsigned char key[2 * maxKeyLength] = {};
+    const std::string number = repairtest::big32(record * 7 % 1000);
+    std::memcpy(key, number.data(), 4);
+    ASSERT_EQ(searchKey(key, 4, searchExact, numbers), static_cast<std::int32_t>(record));
+  }
+  closeFileList(requests);
+}
+
 TEST_F(RebuildTest, ThatCannotBeBuiltWritesNothing) {
   // Three keys fill one level; the six records in use need two, more than this header allows.
   writeCompany(repairtest::primaryKeyFile("keys-per-node 4 max-levels 1", {4, 5, 6}), "damage-flag \"Y\"");
