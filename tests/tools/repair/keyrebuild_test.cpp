@@ -232,6 +232,39 @@ TEST_F(RebuildTest, ThatCannotBeBuiltWritesNothing) {
   EXPECT_EQ(allBytes(), before);
 }
 
+// A register whose record length of one file cannot hold what the file must.
+struct ShortRecord {
+  const char* name;
+  std::uint32_t definitionRecord;  // 3: data file 1, 5: key file 2
+  std::uint16_t recordLength;
+  std::string error;
+};
+
+void PrintTo(const ShortRecord& bad, std::ostream* out) { *out << bad.name; }
+
+class RebuildShortRecord : public RebuildTest, public ::testing::WithParamInterface<ShortRecord> {};
+
+TEST_P(RebuildShortRecord, IsAFailureThatWritesNothing) {
+  const ShortRecord& bad = GetParam();
+  writeCompany(repairtest::soundPrimaryKeys(), "damage-flag \"Y\"");
+  patch("JXPR01FR.DAT", 148 * bad.definitionRecord + 2, repairtest::big16(bad.recordLength));
+  const std::vector<std::string> before = allBytes();
+  const Outcome rebuild = suitegen({"rebuild-keys", "JXPR", "01"});
+  EXPECT_EQ(rebuild.exitCode, 1);
+  EXPECT_EQ(rebuild.errors, "suitegen: " + bad.error + "; nothing was rebuilt\n");
+  EXPECT_EQ(allBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuild, RebuildShortRecord,
+    ::testing::Values(ShortRecord{"KeyFileRecordBelowTheHeader", 5, 20,
+                                  "JXPR0102.DAT: a record of 20 bytes cannot hold the header"},
+                      ShortRecord{"KeyFileRecordBelowTwoKeys", 5, 32,
+                                  "JXPR0102.DAT: a record of 32 bytes holds fewer than two keys of 10 bytes"},
+                      ShortRecord{"DataFileRecordBelowItsHeader", 3, 8,
+                                  "JXPR0101.DAT: its file set does not open: file error (11)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RebuildTest, OfADataFileShorterThanItsCapacityWritesNothing) {
   writeCompany(repairtest::soundPrimaryKeys(), "damage-flag \"Y\"");
   testsupport::writeFile(userFile("JXPR0101.DAT"), bytesOf("JXPR0101.DAT").substr(0, 12 * 64 + 10));

@@ -147,8 +147,7 @@ void checkDataFile(const CompanyRegister& company, const RegisteredFile& dataFil
   const std::string name = company.fileName(dataFile.file);
   const OpenDataSet set(company, dataFile, 0);
   if (!set.isOpen()) {
-    report.fault(name, "its file set does not open: " + statusText(set.status()) +
-                           (set.failedFile().empty() ? "" : ", at " + set.failedFile()));
+    report.fault(name, set.failureText());
     return;
   }
   RecordSurvey survey;

@@ -168,6 +168,10 @@ OpenDataSet::~OpenDataSet() {
   if (isOpen()) closeFileList(requests_.data());
 }
 
+std::string OpenDataSet::failureText() const {
+  return "its file set does not open: " + statusText(status_) + (failedFile_.empty() ? "" : ", at " + failedFile_);
+}
+
 std::string OpenDataSet::findFailedFile(const CompanyRegister& company, std::int16_t openMode) const {
   std::vector<int> numbers{dataFile_.file};
   numbers.insert(numbers.end(), dataFile_.keyFiles.begin(), dataFile_.keyFiles.end());

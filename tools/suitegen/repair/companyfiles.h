@@ -84,6 +84,8 @@ class OpenDataSet {
   bool isOpen() const { return status_ == FS_OK; }
   FileStatus status() const { return status_; }
   const std::string& failedFile() const { return failedFile_; }
+  // "its file set does not open: <status>[, at <file>]".
+  std::string failureText() const;
 
   const RegisteredFile& dataFile() const { return dataFile_; }
   std::int16_t dataSlot() const { return dataSlot_; }

@@ -62,13 +62,18 @@ KeyFileShape shapeOf(std::int16_t slot, const std::string& stored, const Registe
   }
   shape.keyLength = static_cast<std::size_t>(keyLength);
   shape.recordLength = fileTable[slot].recordLength;
+  if (shape.recordLength < static_cast<std::size_t>(indexHeaderSize)) {
+    throw BuildFailure("a record of " + n(std::int64_t(shape.recordLength)) + " bytes cannot hold the header");
+  }
   ::IndexHeader header;
   const bool hasHeader = stored.size() >= static_cast<std::size_t>(indexHeaderSize);
   if (hasHeader) header = ::IndexHeader::fromBytes(reinterpret_cast<const unsigned char*>(stored.data()));
   if (!hasHeader || !headerShape(header, shape.keyLength, shape.recordLength, shape)) {
-    const std::size_t fits =
-        shape.recordLength < 6 ? 0 : (shape.recordLength - 6) / (shape.keyLength + recordNumberSize);
-    shape.keysPerNode = std::min<std::size_t>(fits, maxKeysPerNode);
+    shape.keysPerNode = maxKeysPerNode;
+    while (shape.keysPerNode >= static_cast<std::size_t>(minKeysPerNode) &&
+           indexNodeLength(keyLength, static_cast<int>(shape.keysPerNode)) > shape.recordLength) {
+      --shape.keysPerNode;
+    }
     shape.maxLevels = maxIndexLevels;
     if (shape.keysPerNode < static_cast<std::size_t>(minKeysPerNode)) {
       throw BuildFailure("a record of " + n(std::int64_t(shape.recordLength)) + " bytes holds fewer than two keys of " +
@@ -195,9 +200,13 @@ int rebuildKeysCommand(std::span<const std::string> arguments, std::ostream& out
     rebuild.name = company.fileName(file->file);
     rebuild.set = std::make_unique<OpenDataSet>(company, *file, 3);
     if (!rebuild.set->isOpen()) {
-      const std::string& failed = rebuild.set->failedFile().empty() ? rebuild.name : rebuild.set->failedFile();
-      errors << "suitegen: " << failed << " cannot be opened exclusively: " << statusText(rebuild.set->status())
-             << "; nothing was rebuilt\n";
+      const OpenDataSet& set = *rebuild.set;
+      if (set.status() == FS_LOCKED && !set.failedFile().empty()) {
+        errors << "suitegen: " << set.failedFile() << " cannot be opened exclusively: " << statusText(set.status());
+      } else {
+        errors << "suitegen: " << rebuild.name << ": " << set.failureText();
+      }
+      errors << "; nothing was rebuilt\n";
       return 1;
     }
     rebuilds.push_back(std::move(rebuild));

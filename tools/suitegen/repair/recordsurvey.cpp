@@ -80,6 +80,7 @@ FileStatus fileLength(std::int16_t slot, std::uint64_t& length) {
 
 FileStatus surveyRecords(const OpenDataSet& set, RecordSurvey& survey) {
   const std::int16_t slot = set.dataSlot();
+  if (fileTable[slot].recordLength < fileHeaderSize) return FS_FILE_ERROR;
   if (const FileStatus status = readFileHeader(survey.header, slot); status != FS_OK) return status;
   std::uint64_t length = 0;
   if (const FileStatus status = fileLength(slot, length); status != FS_OK) return status;
