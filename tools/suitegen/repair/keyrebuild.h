@@ -13,8 +13,9 @@
 //     capacity free, and the bytes behind the capacity (an end mark) as they were;
 //   - the data file's header counts: next-free the lowest free record, active count the records in use,
 //     high-water mark the highest, the capacity walked (recordsurvey.h).
-// A failure to build anything (a record that cannot be read or keyed, a capacity that fits nowhere, keys
-// that need more nodes or levels than the key file has) writes nothing at all. Then the key files and the
+// A failure to build anything (a record that cannot be read or keyed, a capacity that fits nowhere, a
+// key-file record too short for the header or two keys, keys that need more nodes or levels than the key
+// file has) writes nothing at all. Then the key files and the
 // headers are written, one data file after the other; a write that fails is reported as a failure.
 //
 // Answers 0 when every file was rebuilt, with one line per file on `out`; 1 when a set was refused or a
