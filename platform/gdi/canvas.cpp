@@ -128,7 +128,7 @@ Fill brushFill(const DeviceContext& dc, const Brush* brush) {
   Fill fill;
   fill.kind = Fill::Kind::Pattern;
   fill.origin = dc.state.brushOrg;
-  fill.color = plainColor(brush->log.lbStyle == BS_HATCHED ? brush->log.lbColor : dc.state.textColor);
+  if (brush->log.lbStyle == BS_HATCHED) fill.color = plainColor(brush->log.lbColor);
   std::uint32_t background = pixelFromColor(plainColor(dc.state.bkColor));
   if (brush->log.lbStyle == BS_HATCHED) {
     std::uint32_t line = pixelFromColor(plainColor(brush->log.lbColor));
@@ -142,6 +142,7 @@ Fill brushFill(const DeviceContext& dc, const Brush* brush) {
   }
   Bitmap& image = *brush->pattern;
   image.load();
+  if (image.monochrome()) fill.color = plainColor(dc.state.textColor);
   std::uint32_t foreground = pixelFromColor(plainColor(dc.state.textColor));
   fill.pattern = makePattern(image.width(), image.height(), false, [&](int x, int y, std::uint32_t& pixel) {
     pixel = image.pixelRow(y)[x] & 0x00FFFFFFu;

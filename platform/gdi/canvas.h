@@ -53,7 +53,9 @@ struct Fill {
   std::uint32_t pixel = 0;
   std::shared_ptr<cairo_surface_t> pattern;  // RGB24, or ARGB32 with see-through pixels
   POINT origin{0, 0};
-  COLORREF color = CLR_INVALID;  // the colour the paint is named by (a hatch's lines); CLR_INVALID for none
+  // The colour the paint is named by: the solid one, a hatch's lines, a dither's first colour, the text
+  // colour of a monochrome pattern; CLR_INVALID for none and for a colour pattern.
+  COLORREF color = CLR_INVALID;
 
   bool none() const { return kind == Kind::None; }
   // The paint's pixel at a device position; false where a pattern lets the destination through.

@@ -48,8 +48,7 @@ struct DrawingRecord {
   SIZE bitmapSize{0, 0};              // Bitmap: the source bitmap's size in pixels
   RECT source{0, 0, 0, 0};            // Bitmap: the part of the source copied (its device pixels)
 
-  // The bounds of `logical` or `device`: left/top the smallest, right/bottom the largest coordinates.
-  RECT logicalBounds() const;
+  // The bounds of `device`: left/top the smallest, right/bottom the largest coordinates.
   RECT deviceBounds() const;
 };
 using RecordedPage = std::vector<DrawingRecord>;

@@ -148,7 +148,6 @@ std::vector<RecordedPage> RecordingCanvas::pages() const { return pages_; }
 
 namespace platform {
 
-RECT DrawingRecord::logicalBounds() const { return gdi::boundsOf(logical); }
 RECT DrawingRecord::deviceBounds() const { return gdi::boundsOf(device); }
 
 }  // namespace platform

@@ -84,8 +84,9 @@ bool VectorCanvas::closeDocument() {
   if (inPage_) endPage();
   closed_ = true;
   cairo_surface_finish(document_);
-  bool written = cairo_surface_status(document_) == CAIRO_STATUS_SUCCESS;
+  // cairo does not always carry a failed write into the surface's status: the file's error flag does.
   std::FILE* file = file_.release();
+  bool written = cairo_surface_status(document_) == CAIRO_STATUS_SUCCESS && std::ferror(file) == 0;
   written = std::fclose(file) == 0 && written;
   if (!written) SetLastError(ERROR_WRITE_FAULT);
   return written;

@@ -50,7 +50,6 @@ class VectorCanvas : public CairoCanvas {
   cairo_surface_t* document_ = nullptr;  // the PDF surface; null when drawing on the DC's surface
   bool inPage_ = false;
   bool closed_ = false;
-  bool failed_ = false;  // a write failed
 };
 
 }  // namespace platform::gdi

@@ -280,6 +280,28 @@ TEST_F(RecordingTest, EachDrawingCallLeavesWhatItDrewWhere) {
         "Fill (1,1)(2,2) at (1,1)(2,2) brush " + colour(GetSysColor(COLOR_3DDKSHADOW)) + " rop F0",
         "Fill (1,2)(3,3) at (1,2)(3,3) brush " + colour(GetSysColor(COLOR_3DLIGHT)) + " rop F0",
         "Fill (2,1)(3,3) at (2,1)(3,3) brush " + colour(GetSysColor(COLOR_3DLIGHT)) + " rop F0"}},
+      {"FrameRect lays the four sides with the brush", MM_TEXT,
+       [](HDC dc) {
+         RECT area{0, 0, 6, 4};
+         FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+       },
+       {"Fill (0,0)(6,1) at (0,0)(6,1) brush #808080 rop F0", "Fill (0,3)(6,4) at (0,3)(6,4) brush #808080 rop F0",
+        "Fill (0,1)(1,3) at (0,1)(1,3) brush #808080 rop F0", "Fill (5,1)(6,3) at (5,1)(6,3) brush #808080 rop F0"}},
+      {"ExtTextOut fills its opaque rectangle and keeps its text clipped to it", MM_TEXT,
+       [](HDC dc) {
+         Selected font(dc, testFont(-20));
+         RECT box{0, 0, 25, 20};
+         ExtTextOut(dc, 5, 0, ETO_OPAQUE | ETO_CLIPPED, &box, "Box 12", 6, nullptr);
+       },
+       {"Fill (0,0)(25,20) at (0,0)(25,20) brush #FFFFFF rop F0",
+        "Text (5,0) at (5,0) \"Box 12\" " + face + " -20 400 #000000"}},
+      {"text clipped away entirely is not kept", MM_TEXT,
+       [](HDC dc) {
+         Selected font(dc, testFont(-20));
+         RECT box{0, 100, 50, 120};
+         ExtTextOut(dc, 0, 0, ETO_CLIPPED, &box, "Gone", 4, nullptr);
+       },
+       {}},
       {"DrawFocusRect inverts the four sides of its dotted frame", MM_TEXT,
        [](HDC dc) {
          RECT area{0, 0, 10, 5};

@@ -168,8 +168,18 @@ TEST_F(PdfTest, ABitmapIsEmbeddedAtItsOwnResolution) {
   EXPECT_TRUE(std::regex_search(images, std::regex("\n +1 +0 +image +144 +50 "))) << images;
 }
 
-TEST_F(PdfTest, AFileThatCannotBeMadeGivesNoDC) {
+TEST_F(PdfTest, AFileThatCannotBeMadeOrWrittenIsAFailure) {
   SetLastError(0);
   EXPECT_EQ(platform::createPdfDC(path("missing/w2.pdf"), printer(300, 2550, 3300, 75)), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+  HDC full = platform::createPdfDC("/dev/full", printer(300, 2550, 3300, 75));
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(platform::startPage(full));
+  printLine(full, 1000, -1000, "Never written");
+  SetLastError(0);
+  EXPECT_FALSE(platform::closeDocument(full));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+  EXPECT_FALSE(platform::startPage(full));
+  DeleteDC(full);
 }
