@@ -3,8 +3,8 @@
 // the DeviceDescription gives (dots per inch, printable size, physical size and offsets).
 //  - Pages: startPage opens a page, endPage finishes it; what is drawn while no page is open goes
 //    nowhere. closeDocument ends an open page and completes the document; DeleteDC does the same for a
-//    document still open. The printing layer maps StartPage, EndPage and EndDoc onto these; a printer DC
-//    made before its document (for measuring) is the attribute DC of a CDC whose output DC is one of these.
+//    document still open. These are what StartPage, EndPage and EndDoc of a printer DC come down to; a DC
+//    that measures before the document exists can be a CDC's attribute DC beside one of these as output.
 //  - The recording keeps, for each page in order, every drawing operation that reaches the printable
 //    area, in the order drawn; an operation the clip leaves no part of is not kept.
 //  - A DC is used by one thread at a time; the calls answer FALSE (or nothing) with
