@@ -54,7 +54,7 @@ struct DrawingRecord {
 using RecordedPage = std::vector<DrawingRecord>;
 
 // A DC writing its pages into a new PDF file at `path` (replaced when it exists). Null with the file's
-// error when it cannot be created. The file is complete once closeDocument (or DeleteDC) returns.
+// error when it cannot be created, ERROR_INVALID_PARAMETER for a device without a page size. The file is complete once closeDocument (or DeleteDC) returns.
 HDC createPdfDC(const std::string& path, const DeviceDescription& device);
 // A DC recording its pages.
 HDC createRecordingDC(const DeviceDescription& device);

@@ -17,7 +17,9 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
 }
 
 // A page's size in points: the physical size when known, else the printable one.
-double pagePoints(int physical, int printable, int dpi) { return (physical > 0 ? physical : printable) * 72.0 / dpi; }
+double pagePoints(int physical, int printable, int dpi) {
+  return dpi > 0 ? (physical > 0 ? physical : printable) * 72.0 / dpi : 0;
+}
 
 }  // namespace
 
@@ -30,15 +32,19 @@ VectorCanvas::~VectorCanvas() {
 }
 
 std::unique_ptr<VectorCanvas> VectorCanvas::openPdf(DeviceContext& dc, const std::string& path) {
+  const DeviceCaps& caps = dc.caps();
+  double width = pagePoints(caps.physicalWidth, caps.width, caps.dpiX);
+  double height = pagePoints(caps.physicalHeight, caps.height, caps.dpiY);
+  if (!(width > 0 && height > 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     SetLastError(windowsErrorFromErrno(errno, path.c_str()));
     return nullptr;
   }
-  const DeviceCaps& caps = dc.caps();
-  cairo_surface_t* document = cairo_pdf_surface_create_for_stream(
-      writeToFile, file.get(), pagePoints(caps.physicalWidth, caps.width, caps.dpiX),
-      pagePoints(caps.physicalHeight, caps.height, caps.dpiY));
+  cairo_surface_t* document = cairo_pdf_surface_create_for_stream(writeToFile, file.get(), width, height);
   if (cairo_surface_status(document) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(document);
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -172,6 +172,9 @@ TEST_F(PdfTest, AFileThatCannotBeMadeOrWrittenIsAFailure) {
   SetLastError(0);
   EXPECT_EQ(platform::createPdfDC(path("missing/w2.pdf"), printer(300, 2550, 3300, 75)), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  SetLastError(0);
+  EXPECT_EQ(platform::createPdfDC(path("sizeless.pdf"), platform::DeviceDescription{}), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
   HDC full = platform::createPdfDC("/dev/full", printer(300, 2550, 3300, 75));
   ASSERT_NE(full, nullptr);
