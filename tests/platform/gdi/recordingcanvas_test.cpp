@@ -45,7 +45,11 @@ std::string colour(COLORREF color) {
 
 std::string points(const std::vector<POINT>& list) {
   std::string text;
-  for (POINT point : list) text += "(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")";
+  for (POINT point : list) {
+    char one[32];
+    std::snprintf(one, sizeof one, "(%ld,%ld)", static_cast<long>(point.x), static_cast<long>(point.y));
+    text += one;
+  }
   return text;
 }
 
