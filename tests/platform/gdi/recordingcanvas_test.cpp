@@ -331,6 +331,18 @@ TEST_F(RecordingTest, EachDrawingCallLeavesWhatItDrewWhere) {
          StretchBlt(dc, 1000, -500, 1999, -694, picture.dc(), 0, 0, 144, 50, SRCCOPY);
        },
        {"Bitmap (1000,-500)(2999,-1194) at (600,300)(1799,716) rop CC bitmap 144x50 from (0,0)(144,50)"}},
+      {"StretchDIBits, as a report draws its pictures, keeps the DIB's size", MM_HIENGLISH,
+       [](HDC dc) {
+         BITMAPINFO info{};
+         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+         info.bmiHeader.biWidth = 3;
+         info.bmiHeader.biHeight = 2;
+         info.bmiHeader.biPlanes = 1;
+         info.bmiHeader.biBitCount = 24;
+         const unsigned char rows[2][12] = {};
+         StretchDIBits(dc, 0, 0, 500, -250, 0, 0, 3, 2, rows, &info, DIB_RGB_COLORS, SRCCOPY);
+       },
+       {"Bitmap (0,0)(500,-250) at (0,0)(300,150) rop CC bitmap 3x2 from (0,0)(3,2)"}},
       {"TransparentBlt is a copy", MM_TEXT,
        [](HDC dc) {
          Picture picture(2, 2);

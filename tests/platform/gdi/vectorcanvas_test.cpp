@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <cairo-pdf.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +167,24 @@ TEST_F(PdfTest, ABitmapIsEmbeddedAtItsOwnResolution) {
   DeleteDC(dc);
   std::string images = run({"pdfimages", "-list", file});
   EXPECT_TRUE(std::regex_search(images, std::regex("\n +1 +0 +image +144 +50 "))) << images;
+}
+
+TEST_F(PdfTest, ADeviceDCOnAPdfSurfaceTheCallerKeepsDrawsOnIt) {
+  std::string file = path("own.pdf");
+  cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 612, 792);
+  platform::DeviceDescription device = printer(300, 2550, 3300, 0);
+  device.surfaceScale = 72.0 / 300;
+  HDC dc = platform::createDeviceDC(surface, device);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_FALSE(platform::startPage(dc));
+  printLine(dc, 1000, -1000, "Drawn on the caller's surface");
+  DeleteDC(dc);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  std::string boxes = run({"pdftotext", "-bbox", file, "-"});
+  std::smatch word;
+  ASSERT_TRUE(std::regex_search(boxes, word, std::regex("xMin=\"([0-9.]+)\"[^>]*>Drawn<"))) << boxes;
+  EXPECT_NEAR(std::stod(word[1]), 72.0, 1.5);
 }
 
 TEST_F(PdfTest, AFileThatCannotBeMadeOrWrittenIsAFailure) {
