@@ -243,10 +243,7 @@ BOOL blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
   copy.paint = &paint;
   copy.transparent = transparent;
   CanvasCall call(*dest);
-  if (!call.canvas().copyImage(copy)) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
+  call.canvas().copyImage(copy);
   return TRUE;
 }
 

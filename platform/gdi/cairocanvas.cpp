@@ -218,11 +218,11 @@ void CairoCanvas::text(const TextRun& run) {
   run.face->draw(cairo(), run.device.x, run.device.y, run.text, plainColor(run.color), run.advances);
 }
 
-bool CairoCanvas::copyImage(const ImageCopy& copy) {
+void CairoCanvas::copyImage(const ImageCopy& copy) {
   RECT destination = copy.device();
   RECT area{std::min(copy.sourceFrom.x, copy.sourceTo.x), std::min(copy.sourceFrom.y, copy.sourceTo.y),
             std::max(copy.sourceFrom.x, copy.sourceTo.x), std::max(copy.sourceFrom.y, copy.sourceTo.y)};
-  if (IsRectEmpty(&destination) || IsRectEmpty(&area)) return true;
+  if (IsRectEmpty(&destination) || IsRectEmpty(&area)) return;
   auto image = sourceImage(copy, area, dc());
   cairo_t* cr = cairo();
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.get());
@@ -239,7 +239,6 @@ bool CairoCanvas::copyImage(const ImageCopy& copy) {
   cairo_rectangle(cr, destination.left, destination.top, destination.right - destination.left,
                   destination.bottom - destination.top);
   cairo_fill(cr);
-  return true;
 }
 
 }  // namespace platform::gdi

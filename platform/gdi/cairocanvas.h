@@ -27,7 +27,7 @@ class CairoCanvas : public Canvas {
   void rounded(const Box& box, SIZE corner, bool ellipse, const Stroke& stroke, const Fill& inside) override;
   void polygon(const Points& points, int fillMode, const Stroke& stroke, const Fill& inside) override;
   void text(const TextRun& run) override;
-  bool copyImage(const ImageCopy& copy) override;
+  void copyImage(const ImageCopy& copy) override;
 
  protected:
   // The surface a call draws on (null: nothing to draw on).

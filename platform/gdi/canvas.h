@@ -164,8 +164,7 @@ class Canvas {
   // A closed outline, the inside filled by ALTERNATE or WINDING.
   virtual void polygon(const Points& points, int fillMode, const Stroke& stroke, const Fill& inside) = 0;
   virtual void text(const TextRun& run) = 0;
-  // False (drawing nothing) when the canvas cannot take the copy: a raster operation it cannot apply.
-  virtual bool copyImage(const ImageCopy& copy) = 0;
+  virtual void copyImage(const ImageCopy& copy) = 0;
 
   // Pages, for page devices: false on other canvases, or out of turn.
   virtual bool startPage();

@@ -229,11 +229,11 @@ void RasterCanvas::lines(const Points& points, const Stroke& stroke) {
   for (std::size_t i = 1; i < points.device.size(); ++i) line(points.device[i - 1], points.device[i], stroke);
 }
 
-bool RasterCanvas::copyImage(const ImageCopy& copy) {
+void RasterCanvas::copyImage(const ImageCopy& copy) {
   RECT limit = nothingVisible() ? RECT{0, 0, 0, 0} : clip().box();
   SourcePixels source = sample(copy, limit, dc());
   const RECT& area = source.area;
-  if (IsRectEmpty(&area) || copy.rop == ropNop) return true;
+  if (IsRectEmpty(&area) || copy.rop == ropNop) return;
   if ((copy.rop == ropSrcCopy && source.skip.empty()) || !hasPixels()) {
     int width = area.right - area.left;
     cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(source.pixels.data()),
@@ -245,7 +245,7 @@ bool RasterCanvas::copyImage(const ImageCopy& copy) {
     cairo_rectangle(cr, area.left, area.top, width, area.bottom - area.top);
     cairo_fill(cr);
     cairo_surface_destroy(image);
-    return true;
+    return;
   }
   std::size_t width = static_cast<std::size_t>(area.right - area.left);
   forEachPixel(area, [&](int x, int y, std::uint32_t& pixel) {
@@ -256,7 +256,6 @@ bool RasterCanvas::copyImage(const ImageCopy& copy) {
     pixel = applyRop(copy.rop, pattern, source.pixels[index], pixel);
     return true;
   });
-  return true;
 }
 
 }  // namespace platform::gdi

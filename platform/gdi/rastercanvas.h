@@ -19,7 +19,7 @@ class RasterCanvas : public CairoCanvas {
 
   void fill(const Box& area, const Fill& paint, std::uint8_t rop = ropPatCopy) override;
   void lines(const Points& points, const Stroke& stroke) override;
-  bool copyImage(const ImageCopy& copy) override;
+  void copyImage(const ImageCopy& copy) override;
 
  protected:
   cairo_surface_t* target() const override { return dc().surface(); }

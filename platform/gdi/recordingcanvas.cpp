@@ -108,7 +108,7 @@ void RecordingCanvas::text(const TextRun& run) {
   pages_.back().push_back(std::move(record));
 }
 
-bool RecordingCanvas::copyImage(const ImageCopy& copy) {
+void RecordingCanvas::copyImage(const ImageCopy& copy) {
   DrawingRecord record;
   record.kind = DrawingKind::Bitmap;
   record.logical = corners(copy.logical);
@@ -119,7 +119,6 @@ bool RecordingCanvas::copyImage(const ImageCopy& copy) {
   record.source = RECT{std::min(copy.sourceFrom.x, copy.sourceTo.x), std::min(copy.sourceFrom.y, copy.sourceTo.y),
                        std::max(copy.sourceFrom.x, copy.sourceTo.x), std::max(copy.sourceFrom.y, copy.sourceTo.y)};
   keep(std::move(record));
-  return true;
 }
 
 bool RecordingCanvas::startPage() {

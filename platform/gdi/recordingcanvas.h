@@ -21,7 +21,7 @@ class RecordingCanvas : public Canvas {
   void rounded(const Box& box, SIZE corner, bool ellipse, const Stroke& stroke, const Fill& inside) override;
   void polygon(const Points& points, int fillMode, const Stroke& stroke, const Fill& inside) override;
   void text(const TextRun& run) override;
-  bool copyImage(const ImageCopy& copy) override;
+  void copyImage(const ImageCopy& copy) override;
 
   bool startPage() override;
   bool endPage() override;
