@@ -29,10 +29,11 @@ struct DrawingRecord {
   // The points of the operation as the call gave them, and where they lie on the device:
   //  - Text: the point the text was placed by (TextOut, ExtTextOut; for DrawText and for the pieces
   //    between tabs, the top left of the piece's cell); on the device, the top left of the cell.
-  //  - Line: the points of the line (a polyline's in order, a polygon's outline closed).
-  //  - Rectangle, Ellipse, RoundRect, Fill, Bitmap: two corners, top left and bottom right (for a fill
-  //    the call worked out, such as an edge or a text background, the logical ones are mapped back).
-  //  - Polygon: its points.
+  //  - Line: the points of the line or polyline, in the order drawn.
+  //  - Rectangle, Ellipse, RoundRect, Fill, Bitmap: two corners, as the call gave them (a bitmap's x, y
+  //    and x + width, y + height) and on the device ordered, top left and bottom right; for a fill the
+  //    call worked out, such as an edge or a text background, the logical ones are mapped back.
+  //  - Polygon: its points (the outline is part of the record, not a line of its own).
   std::vector<POINT> logical;
   std::vector<POINT> device;
   std::string text;            // Text: the characters drawn, Windows-1252
@@ -54,7 +55,8 @@ struct DrawingRecord {
 using RecordedPage = std::vector<DrawingRecord>;
 
 // A DC writing its pages into a new PDF file at `path` (replaced when it exists). Null with the file's
-// error when it cannot be created, ERROR_INVALID_PARAMETER for a device without a page size. The file is complete once closeDocument (or DeleteDC) returns.
+// error when it cannot be created, ERROR_INVALID_PARAMETER for a device without a page size. The file is
+// complete once closeDocument (or DeleteDC) returns.
 HDC createPdfDC(const std::string& path, const DeviceDescription& device);
 // A DC recording its pages.
 HDC createRecordingDC(const DeviceDescription& device);
