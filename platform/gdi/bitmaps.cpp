@@ -150,11 +150,10 @@ std::shared_ptr<Bitmap> stockBitmap() {
 }  // namespace platform::gdi
 
 using platform::gdi::Bitmap;
-using platform::gdi::Canvas;
+using platform::gdi::CanvasCall;
 using platform::gdi::DeviceContext;
 using platform::gdi::DIBFormat;
 using platform::gdi::findDC;
-using platform::gdi::SourcePixels;
 
 namespace {
 
@@ -208,111 +207,43 @@ void writePixels(Bitmap& bitmap, int firstRow, const std::vector<std::uint32_t>&
   bitmap.store();
 }
 
-// A pixel source for blits: a surface and where device (0,0) of its DC lies on it.
-struct BlitSource {
-  cairo_surface_t* surface = nullptr;
-  POINT origin{0, 0};
-  bool monochrome = false;
-  std::uint32_t background = 0;  // the source DC's background colour (colour to monochrome)
-
-  bool read(int x, int y, std::uint32_t& pixel) const {
-    int sx = x + origin.x;
-    int sy = y + origin.y;
-    if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface) || sy >= cairo_image_surface_get_height(surface)) {
-      return false;
-    }
-    const unsigned char* row = cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface)) * sy;
-    pixel = reinterpret_cast<const std::uint32_t*>(row)[sx] & 0x00FFFFFFu;
-    return true;
-  }
-};
-
-BlitSource sourceOf(DeviceContext& dc) {
-  BlitSource source;
-  if (dc.isMemory() && dc.bitmap() != nullptr) dc.bitmap()->load();
-  source.surface = dc.surface();
-  source.origin = dc.origin();
-  source.monochrome = dc.monochrome();
-  source.background = platform::gdi::pixelFromColor(platform::gdi::plainColor(dc.state.bkColor));
-  if (source.surface != nullptr) cairo_surface_flush(source.surface);
-  return source;
-}
-
-bool readableSurface(const BlitSource& source) {
-  return source.surface != nullptr && cairo_surface_get_type(source.surface) == CAIRO_SURFACE_TYPE_IMAGE;
-}
-
-// Samples the source rectangle [s1, s2) (corners may be swapped to mirror) into the destination
-// rectangle [d1, d2), one nearest pixel per destination pixel within `limit`, with the monochrome
-// conversions and the transparent colour.
-SourcePixels sample(const BlitSource& source, POINT s1, POINT s2, POINT d1, POINT d2, const RECT& limit,
-                    DeviceContext& dest, const COLORREF* transparent) {
-  SourcePixels out;
-  RECT area{std::min(d1.x, d2.x), std::min(d1.y, d2.y), std::max(d1.x, d2.x), std::max(d1.y, d2.y)};
-  IntersectRect(&out.area, &area, &limit);
-  if (IsRectEmpty(&out.area)) return out;
-  int width = out.area.right - out.area.left;
-  int height = out.area.bottom - out.area.top;
-  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  out.skip.assign(out.pixels.size(), false);
-  bool anySkipped = false;
-  std::uint32_t foreground = platform::gdi::pixelFromColor(platform::gdi::plainColor(dest.state.textColor));
-  std::uint32_t background = platform::gdi::pixelFromColor(platform::gdi::plainColor(dest.state.bkColor));
-  bool toMonochrome = dest.monochrome() && !source.monochrome;
-  bool fromMonochrome = source.monochrome && !dest.monochrome();
-  std::uint32_t key = transparent != nullptr ? platform::gdi::pixelFromColor(platform::gdi::plainColor(*transparent)) : 0;
-  for (int y = 0; y < height; ++y) {
-    double ty = (out.area.top + y + 0.5 - d1.y) / static_cast<double>(d2.y - d1.y);
-    int sy = static_cast<int>(std::floor(s1.y + ty * (s2.y - s1.y)));
-    for (int x = 0; x < width; ++x) {
-      double tx = (out.area.left + x + 0.5 - d1.x) / static_cast<double>(d2.x - d1.x);
-      int sx = static_cast<int>(std::floor(s1.x + tx * (s2.x - s1.x)));
-      std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-      std::uint32_t pixel = 0;
-      bool inside = source.read(sx, sy, pixel);
-      if (!inside || (transparent != nullptr && pixel == key)) {
-        out.skip[index] = true;
-        anySkipped = true;
-        continue;
-      }
-      if (fromMonochrome) pixel = pixel == 0 ? foreground : background;
-      if (toMonochrome) pixel = pixel == source.background ? 0xFFFFFF : 0;
-      out.pixels[index] = pixel;
-    }
-  }
-  if (!anySkipped) out.skip.clear();
-  return out;
-}
-
 // The common blit: logical destination and source rectangles, corners in any order.
 BOOL blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int xSrc, int ySrc, int srcWidth,
           int srcHeight, DWORD rop, const COLORREF* transparent) {
   auto dest = findDC(destHandle);
   if (!dest) return FALSE;
   auto rop3 = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
-  bool needsSource = ((((rop3 >> 2) ^ rop3) & 0x33) != 0) || transparent != nullptr;
-  POINT d1 = dest->toDevice(POINT{x, y});
-  POINT d2 = dest->toDevice(POINT{x + width, y + height});
-  Canvas canvas(*dest);
-  RECT limit = canvas.nothingVisible() ? RECT{0, 0, 0, 0} : dest->visible().box();
+  bool needsSource = platform::gdi::ropUsesSource(rop3) || transparent != nullptr;
+  RECT logical{x, y, x + width, y + height};
   platform::gdi::Fill paint = platform::gdi::brushFill(*dest, dest->brush());
   if (!needsSource) {
-    RECT area{std::min(d1.x, d2.x), std::min(d1.y, d2.y), std::max(d1.x, d2.x), std::max(d1.y, d2.y)};
-    canvas.fill(area, paint, rop3);
+    CanvasCall call(*dest);
+    RECT area = dest->toDevice(logical);
+    call.canvas().fill(platform::gdi::Box{logical, area}, paint, rop3);
     return TRUE;
   }
   auto source = findDC(sourceHandle);
   if (!source) return FALSE;
-  BlitSource pixels = sourceOf(*source);
-  if (!readableSurface(pixels)) {
+  platform::gdi::ImageCopy copy;
+  copy.source = platform::gdi::pixelSourceOf(*source);
+  if (!copy.source.readable()) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
-  POINT s1 = source->toDevice(POINT{xSrc, ySrc});
-  POINT s2 = source->toDevice(POINT{xSrc + srcWidth, ySrc + srcHeight});
-  if (d1.x == d2.x || d1.y == d2.y) return TRUE;
-  SourcePixels sampled = sample(pixels, s1, s2, d1, d2, limit, *dest, transparent);
-  canvas.combine(sampled, transparent != nullptr ? platform::gdi::ropSrcCopy : rop3, &paint);
+  copy.logical = logical;
+  copy.from = dest->toDevice(POINT{x, y});
+  copy.to = dest->toDevice(POINT{x + width, y + height});
+  copy.sourceFrom = source->toDevice(POINT{xSrc, ySrc});
+  copy.sourceTo = source->toDevice(POINT{xSrc + srcWidth, ySrc + srcHeight});
+  if (copy.from.x == copy.to.x || copy.from.y == copy.to.y) return TRUE;
+  Bitmap* bitmap = source->isMemory() ? source->bitmap() : nullptr;
+  copy.bitmapSize = bitmap != nullptr ? SIZE{bitmap->width(), bitmap->height()}
+                                      : SIZE{GetDeviceCaps(sourceHandle, HORZRES), GetDeviceCaps(sourceHandle, VERTRES)};
+  copy.rop = transparent != nullptr ? platform::gdi::ropSrcCopy : rop3;
+  copy.paint = &paint;
+  copy.transparent = transparent;
+  CanvasCall call(*dest);
+  call.canvas().copyImage(copy);
   return TRUE;
 }
 
@@ -584,9 +515,9 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   if (!context) return CLR_INVALID;
   POINT device = context->toDevice(POINT{x, y});
   if (!context->visible().contains(device.x, device.y)) return CLR_INVALID;
-  BlitSource source = sourceOf(*context);
+  platform::gdi::PixelSource source = platform::gdi::pixelSourceOf(*context);
   std::uint32_t pixel = 0;
-  if (!readableSurface(source) || !source.read(device.x, device.y, pixel)) return CLR_INVALID;
+  if (!source.readable() || !source.read(device.x, device.y, pixel)) return CLR_INVALID;
   return platform::gdi::colorFromPixel(pixel);
 }
 
@@ -596,8 +527,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   POINT device = context->toDevice(POINT{x, y});
   if (!context->visible().contains(device.x, device.y)) return CLR_INVALID;
   {
-    Canvas canvas(*context);
-    canvas.fill(RECT{device.x, device.y, device.x + 1, device.y + 1}, platform::gdi::solidFill(color));
+    CanvasCall call(*context);
+    call.canvas().fill(platform::gdi::Box{RECT{x, y, x + 1, y + 1}, RECT{device.x, device.y, device.x + 1, device.y + 1}},
+                       platform::gdi::solidFill(color));
   }
   return GetPixel(dc, x, y);
 }

@@ -1,5 +1,6 @@
 #include "platform/gdi/canvas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/bitmapimpl.h"
@@ -7,13 +8,6 @@
 namespace platform::gdi {
 
 namespace {
-
-bool usesPattern(std::uint8_t rop) { return (((rop >> 4) ^ rop) & 0x0F) != 0; }
-bool usesSource(std::uint8_t rop) { return (((rop >> 2) ^ rop) & 0x33) != 0; }
-
-void setSourceColor(cairo_t* cr, std::uint32_t pixel) {
-  cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
-}
 
 std::shared_ptr<cairo_surface_t> ownSurface(cairo_surface_t* surface) {
   return std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
@@ -50,6 +44,9 @@ bool hatchCovers(ULONG_PTR hatch, int x, int y) {
 }
 
 }  // namespace
+
+bool ropUsesPattern(std::uint8_t rop) { return (((rop >> 4) ^ rop) & 0x0F) != 0; }
+bool ropUsesSource(std::uint8_t rop) { return (((rop >> 2) ^ rop) & 0x33) != 0; }
 
 std::uint8_t ropFromMix(int mix) {
   auto table = static_cast<unsigned>(mix - 1) & 0x0F;  // bit (pattern * 2 + destination)
@@ -106,12 +103,14 @@ Fill solidFill(COLORREF color) {
   Fill fill;
   fill.kind = Fill::Kind::Solid;
   fill.pixel = pixelFromColor(plainColor(color));
+  fill.color = plainColor(color);
   return fill;
 }
 
 Fill ditherFill(COLORREF first, const COLORREF* second) {
   Fill fill;
   fill.kind = Fill::Kind::Pattern;
+  fill.color = plainColor(first);
   std::uint32_t even = pixelFromColor(plainColor(first));
   std::uint32_t odd = second != nullptr ? pixelFromColor(plainColor(*second)) : 0;
   fill.pattern = makePattern(2, 2, second == nullptr, [&](int x, int y, std::uint32_t& pixel) {
@@ -129,6 +128,7 @@ Fill brushFill(const DeviceContext& dc, const Brush* brush) {
   Fill fill;
   fill.kind = Fill::Kind::Pattern;
   fill.origin = dc.state.brushOrg;
+  if (brush->log.lbStyle == BS_HATCHED) fill.color = plainColor(brush->log.lbColor);
   std::uint32_t background = pixelFromColor(plainColor(dc.state.bkColor));
   if (brush->log.lbStyle == BS_HATCHED) {
     std::uint32_t line = pixelFromColor(plainColor(brush->log.lbColor));
@@ -142,6 +142,7 @@ Fill brushFill(const DeviceContext& dc, const Brush* brush) {
   }
   Bitmap& image = *brush->pattern;
   image.load();
+  if (image.monochrome()) fill.color = plainColor(dc.state.textColor);
   std::uint32_t foreground = pixelFromColor(plainColor(dc.state.textColor));
   fill.pattern = makePattern(image.width(), image.height(), false, [&](int x, int y, std::uint32_t& pixel) {
     pixel = image.pixelRow(y)[x] & 0x00FFFFFFu;
@@ -151,153 +152,76 @@ Fill brushFill(const DeviceContext& dc, const Brush* brush) {
   return fill;
 }
 
-Canvas::Canvas(DeviceContext& dc) : dc_(dc), surface_(dc.surface()), cr_(nullptr), clip_(dc.visible()) {
-  if (Bitmap* bitmap = dc.bitmap(); dc.isMemory() && bitmap != nullptr) bitmap->load();
-  cr_ = cairo_create(surface_);
-  cairo_translate(cr_, dc.origin().x, dc.origin().y);
-  cairo_scale(cr_, dc.caps().surfaceScale, dc.caps().surfaceScale);
-  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-  applyCairoClip();
+Stroke strokeOf(const DeviceContext& dc) {
+  Stroke stroke;
+  const Pen* pen = dc.pen();
+  stroke.style = pen->style();
+  stroke.visible = stroke.style != PS_NULL;
+  stroke.color = pen->followsDC ? dc.state.dcPenColor : pen->log.lopnColor;
+  stroke.width = pen->log.lopnWidth.x <= 1 ? 1 : dc.deviceWidth(pen->log.lopnWidth.x, 1);
+  if (stroke.width > 1 && stroke.style != PS_INSIDEFRAME) stroke.style = PS_SOLID;
+  return stroke;
 }
 
-Canvas::~Canvas() {
-  cairo_destroy(cr_);
-  cairo_surface_flush(surface_);
-  if (Bitmap* bitmap = dc_.bitmap(); dc_.isMemory() && bitmap != nullptr) bitmap->store();
-}
-
-void Canvas::applyCairoClip() {
-  cairo_reset_clip(cr_);
-  cairo_new_path(cr_);
-  for (int i = 0; i < clip_.rectCount(); ++i) {
-    RECT area = clip_.rect(i);
-    cairo_rectangle(cr_, area.left, area.top, area.right - area.left, area.bottom - area.top);
+std::vector<int> penDashes(UINT style) {
+  switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
   }
-  cairo_clip(cr_);
+}
+
+Box boxOfLogical(const DeviceContext& dc, const RECT& logical) { return Box{logical, dc.toDevice(logical)}; }
+
+Box boxOfDevice(const DeviceContext& dc, const RECT& device) { return Box{dc.toLogical(device), device}; }
+
+bool PixelSource::read(int x, int y, std::uint32_t& pixel) const {
+  int sx = x + origin.x;
+  int sy = y + origin.y;
+  if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface) ||
+      sy >= cairo_image_surface_get_height(surface)) {
+    return false;
+  }
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface)) * sy;
+  pixel = reinterpret_cast<const std::uint32_t*>(row)[sx] & 0x00FFFFFFu;
+  return true;
+}
+
+PixelSource pixelSourceOf(DeviceContext& dc) {
+  PixelSource source;
+  if (dc.isMemory() && dc.bitmap() != nullptr) dc.bitmap()->load();
+  source.surface = dc.surface();
+  source.origin = dc.origin();
+  source.monochrome = dc.monochrome();
+  source.background = pixelFromColor(plainColor(dc.state.bkColor));
+  if (source.surface != nullptr) cairo_surface_flush(source.surface);
+  return source;
+}
+
+RECT ImageCopy::device() const {
+  return RECT{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y)};
+}
+
+void Canvas::begin() {
+  clips_.push_back(drawable() ? dc_.visible() : RegionValue());
+  opened();
+}
+
+void Canvas::end() {
+  closing();
+  clips_.pop_back();
 }
 
 void Canvas::clipTo(const RECT& device) {
-  clip_.intersect(device);
-  applyCairoClip();
+  clips_.back().intersect(device);
+  clipChanged();
 }
 
-bool Canvas::hasPixels() const {
-  if (cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE || dc_.caps().surfaceScale != 1.0) return false;
-  cairo_format_t format = cairo_image_surface_get_format(surface_);
-  return format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32;
-}
-
-std::uint32_t* Canvas::pixelRow(int y) {
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  auto stride = static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface_));
-  return reinterpret_cast<std::uint32_t*>(data + stride * (y + dc_.origin().y)) + dc_.origin().x;
-}
-
-template <class PerPixel>
-void Canvas::forEachPixel(const RECT& device, PerPixel perPixel) {
-  RegionValue area(clip_);
-  area.intersect(device);
-  if (area.empty()) return;
-  cairo_surface_flush(surface_);
-  std::uint32_t alpha = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32 ? 0xFF000000u : 0;
-  for (int i = 0; i < area.rectCount(); ++i) {
-    RECT part = area.rect(i);
-    for (int y = part.top; y < part.bottom; ++y) {
-      std::uint32_t* row = pixelRow(y);
-      for (int x = part.left; x < part.right; ++x) {
-        std::uint32_t pixel = row[x];
-        if (perPixel(x, y, pixel)) row[x] = pixel | alpha;
-      }
-    }
-  }
-  cairo_surface_mark_dirty(surface_);
-}
-
-void Canvas::fill(const RECT& device, const Fill& paint, std::uint8_t rop) {
-  if (IsRectEmpty(&device) || rop == ropNop || (paint.none() && usesPattern(rop))) return;
-  bool direct = rop == ropPatCopy || rop == 0x00 || rop == 0xFF;
-  if (direct || !hasPixels()) {
-    cairo_rectangle(cr_, device.left, device.top, device.right - device.left, device.bottom - device.top);
-    if (rop == 0x00 || rop == 0xFF) {
-      setSourceColor(cr_, rop == 0 ? 0 : 0xFFFFFF);
-      cairo_fill(cr_);
-    } else {
-      fillPath(paint);
-    }
-    return;
-  }
-  forEachPixel(device, [&](int x, int y, std::uint32_t& pixel) {
-    std::uint32_t pattern = 0;
-    if (!paint.pixelAt(x, y, pattern) && usesPattern(rop)) return false;
-    pixel = applyRop(rop, pattern, 0, pixel);
-    return true;
-  });
-}
-
-void Canvas::setSource(const Fill& paint) {
-  if (paint.kind == Fill::Kind::Solid) {
-    setSourceColor(cr_, paint.pixel);
-    return;
-  }
-  cairo_pattern_t* tiles = cairo_pattern_create_for_surface(paint.pattern.get());
-  cairo_pattern_set_extend(tiles, CAIRO_EXTEND_REPEAT);
-  cairo_pattern_set_filter(tiles, CAIRO_FILTER_NEAREST);
-  cairo_matrix_t matrix;
-  cairo_matrix_init_translate(&matrix, -paint.origin.x, -paint.origin.y);
-  cairo_pattern_set_matrix(tiles, &matrix);
-  cairo_set_source(cr_, tiles);
-  cairo_pattern_destroy(tiles);
-}
-
-void Canvas::fillPath(const Fill& paint) {
-  if (paint.none()) {
-    cairo_new_path(cr_);
-    return;
-  }
-  setSource(paint);
-  cairo_fill(cr_);
-}
-
-void Canvas::combine(const SourcePixels& source, std::uint8_t rop, const Fill* paint) {
-  const RECT& area = source.area;
-  if (IsRectEmpty(&area) || rop == ropNop) return;
-  if (!usesSource(rop)) {
-    fill(area, paint != nullptr ? *paint : Fill{}, rop);
-    return;
-  }
-  if ((rop == ropSrcCopy && source.skip.empty()) || !hasPixels()) {
-    int width = area.right - area.left;
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source.pixels.data())), CAIRO_FORMAT_RGB24, width,
-        area.bottom - area.top, width * 4);
-    cairo_set_source_surface(cr_, image, area.left, area.top);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr_, area.left, area.top, width, area.bottom - area.top);
-    cairo_fill(cr_);
-    cairo_surface_destroy(image);
-    return;
-  }
-  forEachPixel(area, [&](int x, int y, std::uint32_t& pixel) {
-    std::size_t index = static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(area.right - area.left) +
-                        static_cast<std::size_t>(x - area.left);
-    if (!source.skip.empty() && source.skip[index]) return false;
-    std::uint32_t pattern = 0;
-    if (paint != nullptr) paint->pixelAt(x, y, pattern);
-    pixel = applyRop(rop, pattern, source.pixels[index], pixel);
-    return true;
-  });
-}
-
-bool Canvas::readPixel(int x, int y, std::uint32_t& pixel) {
-  if (!hasPixels()) return false;
-  int sx = x + dc_.origin().x;
-  int sy = y + dc_.origin().y;
-  if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface_) || sy >= cairo_image_surface_get_height(surface_)) {
-    return false;
-  }
-  cairo_surface_flush(surface_);
-  pixel = pixelRow(y)[x] & 0x00FFFFFFu;
-  return true;
-}
+bool Canvas::startPage() { return false; }
+bool Canvas::endPage() { return false; }
+bool Canvas::closeDocument() { return false; }
 
 }  // namespace platform::gdi

@@ -6,6 +6,8 @@
 #include "platform/core/lasterror.h"
 #include "platform/gdi/bitmapimpl.h"
 #include "platform/gdi/dcimpl.h"
+#include "platform/gdi/rastercanvas.h"
+#include "platform/gdi/vectorcanvas.h"
 #include "platform/gdi/fontimpl.h"
 #include "platform/gdi/syscolors.h"
 
@@ -39,7 +41,8 @@ int sign(LONG value) { return value < 0 ? -1 : 1; }
 
 }  // namespace
 
-DeviceContext::DeviceContext(const DeviceCaps& caps) : GdiObject(OBJ_MEMDC), caps_(caps) {
+DeviceContext::DeviceContext(const DeviceCaps& caps)
+    : GdiObject(OBJ_MEMDC), caps_(caps), canvas_(std::make_unique<RasterCanvas>(*this)) {
   selectDefaults();
   selectBitmap(Selection(stockBitmap()));
 }
@@ -47,11 +50,17 @@ DeviceContext::DeviceContext(const DeviceCaps& caps) : GdiObject(OBJ_MEMDC), cap
 DeviceContext::DeviceContext(cairo_surface_t* surface, POINT origin, const RegionValue* clip, HWND window,
                              const DeviceCaps& caps)
     : GdiObject(OBJ_DC), surface_(cairo_surface_reference(surface)), origin_(origin), window_(window), caps_(caps) {
+  if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+    canvas_ = std::make_unique<RasterCanvas>(*this);
+  } else {
+    canvas_ = std::make_unique<VectorCanvas>(*this);
+  }
   selectDefaults();
   setSystemClip(clip);
 }
 
 DeviceContext::~DeviceContext() {
+  canvas_.reset();
   if (Bitmap* current = bitmap()) {
     const void* self = this;
     current->owner.compare_exchange_strong(self, nullptr);
@@ -116,7 +125,7 @@ RegionValue DeviceContext::deviceArea() const {
   if (target != nullptr && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
     bounds = {0, 0, static_cast<LONG>(cairo_image_surface_get_width(target) / caps_.surfaceScale),
               static_cast<LONG>(cairo_image_surface_get_height(target) / caps_.surfaceScale)};
-  } else if (target != nullptr) {
+  } else if (target != nullptr || !isMemory()) {
     SIZE screen = platform::screenSize();
     bounds = {0, 0, caps_.width > 0 ? caps_.width : screen.cx, caps_.height > 0 ? caps_.height : screen.cy};
   }

@@ -1,5 +1,6 @@
 // Device contexts: memory DCs, the DC state (selected objects, colours, modes, mapping, clipping) and
-// SaveDC/RestoreDC. Window DCs come from the window system through platform/gdi/surfacedc.h.
+// SaveDC/RestoreDC. Window DCs come from the window system through platform/gdi/surfacedc.h, the DCs of
+// printed pages (a PDF file, a recording) from platform/gdi/pagedc.h.
 //
 // Logical coordinates map to device pixels through the window and viewport origins and extents:
 // device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg, rounded to the nearest pixel.

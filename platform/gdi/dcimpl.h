@@ -13,10 +13,15 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/regionimpl.h"
 
+namespace platform {
+struct DeviceDescription;
+}
+
 namespace platform::gdi {
 
 class Bitmap;
 class Brush;
+class Canvas;
 class Font;
 class Pen;
 
@@ -65,8 +70,14 @@ class DeviceContext : public GdiObject {
  public:
   // A memory DC.
   explicit DeviceContext(const DeviceCaps& caps);
-  // A DC over a surface (referenced while the DC lives).
+  // A DC over a surface (referenced while the DC lives): raster on an image surface, vector on another.
   DeviceContext(cairo_surface_t* surface, POINT origin, const RegionValue* clip, HWND window, const DeviceCaps& caps);
+  // A page device's DC drawing on the canvas `makeCanvas` makes for it (null: the DC is not made).
+  template <class MakeCanvas>
+  DeviceContext(const DeviceCaps& caps, MakeCanvas makeCanvas) : GdiObject(OBJ_DC), caps_(caps) {
+    selectDefaults();
+    canvas_ = makeCanvas(*this);
+  }
   ~DeviceContext() override;
 
   bool isMemory() const { return type() == OBJ_MEMDC; }
@@ -79,6 +90,9 @@ class DeviceContext : public GdiObject {
   POINT origin() const { return origin_; }
   HWND window() const { return window_; }
   const DeviceCaps& caps() const { return caps_; }
+  // What the DC draws on.
+  Canvas& canvas() const { return *canvas_; }
+  bool hasCanvas() const { return canvas_ != nullptr; }
   // Whether the target is monochrome (a memory DC holding a 1-bit bitmap).
   bool monochrome() const;
 
@@ -95,7 +109,7 @@ class DeviceContext : public GdiObject {
 
   // What can be drawn, in device coordinates: the surface, the window's visible part and the clip region.
   const RegionValue& visible();
-  // The whole device area: the surface within the window's visible part.
+  // The whole device area: the surface (or the device's size) within the window's visible part.
   RegionValue deviceArea() const;
   void setSystemClip(const RegionValue* clip);
   void clipChanged() { visibleValid_ = false; }
@@ -116,6 +130,7 @@ class DeviceContext : public GdiObject {
   std::optional<RegionValue> systemClip_;
   RegionValue visible_;
   bool visibleValid_ = false;
+  std::unique_ptr<Canvas> canvas_;  // last: it refers to the DC
 };
 
 // The DC of a handle; null (with ERROR_INVALID_HANDLE) for an unknown one.
@@ -123,5 +138,7 @@ std::shared_ptr<DeviceContext> findDC(HDC dc);
 HDC addDC(std::shared_ptr<DeviceContext> dc);
 // The screen's capabilities at its current size.
 DeviceCaps screenCaps();
+// The capabilities of a described device.
+DeviceCaps capsOf(const platform::DeviceDescription& device);
 
 }  // namespace platform::gdi

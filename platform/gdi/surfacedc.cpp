@@ -44,6 +44,22 @@ std::shared_ptr<DeviceContext> findSurfaceDC(HDC dc) {
 
 namespace platform {
 
+gdi::DeviceCaps gdi::capsOf(const DeviceDescription& device) {
+  DeviceCaps caps;
+  caps.technology = device.technology;
+  caps.dpiX = device.dpiX;
+  caps.dpiY = device.dpiY;
+  caps.width = device.width;
+  caps.height = device.height;
+  caps.physicalWidth = device.physicalWidth;
+  caps.physicalHeight = device.physicalHeight;
+  caps.offsetX = device.offsetX;
+  caps.offsetY = device.offsetY;
+  caps.bitsPerPixel = device.bitsPerPixel;
+  caps.surfaceScale = device.surfaceScale;
+  return caps;
+}
+
 HDC createSurfaceDC(cairo_surface_t* surface, POINT origin, HRGN clip, HWND window) {
   if (!usable(surface)) return nullptr;
   std::shared_ptr<Region> region;
@@ -57,19 +73,7 @@ HDC createSurfaceDC(cairo_surface_t* surface, POINT origin, HRGN clip, HWND wind
 
 HDC createDeviceDC(cairo_surface_t* surface, const DeviceDescription& device) {
   if (!usable(surface)) return nullptr;
-  gdi::DeviceCaps caps;
-  caps.technology = device.technology;
-  caps.dpiX = device.dpiX;
-  caps.dpiY = device.dpiY;
-  caps.width = device.width;
-  caps.height = device.height;
-  caps.physicalWidth = device.physicalWidth;
-  caps.physicalHeight = device.physicalHeight;
-  caps.offsetX = device.offsetX;
-  caps.offsetY = device.offsetY;
-  caps.bitsPerPixel = device.bitsPerPixel;
-  caps.surfaceScale = device.surfaceScale;
-  return gdi::addDC(std::make_shared<DeviceContext>(surface, POINT{0, 0}, nullptr, nullptr, caps));
+  return gdi::addDC(std::make_shared<DeviceContext>(surface, POINT{0, 0}, nullptr, nullptr, gdi::capsOf(device)));
 }
 
 void releaseSurfaceDC(HDC dc) {

@@ -62,8 +62,10 @@ struct DeviceDescription {
 };
 
 // A DC drawing on a whole surface as the described device; DeleteDC (or releaseSurfaceDC) ends it.
-// Raster operations other than copies and fills need an image surface. Null for a null surface or a
-// surface in error.
+// On an image surface it draws pixel by pixel as a window DC does; on another (a PDF or SVG surface the
+// caller keeps) with vector operations, where raster operations that combine with the destination draw
+// as plain copies and fills. Null for a null surface or a surface in error. The DCs of
+// platform/gdi/pagedc.h make their own PDF file or recording, with pages.
 HDC createDeviceDC(cairo_surface_t* surface, const DeviceDescription& device);
 
 // The window services the DC classes call. The window system installs them at start-up; until then each

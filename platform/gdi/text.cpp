@@ -15,6 +15,7 @@
 namespace {
 
 using platform::gdi::Canvas;
+using platform::gdi::CanvasCall;
 using platform::gdi::DeviceContext;
 using platform::gdi::FontFace;
 using platform::gdi::findDC;
@@ -65,16 +66,23 @@ int sum(const std::vector<int>& values) {
 }
 
 // Draws one run of text with its cell's top-left at a device point, on the background when OPAQUE.
-// `spaced` places each character by `advances` instead of the font's own spacing.
-void drawRun(Canvas& canvas, const FontFace& face, int left, int top, std::string_view text,
+// `spaced` places each character by `advances` instead of the font's own spacing. `logical` is the point
+// the call placed the text by.
+void drawRun(Canvas& canvas, const FontFace& face, POINT logical, POINT device, std::string_view text,
              const std::vector<int>& advances, bool opaque, bool spaced) {
   DeviceContext& dc = canvas.dc();
-  int width = sum(advances);
   if (opaque) {
-    canvas.fill(RECT{left, top, left + width, top + face.height}, platform::gdi::solidFill(dc.state.bkColor));
+    RECT cell{device.x, device.y, device.x + sum(advances), device.y + face.height};
+    canvas.fill(platform::gdi::boxOfDevice(dc, cell), platform::gdi::solidFill(dc.state.bkColor));
   }
-  face.draw(canvas.cairo(), left, top, text, platform::gdi::plainColor(dc.state.textColor),
-            spaced ? &advances : nullptr);
+  platform::gdi::TextRun run;
+  run.logical = logical;
+  run.device = device;
+  run.text = text;
+  run.face = &face;
+  run.advances = spaced ? &advances : nullptr;
+  run.color = platform::gdi::plainColor(dc.state.textColor);
+  canvas.text(run);
 }
 
 // What DrawText shows of a line: the text without its prefix marks and the character to underline.
@@ -150,7 +158,9 @@ class LineMeasure {
       std::vector<int> advances(piece.size());
       for (std::size_t k = 0; k < piece.size(); ++k) advances[k] = x[segment + k + 1] - x[segment + k];
       if (!piece.empty()) {
-        drawRun(canvas, face_, left + x[segment], top, piece, advances, opaque, canvas.dc().state.charExtra != 0);
+        POINT device{left + x[segment], top};
+        drawRun(canvas, face_, canvas.dc().toLogical(device), device, piece, advances, opaque,
+                canvas.dc().state.charExtra != 0);
       }
       segment = i + 1;
     }
@@ -370,7 +380,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
   int width = sum(advances);
   UINT align = state.state.textAlign;
   bool updatePosition = (align & TA_UPDATECP) != 0;
-  POINT reference = state.toDevice(updatePosition ? state.state.position : POINT{x, y});
+  POINT placedAt = updatePosition ? state.state.position : POINT{x, y};
+  POINT reference = state.toDevice(placedAt);
   int left = reference.x;
   if ((align & TA_CENTER) == TA_CENTER) {
     left -= width / 2;
@@ -384,14 +395,16 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
     top -= face->height;
   }
   {
-    Canvas canvas(state);
+    CanvasCall call(state);
+    Canvas& canvas = call.canvas();
     if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
-      canvas.fill(state.toDevice(*rect), platform::gdi::solidFill(state.state.bkColor));
+      canvas.fill(platform::gdi::boxOfLogical(state, *rect), platform::gdi::solidFill(state.state.bkColor));
     }
     if (rect != nullptr && (options & ETO_CLIPPED) != 0) canvas.clipTo(state.toDevice(*rect));
     if (!shown.empty()) {
       bool opaque = state.state.bkMode == OPAQUE && (options & ETO_OPAQUE) == 0;
-      drawRun(canvas, *face, left, top, shown, advances, opaque, dx != nullptr || state.state.charExtra != 0);
+      drawRun(canvas, *face, placedAt, POINT{left, top}, shown, advances, opaque,
+              dx != nullptr || state.state.charExtra != 0);
     }
   }
   if (updatePosition) {
@@ -439,7 +452,8 @@ int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     top = bottomRight.y - lineHeight;
   }
   {
-    Canvas canvas(state);
+    CanvasCall call(state);
+    Canvas& canvas = call.canvas();
     if ((format & DT_NOCLIP) == 0) canvas.clipTo(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
     bool opaque = state.state.bkMode == OPAQUE;
     bool prefixOnly = (format & DT_PREFIXONLY) != 0;
@@ -456,7 +470,7 @@ int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
         std::vector<int> starts = measure.starts(line.text);
         auto index = static_cast<std::size_t>(line.underline);
         RECT underline = face->underlineRect(x + starts[index], y, starts[index + 1] - starts[index]);
-        canvas.fill(underline, platform::gdi::solidFill(state.state.textColor));
+        canvas.fill(platform::gdi::boxOfDevice(state, underline), platform::gdi::solidFill(state.state.textColor));
       }
       y += lineHeight;
     }
