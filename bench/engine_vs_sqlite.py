@@ -4,7 +4,9 @@
   engine_vs_sqlite.py times BINARY [BENCHMARK FLAGS...]
       runs the benchmarks (unless the flags say otherwise, 3 repetitions in random order, so that a change of
       the machine's load meets every benchmark alike) and prints, per operation and size, the fastest
-      repetition's time per operation of both stores and their ratio (ours / SQLite).
+      repetition's time per operation of the engine and of its peer, and their ratio (ours / peer). A read's
+      peer is SqliteTable (synchronous=NORMAL), a write's SqliteSyncOff (synchronous=OFF: like the engine it
+      never syncs); a write's line also gives SqliteTable's time.
   engine_vs_sqlite.py syscalls BINARY [SIZE...] [--show OPERATION/SIZE]
       runs the binary's --syscall-trace mode under strace and prints, per operation and size, the system calls
       each operation made (the mean over the traced operations) against the floor; --show prints the calls of
@@ -37,7 +39,12 @@ import tempfile
 
 OPERATIONS = [("lookup", "keyed lookup"), ("next", "scan, single next"), ("fetch20", "scan, multi-fetch of 20"),
               ("insert", "insert"), ("delete", "delete")]
-ENGINE, SQLITE = "RecordFiles", "SqliteTable"
+ENGINE, SQLITE, SQLITE_SYNC_OFF = "RecordFiles", "SqliteTable", "SqliteSyncOff"
+WRITES = {"insert", "delete"}
+
+
+def peer_of(operation):
+    return SQLITE_SYNC_OFF if operation in WRITES else SQLITE
 
 # ---- times
 
@@ -54,16 +61,21 @@ def times(binary, flags):
         operation, store, records = re.match(r"(\w+)/(\w+)/(\d+)", run["run_name"]).groups()
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[run["time_unit"]]
         fastest[(operation, store, int(records))] = run["real_time"] * scale
-    print("| operation | records | ours µs/op | SQLite µs/op | ours / SQLite | whole file, ours / SQLite |")
-    print("|---|---:|---:|---:|---:|---:|")
+    print("| operation | records | ours µs/op | peer | peer µs/op | ours / peer | SqliteTable µs/op | "
+          "whole file, ours / peer |")
+    print("|---|---:|---:|---|---:|---:|---:|---:|")
     for operation, title in OPERATIONS:
+        peer = peer_of(operation)
         for records in sorted({r for (o, _, r) in fastest if o == operation}):
-            ours, theirs = fastest.get((operation, ENGINE, records)), fastest.get((operation, SQLITE, records))
+            ours, theirs = fastest.get((operation, ENGINE, records)), fastest.get((operation, peer, records))
             if ours is None or theirs is None:
                 continue
+            normal = fastest.get((operation, SQLITE, records)) if peer != SQLITE else None
+            normal_text = f"{normal:.2f}" if normal is not None else ""
             steps = {"next": records, "fetch20": records / 20}.get(operation)
             whole = f"{ours * steps / 1e6:.2f} s / {theirs * steps / 1e6:.2f} s" if steps else ""
-            print(f"| {title} | {records:,} | {ours:.2f} | {theirs:.2f} | {ours / theirs:.2f} | {whole} |")
+            print(f"| {title} | {records:,} | {ours:.2f} | {peer} | {theirs:.2f} | {ours / theirs:.2f} | "
+                  f"{normal_text} | {whole} |")
 
 
 # ---- system calls
@@ -185,13 +197,13 @@ def syscalls(binary, sizes, show):
     levels = dict(line.split()[1:3] for line in out.splitlines() if line.startswith("levels "))
     key_files = {int(line.split()[2]) for line in out.splitlines() if line.startswith("keyfile ")}
     print("| operation | records (levels) | made: lock+unlock / probe / pread / pwrite / other | made | floor | "
-          "made − floor: probes + repeated transfers + short locks under own lock | SQLite made: fcntl / pread / "
+          "made − floor: probes + repeated transfers + short locks under own lock | peer made: fcntl / pread / "
           "pwrite / other |")
     print("|---|---:|---|---:|---:|---|---|")
     for operation, title in OPERATIONS:
         for size in sizes:
             ours = summary(found.get(f"{operation} {ENGINE} {size}", []), key_files)
-            theirs = found.get(f"{operation} {SQLITE} {size}", [])
+            theirs = found.get(f"{operation} {peer_of(operation)} {size}", [])
             sqlite = collections.Counter(c.name if c.name in ("fcntl", "pread64", "pwrite64") else "other"
                                          for op in theirs for c in op)
             n = max(len(theirs), 1)

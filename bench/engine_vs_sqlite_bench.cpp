@@ -5,7 +5,8 @@
 // file set from its register and used through recordOp and searchKey, as the suite uses them; it never calls
 // fsync and caches nothing between operations. SQLite: one table with the record number as its rowid and an
 // index on the employee number, prepared statements, every operation its own transaction, WAL with
-// synchronous=NORMAL. Each size is set up once, in a temporary folder that goes at exit.
+// synchronous=NORMAL (SqliteTable); for inserts and deletes also the same with synchronous=OFF (SqliteSyncOff),
+// which like the engine never syncs. Each size is set up once, in a temporary folder that goes at exit.
 //
 //   build-bench/bench/bench_engine_vs_sqlite_bench [google benchmark flags]
 //   build-bench/bench/bench_engine_vs_sqlite_bench --syscall-trace SIZE...
@@ -189,9 +190,10 @@ class SqliteTable {
  public:
   using Cursor = std::int64_t;  // the last employee number fetched; 0 before the first (every number is above)
 
-  SqliteTable(const std::string& path, std::uint32_t records) {
+  // synchronous: the value of PRAGMA synchronous (NORMAL syncs the WAL at checkpoints, OFF never).
+  SqliteTable(const std::string& path, std::uint32_t records, const char* synchronous = "NORMAL") {
     require(sqlite3_open(path.c_str(), &db_) == SQLITE_OK, "cannot open " + path);
-    execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+    execute(std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") + synchronous + ";" +
             "CREATE TABLE employee(record INTEGER PRIMARY KEY, number INTEGER NOT NULL, name TEXT NOT NULL,"
             " department TEXT NOT NULL, pay REAL NOT NULL)");
     const char* columns = "SELECT record, number, name, department, pay FROM employee ";
@@ -273,6 +275,12 @@ class SqliteTable {
   sqlite3_stmt* remove_ = nullptr;
 };
 
+// The write peer: SQLite as above with synchronous=OFF, so that neither store syncs.
+class SqliteSyncOff : public SqliteTable {
+ public:
+  SqliteSyncOff(const std::string& path, std::uint32_t records) : SqliteTable(path, records, "OFF") {}
+};
+
 // ---- the shared fixture: both stores of one size
 
 // The process's folder for every size, removed with everything in it at exit. The engine finds its register
@@ -314,6 +322,8 @@ class BenchFiles {
   Store& store() {
     if constexpr (std::is_same_v<Store, RecordFiles>) {
       return engine_;
+    } else if constexpr (std::is_same_v<Store, SqliteSyncOff>) {
+      return sqliteSyncOff_;
     } else {
       return sqlite_;
     }
@@ -327,11 +337,15 @@ class BenchFiles {
 
  private:
   BenchFiles(const std::string& folder, const std::string& company, std::uint32_t records)
-      : records_(records), engine_(folder, company, records), sqlite_(folder + "/bench" + company + ".db", records) {}
+      : records_(records),
+        engine_(folder, company, records),
+        sqlite_(folder + "/bench" + company + ".db", records),
+        sqliteSyncOff_(folder + "/bench" + company + "off.db", records) {}
 
   std::uint32_t records_;
   RecordFiles engine_;
   SqliteTable sqlite_;
+  SqliteSyncOff sqliteSyncOff_;
   std::uint64_t pick_ = 1;
 };
 
@@ -417,15 +431,19 @@ struct Operation {
   const char* name;
   Body engine;
   Body sqlite;
+  Body sqliteSyncOff;                                 // none: a read, compared with SqliteTable only
   std::int64_t (*iterations)(std::int64_t records);  // none: as many as the library wants
 };
 const Operation operations[] = {
-    {"lookup", keyedLookup<RecordFiles>, keyedLookup<SqliteTable>, nullptr},
-    {"next", nextKeyScan<RecordFiles, 1>, nextKeyScan<SqliteTable, 1>, [](std::int64_t records) { return records; }},
-    {"fetch20", nextKeyScan<RecordFiles, fetchPage>, nextKeyScan<SqliteTable, fetchPage>,
+    {"lookup", keyedLookup<RecordFiles>, keyedLookup<SqliteTable>, nullptr, nullptr},
+    {"next", nextKeyScan<RecordFiles, 1>, nextKeyScan<SqliteTable, 1>, nullptr,
+     [](std::int64_t records) { return records; }},
+    {"fetch20", nextKeyScan<RecordFiles, fetchPage>, nextKeyScan<SqliteTable, fetchPage>, nullptr,
      [](std::int64_t records) { return records / fetchPage; }},
-    {"insert", update<RecordFiles, true>, update<SqliteTable, true>, [](std::int64_t) { return updates; }},
-    {"delete", update<RecordFiles, false>, update<SqliteTable, false>, [](std::int64_t) { return updates; }},
+    {"insert", update<RecordFiles, true>, update<SqliteTable, true>, update<SqliteSyncOff, true>,
+     [](std::int64_t) { return updates; }},
+    {"delete", update<RecordFiles, false>, update<SqliteTable, false>, update<SqliteSyncOff, false>,
+     [](std::int64_t) { return updates; }},
 };
 
 // Over repetitions: the fastest, the one least disturbed by the rest of a shared machine.
@@ -435,8 +453,10 @@ void registerBenchmarks() {
   for (std::int64_t records : {10'000, 100'000, 1'000'000}) {
     for (const Operation& operation : operations) {
       const std::pair<const char*, Body> stores[] = {{"RecordFiles", operation.engine},
-                                                     {"SqliteTable", operation.sqlite}};
+                                                     {"SqliteTable", operation.sqlite},
+                                                     {"SqliteSyncOff", operation.sqliteSyncOff}};
       for (const auto& [store, body] : stores) {
+        if (body == nullptr) continue;
         const std::string name = std::string(operation.name) + "/" + store;
         benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name.c_str(), body);
         benchmark->Arg(records)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
@@ -451,8 +471,9 @@ void registerBenchmarks() {
 // A call that strace shows with its text and that does nothing else: the marker before each operation.
 void mark(const std::string& label) { access(("@" + label).c_str(), F_OK); }
 
+// Traces the reads (unless writesOnly) and the writes of one store.
 template <class Store>
-void traceStore(BenchFiles& files, const char* storeName) {
+void traceStore(BenchFiles& files, const char* storeName, bool writesOnly = false) {
   Store& store = files.store<Store>();
   const std::string size = std::to_string(files.records());
   auto each = [&](const char* operation, auto body) {
@@ -462,11 +483,13 @@ void traceStore(BenchFiles& files, const char* storeName) {
     }
     mark("idle");
   };
-  each("lookup", [&](int) { return lookupOnce(files, store); });
-  typename Store::Cursor cursor{};
-  each("next", [&](int) { return scanStep(store, cursor, 1) == 1; });
-  cursor = typename Store::Cursor{};
-  each("fetch20", [&](int) { return scanStep(store, cursor, fetchPage) == fetchPage; });
+  if (!writesOnly) {
+    each("lookup", [&](int) { return lookupOnce(files, store); });
+    typename Store::Cursor cursor{};
+    each("next", [&](int) { return scanStep(store, cursor, 1) == 1; });
+    cursor = typename Store::Cursor{};
+    each("fetch20", [&](int) { return scanStep(store, cursor, fetchPage) == fetchPage; });
+  }
   for (const bool adding : {true, false}) {
     const std::uint32_t first = firstChanged(files, adding);
     each(adding ? "insert" : "delete", [&](int n) { return change(store, first + n, adding); });
@@ -482,6 +505,7 @@ int traceSyscalls(int count, char** sizesGiven) {
     std::fflush(stdout);
     traceStore<RecordFiles>(files, "RecordFiles");
     traceStore<SqliteTable>(files, "SqliteTable");
+    traceStore<SqliteSyncOff>(files, "SqliteSyncOff", true);
   }
   return 0;
 }
