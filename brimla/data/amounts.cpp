@@ -1,15 +1,16 @@
 #include "brimla/data/amounts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <string>
-
-#include "platform/core/cformat.h"
+#include <system_error>
 
 namespace {
 
 constexpr double kTolerance = 0.000001;
 constexpr int kMaxDecimals = 7;
+// The longest fixed text of a double with seven decimals: sign, 309 integer digits, point, decimals.
+constexpr std::size_t kFixedTextSize = 1 + 309 + 1 + kMaxDecimals;
 
 int roundingIncrement(char mode) {
   if (mode == 'N') return 5;
@@ -17,52 +18,50 @@ int roundingIncrement(char mode) {
   return 0;
 }
 
-// Add increment to the digit at position and carry left through the digits, skipping the point; blanks become
-// digits, a minus sign moves left before the digit it gives way to, and a carry out of the leftmost digit puts a
-// new digit in front. Answers the number of characters put in front (0 or 1).
-std::size_t addAndCarry(std::string& text, std::size_t position, int increment) {
-  std::size_t i = position;
-  for (;;) {
-    char& ch = text[i];
-    if (ch == '.') {
-      if (i == 0) break;
-      --i;
-      continue;
+// Adds increment to the digit at position and carries left through the digits of text (which starts at first),
+// skipping the point; a carry out of the leftmost digit puts a new digit in front of it, after the minus sign of a
+// negative number. The byte before first must be free for that. Answers where the text starts then.
+char* addAndCarry(char* first, char* position, int increment) {
+  for (char* at = position; at >= first; --at) {
+    if (*at == '.') continue;
+    if (*at == '-') {
+      at[-1] = '-';
+      *at = static_cast<char>('0' + increment);
+      return first - 1;
     }
-    if (ch == '-') {
-      if (i == 0) {
-        text.insert(1, 1, static_cast<char>('0' + increment));
-        return 1;
-      }
-      text[i - 1] = '-';
-      ch = '0';
-    }
-    if (ch == ' ') ch = '0';
-    int digit = ch - '0' + increment;
+    const int digit = *at - '0' + increment;
     if (digit <= 9) {
-      ch = static_cast<char>('0' + digit);
-      return 0;
+      *at = static_cast<char>('0' + digit);
+      return first;
     }
-    ch = static_cast<char>('0' + digit - 10);
+    *at = static_cast<char>('0' + digit - 10);
     increment = 1;
-    if (i == 0) break;
-    --i;
   }
-  text.insert(0, 1, static_cast<char>('0' + increment));
-  return 1;
+  first[-1] = static_cast<char>('0' + increment);
+  return first - 1;
+}
+
+// The value of a fixed-point text; one beyond the doubles reads as an infinity of its sign, as strtod reads it.
+double parseFixed(const char* first, const char* last) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (error == std::errc::result_out_of_range) return *first == '-' ? -HUGE_VAL : HUGE_VAL;
+  return value;
 }
 
 }  // namespace
 
 void roundDecimal(double* value, std::int16_t decimals, char mode) {
   if (!std::isfinite(*value)) return;
-  int places = std::clamp<int>(decimals, 0, kMaxDecimals);
-  std::string text = platform::format("%19.7lf", *value);
-  std::size_t cut = text.find('.') + 1 + static_cast<std::size_t>(places);
-  int increment = roundingIncrement(mode);
-  if (places < kMaxDecimals && increment != 0) cut += addAndCarry(text, cut, increment);
-  text.resize(cut);
-  *value = platform::parseDouble(text.c_str());
+  const int places = std::clamp<int>(decimals, 0, kMaxDecimals);
+  char text[1 + kFixedTextSize];
+  char* first = text + 1;  // room for a carry in front
+  const char* const end =
+      std::to_chars(first, text + sizeof text, *value, std::chars_format::fixed, kMaxDecimals).ptr;
+  char* cut = std::find(first, const_cast<char*>(end), '.') + 1 + places;
+  const int increment = roundingIncrement(mode);
+  if (places < kMaxDecimals && increment != 0) first = addAndCarry(first, cut, increment);
+  *value = parseFixed(first, cut);
 }
 
 void roundUpStepwise(double* value, std::int16_t decimals) {

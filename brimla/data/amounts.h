@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Round *value in place to decimals places (clamped to 0-7) through its "%19.7lf" text in the "C" locale.
+// Round *value in place to decimals places (clamped to 0-7) through its seven-decimal fixed-point text, the digits
+// "%19.7lf" gives in the "C" locale (made with std::to_chars, read back with std::from_chars, as strtod reads it).
 // Mode 'N' adds 5 to the first dropped digit (half away from zero), 'U' adds 9 (away from zero when that digit is
 // not 0; later digits are not looked at), any other letter cuts. A carry runs through every digit and may add one
 // in front ("9.995" at 2 'N' is 10.00). With 7 decimals the value becomes its seven-decimal form. NaN and infinities

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +125,124 @@ TEST(CompareAmountsTest, SignOfASingleAmount) {
     EXPECT_EQ(amountPositive(c.x), c.positive) << c.x;
     EXPECT_EQ(amountNegative(c.x), c.negative) << c.x;
     EXPECT_EQ(amountZero(c.x), !c.positive && !c.negative) << c.x;
+  }
+}
+
+// The rounding as first written, through printf's "%19.7lf" and strtod: the oracle of the one in use.
+namespace printf_rounding {
+
+std::size_t addAndCarry(std::string& text, std::size_t position, int increment) {
+  std::size_t i = position;
+  for (;;) {
+    char& ch = text[i];
+    if (ch == '.') {
+      if (i == 0) break;
+      --i;
+      continue;
+    }
+    if (ch == '-') {
+      if (i == 0) {
+        text.insert(1, 1, static_cast<char>('0' + increment));
+        return 1;
+      }
+      text[i - 1] = '-';
+      ch = '0';
+    }
+    if (ch == ' ') ch = '0';
+    int digit = ch - '0' + increment;
+    if (digit <= 9) {
+      ch = static_cast<char>('0' + digit);
+      return 0;
+    }
+    ch = static_cast<char>('0' + digit - 10);
+    increment = 1;
+    if (i == 0) break;
+    --i;
+  }
+  text.insert(0, 1, static_cast<char>('0' + increment));
+  return 1;
+}
+
+double rounded(double value, int decimals, char mode) {
+  if (!std::isfinite(value)) return value;
+  const int places = std::clamp(decimals, 0, 7);
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%19.7lf", value);
+  std::string text = buffer;
+  std::size_t cut = text.find('.') + 1 + static_cast<std::size_t>(places);
+  const int increment = mode == 'N' ? 5 : mode == 'U' ? 9 : 0;
+  if (places < 7 && increment != 0) cut += addAndCarry(text, cut, increment);
+  text.resize(cut);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+}  // namespace printf_rounding
+
+// Values of every kind an amount field meets and the ones where text rounding is delicate: cents, halves and
+// near-halves at each place, runs of nines that carry, negatives, values up to and beyond 10^11 (the width of
+// the text), and doubles of any exponent.
+std::vector<double> differentialValues(std::size_t count) {
+  std::mt19937_64 random(20270103);
+  std::uniform_int_distribution<std::int64_t> cents(-100'000'000'000, 100'000'000'000);
+  std::uniform_int_distribution<int> place(0, 8);
+  std::uniform_int_distribution<int> exponent(-12, 25);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<double> values;
+  values.reserve(count);
+  while (values.size() < count) {
+    const double scale = std::pow(10.0, place(random));
+    const double halfStep = 0.5 / scale;
+    switch (values.size() % 6) {
+      case 0: values.push_back(static_cast<double>(cents(random)) / 100.0); break;
+      case 1: values.push_back(std::round(unit(random) * 1e9) / scale + halfStep); break;
+      case 2: values.push_back(std::nextafter(std::round(unit(random) * 1e6) / scale + halfStep, 0.0)); break;
+      case 3: values.push_back(std::copysign(std::pow(10.0, place(random) + 2) - halfStep, unit(random))); break;
+      case 4: values.push_back(unit(random) * std::pow(10.0, exponent(random))); break;
+      default: {
+        const double any = std::bit_cast<double>(random());
+        values.push_back(std::isfinite(any) ? any : unit(random));
+      }
+    }
+  }
+  return values;
+}
+
+TEST(RoundDecimalTest, GivesThePrintfRoundingsAnswerForMillionsOfValues) {
+  const std::vector<double> values = differentialValues(250'000);
+  int mismatches = 0;
+  for (const double original : values) {
+    for (std::int16_t decimals = 0; decimals <= 7; ++decimals) {
+      for (const char mode : {'N', 'U', 'T'}) {
+        double value = original;
+        roundDecimal(&value, decimals, mode);
+        const double expected = printf_rounding::rounded(original, decimals, mode);
+        if (std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(expected)) continue;
+        ADD_FAILURE() << std::hexfloat << original << " at " << decimals << " '" << mode << "': " << value
+                      << " instead of " << expected;
+        if (++mismatches == 20) return;
+      }
+    }
+  }
+}
+
+TEST(RoundDecimalTest, GivesThePrintfRoundingsAnswerAtTheEdges) {
+  const double largest = std::numeric_limits<double>::max();
+  const double edges[] = {0.0,         -0.0,        0.5,          -0.5,        0.05,        -0.05,
+                          0.00000005,  -0.00000005, 0.00000015,   0.99999995,  -0.99999995, 9.9999999,
+                          -9.9999999,  99999999999.99999, 1e11 - 0.5, -1e11 + 0.5, 1e15 + 0.5, 1e20,
+                          -1e20,       largest,     -largest,     std::numeric_limits<double>::denorm_min(),
+                          std::numeric_limits<double>::min(), 123456789.125, -123456789.125, 2.675};
+  for (const double original : edges) {
+    for (std::int16_t decimals = -1; decimals <= 8; ++decimals) {
+      for (const char mode : {'N', 'U', 'T', 'x'}) {
+        double value = original;
+        roundDecimal(&value, decimals, mode);
+        const double expected = printf_rounding::rounded(original, decimals, mode);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+            << std::hexfloat << original << " at " << decimals << " '" << mode << "': " << value << " instead of "
+            << expected;
+      }
+    }
   }
 }
 
