@@ -1,5 +1,6 @@
 #include "brimla/data/recordio.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,33 @@ HANDLE handleOf(std::int16_t slot) {
   return fileTable[slot].file->m_hFile;
 }
 
+// What each slot holds in lockTable, so that a transfer learns how its bytes are guarded without the table's
+// guard and without a scan: changed with the table under its guard, read by the slot's own thread (the one that
+// changes the slot's locks) without it.
+struct SlotLocks {
+  std::atomic<int> entries{0};               // lock-table entries of the slot
+  std::atomic<std::uint16_t> record0Length{0};  // the length record 0 is locked with; 0 when not held
+};
+SlotLocks slotLocks[fileTableSize];
+
+void noteTaken(const LockTableEntry& entry) {
+  SlotLocks& summary = slotLocks[entry.slot];
+  summary.entries.fetch_add(1, std::memory_order_relaxed);
+  if (entry.recordNumber == 0) summary.record0Length.store(entry.recordLength, std::memory_order_relaxed);
+}
+
+void noteReleased(const LockTableEntry& entry) {
+  SlotLocks& summary = slotLocks[entry.slot];
+  summary.entries.fetch_sub(1, std::memory_order_relaxed);
+  if (entry.recordNumber == 0) summary.record0Length.store(0, std::memory_order_relaxed);
+}
+
+// Frees a held entry, keeping the slot's summary.
+void freeEntry(LockTableEntry& entry) {
+  noteReleased(entry);
+  entry = LockTableEntry{};
+}
+
 LockTableEntry* findLock(std::int16_t slot, std::int32_t recordNumber) {
   for (LockTableEntry& entry : lockTable) {
     if (entry.slot == slot && entry.recordNumber == recordNumber) return &entry;
@@ -78,8 +106,8 @@ enum class Guard {
                // other workstation writes a node then, and nothing locks one, so no lock and no lock check
 };
 
-Guard guardOf(std::int16_t slot, const ByteRange& range) {
-  if (range.length == 0) return Guard::recordLock;  // no bytes: nothing to lock, the file layer checks nothing
+// The guard of a slot whose locks the scan of the lock table decides (it holds a record other than record 0).
+Guard guardFromTable(std::int16_t slot, const ByteRange& range) {
   std::lock_guard guard(lockTableGuard);
   bool holdsRecord0 = false;
   for (const LockTableEntry& entry : lockTable) {
@@ -90,38 +118,26 @@ Guard guardOf(std::int16_t slot, const ByteRange& range) {
   return holdsRecord0 && fileTable[slot].kind == 'K' ? Guard::updateLock : Guard::shortLock;
 }
 
-// Guards one transfer's bytes as guardOf says: a short lock, shared for a read and exclusive for a write, is
-// released when the transfer is done.
-class TransferLock {
- public:
-  TransferLock(std::int16_t slot, HANDLE file, const ByteRange& range, RangeLock kind)
-      : file_(file), range_(range), guard_(guardOf(slot, range)) {
-    if (guard_ != Guard::shortLock) return;
-    held_ = lockRange(file, range, kind) != FALSE;
-    if (!held_) error_ = GetLastError();
+Guard guardOf(std::int16_t slot, const ByteRange& range) {
+  if (range.length == 0) return Guard::recordLock;  // no bytes: nothing to lock, the file layer checks nothing
+  const SlotLocks& summary = slotLocks[slot];
+  const int entries = summary.entries.load(std::memory_order_relaxed);
+  if (entries == 0) return Guard::shortLock;
+  const std::uint16_t record0Length = summary.record0Length.load(std::memory_order_relaxed);
+  if (entries > 1 || record0Length == 0) return guardFromTable(slot, range);
+  if (overlaps(recordRange(0, record0Length), range)) return Guard::recordLock;
+  return fileTable[slot].kind == 'K' ? Guard::updateLock : Guard::shortLock;
+}
+
+// How the file layer guards a transfer of the kind: its own short lock, the check that a record lock of this
+// open file settles, or none (see Guard::updateLock).
+platform::TransferGuard fileGuardOf(Guard guard) {
+  switch (guard) {
+    case Guard::shortLock: return platform::TransferGuard::shortLock;
+    case Guard::recordLock: return platform::TransferGuard::checked;
+    case Guard::updateLock: break;
   }
-  ~TransferLock() {
-    if (held_) unlockRange(file_, range_);
-  }
-  TransferLock(const TransferLock&) = delete;
-  TransferLock& operator=(const TransferLock&) = delete;
-
-  DWORD error() const { return error_; }
-  // The transfer goes without the file layer's lock check (see Guard::updateLock).
-  bool unchecked() const { return guard_ == Guard::updateLock; }
-
- private:
-  HANDLE file_;
-  ByteRange range_;
-  Guard guard_;
-  bool held_ = false;
-  DWORD error_ = ERROR_SUCCESS;
-};
-
-FileStatus positionAt(HANDLE file, std::int64_t offset) {
-  LARGE_INTEGER distance{};
-  distance.QuadPart = offset;
-  return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) ? FS_OK : mapWindowsError(GetLastError());
+  return platform::TransferGuard::unchecked;
 }
 
 FileStatus currentPosition(HANDLE file, std::int64_t& offset) {
@@ -132,22 +148,20 @@ FileStatus currentPosition(HANDLE file, std::int64_t& offset) {
   return FS_OK;
 }
 
-// One read or write of length bytes at the file's position; an unchecked one goes without the file layer's lock
-// check (see Guard::updateLock).
-FileStatus readAtPosition(HANDLE file, void* buffer, std::uint16_t length, bool unchecked) {
+// One read or write of length bytes at offset, guarded as said.
+FileStatus readAt(HANDLE file, std::int64_t offset, void* buffer, std::uint16_t length,
+                  platform::TransferGuard guard) {
   DWORD done = 0;
-  const BOOL read = unchecked ? platform::readFileUnchecked(file, buffer, length, &done)
-                              : ReadFile(file, buffer, length, &done, nullptr);
-  if (!read) return mapWindowsError(GetLastError());
+  if (!platform::readFileAt(file, static_cast<ULONGLONG>(offset), buffer, length, &done, guard)) {
+    return mapWindowsError(GetLastError());
+  }
   return done < length ? FS_SHORT_READ : FS_OK;
 }
 
-FileStatus writeAtPosition(std::int16_t slot, HANDLE file, const void* buffer, std::uint16_t length,
-                           bool unchecked) {
+FileStatus writeAt(std::int16_t slot, HANDLE file, std::int64_t offset, const void* buffer, std::uint16_t length,
+                   platform::TransferGuard guard) {
   DWORD done = 0;
-  const BOOL written = unchecked ? platform::writeFileUnchecked(file, buffer, length, &done)
-                                 : WriteFile(file, buffer, length, &done, nullptr);
-  if (written) return FS_OK;
+  if (platform::writeFileAt(file, static_cast<ULONGLONG>(offset), buffer, length, &done, guard)) return FS_OK;
   DWORD error = GetLastError();
   if (error == ERROR_ACCESS_DENIED) {
     DWORD attributes = GetFileAttributes(fileTable[slot].file->GetFilePath().GetString());
@@ -156,20 +170,14 @@ FileStatus writeAtPosition(std::int16_t slot, HANDLE file, const void* buffer, s
   return mapWindowsError(error);
 }
 
-// One read or write of length bytes at offset under its transfer lock.
+// One read or write of length bytes at offset, guarded as guardOf says.
 FileStatus readOnce(std::int16_t slot, HANDLE file, std::int64_t offset, void* buffer, std::uint16_t length) {
-  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
-  TransferLock transfer(slot, file, {offset, length}, RangeLock::shared);
-  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
-  return readAtPosition(file, buffer, length, transfer.unchecked());
+  return readAt(file, offset, buffer, length, fileGuardOf(guardOf(slot, {offset, length})));
 }
 
 FileStatus writeOnce(std::int16_t slot, HANDLE file, std::int64_t offset, const void* buffer,
                      std::uint16_t length) {
-  if (FileStatus status = positionAt(file, offset); status != FS_OK) return status;
-  TransferLock transfer(slot, file, {offset, length}, RangeLock::exclusive);
-  if (transfer.error() != ERROR_SUCCESS) return mapWindowsError(transfer.error());
-  return writeAtPosition(slot, file, buffer, length, transfer.unchecked());
+  return writeAt(slot, file, offset, buffer, length, fileGuardOf(guardOf(slot, {offset, length})));
 }
 
 // A transfer refused by another open file is repeated at once, readRetries times; then, yielding between
@@ -287,16 +295,17 @@ FileStatus RecordSpan::transfer(const void* written, void* read) {
   if (file == nullptr) return FS_FILE_ERROR;
   const ByteRange range = recordRange(recordNumber_, fileTable[slot_].recordLength);
   const auto length = static_cast<std::uint16_t>(range.length);
-  if (FileStatus status = positionAt(file, range.start); status != FS_OK) return status;
   const Guard guard = guardOf(slot_, range);
   const bool takes = guard == Guard::shortLock && !held_;
   if (takes) {
     if (!lockRange(file, range, RangeLock::exclusive)) return mapWindowsError(GetLastError());
     held_ = true;
   }
-  const bool unchecked = guard == Guard::updateLock;
-  FileStatus status = read != nullptr ? readAtPosition(file, read, length, unchecked)
-                                      : writeAtPosition(slot_, file, written, length, unchecked);
+  // Under the span's lock or a record lock the file layer's check is settled by this open file's own lock.
+  const auto fileGuard = guard == Guard::updateLock ? platform::TransferGuard::unchecked
+                                                    : platform::TransferGuard::checked;
+  FileStatus status = read != nullptr ? readAt(file, range.start, read, length, fileGuard)
+                                      : writeAt(slot_, file, range.start, written, length, fileGuard);
   if (status == FS_LOCKED && takes) {  // never kept across a refusal, which may lead to a wait
     unlockRange(file, range);
     held_ = false;
@@ -331,6 +340,7 @@ FileStatus lockRecord(std::int32_t recordNumber, std::uint16_t recordLength, std
   if (free == nullptr) return FS_LOCK_TABLE_FULL;
   if (!lockRange(file, recordRange(recordNumber, recordLength))) return mapWindowsError(GetLastError());
   *free = LockTableEntry{slot, recordNumber, recordLength, 1};
+  noteTaken(*free);
   return FS_OK;
 }
 
@@ -346,7 +356,7 @@ FileStatus unlockRecord(std::int32_t recordNumber, std::uint16_t recordLength, s
     return FS_OK;
   }
   ByteRange range = recordRange(held->recordNumber, held->recordLength);
-  *held = LockTableEntry{};
+  freeEntry(*held);
   return unlockRange(file, range) ? FS_OK : mapWindowsError(GetLastError());
 }
 
@@ -392,8 +402,7 @@ FileStatus peekFileHeader(FileHeader& header, std::int16_t slot) {
   HANDLE file = handleOf(slot);
   if (file == nullptr) return FS_FILE_ERROR;
   unsigned char bytes[fileHeaderSize];
-  if (FileStatus status = positionAt(file, 0); status != FS_OK) return status;
-  FileStatus status = readAtPosition(file, bytes, fileHeaderSize, true);
+  FileStatus status = readAt(file, 0, bytes, fileHeaderSize, platform::TransferGuard::unchecked);
   if (status == FS_OK) header = FileHeader::fromBytes(bytes);
   return status;
 }
@@ -485,11 +494,15 @@ void releaseSlotLocks(std::int16_t slot) {
   for (LockTableEntry& entry : lockTable) {
     if (entry.slot != slot) continue;
     if (file != nullptr) unlockRange(file, recordRange(entry.recordNumber, entry.recordLength));
-    entry = LockTableEntry{};
+    freeEntry(entry);
   }
 }
 
 void resetLockTable() {
   std::lock_guard guard(lockTableGuard);
   for (LockTableEntry& entry : lockTable) entry = LockTableEntry{};
+  for (SlotLocks& summary : slotLocks) {
+    summary.entries.store(0, std::memory_order_relaxed);
+    summary.record0Length.store(0, std::memory_order_relaxed);
+  }
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/cformat.h"
+#include "platform/core/handlelocks.h"
 #include "platform/core/handles.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/ofdlock.h"
@@ -28,26 +28,17 @@ using platform::ofdlock::Transfer;
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD sharedAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
 
-// One byte-range lock of a handle. A lock whose call is still waiting is not granted yet: it conflicts
-// with the handle's new locks but neither releases nor guards anything.
-struct HeldRange {
-  DataRange range;
-  LockKind kind = LockKind::exclusive;
-  bool granted = false;
-};
-
 // The kernel object behind a file handle: one open file description, its position and its locks.
 class FileObject final : public platform::KernelObject {
  public:
-  FileObject(int fd, DWORD access, bool fdWritable) : fd(fd), access(access), fdWritable(fdWritable) {}
+  FileObject(int fd, DWORD access, bool fdWritable) : fd(fd), access(access), locks(fd, fdWritable) {}
   ~FileObject() override { ::close(fd); }
 
   const int fd;
   const DWORD access;
-  const bool fdWritable;  // opened O_RDWR: may take exclusive locks
-  std::mutex mutex;       // guards position and locks
+  std::mutex mutex;  // guards position and locks
   LONGLONG position = 0;
-  std::list<HeldRange> locks;  // a list: a waiting call keeps its entry while others come and go
+  platform::HandleLocks locks;
 };
 using FilePtr = std::shared_ptr<FileObject>;
 
@@ -175,66 +166,56 @@ bool transferAll(Io io, int fd, Byte* data, std::size_t size, LONGLONG offset, s
   return true;
 }
 
-bool overlaps(const DataRange& a, const DataRange& b) {
-  return a.start < b.start + b.length && b.start < a.start + a.length;
-}
+using platform::TransferGuard;
 
-// A shared lock of this handle refuses its own writes, as on Windows.
-bool ownSharedLockOver(const FileObject& file, const DataRange& range) {
-  return std::any_of(file.locks.begin(), file.locks.end(), [&](const HeldRange& held) {
-    return held.granted && held.kind == LockKind::shared && overlaps(held.range, range);
-  });
-}
-
-bool covers(const DataRange& outer, const DataRange& inner) {
-  return outer.start <= inner.start && inner.start + inner.length <= outer.start + outer.length;
-}
-
-// A granted lock of this handle over the whole range answers for the other opens: under an exclusive one no
-// other open holds any lock there, under a shared one none holds an exclusive lock, the only kind that
-// refuses a read.
-bool ownLockSettles(const FileObject& file, const DataRange& range, Transfer transfer) {
-  return std::any_of(file.locks.begin(), file.locks.end(), [&](const HeldRange& held) {
-    return held.granted && covers(held.range, range) && (held.kind == LockKind::exclusive || transfer == Transfer::read);
-  });
-}
-
-bool transferRefused(const FileObject& file, const DataRange& range, Transfer transfer) {
-  if (transfer == Transfer::write && ownSharedLockOver(file, range)) return true;
-  if (ownLockSettles(file, range, transfer)) return false;
-  return platform::ofdlock::refusedByOther(file.fd, range, transfer);
-}
-
-enum class LockCheck { checked, unchecked };
-
-// Reads or writes at the file's position, refusing ranges that locks guard against the transfer (unless the
-// caller's protocol guards them).
+// The transfer of size bytes at offset, under the file's mutex (held), guarded as the caller asks; the position
+// ends after the bytes moved.
 template <class Io, class Byte>
-DWORD transferAtPosition(FileObject& file, Transfer transfer, LockCheck check, Io io, Byte* data, DWORD size,
-                         DWORD& done) {
+DWORD transferUnder(FileObject& file, std::unique_lock<std::mutex>& held, LONGLONG offset, Transfer transfer,
+                    TransferGuard guard, Io io, Byte* data, DWORD size, DWORD& done) {
+  const DataRange range = platform::ofdlock::clipToData(static_cast<ULONGLONG>(offset), size);
+  const bool shortLock = guard == TransferGuard::shortLock && range.length > 0;
+  if (shortLock) {
+    const LockKind kind = transfer == Transfer::read ? LockKind::shared : LockKind::exclusive;
+    if (DWORD error = file.locks.lock(held, range, kind, LockWait::failImmediately); error != ERROR_SUCCESS) {
+      return error;
+    }
+  }
+  DWORD error = ERROR_SUCCESS;
+  if (guard != TransferGuard::unchecked && file.locks.refuses(range, transfer)) {
+    error = ERROR_LOCK_VIOLATION;
+  } else {
+    std::size_t moved = 0;
+    if (!transferAll(io, file.fd, data, size, offset, moved)) error = platform::windowsErrorFromErrno(errno);
+    done = static_cast<DWORD>(moved);
+    file.position = offset + static_cast<LONGLONG>(moved);
+  }
+  if (shortLock) file.locks.unlock(range);
+  return error;
+}
+
+// Reads or writes at offset, or at the file's position when there is none.
+template <class Io, class Byte>
+DWORD transferAt(FileObject& file, const LONGLONG* offset, Transfer transfer, TransferGuard guard, Io io, Byte* data,
+                 DWORD size, DWORD& done) {
   done = 0;
   const DWORD neededAccess = transfer == Transfer::read ? GENERIC_READ : GENERIC_WRITE;
   if ((file.access & neededAccess) == 0) return ERROR_ACCESS_DENIED;
-  std::lock_guard guard(file.mutex);
-  auto range = platform::ofdlock::clipToData(static_cast<ULONGLONG>(file.position), size);
-  if (check == LockCheck::checked && transferRefused(file, range, transfer)) return ERROR_LOCK_VIOLATION;
-  std::size_t moved = 0;
-  bool ok = transferAll(io, file.fd, data, size, file.position, moved);
-  int error = errno;
-  done = static_cast<DWORD>(moved);
-  file.position += static_cast<LONGLONG>(moved);
-  return ok ? ERROR_SUCCESS : platform::windowsErrorFromErrno(error);
+  std::unique_lock held(file.mutex);
+  return transferUnder(file, held, offset != nullptr ? *offset : file.position, transfer, guard, io, data, size, done);
 }
 
-DWORD readBytes(FileObject& file, void* buffer, DWORD size, DWORD& done, LockCheck check = LockCheck::checked) {
+DWORD readBytes(FileObject& file, void* buffer, DWORD size, DWORD& done, TransferGuard guard = TransferGuard::checked,
+                const LONGLONG* offset = nullptr) {
   auto io = [](int fd, char* data, std::size_t count, off_t at) { return ::pread(fd, data, count, at); };
-  return transferAtPosition(file, Transfer::read, check, io, static_cast<char*>(buffer), size, done);
+  return transferAt(file, offset, Transfer::read, guard, io, static_cast<char*>(buffer), size, done);
 }
 
-DWORD writeBytes(FileObject& file, const void* buffer, DWORD size, LockCheck check = LockCheck::checked) {
+DWORD writeBytes(FileObject& file, const void* buffer, DWORD size, TransferGuard guard = TransferGuard::checked,
+                 const LONGLONG* offset = nullptr) {
   auto io = [](int fd, const char* data, std::size_t count, off_t at) { return ::pwrite(fd, data, count, at); };
   DWORD done = 0;
-  DWORD error = transferAtPosition(file, Transfer::write, check, io, static_cast<const char*>(buffer), size, done);
+  DWORD error = transferAt(file, offset, Transfer::write, guard, io, static_cast<const char*>(buffer), size, done);
   if (error == ERROR_SUCCESS && done < size) error = ERROR_HANDLE_DISK_FULL;
   return error;
 }
@@ -260,67 +241,6 @@ DWORD targetPosition(FileObject& file, LONGLONG distance, DWORD method, LONGLONG
   return target < 0 ? ERROR_NEGATIVE_SEEK : ERROR_SUCCESS;
 }
 
-bool sameRange(const DataRange& a, const DataRange& b) { return a.start == b.start && a.length == b.length; }
-
-// An exclusive request conflicts with every lock of the handle over its range, a shared one with exclusive ones.
-bool conflictsWithOwnLocks(const FileObject& file, const DataRange& range, LockKind kind) {
-  return std::any_of(file.locks.begin(), file.locks.end(), [&](const HeldRange& held) {
-    return overlaps(held.range, range) && (kind == LockKind::exclusive || held.kind == LockKind::exclusive);
-  });
-}
-
-// Takes a lock for the handle. A waiting call leaves the handle's mutex while it waits, holding its place
-// in the list as a lock not yet granted.
-DWORD lockForHandle(FileObject& file, const DataRange& range, LockKind kind, LockWait wait) {
-  std::unique_lock guard(file.mutex);
-  if (conflictsWithOwnLocks(file, range, kind)) return ERROR_LOCK_VIOLATION;
-  if (wait == LockWait::failImmediately) {
-    DWORD error = platform::ofdlock::lockRange(file.fd, file.fdWritable, range, kind, wait);
-    if (error == ERROR_SUCCESS) file.locks.push_back({range, kind, true});
-    return error;
-  }
-  auto pending = file.locks.insert(file.locks.end(), {range, kind, false});
-  guard.unlock();
-  DWORD error = platform::ofdlock::lockRange(file.fd, file.fdWritable, range, kind, wait);
-  guard.lock();
-  if (error == ERROR_SUCCESS) {
-    pending->granted = true;
-  } else {
-    file.locks.erase(pending);
-  }
-  return error;
-}
-
-// The parts of a range that no other granted lock of the handle covers (only shared locks can overlap).
-std::vector<DataRange> uncoveredParts(const FileObject& file, const DataRange& range, const HeldRange* leaving) {
-  std::vector<DataRange> covering;
-  for (const HeldRange& held : file.locks) {
-    if (&held != leaving && held.granted && overlaps(held.range, range)) covering.push_back(held.range);
-  }
-  std::sort(covering.begin(), covering.end(), [](const DataRange& a, const DataRange& b) { return a.start < b.start; });
-  std::vector<DataRange> parts;
-  off_t from = range.start;
-  const off_t end = range.start + range.length;
-  for (const DataRange& cover : covering) {
-    if (cover.start > from) parts.push_back({from, std::min(cover.start, end) - from});
-    from = std::max(from, cover.start + cover.length);
-  }
-  if (from < end) parts.push_back({from, end - from});
-  return parts;
-}
-
-DWORD unlockForHandle(FileObject& file, const DataRange& range) {
-  std::lock_guard guard(file.mutex);
-  auto held = std::find_if(file.locks.begin(), file.locks.end(),
-                           [&](const HeldRange& lock) { return lock.granted && sameRange(lock.range, range); });
-  if (held == file.locks.end()) return ERROR_NOT_LOCKED;
-  for (const DataRange& part : uncoveredParts(file, range, &*held)) {
-    if (DWORD error = platform::ofdlock::unlockRange(file.fd, part); error != ERROR_SUCCESS) return error;
-  }
-  file.locks.erase(held);
-  return ERROR_SUCCESS;
-}
-
 DataRange lockedRange(ULONGLONG offset, DWORD lengthLow, DWORD lengthHigh) {
   return platform::ofdlock::clipToData(offset, joinParts(lengthLow, lengthHigh));
 }
@@ -331,14 +251,16 @@ BOOL lockFile(HANDLE handle, ULONGLONG offset, DWORD lengthLow, DWORD lengthHigh
   if ((file->access & (GENERIC_READ | GENERIC_WRITE)) == 0) return fail(ERROR_ACCESS_DENIED);
   DataRange range = lockedRange(offset, lengthLow, lengthHigh);
   if (range.length == 0) return fail(ERROR_INVALID_PARAMETER);
-  DWORD error = lockForHandle(*file, range, kind, wait);
+  std::unique_lock held(file->mutex);
+  DWORD error = file->locks.lock(held, range, kind, wait);
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }
 
 BOOL unlockFile(HANDLE handle, ULONGLONG offset, DWORD lengthLow, DWORD lengthHigh) {
   FilePtr file = fileOf(handle);
   if (file == nullptr) return FALSE;
-  DWORD error = unlockForHandle(*file, lockedRange(offset, lengthLow, lengthHigh));
+  std::lock_guard held(file->mutex);
+  DWORD error = file->locks.unlock(lockedRange(offset, lengthLow, lengthHigh));
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }
 
@@ -406,21 +328,23 @@ HANDLE CreateFile(LPCSTR fileName, DWORD access, DWORD share, LPSECURITY_ATTRIBU
 }
 
 namespace {
-BOOL readFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LockCheck check) {
+BOOL readFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard,
+              const LONGLONG* offset = nullptr) {
   if (read != nullptr) *read = 0;
   FilePtr file = fileOf(handle);
   if (file == nullptr) return FALSE;
   DWORD done = 0;
-  DWORD error = readBytes(*file, buffer, toRead, done, check);
+  DWORD error = readBytes(*file, buffer, toRead, done, guard, offset);
   if (read != nullptr) *read = done;
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }
 
-BOOL writeFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LockCheck check) {
+BOOL writeFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, TransferGuard guard,
+               const LONGLONG* offset = nullptr) {
   if (written != nullptr) *written = 0;
   FilePtr file = fileOf(handle);
   if (file == nullptr) return FALSE;
-  DWORD error = writeBytes(*file, buffer, toWrite, check);
+  DWORD error = writeBytes(*file, buffer, toWrite, guard, offset);
   if (error != ERROR_SUCCESS) return fail(error);
   if (written != nullptr) *written = toWrite;
   return TRUE;
@@ -432,7 +356,7 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLA
     if (read != nullptr) *read = 0;
     return fail(ERROR_NOT_SUPPORTED);
   }
-  return readFile(handle, buffer, toRead, read, LockCheck::checked);
+  return readFile(handle, buffer, toRead, read, TransferGuard::checked);
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
@@ -440,7 +364,7 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LP
     if (written != nullptr) *written = 0;
     return fail(ERROR_NOT_SUPPORTED);
   }
-  return writeFile(handle, buffer, toWrite, written, LockCheck::checked);
+  return writeFile(handle, buffer, toWrite, written, TransferGuard::checked);
 }
 
 BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method) {
@@ -635,12 +559,17 @@ const char* PathFindFileName(const char* path) {
 char* PathFindFileName(char* path) { return const_cast<char*>(PathFindFileName(static_cast<const char*>(path))); }
 
 namespace platform {
-BOOL readFileUnchecked(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read) {
-  return readFile(file, buffer, toRead, read, LockCheck::unchecked);
+BOOL readFileAt(HANDLE file, ULONGLONG offset, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard) {
+  const auto at = static_cast<LONGLONG>(offset);
+  if (at < 0) return fail(ERROR_NEGATIVE_SEEK);
+  return readFile(file, buffer, toRead, read, guard, &at);
 }
 
-BOOL writeFileUnchecked(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written) {
-  return writeFile(file, buffer, toWrite, written, LockCheck::unchecked);
+BOOL writeFileAt(HANDLE file, ULONGLONG offset, LPCVOID buffer, DWORD toWrite, LPDWORD written,
+                 TransferGuard guard) {
+  const auto at = static_cast<LONGLONG>(offset);
+  if (at < 0) return fail(ERROR_NEGATIVE_SEEK);
+  return writeFile(file, buffer, toWrite, written, guard, &at);
 }
 
 std::string fileTitleOf(const char* path) {

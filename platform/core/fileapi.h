@@ -179,12 +179,24 @@ const char* PathFindFileName(const char* path);
 char* PathFindFileName(char* path);
 
 namespace platform {
-// ReadFile and WriteFile (without OVERLAPPED) that skip the byte-range lock check, for a caller whose own
-// protocol keeps every other open from locking or writing the range meanwhile (a lock it holds elsewhere in
-// the file, which every writer of the range takes first). Access rights and failures as ReadFile and
-// WriteFile.
-BOOL readFileUnchecked(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read);
-BOOL writeFileUnchecked(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written);
+// How a positioned transfer (readFileAt, writeFileAt) meets byte-range locks.
+enum class TransferGuard {
+  checked,    // as ReadFile and WriteFile: refused where a lock refuses it
+  shortLock,  // a lock of the handle over the range for the length of the transfer, shared for a read and
+              // exclusive for a write, taken as LockFileEx with LOCKFILE_FAIL_IMMEDIATELY (a refusal answers its
+              // error and nothing is transferred) and released before the call returns
+  unchecked,  // no lock check, for a caller whose own protocol keeps every other open from locking or writing
+              // the range meanwhile (a lock it holds elsewhere in the file, which every writer of the range
+              // takes first)
+};
+
+// ReadFile and WriteFile at offset, with one look-up of the handle for the whole call: the transfer starts at
+// offset and leaves the position after the bytes moved, as a synchronous Windows handle's transfer at an
+// OVERLAPPED offset does. Access rights and failures as ReadFile and WriteFile; an offset beyond 2^63 answers
+// ERROR_NEGATIVE_SEEK.
+BOOL readFileAt(HANDLE file, ULONGLONG offset, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard);
+BOOL writeFileAt(HANDLE file, ULONGLONG offset, LPCVOID buffer, DWORD toWrite, LPDWORD written,
+                 TransferGuard guard);
 
 // The name part of a path without its extension: "data/REPORT.TXT" gives "REPORT"; a leading dot is no
 // extension (".profile" stays).

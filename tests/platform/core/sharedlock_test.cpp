@@ -371,23 +371,69 @@ TEST_F(SharedLockTest, ATransferOverTheHandlesOwnLockGoesThroughButOneReachingAn
   EXPECT_EQ(testsupport::readFile(path).substr(118, 30), "aabb" + std::string(26, 'a'));
 }
 
-TEST_F(SharedLockTest, UncheckedTransfersPassOverOtherLocksButNotOverTheHandlesAccess) {
+// What a positioned transfer over [120, 130) answers with nothing held, under another process's shared or
+// exclusive lock of [100, 150), and under this handle's own exclusive lock of it.
+struct PositionedCase {
+  const char* name;
+  platform::TransferGuard guard;
+  bool write;
+  DWORD unheld;
+  DWORD underShared;
+  DWORD underExclusive;
+  DWORD underOwnExclusive;
+};
+constexpr DWORD refused = ERROR_LOCK_VIOLATION;
+const PositionedCase positionedTable[] = {
+    {"checked read", platform::TransferGuard::checked, false, 0, 0, refused, 0},
+    {"checked write", platform::TransferGuard::checked, true, 0, refused, refused, 0},
+    {"short-locked read", platform::TransferGuard::shortLock, false, 0, 0, refused, refused},
+    {"short-locked write", platform::TransferGuard::shortLock, true, 0, refused, refused, refused},
+    {"unchecked read", platform::TransferGuard::unchecked, false, 0, 0, 0, 0},
+    {"unchecked write", platform::TransferGuard::unchecked, true, 0, 0, 0, 0},
+};
+
+// The positioned transfer of the case at 120 from a position elsewhere; on success the position follows it.
+DWORD transferAt(HANDLE file, const PositionedCase& row) {
+  SetFilePointer(file, 7, nullptr, FILE_BEGIN);
+  char bytes[10] = {'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b'};
+  DWORD done = 0;
+  const BOOL ok = row.write ? platform::writeFileAt(file, 120, bytes, 10, &done, row.guard)
+                            : platform::readFileAt(file, 120, bytes, 10, &done, row.guard);
+  if (!ok) return GetLastError();
+  EXPECT_EQ(done, 10u) << row.name;
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 130u) << row.name << " leaves the position after it";
+  return 0;
+}
+
+TEST_F(SharedLockTest, PositionedTransfersMeetLocksAsTheirGuardSays) {
   WorkstationClient other;
   const std::string id = otherOpens(other);
-  ASSERT_EQ(other.send("lock " + id + " 0 100"), "ok");
   HANDLE file = open();
-  ASSERT_EQ(writeAt(file, 10, "b"), DWORD(ERROR_LOCK_VIOLATION)) << "the checked write is refused";
-  SetFilePointer(file, 10, nullptr, FILE_BEGIN);
-  DWORD done = 0;
-  ASSERT_TRUE(platform::writeFileUnchecked(file, "bc", 2, &done));
-  EXPECT_EQ(done, 2u);
-  SetFilePointer(file, 9, nullptr, FILE_BEGIN);
-  char bytes[4] = {};
-  ASSERT_TRUE(platform::readFileUnchecked(file, bytes, 4, &done));
-  EXPECT_EQ(std::string(bytes, done), "abca");
-  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 13u) << "both moved the position";
+  for (const PositionedCase& row : positionedTable) {
+    EXPECT_EQ(transferAt(file, row), row.unheld) << row.name;
+    EXPECT_EQ(other.send("lock " + id + " 120 10"), "ok") << row.name << " leaves no lock behind";
+    ASSERT_EQ(other.send("unlock " + id + " 120 10"), "ok");
+    for (bool heldExclusive : {false, true}) {
+      ASSERT_EQ(other.send((heldExclusive ? "lock " : "lockshared ") + id + " 100 50"), "ok");
+      EXPECT_EQ(transferAt(file, row), heldExclusive ? row.underExclusive : row.underShared)
+          << row.name << (heldExclusive ? " under an exclusive lock" : " under a shared lock");
+      ASSERT_EQ(other.send("unlock " + id + " 100 50"), "ok");
+    }
+    ASSERT_EQ(lockEx(file, exclusive, 100, 50), 0u);
+    EXPECT_EQ(transferAt(file, row), row.underOwnExclusive) << row.name << " under the handle's own lock";
+    ASSERT_EQ(unlockEx(file, 100, 50), 0u);
+  }
+}
 
+TEST_F(SharedLockTest, PositionedTransfersKeepTheHandlesAccess) {
   HANDLE reader = open(GENERIC_READ);
-  EXPECT_FALSE(platform::writeFileUnchecked(reader, "b", 1, &done));
-  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  DWORD done = 0;
+  for (const PositionedCase& row : positionedTable) {
+    if (!row.write) continue;
+    EXPECT_FALSE(platform::writeFileAt(reader, 10, "b", 1, &done, row.guard)) << row.name;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << row.name;
+  }
+  char byte = 0;
+  EXPECT_FALSE(platform::readFileAt(reader, ULONGLONG{1} << 63, &byte, 1, &done, platform::TransferGuard::checked));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NEGATIVE_SEEK));
 }
