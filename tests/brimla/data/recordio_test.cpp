@@ -204,22 +204,51 @@ TEST_F(RecordIoTest, TwoOpenFilesOfOneProcessExcludeEachOther) {
 
 // Only a key file's transfers while this very open file holds its record 0 go without a short lock and a
 // lock check (no other workstation writes a node then); every other transfer meets another workstation's lock.
+// What the slot did with its record locks before the transfers.
+enum class Record0 {
+  none,
+  held,
+  heldWithAnother,        // record 0 and record 7
+  heldTwiceUnlockedOnce,  // still held once
+  heldAndUnlocked,
+  heldThenTableReset,     // the session start's reset of the lock table
+};
+
+void takeLocks(Record0 locks, std::int16_t slot) {
+  if (locks == Record0::none) return;
+  ASSERT_EQ(lockRecord(0, kLength, slot), FS_OK);
+  switch (locks) {
+    case Record0::heldWithAnother: ASSERT_EQ(lockRecord(7, kLength, slot), FS_OK); break;
+    case Record0::heldTwiceUnlockedOnce:
+      ASSERT_EQ(lockRecord(0, kLength, slot), FS_OK);
+      ASSERT_EQ(unlockRecord(0, kLength, slot), FS_OK);
+      break;
+    case Record0::heldAndUnlocked: ASSERT_EQ(unlockRecord(0, kLength, slot), FS_OK); break;
+    case Record0::heldThenTableReset: resetLockTable(); break;
+    default: break;
+  }
+}
+
 TEST_F(RecordIoTest, OnlyAKeyFileHoldingItsOwnRecord0TransfersWithoutTheLockCheck) {
   struct Case {
     const char* name;
     char kind;
-    bool holdsRecord0;         // this slot locks record 0
+    Record0 locks;             // what this slot did with record 0
     bool otherSlotHolds;       // another open file of this process locks record 0
     bool reopened;             // the slot held record 0 for a file closed since
     FileStatus expected;
   };
   const Case cases[] = {
-      {"a key file holding its record 0", 'K', true, false, false, FS_OK},
-      {"a data file holding its record 0", 'M', true, false, false, FS_LOCKED},
-      {"a plain file holding its record 0", 0, true, false, false, FS_LOCKED},
-      {"a key file without record 0", 'K', false, false, false, FS_LOCKED},
-      {"a key file whose record 0 another open file holds", 'K', false, true, false, FS_LOCKED},
-      {"a key file in a slot whose earlier file held record 0", 'K', false, false, true, FS_LOCKED},
+      {"a key file holding its record 0", 'K', Record0::held, false, false, FS_OK},
+      {"a key file holding its record 0 and another record", 'K', Record0::heldWithAnother, false, false, FS_OK},
+      {"a key file holding its record 0 once of twice", 'K', Record0::heldTwiceUnlockedOnce, false, false, FS_OK},
+      {"a key file that gave its record 0 back", 'K', Record0::heldAndUnlocked, false, false, FS_LOCKED},
+      {"a key file after the lock table's reset", 'K', Record0::heldThenTableReset, false, false, FS_LOCKED},
+      {"a data file holding its record 0", 'M', Record0::held, false, false, FS_LOCKED},
+      {"a plain file holding its record 0", 0, Record0::held, false, false, FS_LOCKED},
+      {"a key file without record 0", 'K', Record0::none, false, false, FS_LOCKED},
+      {"a key file whose record 0 another open file holds", 'K', Record0::none, true, false, FS_LOCKED},
+      {"a key file in a slot whose earlier file held record 0", 'K', Record0::none, false, true, FS_LOCKED},
   };
   readRetries = 1;
   const std::string file = dataFile();
@@ -236,9 +265,7 @@ TEST_F(RecordIoTest, OnlyAKeyFileHoldingItsOwnRecord0TransfersWithoutTheLockChec
     const std::int16_t sibling = c.otherSlotHolds ? openOrFail(file, 1) : -1;
     fileTable[slot].kind = c.kind;
     fileTable[slot].recordLength = kLength;
-    if (c.holdsRecord0) {
-      ASSERT_EQ(lockRecord(0, kLength, slot), FS_OK);
-    }
+    takeLocks(c.locks, slot);
     if (c.otherSlotHolds) {
       ASSERT_EQ(lockRecord(0, kLength, sibling), FS_OK);
     }
