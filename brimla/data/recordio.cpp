@@ -1,5 +1,6 @@
 #include "brimla/data/recordio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -268,6 +269,68 @@ FileStatus readRecord(void* buffer, std::int32_t recordNumber, std::uint16_t rec
   }
   ReadRequest request{slot, file, offset, buffer, recordLength};
   return waitIfRefused(request.attempt(), wait, "Locked File, Read is Queued", ReadRequest::repeat, &request);
+}
+
+namespace {
+
+// The length of the run of records starting at index first: numbers going on by step (1 or -1) from there, at
+// most maxRecords of them.
+int runLength(const std::int32_t* numbers, int first, int count, int maxRecords, int& step) {
+  step = 1;
+  if (first + 1 < count && numbers[first + 1] == numbers[first] - 1) step = -1;
+  int length = 1;
+  while (first + length < count && length < maxRecords &&
+         numbers[first + length] == numbers[first + length - 1] + step) {
+    ++length;
+  }
+  return length;
+}
+
+// Reads a run of length records into records, in the run's order, with one transfer from its lowest record.
+FileStatus readRun(HANDLE file, const std::int32_t* numbers, int length, int step, unsigned char* records,
+                   std::uint16_t recordLength, std::int16_t slot, bool wait) {
+  const std::int32_t lowest = step > 0 ? numbers[0] : numbers[length - 1];
+  const auto bytes = static_cast<std::uint16_t>(length * recordLength);
+  const ByteRange range{recordRange(lowest, recordLength).start, bytes};
+  if (guardOf(slot, range) == Guard::recordLock) {
+    for (int i = 0; i < length; ++i) {
+      if (FileStatus status = readRecord(records + std::size_t{recordLength} * i, numbers[i], recordLength, slot, wait);
+          status != FS_OK) {
+        return status;
+      }
+    }
+    return FS_OK;
+  }
+  ReadRequest request{slot, file, range.start, records, bytes};
+  FileStatus status =
+      waitIfRefused(request.attempt(), wait, "Locked File, Read is Queued", ReadRequest::repeat, &request);
+  if (status != FS_OK || step > 0) return status;
+  for (int low = 0, high = length - 1; low < high; ++low, --high) {  // lowest first on disk, the run's order here
+    std::swap_ranges(records + std::size_t{recordLength} * low, records + std::size_t{recordLength} * (low + 1),
+                     records + std::size_t{recordLength} * high);
+  }
+  return FS_OK;
+}
+
+}  // namespace
+
+FileStatus readRecords(const std::int32_t* recordNumbers, int count, unsigned char* records,
+                       std::uint16_t recordLength, std::int16_t slot, bool wait) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr || recordLength == 0) return FS_FILE_ERROR;
+  if (std::any_of(recordNumbers, recordNumbers + count, [](std::int32_t number) { return number < 1; })) {
+    return FS_FILE_ERROR;
+  }
+  const int maxRecords = std::max(1, UINT16_MAX / recordLength);
+  for (int first = 0; first < count;) {
+    int step = 1;
+    const int length = runLength(recordNumbers, first, count, maxRecords, step);
+    FileStatus status = readRun(file, recordNumbers + first, length, step, records + std::size_t{recordLength} * first,
+                                recordLength, slot, wait);
+    if (status != FS_OK) return status;
+    first += length;
+  }
+  return FS_OK;
 }
 
 FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint16_t recordLength,

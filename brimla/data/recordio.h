@@ -59,6 +59,15 @@ extern std::int16_t readRetries;
 FileStatus readRecord(void* buffer, std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot,
                       bool wait);
 
+// Reads the count records named by recordNumbers (each 1 or above) into records, one record length after another in
+// the order given, each as readRecord reads it (its short lock, its answers and its wait). Numbers that follow one
+// another by one up or by one down (a multi-key fetch over a file kept in key order) are read as one run: one short
+// lock and one read for the run, up to 65535 bytes, so that no record of it is read torn; a run that a record lock of
+// this slot overlaps is read record by record. A number below 1 answers FS_FILE_ERROR and reads nothing; otherwise
+// FS_OK, or the first failure, with the runs before the failing one read.
+FileStatus readRecords(const std::int32_t* recordNumbers, int count, unsigned char* records,
+                       std::uint16_t recordLength, std::int16_t slot, bool wait);
+
 // Writes recordLength bytes at the record (a negative number: at the current position). A file whose
 // read-only attribute is set answers FS_READ_ONLY.
 FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint16_t recordLength,

@@ -281,6 +281,51 @@ TEST_F(RecordIoTest, OnlyAKeyFileHoldingItsOwnRecord0TransfersWithoutTheLockChec
   EXPECT_EQ(storedRecord(file, kLength, 3).substr(0, 9), "rewritten") << "the key file's write went through";
 }
 
+TEST_F(RecordIoTest, RecordsReadTogetherAnswerAsEachReadAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> records;
+    std::int32_t otherHolds;  // 0: none
+    std::int32_t slotHolds;   // 0: none
+    FileStatus expected;
+  };
+  const Case cases[] = {
+      {"a rising run", {1, 2, 3, 4, 5}, 0, 0, FS_OK},
+      {"a falling run", {5, 4, 3}, 0, 0, FS_OK},
+      {"runs both ways, scattered and repeated", {2, 5, 1, 2, 3, 7, 6}, 0, 0, FS_OK},
+      {"a run beside a record another workstation holds", {1, 2, 4, 5}, 3, 0, FS_OK},
+      {"a run over a record another workstation holds", {2, 3, 4}, 3, 0, FS_LOCKED},
+      {"a run over a record this slot holds", {2, 3, 4}, 0, 3, FS_OK},
+      {"a run past the end of the file", {9, 10, 11, 12, 13}, 0, 0, FS_SHORT_READ},
+      {"a record number below 1", {1, 0}, 0, 0, FS_FILE_ERROR},
+  };
+  readRetries = 1;
+  const std::string file = dataFile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkstationClient other;
+    if (c.otherHolds != 0) held(other, file, static_cast<std::uint32_t>(c.otherHolds));
+    const std::int16_t slot = openOrFail(file, 1);
+    if (c.slotHolds != 0) {
+      ASSERT_EQ(lockRecord(c.slotHolds, kLength, slot), FS_OK);
+    }
+    std::vector<unsigned char> records(c.records.size() * kLength, 0xAA);
+    EXPECT_EQ(readRecords(c.records.data(), static_cast<int>(c.records.size()), records.data(), kLength, slot, false),
+              c.expected);
+    if (c.expected == FS_OK) {
+      for (std::size_t i = 0; i < c.records.size(); ++i) {
+        EXPECT_EQ(text(&records[i * kLength], kLength), storedRecord(file, kLength, c.records[i])) << "record " << i;
+      }
+    }
+    if (c.otherHolds == 0 && c.slotHolds == 0) {
+      const std::string id = other.send("open " + file + " 1").substr(3);
+      EXPECT_EQ(other.send("lock " + id + " " + std::to_string(kLength) + " " + std::to_string(5 * kLength)), "ok")
+          << "no lock is left behind";
+    }
+    closeFile(slot);
+  }
+}
+
 TEST_F(RecordIoTest, TransfersLeaveNoLockBehind) {
   std::string file = dataFile();
   std::int16_t slot = openOrFail(file, 1);
