@@ -69,6 +69,20 @@ FileStatus readIndexHeader(IndexHeader& header, unsigned char* raw, std::int16_t
   return status;
 }
 
+FileStatus readIndexHead(IndexHeader& header, unsigned char* head, bool& rootRead, std::int16_t keySlot) {
+  rootRead = false;
+  if (!isValidSlot(keySlot)) return FS_FILE_ERROR;
+  const std::uint16_t recordLength = fileTable[keySlot].recordLength;
+  const std::uint32_t both = 2u * recordLength;
+  if (both > UINT16_MAX) return readIndexHeader(header, head, keySlot);
+  FileStatus status = readRecord(head, 0, static_cast<std::uint16_t>(both), keySlot, false);
+  if (status == FS_SHORT_READ) return readIndexHeader(header, head, keySlot);
+  if (status != FS_OK) return status;
+  header = IndexHeader::fromBytes(head);
+  rootRead = true;
+  return FS_OK;
+}
+
 FileStatus IndexLock::held(FileStatus status) {
   held_ = status == FS_OK;
   return status;
@@ -154,8 +168,9 @@ enum class Direction { Exact, Next, Previous };
 // level uses it again instead of reading it again (record 0 is held, so it is as stored).
 class KeySearch {
  public:
-  // nodes: one record length of bytes for each of the header's levels.
-  KeySearch(const IndexHeader& header, std::int16_t slot, unsigned char* nodes);
+  // nodes: one record length of bytes for each of the header's levels; rootBytes: record 1 as read with the
+  // header, or null.
+  KeySearch(const IndexHeader& header, std::int16_t slot, unsigned char* nodes, const unsigned char* rootBytes);
 
   // Descends from the root for the key at or after (exact), after (next) or before (previous) target; found
   // receives it, or zero bytes when there is none. FS_OK or FS_INDEX_DAMAGED.
@@ -185,10 +200,12 @@ class KeySearch {
   std::int16_t slot_;
   Level path_[maxIndexLevels + 1];  // levels 1 to header levels
   int leafIndex_ = 0;
+  const unsigned char* rootBytes_;
 };
 
-KeySearch::KeySearch(const IndexHeader& header, std::int16_t slot, unsigned char* nodes)
-    : header_(header), slot_(slot) {
+KeySearch::KeySearch(const IndexHeader& header, std::int16_t slot, unsigned char* nodes,
+                     const unsigned char* rootBytes)
+    : header_(header), slot_(slot), rootBytes_(rootBytes) {
   const std::size_t recordLength = fileTable[slot].recordLength;
   for (int level = 1; level <= header.levels; ++level) {
     path_[level].node = IndexNode(nodes + static_cast<std::size_t>(level - 1) * recordLength, header.keyLength);
@@ -200,7 +217,10 @@ FileStatus KeySearch::readNode(int level, std::int32_t number) {
   if (at.number != 0 && number == at.number) return FS_OK;
   at.number = 0;
   if (number < 1 || number > header_.capacity) return FS_INDEX_DAMAGED;
-  if (readRecord(at.node.bytes(), number, fileTable[slot_].recordLength, slot_, false) != FS_OK) {
+  const std::uint16_t recordLength = fileTable[slot_].recordLength;
+  if (number == rootRecord && rootBytes_ != nullptr) {
+    std::memcpy(at.node.bytes(), rootBytes_, recordLength);
+  } else if (readRecord(at.node.bytes(), number, recordLength, slot_, false) != FS_OK) {
     return FS_INDEX_DAMAGED;
   }
   if (isFreeRecord(at.node.bytes()) || at.node.count() == 0) return FS_INDEX_DAMAGED;
@@ -330,16 +350,21 @@ std::int32_t KeyFetch::run(int significantLength) {
 
 }  // namespace
 
-// The path's nodes of most key files fit on the stack.
+// The path's nodes of most key files fit on the stack, and so do records 0 and 1.
 constexpr std::size_t searchMemoryInline = 4096;
+constexpr std::size_t headMemoryInline = 2048;
 
 std::int32_t searchKey(unsigned char* key, std::int16_t significantLength, std::int16_t mode, std::int16_t keySlot) {
   if (!isValidSlot(keySlot) || fileTable[keySlot].recordLength < indexHeaderSize) return -FS_FILE_ERROR;
   IndexLock lock(keySlot);
   if (FileStatus status = lock.acquireRetrying(); status != FS_OK) return -status;
+  const std::uint16_t recordLength = fileTable[keySlot].recordLength;
+  WorkMemory<headMemoryInline> headMemory;
+  unsigned char* head = headMemory.reserve(2 * std::size_t{recordLength});
+  if (head == nullptr) return -FS_NO_MEMORY;
   IndexHeader header;
-  unsigned char raw[indexHeaderSize];
-  if (FileStatus status = readIndexHeader(header, raw, keySlot); status != FS_OK) return -status;
+  bool rootRead = false;
+  if (FileStatus status = readIndexHead(header, head, rootRead, keySlot); status != FS_OK) return -status;
   // A flag other than 'N' counts before an empty tree: an insert into an empty file that did not finish
   // leaves levels 0 and 'Y'.
   if (header.damageFlag != indexUsableFlag) return -FS_INDEX_DAMAGED;
@@ -351,9 +376,9 @@ std::int32_t searchKey(unsigned char* key, std::int16_t significantLength, std::
   std::memset(key + significant, 0, static_cast<std::size_t>(header.keyLength - significant));
 
   WorkMemory<searchMemoryInline> memory;
-  unsigned char* nodes = memory.reserve(std::size_t{header.levels} * fileTable[keySlot].recordLength);
+  unsigned char* nodes = memory.reserve(std::size_t{header.levels} * recordLength);
   if (nodes == nullptr) return -FS_NO_MEMORY;
-  KeySearch search(header, keySlot, nodes);
+  KeySearch search(header, keySlot, nodes, rootRead ? head + recordLength : nullptr);
   KeyFetch fetch(search, key, header.keyLength, directionOf(mode), fetchCountOf(mode));
   return fetch.run(significant);
 }

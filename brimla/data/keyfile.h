@@ -64,6 +64,14 @@ bool isUsableIndexHeader(const IndexHeader& header, std::int16_t keySlot);
 // Reads the 32-byte header from record 0 of the key file, without waiting; raw receives the stored bytes.
 FileStatus readIndexHeader(IndexHeader& header, unsigned char* raw, std::int16_t keySlot);
 
+// The record where the bulk load and a fresh file put the root, and where updates keep it (keyinsert.h).
+inline constexpr std::int32_t rootRecord = 1;
+
+// readIndexHeader and, in the same read, record 1 (rootRecord) after it: head receives two record lengths, record 0
+// then record 1, and rootRead tells whether record 1 came with it (a file holding only record 0 gives the header
+// alone). Meant for an operation holding record 0, whose node reads go without a short lock.
+FileStatus readIndexHead(IndexHeader& header, unsigned char* head, bool& rootRead, std::int16_t keySlot);
+
 // Holds record 0 of a key file, the lock of its searches and updates, for as long as it lives (or until
 // release). Only the attempt that answered FS_OK is released.
 class IndexLock {

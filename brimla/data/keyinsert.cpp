@@ -177,6 +177,9 @@ class IndexUpdate {
 
   std::int16_t routine() const { return kind_ == UpdateKind::Insert ? routineInsertKey : routineDeleteKey; }
   FileStatus failedStart(FileStatus status);
+  // Reads the header and, with it, record 1 into head (two record lengths); the root there is kept as the path's
+  // level 1.
+  FileStatus readHead(unsigned char* head);
   int keyLength() const { return header_.keyLength; }
   int compare(const unsigned char* first, const unsigned char* second) const {
     return std::memcmp(first, second, static_cast<std::size_t>(keyLength()));
@@ -209,6 +212,9 @@ class IndexUpdate {
   // Delete steps.
   FileStatus refill(int level, WorkNode* current, unsigned char* key);
   FileStatus findPosition(const WorkNode& parent, std::int32_t child, int& position);
+  // The one-key root whose two children merged into merged gives way to it: at record 1 it takes the merged
+  // node's entries and that node is released, elsewhere the root is released and the merged node is the root.
+  FileStatus collapseRoot(WorkNode& root, WorkNode& merged);
 
   std::int16_t slot_;
   UpdateKind kind_;
@@ -244,7 +250,8 @@ FileStatus IndexUpdate::begin() {
     return FS_NO_MEMORY;
   }
   if (FileStatus status = lock_.acquireWaiting(); status != FS_OK) return failedStart(status);
-  if (FileStatus status = readIndexHeader(header_, rawHeader_, slot_); status != FS_OK) return failedStart(status);
+  pathCopies_.attach(buffers + 3 * bufferLength, recordLength_);
+  if (FileStatus status = readHead(buffers); status != FS_OK) return failedStart(status);
   if (kind_ == UpdateKind::Insert && header_.damageFlag == indexDamagedFlag) {
     lock_.release();
     return FS_INDEX_DAMAGED;
@@ -253,7 +260,14 @@ FileStatus IndexUpdate::begin() {
   for (int index = 0; index < 3; ++index) {
     nodes_[index].attach(buffers + index * bufferLength, bufferLength, keyLength());
   }
-  pathCopies_.attach(buffers + 3 * bufferLength, recordLength_);
+  return FS_OK;
+}
+
+FileStatus IndexUpdate::readHead(unsigned char* head) {
+  bool rootRead = false;
+  if (FileStatus status = readIndexHead(header_, head, rootRead, slot_); status != FS_OK) return status;
+  std::memcpy(rawHeader_, head, indexHeaderSize);
+  if (rootRead && header_.root == rootRecord) pathCopies_.keep(1, rootRecord, head + recordLength_);
   return FS_OK;
 }
 
@@ -438,14 +452,23 @@ FileStatus IndexUpdate::splitNode(WorkNode& node, unsigned char* entryKey, std::
 FileStatus IndexUpdate::growRoot(const unsigned char* entryKey, std::int32_t entryChild) {
   const std::int32_t number = newIndexNode();
   if (number < 0) return FS_FILE_FULL;
+  std::int32_t lower = header_.levels == 0 ? 0 : header_.root;
+  std::int32_t rootNumber = number;
+  if (lower == rootRecord) {  // the root stays at record 1: the split root's lower half, in nodes_[0], moves out
+    WorkNode& moved = nodes_[0];
+    moved.number = number;
+    if (FileStatus status = writeNode(moved); status != FS_OK) return status;
+    lower = number;
+    rootNumber = rootRecord;
+  }
   WorkNode& root = nodes_[1];
-  root.reset(number);
-  root.view().setChild(0, header_.levels == 0 ? 0 : header_.root);
+  root.reset(rootNumber);
+  root.view().setChild(0, lower);
   root.append(entryKey, entryChild);
   if (FileStatus status = writeNode(root); status != FS_OK) return status;
   header_.nextFree = following(number);
   ++header_.activeCount;
-  header_.root = number;
+  header_.root = rootNumber;
   ++header_.levels;
   changeHeader();
   return header_.levels > header_.maxLevels ? FS_INDEX_DAMAGED : FS_OK;
@@ -492,6 +515,22 @@ FileStatus IndexUpdate::remove(unsigned char* key) {
   }
   node.removeEntry(foundIndex);
   return refill(levels, &node, key);
+}
+
+FileStatus IndexUpdate::collapseRoot(WorkNode& root, WorkNode& merged) {
+  WorkNode* released = &root;
+  std::int32_t newRoot = merged.number;
+  if (root.number == rootRecord) {  // the root stays at record 1: the merged node's entries move in, its record goes
+    std::memcpy(root.view().bytes(), merged.view().bytes(), recordLength_);
+    if (FileStatus status = writeNode(root); status != FS_OK) return status;
+    released = &merged;
+    newRoot = rootRecord;
+  }
+  if (FileStatus status = releaseNode(*released); status != FS_OK) return status;
+  --header_.levels;
+  header_.root = newRoot;
+  header_.nextFree = released->number;
+  return FS_OK;
 }
 
 FileStatus IndexUpdate::findPosition(const WorkNode& parent, std::int32_t child, int& position) {
@@ -574,11 +613,7 @@ FileStatus IndexUpdate::refill(int level, WorkNode* current, unsigned char* key)
     if (FileStatus status = releaseNode(*partner); status != FS_OK) return status;
     header_.nextFree = partner->number;
     if (level - 1 == 1 && parent->count() == 1) {  // the root gives way to the merged node
-      if (FileStatus status = releaseNode(*parent); status != FS_OK) return status;
-      --header_.levels;
-      header_.root = current->number;
-      header_.nextFree = parent->number;
-      return FS_OK;
+      return collapseRoot(*parent, *current);
     }
     std::memcpy(key, parent->key(position + 1), static_cast<std::size_t>(keyLength()));
     parent->removeEntry(position + 1);

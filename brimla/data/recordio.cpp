@@ -126,8 +126,10 @@ Guard guardOf(std::int16_t slot, const ByteRange& range) {
   if (entries == 0) return Guard::shortLock;
   const std::uint16_t record0Length = summary.record0Length.load(std::memory_order_relaxed);
   if (entries > 1 || record0Length == 0) return guardFromTable(slot, range);
-  if (overlaps(recordRange(0, record0Length), range)) return Guard::recordLock;
-  return fileTable[slot].kind == 'K' ? Guard::updateLock : Guard::shortLock;
+  // A key file's record 0 is its update lock: its bytes are under this open file's lock, its nodes under the
+  // protocol, so a transfer over both (the header with the root after it) is as guarded as either.
+  if (fileTable[slot].kind == 'K') return Guard::updateLock;
+  return overlaps(recordRange(0, record0Length), range) ? Guard::recordLock : Guard::shortLock;
 }
 
 // How the file layer guards a transfer of the kind: its own short lock, the check that a record lock of this

@@ -78,6 +78,10 @@ class RandomKeyTest : public keytest::KeyFileTest, public ::testing::WithParamIn
     ASSERT_TRUE(verdict.ok()) << "after operation " << operation << ": " << verdict.error;
     ASSERT_EQ(verdict.keys.size(), keys_.size()) << "after operation " << operation;
     ASSERT_TRUE(std::equal(verdict.keys.begin(), verdict.keys.end(), keys_.begin())) << "after operation " << operation;
+    if (!keys_.empty()) {
+      ASSERT_EQ(storedHeader().substr(16, 4), std::string("\0\0\0\1", 4))
+          << "after operation " << operation << ": a tree grown from an empty file keeps its root at record 1";
+    }
   }
   void expectSearch(std::int16_t slot) {
     const std::string probe = newKey();
