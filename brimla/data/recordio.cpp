@@ -151,11 +151,13 @@ FileStatus currentPosition(HANDLE file, std::int64_t& offset) {
   return FS_OK;
 }
 
-// One read or write of length bytes at offset, guarded as said.
+// One read or write of length bytes at offset, guarded as said; reads copy from the file's mapping where the file
+// layer keeps one (a local file system).
 FileStatus readAt(HANDLE file, std::int64_t offset, void* buffer, std::uint16_t length,
                   platform::TransferGuard guard) {
   DWORD done = 0;
-  if (!platform::readFileAt(file, static_cast<ULONGLONG>(offset), buffer, length, &done, guard)) {
+  if (!platform::readFileAt(file, static_cast<ULONGLONG>(offset), buffer, length, &done, guard,
+                            platform::ReadFrom::mapping)) {
     return mapWindowsError(GetLastError());
   }
   return done < length ? FS_SHORT_READ : FS_OK;

@@ -12,6 +12,8 @@
 // The nodes of a key file (kind 'K') while this open file holds its record 0 are the exception: record 0 is
 // the key file's update lock (keyfile.h), so no other workstation writes a node meanwhile and none locks
 // one; those transfers take no short lock and go without the file layer's lock check.
+// Reads copy their bytes from the file layer's mapping of the file where the file lies on a local file system
+// (platform::ReadFrom::mapping), under the same locks; elsewhere they are system calls.
 // A refusal is a record lock held elsewhere, or another workstation's transfer meeting this one (a read
 // meeting a write, a write meeting a read or write), which lasts only as long as that transfer: the refused
 // transfer is repeated at once (readRetries times, writes as reads) and then, yielding, for a few

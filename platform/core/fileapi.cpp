@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/cformat.h"
+#include "platform/core/filemapping.h"
 #include "platform/core/handlelocks.h"
 #include "platform/core/handles.h"
 #include "platform/core/lasterror.h"
@@ -31,14 +32,15 @@ constexpr DWORD sharedAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
 // The kernel object behind a file handle: one open file description, its position and its locks.
 class FileObject final : public platform::KernelObject {
  public:
-  FileObject(int fd, DWORD access, bool fdWritable) : fd(fd), access(access), locks(fd, fdWritable) {}
+  FileObject(int fd, DWORD access, bool fdWritable) : fd(fd), access(access), locks(fd, fdWritable), mapping(fd) {}
   ~FileObject() override { ::close(fd); }
 
   const int fd;
   const DWORD access;
-  std::mutex mutex;  // guards position and locks
+  std::mutex mutex;  // guards position, locks and mapping
   LONGLONG position = 0;
   platform::HandleLocks locks;
+  platform::FileMapping mapping;  // made by the first read from it
 };
 using FilePtr = std::shared_ptr<FileObject>;
 
@@ -166,13 +168,23 @@ bool transferAll(Io io, int fd, Byte* data, std::size_t size, LONGLONG offset, s
   return true;
 }
 
+using platform::ReadFrom;
 using platform::TransferGuard;
+
+// A read's bytes from the file's mapping where it can give them all.
+struct FromMapping {
+  bool wanted = false;
+  bool copy(FileObject& file, LONGLONG offset, char* data, DWORD size) const {
+    return wanted && file.mapping.copy(static_cast<off_t>(offset), data, size);
+  }
+  bool copy(FileObject&, LONGLONG, const char*, DWORD) const { return false; }  // a write
+};
 
 // The transfer of size bytes at offset, under the file's mutex (held), guarded as the caller asks; the position
 // ends after the bytes moved.
 template <class Io, class Byte>
 DWORD transferUnder(FileObject& file, std::unique_lock<std::mutex>& held, LONGLONG offset, Transfer transfer,
-                    TransferGuard guard, Io io, Byte* data, DWORD size, DWORD& done) {
+                    TransferGuard guard, FromMapping mapped, Io io, Byte* data, DWORD size, DWORD& done) {
   const DataRange range = platform::ofdlock::clipToData(static_cast<ULONGLONG>(offset), size);
   const bool shortLock = guard == TransferGuard::shortLock && range.length > 0;
   if (shortLock) {
@@ -185,8 +197,10 @@ DWORD transferUnder(FileObject& file, std::unique_lock<std::mutex>& held, LONGLO
   if (guard != TransferGuard::unchecked && file.locks.refuses(range, transfer)) {
     error = ERROR_LOCK_VIOLATION;
   } else {
-    std::size_t moved = 0;
-    if (!transferAll(io, file.fd, data, size, offset, moved)) error = platform::windowsErrorFromErrno(errno);
+    std::size_t moved = size;
+    if (!mapped.copy(file, offset, data, size) && !transferAll(io, file.fd, data, size, offset, moved)) {
+      error = platform::windowsErrorFromErrno(errno);
+    }
     done = static_cast<DWORD>(moved);
     file.position = offset + static_cast<LONGLONG>(moved);
   }
@@ -196,26 +210,29 @@ DWORD transferUnder(FileObject& file, std::unique_lock<std::mutex>& held, LONGLO
 
 // Reads or writes at offset, or at the file's position when there is none.
 template <class Io, class Byte>
-DWORD transferAt(FileObject& file, const LONGLONG* offset, Transfer transfer, TransferGuard guard, Io io, Byte* data,
-                 DWORD size, DWORD& done) {
+DWORD transferAt(FileObject& file, const LONGLONG* offset, Transfer transfer, TransferGuard guard, FromMapping mapped,
+                 Io io, Byte* data, DWORD size, DWORD& done) {
   done = 0;
   const DWORD neededAccess = transfer == Transfer::read ? GENERIC_READ : GENERIC_WRITE;
   if ((file.access & neededAccess) == 0) return ERROR_ACCESS_DENIED;
   std::unique_lock held(file.mutex);
-  return transferUnder(file, held, offset != nullptr ? *offset : file.position, transfer, guard, io, data, size, done);
+  const LONGLONG at = offset != nullptr ? *offset : file.position;
+  return transferUnder(file, held, at, transfer, guard, mapped, io, data, size, done);
 }
 
 DWORD readBytes(FileObject& file, void* buffer, DWORD size, DWORD& done, TransferGuard guard = TransferGuard::checked,
-                const LONGLONG* offset = nullptr) {
+                const LONGLONG* offset = nullptr, ReadFrom from = ReadFrom::file) {
   auto io = [](int fd, char* data, std::size_t count, off_t at) { return ::pread(fd, data, count, at); };
-  return transferAt(file, offset, Transfer::read, guard, io, static_cast<char*>(buffer), size, done);
+  const FromMapping mapped{from == ReadFrom::mapping};
+  return transferAt(file, offset, Transfer::read, guard, mapped, io, static_cast<char*>(buffer), size, done);
 }
 
 DWORD writeBytes(FileObject& file, const void* buffer, DWORD size, TransferGuard guard = TransferGuard::checked,
                  const LONGLONG* offset = nullptr) {
   auto io = [](int fd, const char* data, std::size_t count, off_t at) { return ::pwrite(fd, data, count, at); };
   DWORD done = 0;
-  DWORD error = transferAt(file, offset, Transfer::write, guard, io, static_cast<const char*>(buffer), size, done);
+  DWORD error =
+      transferAt(file, offset, Transfer::write, guard, FromMapping{}, io, static_cast<const char*>(buffer), size, done);
   if (error == ERROR_SUCCESS && done < size) error = ERROR_HANDLE_DISK_FULL;
   return error;
 }
@@ -329,12 +346,12 @@ HANDLE CreateFile(LPCSTR fileName, DWORD access, DWORD share, LPSECURITY_ATTRIBU
 
 namespace {
 BOOL readFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard,
-              const LONGLONG* offset = nullptr) {
+              const LONGLONG* offset = nullptr, ReadFrom from = ReadFrom::file) {
   if (read != nullptr) *read = 0;
   FilePtr file = fileOf(handle);
   if (file == nullptr) return FALSE;
   DWORD done = 0;
-  DWORD error = readBytes(*file, buffer, toRead, done, guard, offset);
+  DWORD error = readBytes(*file, buffer, toRead, done, guard, offset, from);
   if (read != nullptr) *read = done;
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }
@@ -420,6 +437,7 @@ BOOL SetEndOfFile(HANDLE handle) {
   if (file == nullptr) return FALSE;
   if ((file->access & GENERIC_WRITE) == 0) return fail(ERROR_ACCESS_DENIED);
   std::lock_guard guard(file->mutex);
+  file->mapping.drop();
   return ::ftruncate(file->fd, static_cast<off_t>(file->position)) == 0 ? TRUE : fail(errnoError());
 }
 
@@ -559,10 +577,11 @@ const char* PathFindFileName(const char* path) {
 char* PathFindFileName(char* path) { return const_cast<char*>(PathFindFileName(static_cast<const char*>(path))); }
 
 namespace platform {
-BOOL readFileAt(HANDLE file, ULONGLONG offset, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard) {
+BOOL readFileAt(HANDLE file, ULONGLONG offset, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard,
+                ReadFrom from) {
   const auto at = static_cast<LONGLONG>(offset);
   if (at < 0) return fail(ERROR_NEGATIVE_SEEK);
-  return readFile(file, buffer, toRead, read, guard, &at);
+  return readFile(file, buffer, toRead, read, guard, &at, from);
 }
 
 BOOL writeFileAt(HANDLE file, ULONGLONG offset, LPCVOID buffer, DWORD toWrite, LPDWORD written,

@@ -194,7 +194,14 @@ enum class TransferGuard {
 // offset and leaves the position after the bytes moved, as a synchronous Windows handle's transfer at an
 // OVERLAPPED offset does. Access rights and failures as ReadFile and WriteFile; an offset beyond 2^63 answers
 // ERROR_NEGATIVE_SEEK.
-BOOL readFileAt(HANDLE file, ULONGLONG offset, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard);
+// Where a positioned read takes its bytes: a system call, or a copy from a shared read-only mapping of the file that
+// the handle keeps (made at its first such read), where the file lies on a local file system and the mapping holds
+// the whole range; otherwise, and on a network file system, a system call all the same. Either way the bytes are
+// the file's at that moment, with what every other handle and process wrote before.
+enum class ReadFrom { file, mapping };
+
+BOOL readFileAt(HANDLE file, ULONGLONG offset, LPVOID buffer, DWORD toRead, LPDWORD read, TransferGuard guard,
+                ReadFrom from = ReadFrom::file);
 BOOL writeFileAt(HANDLE file, ULONGLONG offset, LPCVOID buffer, DWORD toWrite, LPDWORD written,
                  TransferGuard guard);
 
