@@ -24,6 +24,8 @@ The floor of an operation is worked out from its own trace, by the rules the fil
     workstation writes a node meanwhile); any other needs its short OFD lock around it: lock, transfer, unlock
     (three calls). A range the operation record-locks at some point counts as transferred under that lock (the
     lock can be taken first);
+  - a read that the file layer copies from its mapping of the file (a local file system) is no call at all, and
+    the trace shows none: only its short lock, where it needs one, counts;
   - nothing else: probing for other locks (F_OFD_GETLK) answers what the operation's own lock already settles,
     and positions, sizes and time are not needed.
 What an operation makes beyond its floor is split into its probes, its repeated transfers (with their short

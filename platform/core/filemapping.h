@@ -1,5 +1,5 @@
-// A shared read-only memory mapping of one open file, from which reads are copied instead of read with a system
-// call. Internal to the file layer.
+// Internal to the file layer: a shared read-only memory mapping of one open file, from which reads are copied
+// instead of read with a system call.
 //
 // - Only a file on a local file system is mapped (mappableFileSystem): there the mapping and every descriptor's
 //   reads and writes are one page cache, so a copy sees what any process wrote up to that moment, as pread does. On

@@ -1,5 +1,5 @@
-// The byte-range locks of one file handle, kept beside the kernel's open-file-description locks of its
-// descriptor (ofdlock.h). Internal to the file layer.
+// Internal to the file layer: the byte-range locks of one file handle, kept beside the kernel's
+// open-file-description locks of its descriptor (ofdlock.h).
 //
 // Invariant, for every byte of the data area, between calls:
 // - the kernel holds a write lock on the descriptor where a granted exclusive entry covers the byte, a read lock
