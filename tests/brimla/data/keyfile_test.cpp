@@ -357,6 +357,54 @@ TEST_F(DamagedKeyFileTest, UnreadableNodesAndRecordNumbersOutOfRangeAnswer32) {
   EXPECT_EQ(searchKey(first.data(), 10, searchNext, slot), -FS_SHORT_READ) << "a header that cannot be read";
 }
 
+TEST_F(KeySearchTest, TheHeaderComesWithRecord1WhereTheFileHoldsIt) {
+  KeyShape shape;
+  const std::string bytes = keyFileBytes(shape, {4, 3, 1, 2}, {{1, {30}, {2, 3}}, {2, {10, 20}}, {3, {40, 50}}});
+  const std::size_t record = static_cast<std::size_t>(shape.recordSize());
+  struct Case {
+    const char* name;
+    std::size_t stored;  // bytes of the file
+    FileStatus status;
+    bool rootRead;
+  } cases[] = {
+      {"records 0 and 1 and more", bytes.size(), FS_OK, true},
+      {"records 0 and 1", 2 * record, FS_OK, true},
+      {"record 0 and part of record 1", 2 * record - 1, FS_OK, false},
+      {"record 0 alone", record, FS_OK, false},
+      {"less than a header", 20, FS_SHORT_READ, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetFileTable();
+    const std::int16_t slot = openKeyFile(shape, bytes.substr(0, c.stored));
+    std::string head(2 * record, '\xAA');
+    IndexHeader header;
+    bool rootRead = !c.rootRead;
+    ASSERT_EQ(readIndexHead(header, reinterpret_cast<unsigned char*>(head.data()), rootRead, slot), c.status);
+    EXPECT_EQ(rootRead, c.rootRead);
+    if (c.status != FS_OK) continue;
+    EXPECT_EQ(header.root, 1);
+    EXPECT_EQ(header.levels, 2);
+    EXPECT_EQ(head.substr(0, indexHeaderSize), bytes.substr(0, indexHeaderSize));
+    if (c.rootRead) {
+      EXPECT_EQ(head.substr(record, record), bytes.substr(record, record));
+    }
+  }
+}
+
+TEST_F(KeySearchTest, ATreeWhoseRootIsNotRecord1ReadsRecord1WhereItLies) {
+  KeyShape shape;
+  slot_ = openKeyFile(shape, keyFileBytes(shape, {4, 3, 3, 2}, {{3, {30}, {1, 2}}, {1, {10, 20}}, {2, {40, 50}}}));
+  for (const int value : {10, 20, 30, 40, 50}) {
+    KeyBuffer exact(key(value));
+    EXPECT_EQ(searchKey(exact.data(), 10, searchExact, slot_), value) << value;
+  }
+  KeyBuffer next(key(5), 5);
+  EXPECT_EQ(searchKey(next.data(), 10, 5, slot_), 5) << "a fetch through both leaves";
+  EXPECT_EQ(next.slot(0, 10), key(10));
+  EXPECT_EQ(next.slot(4, 10), key(50));
+}
+
 TEST_F(DamagedKeyFileTest, KeyCountsAboveTheKeysPerNodeAreClamped) {
   KeyShape shape;
   std::string bytes = keyFileBytes(shape, {2, 1, 1, 1}, {{1, {10, 20, 30, 40}}});
