@@ -21,6 +21,7 @@
 #include "platform/core/cfile.h"
 #include "platform/core/fileapi.h"
 #include "platform/core/lasterror.h"
+#include "tests/support/programhooks.h"
 #include "tests/support/workstationclient.h"
 
 namespace {
@@ -231,6 +232,7 @@ class Workstation {
 }  // namespace
 
 int main() {
+  testsupport::installTestProgramHooks();
   Workstation workstation;
   std::string line;
   while (std::getline(std::cin, line)) {
