@@ -33,19 +33,7 @@ struct Layer {
   std::string part;  // area or room; empty for a file directly in platform/ or brimla/
   std::optional<int> rank;
 
-  std::string name() const {
-    switch (kind) {
-      case Kind::platform:
-        return "platform/" + part;
-      case Kind::brimla:
-        return "brimla/" + part;
-      case Kind::tools:
-        return "tools/";
-      case Kind::product:
-        break;
-    }
-    return "a product";
-  }
+  std::string name() const { return (kind == Kind::platform ? "platform/" : "brimla/") + part; }
 };
 
 template <std::size_t N>
