@@ -1,9 +1,10 @@
 // A test program's hook installation: test_main calls installTestProgramHooks once, before any test runs, and
 // it calls the installer of each room the program links, in room order, as a product does at its start.
-// A test folder's programs link exactly one definition (tests/CMakeLists.txt names it per folder):
-//  - programhooks_platform.cpp for the platform's programs: they link no room, and the platform installs
-//    its own hooks when libplatform.so loads;
-//  - programhooks_data.cpp for the programs of the data room and of the tools.
+// A test folder's programs link exactly one definition, named per folder in tests/CMakeLists.txt:
+//  - programhooks_platform.cpp for programs that link no room: the platform installs its own hooks when
+//    libplatform.so loads;
+//  - programhooks_<room>.cpp for programs that link the rooms up to <room>, calling their installers (today
+//    programhooks_data.cpp, for the data room's and the tools' programs).
 #pragma once
 
 namespace testsupport {
