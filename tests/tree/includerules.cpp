@@ -76,16 +76,26 @@ Verdict judgeRoom(const Layer& from, const Layer& to, const std::string& target)
   return refuse(Rule::laterRoom, from.name() + " includes " + to.name() + ", a later room");
 }
 
-Verdict judgeTool(const Layer& to, const std::string& target) {
+std::size_t depthOf(const std::string& path) {
+  const fs::path p(path);
+  return static_cast<std::size_t>(std::distance(p.begin(), p.end()));
+}
+
+// A file directly in tools/<tool>/ (suitegen's encoders) stays independent of the framework; the tool's
+// subfolders (suitegen's repair/) may open files through it.
+Verdict judgeTool(const IncludeEdge& edge, const Layer& to) {
   if (to.kind == Kind::tools || to.kind == Kind::platform) return {};
-  return refuse(Rule::outsideLayer, "tools/ include " + target + ": the tools stay independent of the framework");
+  if (to.kind == Kind::product) return refuse(Rule::outsideLayer, edge.from + " includes " + edge.to + ", a product");
+  if (depthOf(edge.from) > 3) return {};
+  return refuse(Rule::outsideLayer,
+                edge.from + " includes " + edge.to + ": a tool's own folder stays apart from brimla/");
 }
 
 Verdict judgeLayers(const IncludeEdge& edge) {
   const Layer from = layerOf(edge.from);
   const Layer to = layerOf(edge.to);
   if (from.kind == Kind::product) return {};
-  if (from.kind == Kind::tools) return judgeTool(to, edge.to);
+  if (from.kind == Kind::tools) return judgeTool(edge, to);
   if (!from.rank) return refuse(Rule::unknownLayer, edge.from + " is in no area or room of the orders");
   return from.kind == Kind::platform ? judgePlatform(from, to, edge.to) : judgeRoom(from, to, edge.to);
 }

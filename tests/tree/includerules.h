@@ -4,7 +4,9 @@
 //   includes itself and the areas below it, and nothing outside platform/.
 // - brimla/ rooms stack data, dialog, report, grid, ranges, module: a room includes platform/, itself and
 //   the rooms before it, never a later room, tools/ or a product.
-// - tools/ never include brimla/ or a product: suitegen writes the files independently of the engine.
+// - tools/ never include a product; the files directly in a tool's folder never include brimla/ either
+//   (suitegen's encoders write the files independently of the engine), its subfolders may (suitegen's repair/
+//   opens a company's files through it).
 // - The products (tests/, bench/, EW06/, host/ and any other top folder) include every layer.
 // - An area or room missing from its order is refused on both sides of an edge until it is added here.
 // - A header whose first line begins with "// Internal to " is internal to its folder: only files of that
