@@ -185,7 +185,10 @@ class Workstation {
     const std::int16_t status = openFileSet(prefix.c_str(), company.c_str(), requests.data(), 1, 0, 0, 0);
     if (status != 0) return "error " + std::to_string(-status);
     std::string answer = "ok";
-    for (std::size_t each = 0; each + 1 < requests.size(); ++each) answer += " " + std::to_string(*requests[each].slot);
+    for (std::size_t each = 0; each + 1 < requests.size(); ++each) {
+      answer += ' ';
+      answer += std::to_string(*requests[each].slot);
+    }
     return answer;
   }
 
