@@ -94,7 +94,7 @@ bool IsFileFullMessage(std::int16_t message);
 bool IsListedMessage(std::int16_t message);
 
 // The clock of the repeat memory, in whole seconds; the default is the system clock. Installed by tests;
-// nullptr restores the default. Answers the previous one (nullptr for the default).
+// nullptr, and installDataHooks (datahooks.h), restore the default. Answers the previous one (nullptr for the default).
 using ErrorClock = std::int64_t (*)();
 ErrorClock setErrorClock(ErrorClock clock);
 

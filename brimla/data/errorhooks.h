@@ -2,18 +2,19 @@
 // display of a composed message (the error dialog) and the file-full offer (the file-expansion dialog). The
 // record layer includes this header for showError as well.
 //
-// ErrorDisplay: installed by the dialog room at start-up (its Cerrprocdlg1 runs modally without a parent and
-// reads errorHeader, errorTitle, errorBody, errorType and errorNumber, which are filled when show is called).
-// show is called on the thread that called showError, with the display's lock held: it may show a nested
-// message on the same thread, but must not wait for another thread that shows one. It answers nothing; what
-// follows (a fatal stop, the file-full offer) is the display's. It must not throw. The default writes the
-// header, the title and the body to stderr.
+// ErrorDisplay: installed by the dialog room through installDialogHooks (its Cerrprocdlg1 runs modally
+// without a parent and reads errorHeader, errorTitle, errorBody, errorType and errorNumber, which are filled
+// when show is called). show is called on the thread that called showError, with the display's lock held: it
+// may show a nested message on the same thread, but must not wait for another thread that shows one. It
+// answers nothing; what follows (a fatal stop, the file-full offer) is the display's. It must not throw. The
+// default writes the header, the title and the body to stderr.
 //
-// FileExpansionHook: installed by the file-expansion offer. Called after a file-full message of a data file
-// with the file's name ("<prefix><company><nn>.DAT") and the records available and needed; answers 1 when
-// the user enlarged the files, else 0. The default declines: 0.
+// FileExpansionHook: installed by the dialog room's file-expansion offer through installDialogHooks. Called
+// after a file-full message of a data file with the file's name ("<prefix><company><nn>.DAT") and the records
+// available and needed; answers 1 when the user enlarged the files, else 0. The default declines: 0.
 //
-// Install each before any message is shown; any thread may then call.
+// installDataHooks (datahooks.h) puts both defaults back. Install each before any message is shown; any
+// thread may then call.
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,8 @@ bool isJobWorker();
 struct JobAbort {};
 
 // Posts WM_CLOSE to the wait dialog's parent, when a wait dialog is up, and forgets the wait dialog. Installed
-// by the job runner; the default does nothing. Any thread may call.
+// by the job runner through the dialog room's installDialogHooks; the default (also after installDataHooks,
+// datahooks.h) does nothing. Any thread may call.
 using WaitDialogCloser = void (*)();
 WaitDialogCloser setWaitDialogCloser(WaitDialogCloser closer);
 void closeWaitDialog();

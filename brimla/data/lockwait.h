@@ -5,10 +5,11 @@
 // needs (its own arguments through `context`), so concurrent waits never share state. The hook repeats the
 // request until it answers anything but FS_LOCKED and answers that status. There is no time-out.
 //
-// Hook: installed by the background-job runner (runWithWait), which shows the wait dialog with the request's
-// text and runs retryWhileLocked in a second thread while the user-interface thread keeps dispatching
-// messages, or runs it in place inside a running job. The default, until one is installed, is
-// retryWhileLocked on the calling thread, exactly as a worker thread waits.
+// Hook: installed by the background-job runner (runWithWait) through the dialog room's installDialogHooks; it
+// shows the wait dialog with the request's text and runs retryWhileLocked in a second thread while the
+// user-interface thread keeps dispatching messages, or runs it in place inside a running job. The default,
+// until one is installed and after installDataHooks (datahooks.h), is retryWhileLocked on the calling thread,
+// exactly as a worker thread waits.
 //
 // Threads: any thread may wait; the hook is installed once at start-up, before waits happen.
 #pragma once

@@ -161,7 +161,8 @@ std::int16_t readMasterLogin(MasterLogin& master);
 // without a name.
 bool isMasterLogin(const MasterLogin& master, const char* name, const char* password);
 
-// The supervisor prompts, installed by the supervisor dialogs. Both run modally on the calling thread.
+// The supervisor prompts, installed by the supervisor dialogs through the ranges room's installRangesHooks.
+// Both run modally on the calling thread.
 struct SupervisorPrompts {
   // The permission dialog: true when a supervisor allowed it (the dialog ended with OK). mode 1 asks for a
   // special right (right = code - 100, 99 full access), mode 2 for right `right` of `program` in the module
@@ -174,8 +175,8 @@ struct SupervisorPrompts {
   // no copy of it.
   std::function<bool(char (&name)[9], char (&password)[9])> collectLogin;
 };
-// Installs the prompts (an empty member keeps refusing). Answers the previous ones. The defaults refuse: the
-// permission is not given, the verify dialog is cancelled.
+// Installs the prompts (an empty member keeps refusing). Answers the previous ones. The defaults (also after
+// installDataHooks, datahooks.h) refuse: the permission is not given, the verify dialog is cancelled.
 SupervisorPrompts setSupervisorPrompts(SupervisorPrompts prompts);
 
 // Asks a supervisor through the permission prompt: 1 when allowed, else 0. After an allowance, when the

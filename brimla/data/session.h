@@ -61,8 +61,9 @@ std::int16_t initfio(CWnd* window);
 
 // Puts the report output's session state back to its start: no layout loaded and no spool file open, the
 // report lines' two configurable characters '|' and '-', the mail destination's recipient and subject cleared.
-// The report output installs it once at start-up; the session start calls it on the window thread before any
-// file of the session opens. It must not throw. The default does nothing. Answers the previous one.
+// The report output installs it through the report room's installReportHooks; the session start calls it on
+// the window thread before any file of the session opens. It must not throw. The default (also after
+// installDataHooks, datahooks.h) does nothing. Answers the previous one.
 using ReportStateReset = void (*)();
 ReportStateReset setReportStateReset(ReportStateReset reset);
 std::int16_t getTerminalNumber();

@@ -88,7 +88,8 @@ class ClipboardBackend {
   virtual bool fetch(std::vector<ClipboardItem>& items) = 0;
 };
 
-// Installs the backend (null: this process only). The backend must stay alive while installed.
+// Installs the backend (null: this process only). The backend must stay alive while installed. The X11
+// display backend installs itself while it is connected; the default keeps the clipboard in this process.
 void setClipboardBackend(ClipboardBackend* backend);
 
 // The function that frees a format's data that is not a global memory block (CF_BITMAP: DeleteObject).

@@ -112,7 +112,8 @@ inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b)
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 
 namespace platform {
-// The resource-string source behind CString::LoadString; the resource chain installs it.
+// The resource-string source behind CString::LoadString; platform/win's resource chain (resources.cpp)
+// installs it when libplatform.so loads.
 // The default answers false for every id.
 using StringLoader = bool (*)(UINT id, std::string& text);
 void setStringLoader(StringLoader loader);

@@ -1,5 +1,5 @@
-// Inside the GDI: the bitmap object. Its pixels live in a cairo RGB24 surface; a DIB section whose rows
-// are not laid out as cairo's (any but 32-bit top-down) and a monochrome bitmap also keep the DIB form,
+// Internal to platform/gdi: the bitmap object. Its pixels live in a cairo RGB24 surface; a DIB section whose
+// rows are not laid out as cairo's (any but 32-bit top-down) and a monochrome bitmap also keep the DIB form,
 // loaded into the surface before each use and stored back after each drawing call.
 // Only the platform/gdi sources include this header.
 #pragma once

@@ -189,8 +189,8 @@ HBITMAP loadBitmapMemory(const void* data, std::size_t size, bool dibSection = f
 namespace platform {
 
 // Loads a bitmap resource through the resource chain: `nameOrId` is a name or an integer id made with
-// MAKEINTRESOURCE. The resource layer installs the loader at start-up; until then (and for an unknown
-// resource) loadBitmapResource answers null. The caller owns the bitmap.
+// MAKEINTRESOURCE. platform/win's resource chain (resources.cpp) installs the loader when libplatform.so
+// loads; until then (and for an unknown resource) loadBitmapResource answers null. The caller owns the bitmap.
 using BitmapResourceLoader = HBITMAP (*)(LPCSTR nameOrId);
 void setBitmapResourceLoader(BitmapResourceLoader loader);
 HBITMAP loadBitmapResource(LPCSTR nameOrId);

@@ -1,4 +1,4 @@
-// Inside the GDI: what the raster and the vector canvas share, drawing with cairo in device coordinates.
+// Internal to platform/gdi: what the raster and the vector canvas share, drawing with cairo in device coordinates.
 //  - Each call gets its own cairo context on the target surface, placed so that one unit is one device
 //    pixel, clipped to the call's clip, without anti-aliasing; calls may nest.
 //  - Fills are cairo rectangles: PATCOPY, BLACKNESS and WHITENESS as such; another raster operation is

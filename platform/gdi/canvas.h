@@ -1,4 +1,4 @@
-// Inside the GDI: the seam between the GDI calls and what they draw on. A drawing call works out, from
+// Internal to platform/gdi: the seam between the GDI calls and what they draw on. A drawing call works out, from
 // the DC's state, what to draw in device coordinates (keeping the logical ones it was given) and hands
 // it to the DC's canvas as text runs, lines, rectangles, rounded shapes, polygons, fills and image
 // copies, with the paints (solid colours, brush patterns) and raster operations they apply.

@@ -1,4 +1,4 @@
-// Inside the GDI: the device context object, its state and its coordinate mapping.
+// Internal to platform/gdi: the device context object, its state and its coordinate mapping.
 // Only the platform/gdi sources include this header.
 #pragma once
 

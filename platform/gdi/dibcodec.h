@@ -1,5 +1,5 @@
-// Inside the GDI: reading and writing device-independent bitmap rows. Pixels on the cairo side are 32-bit
-// words 0x00RRGGBB, top row first. Only the platform/gdi sources include this header.
+// Internal to platform/gdi: reading and writing device-independent bitmap rows. Pixels on the cairo side are
+// 32-bit words 0x00RRGGBB, top row first. Only the platform/gdi sources include this header.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// Inside the GDI: the font object and its faces realised at a device size, measured and drawn with pango.
-// Only the platform/gdi sources include this header. All sizes here are device pixels.
+// Internal to platform/gdi: the font object and its faces realised at a device size, measured and drawn with
+// pango. Only the platform/gdi sources include this header. All sizes here are device pixels.
 #pragma once
 
 #include <cairo.h>

@@ -1,4 +1,4 @@
-// Inside the GDI: the object table behind every GDI handle, and the pen and brush objects.
+// Internal to platform/gdi: the object table behind every GDI handle, and the pen and brush objects.
 // Only the platform/gdi sources include this header.
 //
 // The table maps handles to shared objects under one mutex. A DC holds the objects it has selected (and

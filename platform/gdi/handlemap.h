@@ -1,5 +1,5 @@
-// Inside the GDI: the calling thread's maps from handles to the MFC objects of CDC and CGdiObject, as MFC
-// keeps them. Attached objects are permanent (the owner deletes them); FromHandle makes temporary ones for
+// Internal to platform/gdi: the calling thread's maps from handles to the MFC objects of CDC and CGdiObject,
+// as MFC keeps them. Attached objects are permanent (the owner deletes them); FromHandle makes temporary ones for
 // handles with no object, which live until DeleteTempMap (the message loop's idle time) or thread exit.
 // Object needs Detach(), which lets go of the handle without deleting it.
 // Only the platform/gdi sources include this header.

@@ -1,4 +1,4 @@
-// Inside the GDI: the raster canvas, drawing pixel-exact GDI on a cairo image surface (a window's part
+// Internal to platform/gdi: the raster canvas, drawing pixel-exact GDI on a cairo image surface (a window's part
 // of its top-level surface, or a memory DC's bitmap).
 //  - Lines of a one-pixel pen are Bresenham lines without their end point, dashed for styled pens (gaps
 //    in the background colour when OPAQUE), mixed through the DC's ROP2 mode; wider pens are cairo

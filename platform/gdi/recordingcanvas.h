@@ -1,4 +1,4 @@
-// Inside the GDI: the recording canvas, keeping pages of what each call drew where, as the records of
+// Internal to platform/gdi: the recording canvas, keeping pages of what each call drew where, as the records of
 // platform/gdi/pagedc.h. Nothing is drawn and no pixel can be read; an image copy records the copy
 // whatever its raster operation. An operation is kept when some of it lies inside the call's clip.
 // Only the platform/gdi sources include this header.

@@ -1,4 +1,4 @@
-// Inside the GDI: a region value over cairo_region_t, and the region object behind an HRGN.
+// Internal to platform/gdi: a region value over cairo_region_t, and the region object behind an HRGN.
 // Only the platform/gdi sources include this header.
 #pragma once
 

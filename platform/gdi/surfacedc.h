@@ -68,7 +68,8 @@ struct DeviceDescription {
 // platform/gdi/pagedc.h make their own PDF file or recording, with pages.
 HDC createDeviceDC(cairo_surface_t* surface, const DeviceDescription& device);
 
-// The window services the DC classes call. The window system installs them at start-up; until then each
+// The window services the DC classes call. platform/win (paint.cpp) installs them when libplatform.so loads
+// (a shared library keeps each of its objects, so a static installer is safe there); until then each
 // one answers failure (no DC, nothing painted), so drawing code without windows keeps working on memory
 // DCs. `handleOf` answers the HWND of a CWnd (null for null). The others have the Win32 meaning of
 // GetDC / GetWindowDC / ReleaseDC / BeginPaint / EndPaint.

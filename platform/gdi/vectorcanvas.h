@@ -1,4 +1,4 @@
-// Inside the GDI: the vector canvas, drawing with cairo's vector operations: on a surface given to
+// Internal to platform/gdi: the vector canvas, drawing with cairo's vector operations: on a surface given to
 // createDeviceDC that is not an image, or on the pages of a PDF file it writes itself.
 //  - Lines and rectangle outlines are strokes along the pixel centres (dashed for styled pens), fills
 //    are rectangles, text stays text (with its font embedded), an image copy embeds the source pixels

@@ -192,7 +192,8 @@ BOOL IsWindowUnicode(HWND window);
 
 namespace platform {
 // The window being created by the calling thread's CreateWindowEx is handed to `hook` right after its
-// handle exists and before WM_NCCREATE (MFC attaches its CWnd there). One hook for the process.
+// handle exists and before WM_NCCREATE (MFC attaches its CWnd there). One hook for the process, installed
+// by the CWnd layer (cwnd.cpp) when libplatform.so loads; without one a new window has no CWnd.
 void setWindowCreateHook(void (*hook)(HWND window));
 // The CWnd attached to a window (the permanent map), or null. Any thread.
 CWnd* permanentObject(HWND window);

@@ -1,11 +1,12 @@
 // Every test program starts here: before any test runs, the process gets its own registry files and
 // temporary root, the headless display and the paths of the helper programs, so tests can run in
-// parallel without meeting.
+// parallel without meeting, and then the hooks of the rooms it links.
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/programhooks.h"
 #include "tests/support/tempdir.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   setenv("WORKSTATION_PROGRAM", WORKSTATION_PROGRAM_PATH, 0);
   setenv("SUITEGEN_PROGRAM", SUITEGEN_PROGRAM_PATH, 0);
   unsetenv("DISPLAY");
+  testsupport::installTestProgramHooks();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

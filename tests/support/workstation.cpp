@@ -21,6 +21,7 @@
 #include "platform/core/cfile.h"
 #include "platform/core/fileapi.h"
 #include "platform/core/lasterror.h"
+#include "tests/support/programhooks.h"
 #include "tests/support/workstationclient.h"
 
 namespace {
@@ -184,7 +185,10 @@ class Workstation {
     const std::int16_t status = openFileSet(prefix.c_str(), company.c_str(), requests.data(), 1, 0, 0, 0);
     if (status != 0) return "error " + std::to_string(-status);
     std::string answer = "ok";
-    for (std::size_t each = 0; each + 1 < requests.size(); ++each) answer += " " + std::to_string(*requests[each].slot);
+    for (std::size_t each = 0; each + 1 < requests.size(); ++each) {
+      answer += ' ';
+      answer += std::to_string(*requests[each].slot);
+    }
     return answer;
   }
 
@@ -231,6 +235,7 @@ class Workstation {
 }  // namespace
 
 int main() {
+  testsupport::installTestProgramHooks();
   Workstation workstation;
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -26,7 +26,11 @@ std::string randomSuffix() {
 // Opens a new file of a name no one else has ("x": the open fails when the name exists).
 std::FILE* createUnique(const fs::path& path, fs::path& temporary) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    temporary = path.parent_path() / ("." + path.filename().string() + ".suitegen-" + randomSuffix());
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".suitegen-";
+    name += randomSuffix();
+    temporary = path.parent_path() / name;
     if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
     if (errno != EEXIST) break;
   }

@@ -15,7 +15,10 @@ std::string folderOf(const std::string& name) {
   return slash == std::string::npos ? "" : name.substr(0, slash + 1);
 }
 
-std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+std::string twoDigits(int number) {
+  std::string digits(number < 10 ? "0" : "");
+  return digits += std::to_string(number);
+}
 
 std::string kindName(char kind) { return kind == 'M' ? "a data file (kind M)" : "a key file (kind K)"; }
 

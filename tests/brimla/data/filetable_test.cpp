@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -27,8 +28,8 @@ class FileTableTest : public EngineTest {
 
 void giveIdentity(std::int16_t slot, const char* prefix, const char* company, unsigned char number, char kind) {
   FileTableEntry& entry = fileTable[slot];
-  std::strncpy(entry.modulePrefix, prefix, 4);
-  std::strncpy(entry.company, company, 2);
+  std::snprintf(entry.modulePrefix, sizeof entry.modulePrefix, "%s", prefix);
+  std::snprintf(entry.company, sizeof entry.company, "%s", company);
   entry.fileNumber = number;
   entry.kind = kind;
 }
