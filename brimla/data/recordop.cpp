@@ -81,6 +81,29 @@ class HeaderHold {
   RecordLockHold lock_;
 };
 
+// findFreeRecord's walk without its message: the add shows file error 31 once record 0 is free again.
+std::int32_t seekFreeRecord(const FileHeader& header, std::int16_t slot) {
+  const std::int32_t capacity = header.capacity;
+  const std::int32_t start = header.nextFree < 1 || header.nextFree > capacity ? 1 : header.nextFree;
+  for (std::int64_t step = 0; step < capacity; ++step) {
+    const auto record = static_cast<std::int32_t>((start - 1 + step) % capacity + 1);
+    RecordLockHold claim(slot, record);
+    if (claim.status() == FS_LOCKED) continue;  // held by another workstation
+    if (!claim.isHeld()) return -claim.status();
+    FileStatus free = hoverFileRecord(record, slot, false);  // read under the lock
+    if (free == FS_OK) {
+      claim.handOver();
+      return record;
+    }
+    if (free == FS_RECORD_USED) continue;
+    if (free != FS_SHORT_READ) return -free;
+    // A record cut short is not free, nor is any after it up to the capacity (the file ends before them): the
+    // walk goes on from record 1, or the pass is done.
+    step += capacity - record;
+  }
+  return -FS_FILE_FULL;
+}
+
 bool namesKeyFile(const KeyFileRef& key) { return key.fileNumber != 0 && key.fileNumber != 255; }
 bool isIndexKind(const KeyFileRef& key) { return key.kind == 'P' || key.kind == 'S'; }
 
@@ -179,13 +202,16 @@ FileStatus RecordOperation::claimRecord(HeaderHold& header, RecordLockHold& clai
   for (int round = 0;; ++round) {
     if (FileStatus status = header.acquire(); status != FS_OK) return status;
     if (header.header.activeCount < header.header.capacity) {
-      const std::int32_t found = findFreeRecord(header.header, slot_);
+      const std::int32_t found = seekFreeRecord(header.header, slot_);
       if (found > 0) {
         claim = RecordLockHold::adopt(slot_, found);
         return FS_OK;
       }
       header.release();
-      if (found == -FS_FILE_FULL) showError(0, MSG_ADD_FAILED, "", 0, 0);
+      if (found == -FS_FILE_FULL) {
+        showFileError(FS_FILE_FULL, slot_);
+        showError(0, MSG_ADD_FAILED, "", 0, 0);
+      }
       return static_cast<FileStatus>(-found);
     }
     header.release();
@@ -277,7 +303,7 @@ FileStatus RecordOperation::remove(std::int32_t recordNumber) {
     while (header.highWater > 0 && hoverFileRecord(header.highWater, slot_, false) == FS_OK) --header.highWater;
   }
   if (header.nextFree > recordNumber) header.nextFree = recordNumber;
-  --header.activeCount;
+  if (header.activeCount > 0) --header.activeCount;  // 0 with a record in use: an add killed before its header
   entry().currentRecord = -1;
   if (FileStatus saved = hold.saveAndRelease(); saved != FS_OK) return saved;
   FileStatus status = updateKeys(recordNumber, slot_, -1, keyActionDelete);  // from the record as it was
@@ -363,22 +389,9 @@ FileStatus recordOp(std::int16_t recordSet, std::int32_t& recordNumber, std::int
 }
 
 std::int32_t findFreeRecord(const FileHeader& header, std::int16_t slot) {
-  const std::int32_t capacity = header.capacity;
-  const std::int32_t start = header.nextFree < 1 || header.nextFree > capacity ? 1 : header.nextFree;
-  for (std::int64_t step = 0; step < capacity; ++step) {
-    const auto record = static_cast<std::int32_t>((start - 1 + step) % capacity + 1);
-    RecordLockHold claim(slot, record);
-    if (claim.status() == FS_LOCKED) continue;  // held by another workstation
-    if (!claim.isHeld()) return -claim.status();
-    FileStatus free = hoverFileRecord(record, slot, false);  // read under the lock
-    if (free == FS_OK) {
-      claim.handOver();
-      return record;
-    }
-    if (free != FS_RECORD_USED && free != FS_SHORT_READ) return -free;  // a record cut short is not free
-  }
-  showFileError(FS_FILE_FULL, slot);
-  return -FS_FILE_FULL;
+  const std::int32_t found = seekFreeRecord(header, slot);
+  if (found == -FS_FILE_FULL) showFileError(FS_FILE_FULL, slot);
+  return found;
 }
 
 FileStatus updateKeys(std::int32_t recordNumber, std::int16_t dataSlot, std::int16_t keyIndex, std::int16_t action) {

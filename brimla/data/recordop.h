@@ -20,7 +20,9 @@
 // before or after it, never between. An add whose keys cannot all be inserted takes back the keys it inserted
 // and frees the record again, leaving header, data and keys as they were. A full file (capacity 0 too) shows
 // file error 31, through which the user may enlarge the file (errorhooks.h), and tries once more; then message
-// 660 and FS_FILE_FULL.
+// 660 and FS_FILE_FULL. Every message of an add or delete about its header or a full file is shown once record
+// 0 is free again. A delete never lowers the active count below 0 (a record in use that the count lacks is
+// what an add killed before its header write leaves).
 // Failures are shown through showFileError (routine 58, the file's name) and answered. A record number below 1
 // (record set 2) or other than 0 (record set 1), or above the capacity for D, P and p, is file error 5. An add
 // whose first six bytes would read as free is refused with file error 11.
@@ -39,7 +41,7 @@ FileStatus recordOp(std::int16_t recordSet, std::int32_t& recordNumber, std::int
 // A free record at or after the header's next-free hint (one outside 1 to the capacity starts at 1, and the
 // walk wraps to 1 once), locked for this process; its number, or a negated status (-31 after showing file
 // error 31 when a whole pass met no usable free record). A record that reads short (the file ends before it)
-// is not free; one held by another workstation is passed over.
+// is not free, nor is any after it up to the capacity; one held by another workstation is passed over.
 std::int32_t findFreeRecord(const FileHeader& header, std::int16_t slot);
 
 // Inserts (action 1) or deletes (0: the current key; -1: the key as the record was read) the record's key in the

@@ -293,23 +293,28 @@ TEST_F(RecordOpTest, AFullPassWithoutAUsableFreeRecordAnswersFileFull) {
   for (std::uint32_t n : {2u, 3u}) ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
   fill(2, "b", "D");
   std::int32_t record = 0;
+  Record0AtEachMessage display(data);
   EXPECT_EQ(recordOp(2, record, data, 'A'), FS_FILE_FULL);
+  EXPECT_EQ(display.counts, (std::vector<int>{0, 0})) << "the file-full offer waits on no one";
   EXPECT_EQ(shownMessages(), (std::vector<std::int16_t>{FS_FILE_FULL, MSG_ADD_FAILED}));
   EXPECT_EQ(heldLockCount(data, 0), 0);
 }
 
-// A file that ends before its capacity (its last records cut off): records 4 to 6 read short, so they are not
-// free; the walk from the hint at 4 goes on round to record 1.
+// A file that ends before its capacity (its last records cut off): records 4 to the capacity read short, so
+// they are not free; the walk from the hint at 4 goes on round to record 1, also past a capacity of two billion.
 TEST_F(RecordOpTest, RecordsPastTheEndOfTheFileAreNotFreeAndTheWalkGoesOn) {
   const struct Case {
     const char* name;
+    std::int32_t capacity;
     bool firstFree;
     FileStatus answer;
     std::int32_t record;
     std::vector<std::int16_t> shown;
   } cases[] = {
-      {"a free record below the hint", true, FS_OK, 1, {}},
-      {"none free within the file", false, FS_FILE_FULL, 0, {FS_FILE_FULL, MSG_ADD_FAILED}},
+      {"a free record below the hint", 6, true, FS_OK, 1, {}},
+      {"none free within the file", 6, false, FS_FILE_FULL, 0, {FS_FILE_FULL, MSG_ADD_FAILED}},
+      {"a free record below the hint, a capacity of two billion", 2000000000, true, FS_OK, 1, {}},
+      {"none free, a capacity of two billion", 2000000000, false, FS_FILE_FULL, 0, {FS_FILE_FULL, MSG_ADD_FAILED}},
   };
   for (const Case& c : cases) {
     openSuite(6);
@@ -320,6 +325,7 @@ TEST_F(RecordOpTest, RecordsPastTheEndOfTheFileAreNotFreeAndTheWalkGoesOn) {
     }
     FileHeader h = header();
     h.nextFree = 4;
+    h.capacity = c.capacity;
     ASSERT_EQ(saveFileHeader(h, data), FS_OK);
     std::filesystem::resize_file(path("JXPR0103.DAT"), 4 * kLength);
     clearShownErrors();
@@ -332,6 +338,24 @@ TEST_F(RecordOpTest, RecordsPastTheEndOfTheFileAreNotFreeAndTheWalkGoesOn) {
     EXPECT_EQ(std::filesystem::file_size(path("JXPR0103.DAT")), 4u * kLength) << c.name << ": nothing written past the end";
     closeFileList(requests);
   }
+}
+
+// A record in use that the active count lacks, as an add killed before its header write leaves one: its delete
+// keeps the count at 0, and the file serves on.
+TEST_F(RecordOpTest, ADeleteNeverLowersTheActiveCountBelow0) {
+  openSuite(4);
+  add(1, "a", "D");
+  FileHeader h = header();
+  h.activeCount = 0;
+  ASSERT_EQ(saveFileHeader(h, data), FS_OK);
+  std::int32_t record = 1;
+  EXPECT_EQ(recordOp(2, record, data, 'D'), FS_OK);
+  EXPECT_EQ(header().activeCount, 0);
+  fill(2, "b", "D");
+  record = 0;
+  EXPECT_EQ(recordOp(2, record, data, 'A'), FS_OK);
+  EXPECT_EQ(header().activeCount, 1);
+  EXPECT_TRUE(recentShownErrors().empty());
 }
 
 // Counts that an add or delete cannot compute with are file error 11 (routine 58, the file's name): nothing is
