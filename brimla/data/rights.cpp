@@ -445,12 +445,12 @@ std::uint8_t* specialRightByte(LoginRecord& record, int code) {
   }
 }
 
-std::int16_t verifyLogin(const char* name, const char* password, const char* modulePrefix, const char* company,
+std::int16_t verifyLogin(const char* name, const char* password, const char* prefixText, const char* company,
                          LoginRecord* record, bool reload) {
   // Copies first: the arguments may point into the record.
   const LoginTextCopy nameCopy(name);
   const LoginTextCopy passwordCopy(reload ? nullptr : password);
-  const PrefixText prefix = fixedText<prefixLength>(modulePrefix);
+  const PrefixText prefix = fixedText<prefixLength>(prefixText);
   const CompanyText companyText = fixedText<companyLength>(company);
   if (record == nullptr) return loginUnknownUser;
   const std::int16_t result = checkLogin(nameCopy.text, passwordCopy.text, prefix, companyText, *record, reload);
@@ -491,8 +491,8 @@ void setAllRightsBits(bool set, LoginRecord* record) {
   std::memset(record->rights, set ? 0xFF : 0, sizeof record->rights);
 }
 
-void grantAllRights(LoginRecord* record, const char* modulePrefix, const char* company) {
-  grantEverything(*record, fixedText<prefixLength>(modulePrefix), fixedText<companyLength>(company));
+void grantAllRights(LoginRecord* record, const char* prefixText, const char* company) {
+  grantEverything(*record, fixedText<prefixLength>(prefixText), fixedText<companyLength>(company));
 }
 
 bool companyFileGrantsAll(const char*, const char*) { return false; }
@@ -518,10 +518,10 @@ SupervisorPrompts setSupervisorPrompts(SupervisorPrompts prompts) {
   return std::exchange(installedPrompts, std::move(prompts));
 }
 
-std::int16_t askSupervisorPermission(std::int16_t mode, const char* modulePrefix, const char* company,
+std::int16_t askSupervisorPermission(std::int16_t mode, const char* prefixText, const char* company,
                                      std::int16_t program, std::int16_t right) {
   const SupervisorPrompts prompts = currentPrompts();
-  if (!prompts.askPermission || !prompts.askPermission(mode, modulePrefix, company, program, right)) return 0;
+  if (!prompts.askPermission || !prompts.askPermission(mode, prefixText, company, program, right)) return 0;
   focusHiddenSessionWindow();
   return 1;
 }

@@ -119,7 +119,7 @@ inline constexpr std::int16_t loginUnknownUser = 2;  // no user matches the name
 // The typed password is hashed once, before any comparison, and its copies are wiped before the answer.
 // The record may be sessionLogin itself and name may point into it. Answers loginAccepted,
 // loginNoUsersFile or loginUnknownUser; fields of the record the check does not set keep their values.
-std::int16_t verifyLogin(const char* name, const char* password, const char* modulePrefix, const char* company,
+std::int16_t verifyLogin(const char* name, const char* password, const char* prefixText, const char* company,
                          LoginRecord* record, bool reload);
 
 // Whether the logged-in user may do what the code names: 1 allowed, 0 not. Codes up to 100 are the rights
@@ -139,10 +139,10 @@ void setAllRightsBits(bool set, LoginRecord* record);
 
 // Full access, the seven special rights, byte 10 cleared, the module prefix and company copied in, record and
 // slot 0, every right set.
-void grantAllRights(LoginRecord* record, const char* modulePrefix, const char* company);
+void grantAllRights(LoginRecord* record, const char* prefixText, const char* company);
 
 // Always false: a company register cannot give every user all rights; rights come only from the users file.
-bool companyFileGrantsAll(const char* modulePrefix, const char* company);
+bool companyFileGrantsAll(const char* prefixText, const char* company);
 
 // Message 580 when the users file does not exist in the AFILES folder, else 591 (routine 0, empty text).
 void reportWrongPassword();
@@ -167,7 +167,7 @@ struct SupervisorPrompts {
   // The permission dialog: true when a supervisor allowed it (the dialog ended with OK). mode 1 asks for a
   // special right (right = code - 100, 99 full access), mode 2 for right `right` of `program` in the module
   // and company.
-  std::function<bool(std::int16_t mode, const char* modulePrefix, const char* company, std::int16_t program,
+  std::function<bool(std::int16_t mode, const char* prefixText, const char* company, std::int16_t program,
                      std::int16_t right)>
       askPermission;
   // The verify dialog: true with the typed name and password (up to eight characters each, NUL-terminated)
@@ -181,7 +181,7 @@ SupervisorPrompts setSupervisorPrompts(SupervisorPrompts prompts);
 
 // Asks a supervisor through the permission prompt: 1 when allowed, else 0. After an allowance, when the
 // session window exists and is hidden, WM_SETFOCUS is posted to it.
-std::int16_t askSupervisorPermission(std::int16_t mode, const char* modulePrefix, const char* company,
+std::int16_t askSupervisorPermission(std::int16_t mode, const char* prefixText, const char* company,
                                      std::int16_t program, std::int16_t right);
 
 // Asks for the master login through the verify prompt: 1 when the typed name and password (blank-padded to

@@ -46,8 +46,8 @@ void copyField(char (&destination)[N], const unsigned char* field) {
 
 bool isSuiteCompany(const char* company) { return std::strcmp(company, "00") == 0; }
 
-bool samePrefix(const unsigned char* record, const char* modulePrefix) {
-  return fieldText(record, prefixFieldWidth) == modulePrefix;
+bool samePrefix(const unsigned char* record, const char* prefixText) {
+  return fieldText(record, prefixFieldWidth) == prefixText;
 }
 
 // Record 1 or 2 of an open register in a zero-filled buffer; false when it cannot be read.
@@ -102,7 +102,7 @@ bool isCompanyCode(const char* text) {
   return text != nullptr && isCodeCharacter(text[0]) && isCodeCharacter(text[1]);
 }
 
-std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE silent) {
+std::int16_t getApplicationCompany(const char* prefixText, char* company, BYTE silent) {
   std::strcpy(company, "00");
   OpenFileHold table;
   if (FileStatus status = table.open(systemFilePath("JXAPPLTB.DAT"), 0); status != FS_OK) {
@@ -119,7 +119,7 @@ std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE
     FileStatus status = readRecord(record, number, applicationRecordLength, table.slot(), false);
     if (status != FS_OK) return reportApplicationTableError(status, table.release(), systemTablesRoutine, silent);
     const char* entry = reinterpret_cast<const char*>(record + terminalEntryOffset + terminalEntryWidth * terminal);
-    if (!samePrefix(record, modulePrefix) || !isCompanyCode(entry)) continue;
+    if (!samePrefix(record, prefixText) || !isCompanyCode(entry)) continue;
     company[0] = entry[0];
     company[1] = entry[1];
     company[2] = '\0';
@@ -140,7 +140,7 @@ std::int16_t reportApplicationTableError(std::int16_t status, std::int16_t slot,
   return status;
 }
 
-std::int16_t loadCompanyInfo(const char* modulePrefix, const char* company) {
+std::int16_t loadCompanyInfo(const char* prefixText, const char* company) {
   std::memset(&companyInfo, 0, sizeof companyInfo);
   if (isSuiteCompany(company)) {
     std::strcpy(companyInfo.code, "00");
@@ -148,7 +148,7 @@ std::int16_t loadCompanyInfo(const char* modulePrefix, const char* company) {
     return 0;
   }
   OpenFileHold file;
-  const std::string path = platform::format("%s%4s%2sFR.DAT", getConfigValue("AUSER"), modulePrefix, company);
+  const std::string path = platform::format("%s%4s%2sFR.DAT", getConfigValue("AUSER"), prefixText, company);
   if (FileStatus status = file.open(path, 0); status != FS_OK) return status;
   unsigned char record[companyRecordLength];
   if (readCompanyRecord(file.slot(), 1, record)) copyCompanyRecord1(record);
@@ -170,11 +170,11 @@ CString companyName(const char* moduleCode, const char* company) {
   return companyNameFromFile(file.slot());
 }
 
-void fillCompanyCombo(HWND comboBox, const char* modulePrefix, const char* currentCompany) {
+void fillCompanyCombo(HWND comboBox, const char* prefixText, const char* currentCompany) {
   const std::string folder = getConfigValue("AUSER");
   FileList registers;
-  if (registers.list(folder.c_str(), platform::format("%s??FR.DAT", modulePrefix).c_str(), 1) != 0) return;
-  const std::size_t codeOffset = std::strlen(modulePrefix);
+  if (registers.list(folder.c_str(), platform::format("%s??FR.DAT", prefixText).c_str(), 1) != 0) return;
+  const std::size_t codeOffset = std::strlen(prefixText);
   for (std::int16_t i = 0; i < registers.count(); ++i) {
     if (std::strlen(registers[i]) < codeOffset + 2) continue;
     const char* code = registers[i] + codeOffset;

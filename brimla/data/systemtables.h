@@ -54,7 +54,7 @@ bool isCompanyCode(const char* text);
 // Writes this terminal's company for the module into company (three bytes; "00" until a record is found).
 // Answers 0, or the answer of reportApplicationTableError for the failure: the table missing (-1 reported),
 // unreadable, or no record of the module with a company code for this terminal (-1 reported).
-std::int16_t getApplicationCompany(const char* modulePrefix, char* company, BYTE silent);
+std::int16_t getApplicationCompany(const char* prefixText, char* company, BYTE silent);
 
 // Reports a failure of the application table, closing the slot first when it is 0 or more (a fatal message
 // does not return). Status -1 (the table or module missing): message 25 with an empty text, answering the
@@ -66,7 +66,7 @@ std::int16_t reportApplicationTableError(std::int16_t status, std::int16_t slot,
 // Fills companyInfo for the module and company: company "00" gives code "00" and the suite maker's name
 // without a file. Answers 0, or the open status of the register (companyInfo then stays zero-filled). A
 // company record that cannot be read leaves its fields empty.
-std::int16_t loadCompanyInfo(const char* modulePrefix, const char* company);
+std::int16_t loadCompanyInfo(const char* prefixText, const char* company);
 
 // The name in record 1 of an open register (at most 29 characters), or "Unknown" when it cannot be read. A
 // new text each call.
@@ -81,7 +81,7 @@ CString companyName(const char* moduleCode, const char* company);
 // "<code>-Company Info Unavailable" when the register does not open or its record 1 cannot be read. Names
 // whose company code is not a company code are passed over. Adds nothing when the module has no register
 // but company "00"'s. Sends CB_ADDSTRING to the combo box; the combo box's thread calls it.
-void fillCompanyCombo(HWND comboBox, const char* modulePrefix, const char* currentCompany);
+void fillCompanyCombo(HWND comboBox, const char* prefixText, const char* currentCompany);
 
 // Empties the combo box and adds "No Application Selected", a line "<code> - <name>" for each application
 // module of the catalogue (modulecatalogue.h); kind 1 or 2 adds the system administration module's line,

@@ -32,7 +32,8 @@ constexpr DWORD sharedAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
 // The kernel object behind a file handle: one open file description, its position and its locks.
 class FileObject final : public platform::KernelObject {
  public:
-  FileObject(int fd, DWORD access, bool fdWritable) : fd(fd), access(access), locks(fd, fdWritable), mapping(fd) {}
+  FileObject(int descriptor, DWORD granted, bool writable)
+      : fd(descriptor), access(granted), locks(descriptor, writable), mapping(descriptor) {}
   ~FileObject() override { ::close(fd); }
 
   const int fd;

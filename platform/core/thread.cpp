@@ -36,7 +36,7 @@ WaitLock& waitLock() {
 
 class ThreadObject final : public WaitableObject {
  public:
-  explicit ThreadObject(bool startedHere) : id(nextId()), startedHere(startedHere) {}
+  explicit ThreadObject(bool ownThread) : id(nextId()), startedHere(ownThread) {}
   bool isSignaled() const override { return ended; }
 
   const DWORD id;

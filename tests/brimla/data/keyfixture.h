@@ -15,16 +15,11 @@
 namespace keytest {
 
 struct KeyShape {
-  KeyShape(int keyLength = 10, int keysPerNode = 4, std::int32_t capacity = 40, int maxLevels = 8,
-           int recordLength = 0)
-      : keyLength(keyLength), keysPerNode(keysPerNode), capacity(capacity), maxLevels(maxLevels),
-        recordLength(recordLength) {}
-
-  int keyLength;  // 6 key bytes and the record number
-  int keysPerNode;
-  std::int32_t capacity;
-  int maxLevels;
-  int recordLength;  // 0: the smallest that holds a node and the header
+  int keyLength = 10;  // 6 key bytes and the record number
+  int keysPerNode = 4;
+  std::int32_t capacity = 40;
+  int maxLevels = 8;
+  int recordLength = 0;  // 0: the smallest that holds a node and the header
   int recordSize() const;
 };
 
@@ -35,25 +30,18 @@ std::uint32_t recordOf(const std::string& key);
 
 // One node of a tree to write or expect: its keys by value, and its children (none: a leaf, every child 0).
 struct NodeSpec {
-  NodeSpec(std::int32_t number, std::vector<int> keys, std::vector<std::int32_t> children = {})
-      : number(number), keys(std::move(keys)), children(std::move(children)) {}
-
-  std::int32_t number;
-  std::vector<int> keys;
-  std::vector<std::int32_t> children;
+  std::int32_t number = 0;
+  std::vector<int> keys{};
+  std::vector<std::int32_t> children{};
 };
 
 // The header fields a test sets; the shape fills key length, keys per node, maximum levels and capacity.
 struct HeaderSpec {
-  HeaderSpec(std::int32_t nextFree = 1, std::int32_t activeCount = 0, std::int32_t root = 0, int levels = 0,
-             char damageFlag = 'N')
-      : nextFree(nextFree), activeCount(activeCount), root(root), levels(levels), damageFlag(damageFlag) {}
-
-  std::int32_t nextFree;
-  std::int32_t activeCount;
-  std::int32_t root;
-  int levels;
-  char damageFlag;
+  std::int32_t nextFree = 1;
+  std::int32_t activeCount = 0;
+  std::int32_t root = 0;
+  int levels = 0;
+  char damageFlag = 'N';
 };
 
 // The stored bytes of a node of the shape, zero bytes after its entries up to the record length.

@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(KeysPerNode, RandomKeyTest,
                                            Workload{KeyShape{10, 5, 1200}, 1200, 12, 1},
                                            Workload{KeyShape{10, 10, 600}, 2500, 13, 4},
                                            Workload{KeyShape{24, 11, 600}, 2000, 14, 5}),
-                         [](const ::testing::TestParamInfo<Workload>& info) {
-                           return std::to_string(info.param.shape.keysPerNode) + "KeysPerNode";
+                         [](const ::testing::TestParamInfo<Workload>& testCase) {
+                           return std::to_string(testCase.param.shape.keysPerNode) + "KeysPerNode";
                          });
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_P(CheckDamage, NamesExactlyTheDamageDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, CheckDamage, ::testing::ValuesIn(repairtest::companyDamages()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CompanyTest, CheckReportsEveryCountOfASoundCompany) {
   writeCompany();
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"RebuildOfNoNumber",
                  {"rebuild-keys", "JXPR", "01", "1x"},
                  "suitegen: '1x' is not the number of a data file of USER/JXPR01FR.DAT\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CompanyTest, CheckRefusesARegisterWithoutItsValidityMark) {
   writeCompany();

@@ -68,7 +68,7 @@ TEST_P(RebuildDamage, MendsItSoThatCheckPassesAndTheEngineFindsEveryRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rebuild, RebuildDamage, ::testing::ValuesIn(repairtest::companyDamages()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RebuildTest, OfOneDataFileSaysWhatItWrote) {
   writeCompany(repairtest::primaryKeyFile("keys-per-node 4", {5}), "damage-flag \"Y\"");
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"CapacityBeyondTheFile", 8, repairtest::big32(100), 3, 5, 8},
                       Shape{"CapacityNegative", 8, repairtest::big32(0xFFFFFFF0u), 3, 5, 8},
                       Shape{"SmallerCapacityThatFits", 8, repairtest::big32(6), 3, 5, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RebuildTest, OfAKeyFileCutShortTakesItsShapeAndCapacityFromTheRegister) {
   writeCompany(repairtest::primaryKeyFile("keys-per-node 3"));
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "JXPR0102.DAT: a record of 32 bytes holds fewer than two keys of 10 bytes"},
                       ShortRecord{"DataFileRecordBelowItsHeader", 3, 8,
                                   "JXPR0101.DAT: its file set does not open: file error (11)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RebuildTest, OfADataFileShorterThanItsCapacityWritesNothing) {
   writeCompany(repairtest::soundPrimaryKeys(), "damage-flag \"Y\"");
@@ -314,6 +314,6 @@ INSTANTIATE_TEST_SUITE_P(Rebuild, RebuildBesideAnotherWorkstation,
                                            OpenElsewhere{"DataFileForReading", "JXPR0101.DAT", 0},
                                            OpenElsewhere{"PrimaryKeyFileForReading", "JXPR0102.DAT", 0},
                                            OpenElsewhere{"SecondaryKeyFileForWriting", "JXPR0103.DAT", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
