@@ -1,5 +1,6 @@
 #include "platform/core/filemapping.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -114,8 +115,11 @@ bool FileMapping::copy(off_t offset, void* buffer, std::size_t size) {
   const auto end = static_cast<std::size_t>(offset) + size;
   if (end > length_ && (!remap() || end > length_)) return false;
   GuardedCopy guarded{base_ + offset, base_ + end};
+  // The fences keep the optimiser from dropping or moving the handler's view of the copy around it.
   activeCopy = &guarded;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(buffer, base_ + offset, size);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   activeCopy = nullptr;
   if (guarded.faulted == 0) return true;
   drop();

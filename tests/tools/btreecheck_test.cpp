@@ -21,6 +21,13 @@ using suitegen::KeyFile;
 using suitegen::KeyFileCheck;
 using suitegen::KeyFileCheckOptions;
 
+// The number in two digits.
+std::string twoDigits(std::uint32_t number) {
+  std::string text = number < 10 ? "0" : "";
+  text += std::to_string(number);
+  return text;
+}
+
 // Two-byte segments (6-byte keys, 46-byte nodes), 4 keys a node, room for 10 nodes, and the keys of
 // records 1 to 17 ("01" to "17"): the root (05, 10, 14) is node 1 over the leaves (01-04), (06-09),
 // (11-13) and (15-17), nodes 2 to 5.
@@ -31,7 +38,7 @@ KeyFile seventeenKeys() {
   shape.capacity = 10;
   KeyFile file(shape);
   for (std::uint32_t number = 1; number <= 17; ++number) {
-    file.addKey((number < 10 ? "0" : "") + std::to_string(number), number);
+    file.addKey(twoDigits(number), number);
   }
   return file;
 }
@@ -50,7 +57,7 @@ TEST(BTreeCheck, ASoundFileAnswersItsKeysInKeyOrder) {
   EXPECT_EQ(check.header.activeCount, 5u);
   ASSERT_EQ(check.keys.size(), 17u);
   for (std::uint32_t i = 0; i < 17; ++i) {
-    const std::string segments = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+    const std::string segments = twoDigits(i + 1);
     EXPECT_EQ(check.keys[i].record, i + 1);
     EXPECT_EQ(check.keys[i].segments(), segments);
     EXPECT_EQ(check.keys[i].key, key(segments, i + 1));
@@ -264,7 +271,7 @@ TEST(BTreeCheck, TheCommandListsTheKeysOrNamesTheFault) {
   EXPECT_EQ(suitegen::checkKeysCommand(good, out, errors), 0);
   std::string expected = dir.file("K.DAT") + ": 17 keys in 5 nodes, 2 levels\n";
   for (int number = 1; number <= 17; ++number) {
-    const std::string segments = (number < 10 ? "0" : "") + std::to_string(number);
+    const std::string segments = twoDigits(number);
     expected += testbytes::toHex(segments).erase(2, 1) + " " + std::to_string(number) + "\n";
   }
   EXPECT_EQ(out.str(), expected);

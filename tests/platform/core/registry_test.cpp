@@ -20,6 +20,15 @@ using testsupport::readFile;
 using testsupport::TempDir;
 using testsupport::writeFile;
 
+// "p<process>v<i>", built by appends (an insertion in front draws a false overlap warning from the optimiser).
+std::string valueNameOf(int process, int i) {
+  std::string name = "p";
+  name += std::to_string(process);
+  name += 'v';
+  name += std::to_string(i);
+  return name;
+}
+
 
 struct Read {
   LSTATUS status = -1;
@@ -323,7 +332,7 @@ TEST_F(RegistryTest, TwoProcessesWritingOneHiveKeepEachOthersValues) {
       HKEY key = nullptr;
       bool ok = RegOpenKeyEx(HKEY_CURRENT_USER, "Shared", 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS;
       for (int i = 0; ok && i < perProcess; ++i) {
-        std::string name = "p" + std::to_string(process) + "v" + std::to_string(i);
+        const std::string name = valueNameOf(process, i);
         ok = setValue(key, name.c_str(), REG_SZ, name) == ERROR_SUCCESS;
       }
       _exit(ok ? 0 : 1);
@@ -337,7 +346,7 @@ TEST_F(RegistryTest, TwoProcessesWritingOneHiveKeepEachOthersValues) {
   }
   for (int process = 0; process < 2; ++process) {
     for (int i = 0; i < perProcess; ++i) {
-      std::string name = "p" + std::to_string(process) + "v" + std::to_string(i);
+      const std::string name = valueNameOf(process, i);
       EXPECT_EQ(readValue(HKEY_CURRENT_USER, "Shared", name.c_str()).data, name + '\0') << name;
     }
   }

@@ -22,7 +22,11 @@ namespace {
 
 std::string rectsOf(HRGN region) {
   std::string out;
-  for (const RECT& rect : platform::regionRects(region)) out += "(" + describe(rect) + ")";
+  for (const RECT& rect : platform::regionRects(region)) {
+    out += '(';
+    out += describe(rect);
+    out += ')';
+  }
   return out;
 }
 
