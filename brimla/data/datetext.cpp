@@ -71,7 +71,9 @@ void writeDateText(char* text, int month, int day, char separator, int year) {
   platform::formatInto(text, kDateTextSize, "%02d%c%02d%c%02d", month, separator, day, separator, year);
 }
 
-void writeNoDate(char* text) { platform::formatInto(text, kDateTextSize, "00%c00%c00", otherSeparator(), otherSeparator()); }
+void writeNoDate(char* text) {
+  platform::formatInto(text, kDateTextSize, "00%c00%c00", otherSeparator(), otherSeparator());
+}
 
 // Day number of a year counted from 1900 (0-199), a month 1-12 and a day.
 std::int32_t dayNumberOf(int year, int month, int day) {

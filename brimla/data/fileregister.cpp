@@ -225,7 +225,8 @@ FileStatus loadFileDefinition(const RegisterFile& reg, std::int32_t at, const un
     }
   }
   for (int k = 0; k < keyFileCount; ++k) {
-    entry.keyFiles[k] = {record[definition::keyFiles + 2 * k], static_cast<char>(record[definition::keyFiles + 2 * k + 1])};
+    entry.keyFiles[k] = {record[definition::keyFiles + 2 * k],
+                         static_cast<char>(record[definition::keyFiles + 2 * k + 1])};
   }
   FieldLoader fields(entry, fieldCount, holdLength);
   unsigned char next[registerRecordLength];
@@ -366,8 +367,9 @@ class FileSetOpener {
     if (!isTemplate(company_, allowTemplate_) && std::strncmp(company_, "00", 2) == 0) {
       return fail(failure, FS_NOT_REGISTERED, 0, Stage::registerFile);
     }
-    std::string path = platform::format("%s%.4s%.2sFR.DAT", getConfigValue(isTemplate(company_, allowTemplate_) ? "AFILES" : "AUSER"),
-                                        prefix_, company_);
+    std::string path =
+        platform::format("%s%.4s%.2sFR.DAT", getConfigValue(isTemplate(company_, allowTemplate_) ? "AFILES" : "AUSER"),
+                         prefix_, company_);
     RegisterFile reg;
     if (FileStatus status = reg.open(path, allowTemplate_); status != FS_OK) {
       return fail(failure, status, 0, Stage::registerFile);

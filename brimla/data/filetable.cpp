@@ -191,7 +191,8 @@ std::int16_t findOpenFile(const char* modulePrefix, const char* company, std::in
   const bool anyCompany = std::strcmp(company, "00") == 0;
   for (std::int16_t slot = 0; slot < fileTableSize; ++slot) {
     const FileTableEntry& entry = fileTable[slot];
-    if (entry.isFree() || entry.fileNumber != fileNumber || std::strncmp(entry.modulePrefix, modulePrefix, 4) != 0) continue;
+    if (entry.isFree() || entry.fileNumber != fileNumber || std::strncmp(entry.modulePrefix, modulePrefix, 4) != 0)
+      continue;
     if (anyCompany || std::strncmp(entry.company, company, 2) == 0) return slot;
   }
   return -1;

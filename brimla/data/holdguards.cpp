@@ -32,7 +32,10 @@ RecordLockHold RecordLockHold::adopt(std::int16_t slot, std::int32_t recordNumbe
 }
 
 RecordLockHold::RecordLockHold(RecordLockHold&& other) noexcept
-    : slot_(other.slot_), recordNumber_(other.recordNumber_), recordLength_(other.recordLength_), status_(other.status_),
+    : slot_(other.slot_),
+      recordNumber_(other.recordNumber_),
+      recordLength_(other.recordLength_),
+      status_(other.status_),
       held_(std::exchange(other.held_, false)) {}
 
 RecordLockHold& RecordLockHold::operator=(RecordLockHold&& other) noexcept {
@@ -49,7 +52,8 @@ RecordLockHold& RecordLockHold::operator=(RecordLockHold&& other) noexcept {
 
 FileStatus RecordLockHold::release() {
   if (!std::exchange(held_, false)) return FS_OK;
-  return recordLength_ == 0 ? unlockFileRecord(recordNumber_, slot_) : unlockRecord(recordNumber_, recordLength_, slot_);
+  return recordLength_ == 0 ? unlockFileRecord(recordNumber_, slot_)
+                            : unlockRecord(recordNumber_, recordLength_, slot_);
 }
 
 OpenFileHold::OpenFileHold(const char* path, std::int16_t openMode) { open(path, openMode); }

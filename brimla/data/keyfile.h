@@ -57,8 +57,8 @@ std::size_t indexNodeLength(int keyLength, int keysPerNode);
 
 // Whether a header read from the key file in the slot can be worked on: flag 'N', key length 5 to 80, keys per
 // node 2 to 11, maximum levels 1 to 8, levels at most the maximum, a capacity of at least 1, an active count
-// from 0 to the capacity, a root in 1 to the capacity unless the tree is empty, a record length that holds the header and a node, and, when the slot has
-// a field table, the key length its key segments give (registeredKeyLength).
+// from 0 to the capacity, a root in 1 to the capacity unless the tree is empty, a record length that holds the header
+// and a node, and, when the slot has a field table, the key length its key segments give (registeredKeyLength).
 bool isUsableIndexHeader(const IndexHeader& header, std::int16_t keySlot);
 
 // Reads the 32-byte header from record 0 of the key file, without waiting; raw receives the stored bytes.

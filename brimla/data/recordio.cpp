@@ -513,7 +513,8 @@ std::int32_t searchSortedFile(std::int32_t low, std::int32_t high, const void* k
     const auto middle = static_cast<std::int32_t>((std::int64_t{low} + high) / 2);
     std::int32_t at = middle;
     FileStatus status = readRecord(record, at, recordLength, slot, false);
-    while (status == FS_OK && isFreeRecord(record) && at < high) status = readRecord(record, ++at, recordLength, slot, false);
+    while (status == FS_OK && isFreeRecord(record) && at < high)
+      status = readRecord(record, ++at, recordLength, slot, false);
     if (status != FS_OK) return failedSearch(status, routine);
     if (isFreeRecord(record)) {  // only free records from the middle up: look below it
       high = middle - 1;

@@ -91,7 +91,8 @@ BOOL CFileFind::FindFile(LPCSTR name, DWORD) {
     }
     entries_.push_back(std::move(entry));
   }
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return listedBefore(a.name, b.name); });
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return listedBefore(a.name, b.name); });
   if (entries_.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;

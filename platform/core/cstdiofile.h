@@ -2,8 +2,9 @@
 //
 // In text mode (the default; typeBinary turns it off) reading turns CR LF into LF and writing turns LF into
 // CR LF, for Read, Write, ReadString and WriteString alike; a lone CR is kept, and Ctrl-Z is an ordinary
-// byte (it does not end the file). In binary mode bytes pass unchanged. Positions are byte offsets in the file: GetPosition and Seek count the bytes on disk and
-// stay exact while reads are buffered. Writes go to the file at once. One thread at a time.
+// byte (it does not end the file). In binary mode bytes pass unchanged. Positions are byte offsets in the file:
+// GetPosition and Seek count the bytes on disk and stay exact while reads are buffered. Writes go to the file at once.
+// One thread at a time.
 #pragma once
 
 #include <string>

@@ -390,7 +390,8 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newP
   if (file == nullptr) return FALSE;
   std::lock_guard guard(file->mutex);
   LONGLONG target = 0;
-  if (DWORD error = targetPosition(*file, distance.QuadPart, method, target); error != ERROR_SUCCESS) return fail(error);
+  if (DWORD error = targetPosition(*file, distance.QuadPart, method, target); error != ERROR_SUCCESS)
+    return fail(error);
   file->position = target;
   if (newPosition != nullptr) newPosition->QuadPart = target;
   return TRUE;
@@ -399,13 +400,15 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newP
 DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method) {
   FilePtr file = fileOf(handle);
   if (file == nullptr) return INVALID_SET_FILE_POINTER;
-  LONGLONG move = distanceHigh == nullptr
-                      ? LONGLONG{distance}
-                      : static_cast<LONGLONG>(joinParts(static_cast<DWORD>(distance), static_cast<DWORD>(*distanceHigh)));
+  LONGLONG move =
+      distanceHigh == nullptr
+          ? LONGLONG{distance}
+          : static_cast<LONGLONG>(joinParts(static_cast<DWORD>(distance), static_cast<DWORD>(*distanceHigh)));
   std::lock_guard guard(file->mutex);
   LONGLONG target = 0;
   DWORD error = targetPosition(*file, move, method, target);
-  if (error == ERROR_SUCCESS && distanceHigh == nullptr && target > LONGLONG{0xFFFFFFFF}) error = ERROR_INVALID_PARAMETER;
+  if (error == ERROR_SUCCESS && distanceHigh == nullptr && target > LONGLONG{0xFFFFFFFF})
+    error = ERROR_INVALID_PARAMETER;
   if (error != ERROR_SUCCESS) {
     SetLastError(error);
     return INVALID_SET_FILE_POINTER;

@@ -41,7 +41,8 @@ bool HandleLocks::ownSharedOver(const DataRange& range) const {
 // the only kind that refuses a read.
 bool HandleLocks::ownSettles(const DataRange& range, Transfer transfer) const {
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& held) {
-    return held.granted && covers(held.range, range) && (held.kind == LockKind::exclusive || transfer == Transfer::read);
+    return held.granted && covers(held.range, range) &&
+           (held.kind == LockKind::exclusive || transfer == Transfer::read);
   });
 }
 

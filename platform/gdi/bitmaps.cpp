@@ -171,7 +171,8 @@ bool sizeAllowed(int width, int height) { return width > 0 && height > 0 && widt
 
 // Reads a BITMAPINFO; false (ERROR_INVALID_PARAMETER) for a malformed one or DIB_PAL_COLORS.
 bool readInfo(const BITMAPINFO* info, UINT usage, DIBFormat& format) {
-  if (info == nullptr || usage != DIB_RGB_COLORS || platform::gdi::readDIBInfo(info, platform::gdi::unknownSize, format) == 0) {
+  if (info == nullptr || usage != DIB_RGB_COLORS ||
+      platform::gdi::readDIBInfo(info, platform::gdi::unknownSize, format) == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
@@ -237,8 +238,9 @@ BOOL blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
   copy.sourceTo = source->toDevice(POINT{xSrc + srcWidth, ySrc + srcHeight});
   if (copy.from.x == copy.to.x || copy.from.y == copy.to.y) return TRUE;
   Bitmap* bitmap = source->isMemory() ? source->bitmap() : nullptr;
-  copy.bitmapSize = bitmap != nullptr ? SIZE{bitmap->width(), bitmap->height()}
-                                      : SIZE{GetDeviceCaps(sourceHandle, HORZRES), GetDeviceCaps(sourceHandle, VERTRES)};
+  copy.bitmapSize = bitmap != nullptr
+                        ? SIZE{bitmap->width(), bitmap->height()}
+                        : SIZE{GetDeviceCaps(sourceHandle, HORZRES), GetDeviceCaps(sourceHandle, VERTRES)};
   copy.rop = transparent != nullptr ? platform::gdi::ropSrcCopy : rop3;
   copy.paint = &paint;
   copy.transparent = transparent;
@@ -341,7 +343,8 @@ int GetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAP
     header.biPlanes = 1;
     header.biBitCount = static_cast<WORD>(bitmap->bitsPerPixel());
     header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(((bitmap->width() * bitmap->bitsPerPixel() + 31) / 32) * 4 * bitmap->height());
+    header.biSizeImage =
+        static_cast<DWORD>(((bitmap->width() * bitmap->bitsPerPixel() + 31) / 32) * 4 * bitmap->height());
     header.biClrUsed = 0;
     return bitmap->height();
   }
@@ -350,7 +353,8 @@ int GetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAP
   format.topDown = header.biHeight < 0;
   format.bitCount = header.biBitCount;
   format.compression = header.biCompression == BI_BITFIELDS ? BI_BITFIELDS : BI_RGB;
-  int rows = static_cast<int>(std::min<UINT>(lines, start < static_cast<UINT>(bitmap->height()) ? bitmap->height() - start : 0));
+  int rows = static_cast<int>(
+      std::min<UINT>(lines, start < static_cast<UINT>(bitmap->height()) ? bitmap->height() - start : 0));
   format.height = std::max(rows, 1);
   if (format.compression == BI_BITFIELDS) std::memcpy(format.masks, info->bmiColors, sizeof format.masks);
   if (format.bitCount <= 8 && bitmap->bitsPerPixel() == format.bitCount) format.palette = bitmap->format().palette;
@@ -383,7 +387,8 @@ int SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits, con
   if (rows == 0) return 0;
   bool compressed = format.compression == BI_RLE8 || format.compression == BI_RLE4;
   if (!compressed) format.height = rows;
-  std::vector<std::uint32_t> pixels = decodePixels(format, bits, compressed ? bitsSizeOf(format, info) : format.imageSize());
+  std::vector<std::uint32_t> pixels =
+      decodePixels(format, bits, compressed ? bitsSizeOf(format, info) : format.imageSize());
   int firstRow = format.topDown ? static_cast<int>(start) : bitmap->height() - static_cast<int>(start) - rows;
   if (compressed) firstRow = bitmap->height() - height;
   writePixels(*bitmap, firstRow, pixels, format.width, compressed ? height : rows);
@@ -424,15 +429,16 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   DIBFormat format;
   if (!context || bits == nullptr || !readInfo(info, usage, format)) return 0;
   int fullHeight = format.height;
-  int rows = static_cast<int>(std::min<UINT>(scanLines, startScan < static_cast<UINT>(fullHeight) ? fullHeight - startScan : 0));
+  int rows = static_cast<int>(
+      std::min<UINT>(scanLines, startScan < static_cast<UINT>(fullHeight) ? fullHeight - startScan : 0));
   if (rows == 0) return 0;
   DIBFormat band = format;
   band.height = rows;
   std::vector<std::uint32_t> bandPixels = decodePixels(band, bits, band.imageSize());
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(format.width) * static_cast<std::size_t>(fullHeight), 0);
   int firstRow = format.topDown ? static_cast<int>(startScan) : fullHeight - static_cast<int>(startScan) - rows;
-  std::memcpy(pixels.data() + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(format.width), bandPixels.data(),
-              bandPixels.size() * 4);
+  std::memcpy(pixels.data() + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(format.width),
+              bandPixels.data(), bandPixels.size() * 4);
   // The destination size is in device pixels: map it back to logical units for the blit.
   POINT corner = context->toDevice(POINT{xDest, yDest});
   POINT far = context->toLogical(POINT{corner.x + static_cast<LONG>(width), corner.y + static_cast<LONG>(height)});
@@ -528,8 +534,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!context->visible().contains(device.x, device.y)) return CLR_INVALID;
   {
     CanvasCall call(*context);
-    call.canvas().fill(platform::gdi::Box{RECT{x, y, x + 1, y + 1}, RECT{device.x, device.y, device.x + 1, device.y + 1}},
-                       platform::gdi::solidFill(color));
+    call.canvas().fill(
+        platform::gdi::Box{RECT{x, y, x + 1, y + 1}, RECT{device.x, device.y, device.x + 1, device.y + 1}},
+        platform::gdi::solidFill(color));
   }
   return GetPixel(dc, x, y);
 }
@@ -549,7 +556,8 @@ HBITMAP loadBitmapMemory(const void* data, std::size_t size, bool dibSection) {
     bitsAt = file.bfOffBits;
   }
   DIBFormat format;
-  std::size_t infoSize = bytes != nullptr && size > infoAt ? gdi::readDIBInfo(bytes + infoAt, size - infoAt, format) : 0;
+  std::size_t infoSize =
+      bytes != nullptr && size > infoAt ? gdi::readDIBInfo(bytes + infoAt, size - infoAt, format) : 0;
   if (infoSize == 0) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;

@@ -75,7 +75,8 @@ std::uint32_t applyRop(std::uint8_t rop, std::uint32_t pattern, std::uint32_t so
     default:
       for (int i = 0; i < 8; ++i) {
         if (((rop >> i) & 1) == 0) continue;
-        result |= ((i & 4) != 0 ? pattern : ~pattern) & ((i & 2) != 0 ? source : ~source) & ((i & 1) != 0 ? dest : ~dest);
+        result |=
+            ((i & 4) != 0 ? pattern : ~pattern) & ((i & 2) != 0 ? source : ~source) & ((i & 1) != 0 ? dest : ~dest);
       }
   }
   return result & 0x00FFFFFFu;
@@ -92,7 +93,8 @@ bool Fill::pixelAt(int x, int y, std::uint32_t& out) const {
   int height = cairo_image_surface_get_height(surface);
   int px = ((x - origin.x) % width + width) % width;
   int py = ((y - origin.y) % height + height) % height;
-  const unsigned char* row = cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface)) * py;
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface)) * py;
   std::uint32_t value = reinterpret_cast<const std::uint32_t*>(row)[px];
   if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 && (value >> 24) == 0) return false;
   out = value & 0x00FFFFFFu;

@@ -132,10 +132,14 @@ void edgePass(Canvas& canvas, RECT& rect, EdgeColors colors, UINT sides) {
   if (IsRectEmpty(&rect)) return;
   int rightGap = (sides & BF_RIGHT) != 0 ? 1 : 0;
   int bottomGap = (sides & BF_BOTTOM) != 0 ? 1 : 0;
-  if ((sides & BF_TOP) != 0) fillSolid(canvas, RECT{rect.left, rect.top, rect.right - rightGap, rect.top + 1}, colors.topLeft);
-  if ((sides & BF_LEFT) != 0) fillSolid(canvas, RECT{rect.left, rect.top, rect.left + 1, rect.bottom - bottomGap}, colors.topLeft);
-  if ((sides & BF_BOTTOM) != 0) fillSolid(canvas, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, colors.bottomRight);
-  if ((sides & BF_RIGHT) != 0) fillSolid(canvas, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, colors.bottomRight);
+  if ((sides & BF_TOP) != 0)
+    fillSolid(canvas, RECT{rect.left, rect.top, rect.right - rightGap, rect.top + 1}, colors.topLeft);
+  if ((sides & BF_LEFT) != 0)
+    fillSolid(canvas, RECT{rect.left, rect.top, rect.left + 1, rect.bottom - bottomGap}, colors.topLeft);
+  if ((sides & BF_BOTTOM) != 0)
+    fillSolid(canvas, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, colors.bottomRight);
+  if ((sides & BF_RIGHT) != 0)
+    fillSolid(canvas, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, colors.bottomRight);
   if ((sides & BF_LEFT) != 0) ++rect.left;
   if ((sides & BF_TOP) != 0) ++rect.top;
   if ((sides & BF_RIGHT) != 0) --rect.right;
@@ -232,7 +236,8 @@ void drawRadio(Canvas& canvas, const RECT& rect, UINT state) {
     for (int x = 0; x < side; ++x) {
       double distance = std::hypot(x - middle, y - middle);
       if (distance > radius) {
-        if (mask) fillSolid(canvas, RECT{box.left + x, box.top + y, box.left + x + 1, box.top + y + 1}, RGB(255, 255, 255));
+        if (mask)
+          fillSolid(canvas, RECT{box.left + x, box.top + y, box.left + x + 1, box.top + y + 1}, RGB(255, 255, 255));
         continue;
       }
       bool topLeft = x + y < side - 1 || (x + y == side - 1 && x > y);
@@ -345,7 +350,10 @@ int luminance(std::uint32_t pixel) {
 class ScratchImage {
  public:
   ScratchImage(HDC model, int width, int height)
-      : dc_(CreateCompatibleDC(model)), bitmap_(CreateCompatibleBitmap(model, width, height)), width_(width), height_(height) {
+      : dc_(CreateCompatibleDC(model)),
+        bitmap_(CreateCompatibleBitmap(model, width, height)),
+        width_(width),
+        height_(height) {
     previous_ = SelectObject(dc_, bitmap_);
     RECT all{0, 0, width, height};
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -501,7 +509,8 @@ BOOL DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC callback, LPARAM data, WPARAM
     int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
     POINT origin = context->toDevice(POINT{x, y});
-    OffsetViewportOrgEx(dc, origin.x - context->toDevice(POINT{0, 0}).x, origin.y - context->toDevice(POINT{0, 0}).y, nullptr);
+    OffsetViewportOrgEx(dc, origin.x - context->toDevice(POINT{0, 0}).x, origin.y - context->toDevice(POINT{0, 0}).y,
+                        nullptr);
     bool drawn = renderImage(dc, type, callback, data, wData, cx, cy, flags);
     RestoreDC(dc, saved);
     return drawn ? TRUE : FALSE;

@@ -234,7 +234,8 @@ std::size_t readDIBInfo(const void* block, std::size_t available, DIBFormat& for
     if (format.compression == BI_BITFIELDS) {
       // The masks follow a plain info header; the V4 and V5 headers hold them.
       if (available < infoHeaderSize + 12) return 0;
-      for (int i = 0; i < 3; ++i) format.masks[i] = readAt<std::uint32_t>(bytes, infoHeaderSize + 4 * static_cast<std::size_t>(i));
+      for (int i = 0; i < 3; ++i)
+        format.masks[i] = readAt<std::uint32_t>(bytes, infoHeaderSize + 4 * static_cast<std::size_t>(i));
       if (headerSize == infoHeaderSize) used += 12;
     }
     if (format.bitCount <= 8) {
@@ -278,7 +279,8 @@ std::vector<std::uint8_t> writeDIBInfo(const DIBFormat& format) {
   }
   std::size_t tableAt = block.size();
   block.resize(tableAt + format.palette.size() * sizeof(RGBQUAD));
-  if (!format.palette.empty()) std::memcpy(block.data() + tableAt, format.palette.data(), format.palette.size() * sizeof(RGBQUAD));
+  if (!format.palette.empty())
+    std::memcpy(block.data() + tableAt, format.palette.data(), format.palette.size() * sizeof(RGBQUAD));
   return block;
 }
 

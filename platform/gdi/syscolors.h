@@ -199,7 +199,8 @@ namespace platform {
 inline constexpr int systemColorCount = 31;
 
 // The size of the screen (the virtual screen of the headless display); the window system's default
-// virtual screen until the display sets it. SM_CXSCREEN, SM_CYSCREEN, the work area and the screen DC's HORZRES and VERTRES follow it.
+// virtual screen until the display sets it. SM_CXSCREEN, SM_CYSCREEN, the work area and the screen DC's HORZRES and
+// VERTRES follow it.
 void setScreenSize(int width, int height);
 SIZE screenSize();
 

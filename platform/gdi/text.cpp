@@ -215,7 +215,8 @@ std::vector<ShownLine> wrap(const ShownLine& paragraph, int limit, const LineMea
     if (best == std::string_view::npos) best = text.size();
     ShownLine line;
     line.text = std::string(trimTrailingSpaces(text.substr(start, best - start)));
-    if (paragraph.underline >= static_cast<int>(start) && paragraph.underline < static_cast<int>(start + line.text.size())) {
+    if (paragraph.underline >= static_cast<int>(start) &&
+        paragraph.underline < static_cast<int>(start + line.text.size())) {
       line.underline = paragraph.underline - static_cast<int>(start);
     }
     lines.push_back(line);
@@ -318,7 +319,8 @@ BOOL GetTextExtentExPoint(HDC dc, LPCSTR text, int count, int maxExtent, LPINT f
   if (!context || size == nullptr || (text == nullptr && count > 0)) return FALSE;
   int length = textLength(text, count);
   auto face = faceOf(*context);
-  std::vector<int> advances = advancesOf(*context, *face, std::string_view(text, static_cast<std::size_t>(length)), nullptr);
+  std::vector<int> advances =
+      advancesOf(*context, *face, std::string_view(text, static_cast<std::size_t>(length)), nullptr);
   int device = 0;
   int fitted = 0;
   for (int i = 0; i < length; ++i) {

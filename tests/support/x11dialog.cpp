@@ -39,7 +39,8 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       // A plain dialog's combo box starts empty (only the class library fills a template's list items).
-      for (const char* state : kStates) SendDlgItemMessage(dialog, kState, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(state));
+      for (const char* state : kStates)
+        SendDlgItemMessage(dialog, kState, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(state));
       SetTimer(dialog, kReadyTimer, 50, nullptr);
       return TRUE;
     case WM_TIMER: {

@@ -84,7 +84,8 @@ TEST(MessageFile, BadLinesAreReportedWithTheirLine) {
       {"messages M.DAT\n message 4 EE \"x\"\n", "m.sgd:2: the type letter 'EE' is not one character"},
       {"messages M.DAT\n message 4 E \"1234567890123456789012345678901234567890123456789012345678901\"\n",
        "m.sgd:2: the title of message 4 has 61 characters; at most 60 fit"},
-      {"messages M.DAT\n message 4 E \"x\"\n text 1 2 \"x\"\n", "m.sgd:3: unknown directive 'text' in a messages block"},
+      {"messages M.DAT\n message 4 E \"x\"\n text 1 2 \"x\"\n",
+       "m.sgd:3: unknown directive 'text' in a messages block"},
       {"user-messages U.DAT\n line \"x\"\n", "m.sgd:2: an override line comes before any group"},
       {"user-messages U.DAT\n group 4 R\n line \"x\" start 2\n", "m.sgd:3: start 2 is outside 0..1"},
   };

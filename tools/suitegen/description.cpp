@@ -136,7 +136,8 @@ void Suite::addDescriptionFile(const std::filesystem::path& path) {
 void Suite::addFiles(std::vector<SuiteFile> files, const std::string& origin) {
   for (SuiteFile& file : files) {
     for (const SuiteFile& earlier : files_) {
-      if (earlier.name == file.name) throw Error("the file " + file.name + " is already described at " + earlier.origin);
+      if (earlier.name == file.name)
+        throw Error("the file " + file.name + " is already described at " + earlier.origin);
     }
     file.origin = origin;
     files_.push_back(std::move(file));

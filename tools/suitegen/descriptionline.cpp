@@ -98,7 +98,8 @@ long long wholeNumber(const Word& word, long long lowest, long long highest, std
     throw Error(std::string(what) + " " + quoted(word.text) + " is not a whole number");
   }
   const bool fits = error == std::errc{} && magnitude <= (1ull << 62);
-  const long long value = fits ? (negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude)) : 0;
+  const long long value =
+      fits ? (negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude)) : 0;
   if (!fits || value < lowest || value > highest) {
     throw Error(std::string(what) + " " + word.text + " is outside " + std::to_string(lowest) + ".." +
                 std::to_string(highest));

@@ -61,7 +61,8 @@ std::uint32_t recordNumber(const Word& word) {
 
 class KeyFileBlock final : public Block {
  public:
-  explicit KeyFileBlock(const Line& opening) : name_(openingFileName(opening, kKeyFileUsage)), keys_(readShape(opening)) {}
+  explicit KeyFileBlock(const Line& opening)
+      : name_(openingFileName(opening, kKeyFileUsage)), keys_(readShape(opening)) {}
 
   void directive(const Line& line) override {
     const std::string& keyword = line.keyword();

@@ -57,7 +57,8 @@ std::string MessageFile::bytes() const {
     const auto found = messages_.find(static_cast<std::uint16_t>(number));
     const Message& message = found != messages_.end() ? found->second : placeholder;
     Record& record = file.record(number);
-    record.putU8(0, static_cast<unsigned char>(message.type)).putU8(2, static_cast<long long>(message.lines.size() + 1));
+    record.putU8(0, static_cast<unsigned char>(message.type))
+        .putU8(2, static_cast<long long>(message.lines.size() + 1));
     putStoredText(record, 3, message.title).putI32(64, message.lines.empty() ? 0 : nextLine);
     for (const std::string& line : message.lines) putStoredText(file.record(nextLine++), 3, line);
   }

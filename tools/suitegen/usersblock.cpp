@@ -149,13 +149,15 @@ class UsersBlock final : public Block {
     const std::string& company = line.argument(1).text;
     if (prefix.size() != 4 || company.size() != 2) throw Error("usage: " + std::string(kRightsUsage));
     for (const RightsBlock& block : user.blocks) {
-      if (block.prefix == prefix && block.company == company) throw Error("the block " + prefix + " " + company + " is given twice");
+      if (block.prefix == prefix && block.company == company)
+        throw Error("the block " + prefix + " " + company + " is given twice");
     }
     block_ = &user.block(prefix, company);
     block_->scrambleByte = static_cast<std::uint8_t>(settings.number("scramble-byte").value_or(0));
     if (const auto checksum = settings.word("checksum")) {
       badChecksum_ = checksum->text == "bad";
-      if (!badChecksum_) block_->checksum = static_cast<std::uint32_t>(wholeNumber(*checksum, 0, 4294967295LL, "checksum"));
+      if (!badChecksum_)
+        block_->checksum = static_cast<std::uint32_t>(wholeNumber(*checksum, 0, 4294967295LL, "checksum"));
     } else {
       badChecksum_ = false;
     }

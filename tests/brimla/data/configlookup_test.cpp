@@ -63,8 +63,9 @@ class ConfigLookupTest : public ::testing::Test {
     writeFile(dir_.file("user.reg"), keysExist ? hiveText("HKEY_CURRENT_USER", "Software\\Halvertone Software\\WinJex",
                                                           user, key)
                                                : "REGEDIT4\n");
-    writeFile(dir_.file("machine.reg"),
-              keysExist ? hiveText("HKEY_LOCAL_MACHINE", "SOFTWARE\\Halvertone\\Rampstead", machine, key) : "REGEDIT4\n");
+    writeFile(
+        dir_.file("machine.reg"),
+        keysExist ? hiveText("HKEY_LOCAL_MACHINE", "SOFTWARE\\Halvertone\\Rampstead", machine, key) : "REGEDIT4\n");
   }
   void setEnvironment(const char* key, const std::optional<std::string>& value) {
     if (value) {

@@ -309,7 +309,8 @@ TEST(TextToBinary, ReadsNumberTextsAndRefusesTheRest) {
 }
 
 TEST(TextToBinary, IntegersAreCutTowardZeroWithinTheirRange) {
-  const std::pair<const char*, std::int16_t> shorts[] = {{"12.9", 12}, {"12.9-", -12}, {"32767", 32767}, {"-32768", -32768}};
+  const std::pair<const char*, std::int16_t> shorts[] = {
+      {"12.9", 12}, {"12.9-", -12}, {"32767", 32767}, {"-32768", -32768}};
   for (const auto& [text, value] : shorts) {
     std::int16_t result = 0;
     EXPECT_EQ(textToShort(text, &result), FS_OK) << text;

@@ -47,7 +47,9 @@ class FileRegisterTest : public EngineTest {
     setenv("AFILES", (folder() + "system/").c_str(), 1);
   }
   std::string userFolder() const { return folder() + "user/"; }
-  std::string registerPath(const std::string& company = "01") const { return userFolder() + "JXPR" + company + "FR.DAT"; }
+  std::string registerPath(const std::string& company = "01") const {
+    return userFolder() + "JXPR" + company + "FR.DAT";
+  }
 
   // File 3: a data file with a primary key file 4 and a secondary key file 5, in the folder of the register.
   static RegisterFiles payroll(const std::string& folder = "user/", const std::string& company = "01") {
@@ -232,7 +234,8 @@ TEST_F(FileRegisterTest, ARegisterWithoutItsValidityMarkAnswers708) {
 // Sets byte `offset` of file `number`'s definition record in the written register.
 void patchDefinition(const std::string& registerPath, int number, std::size_t offset, unsigned char byte) {
   std::string bytes = testsupport::readFile(registerPath);
-  for (std::size_t at = 3 * registerRecordLength; at + registerRecordLength <= bytes.size(); at += registerRecordLength) {
+  for (std::size_t at = 3 * registerRecordLength; at + registerRecordLength <= bytes.size();
+       at += registerRecordLength) {
     if (static_cast<unsigned char>(bytes[at]) != number || bytes[at + 1] != 0) continue;
     bytes[at + offset] = static_cast<char>(byte);
     testsupport::writeFile(registerPath, bytes);

@@ -278,7 +278,8 @@ TEST_F(FileTableTest, HeaderBytesAreBigEndian) {
   FileHeader header{1, 0x01020304, 0x7FFFFFFF, -2};
   unsigned char bytes[fileHeaderSize];
   header.toBytes(bytes);
-  const unsigned char expected[fileHeaderSize] = {0, 0, 0, 1, 1, 2, 3, 4, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
+  const unsigned char expected[fileHeaderSize] = {0,    0,    0,    1,    1,    2,    3,    4,
+                                                  0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
   EXPECT_EQ(std::memcmp(bytes, expected, fileHeaderSize), 0);
   FileHeader back = FileHeader::fromBytes(expected);
   EXPECT_EQ(back.nextFree, 1);

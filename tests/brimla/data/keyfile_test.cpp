@@ -66,7 +66,9 @@ void installFields(std::int16_t slot, int fileNumber, char kind, const std::vect
   }
 }
 
-void setBytes(unsigned char* destination, const std::string& text) { std::memcpy(destination, text.data(), text.size()); }
+void setBytes(unsigned char* destination, const std::string& text) {
+  std::memcpy(destination, text.data(), text.size());
+}
 
 class BuildKeyTest : public enginetest::EngineTest {
  protected:

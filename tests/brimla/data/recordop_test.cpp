@@ -85,9 +85,10 @@ class RecordOpTest : public EngineTest {
                         .keyFiles = {{4, 'P'}, {5, 'S'}},
                         .recordSet2 = {{1, 'L', 4, 'P'}, {2, 'T', 20}, {3, 'T', 10, 'S'}, {4, 'F', 4}}});
     defineEmpty(files, {.file = 4, .kind = 'K', .recordLength = 128, .capacity = nodes, .recordSet1 = {{1, 'L', 4}}});
-    defineEmpty(files,
-                {.file = 5, .kind = 'K', .recordLength = 128, .capacity = nodes, .recordSet1 = {{3, 'T', 10}, {1, 'L', 4}}},
-                secondaryDamage);
+    defineEmpty(
+        files,
+        {.file = 5, .kind = 'K', .recordLength = 128, .capacity = nodes, .recordSet1 = {{3, 'T', 10}, {1, 'L', 4}}},
+        secondaryDamage);
     files.write(folder());
   }
   void openSuite(std::uint32_t capacity = 20, char secondaryDamage = 'N') {
@@ -156,10 +157,11 @@ TEST_F(RecordOpTest, AnAddClaimsAFreeRecordAndIndexesIt) {
   EXPECT_EQ(h.highWater, 2);
   EXPECT_EQ(h.nextFree, 3);
   EXPECT_EQ(h.capacity, 20);
-  EXPECT_EQ(stored(2).substr(0, 38), suitegen::big32(1002) + suitegen::padded("Bob", 20) + suitegen::padded("ADMIN", 10) +
-                                          suitegen::big32(0));
+  EXPECT_EQ(stored(2).substr(0, 38),
+            suitegen::big32(1002) + suitegen::padded("Bob", 20) + suitegen::padded("ADMIN", 10) + suitegen::big32(0));
   EXPECT_EQ(primaryKeys(), (std::vector<std::string>{primaryKey(1001, 1), primaryKey(1002, 2)}));
-  EXPECT_EQ(secondaryKeys(), (std::vector<std::string>{secondaryKey("ADMIN", 1002, 2), secondaryKey("SALES", 1001, 1)}));
+  EXPECT_EQ(secondaryKeys(),
+            (std::vector<std::string>{secondaryKey("ADMIN", 1002, 2), secondaryKey("SALES", 1001, 1)}));
   EXPECT_EQ(fileTable[data].currentRecord, 2);
   EXPECT_EQ(std::memcmp(findField(2, 3, data)->hold, "ADMIN     ", 10), 0);
   EXPECT_EQ(heldLockCount(data, 0), 0);
@@ -182,7 +184,8 @@ TEST_F(RecordOpTest, AnAddStartsAtTheNextFreeHintAndWrapsAround) {
   EXPECT_EQ(unlockFileRecord(4, data), FS_OK);
   testsupport::WorkstationClient other;
   std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
-  for (std::uint32_t n : {1u, 3u, 4u}) EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
+  for (std::uint32_t n : {1u, 3u, 4u})
+    EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
 }
 
 // With one lock-table entry left, record 0 takes it and the free record cannot be claimed: the add answers
@@ -203,7 +206,8 @@ TEST_F(RecordOpTest, AnAddThatCannotLockItsRecordAnswers15AndLeavesNothingBehind
   releaseSlotLocks(filler);
   testsupport::WorkstationClient other;
   const std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
-  for (std::uint32_t n : {0u, 2u}) EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
+  for (std::uint32_t n : {0u, 2u})
+    EXPECT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
 }
 
 TEST_F(RecordOpTest, AnAddWhoseRecordWouldReadAsFreeIsRefused) {
@@ -290,7 +294,8 @@ TEST_F(RecordOpTest, AFullPassWithoutAUsableFreeRecordAnswersFileFull) {
   ASSERT_EQ(saveFileHeader(h, data), FS_OK);
   testsupport::WorkstationClient other;
   std::string id = other.send("open " + path("JXPR0103.DAT") + " 1").substr(3);
-  for (std::uint32_t n : {2u, 3u}) ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
+  for (std::uint32_t n : {2u, 3u})
+    ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(n, kLength)), "ok");
   fill(2, "b", "D");
   std::int32_t record = 0;
   Record0AtEachMessage display(data);
@@ -335,7 +340,8 @@ TEST_F(RecordOpTest, RecordsPastTheEndOfTheFileAreNotFreeAndTheWalkGoesOn) {
     EXPECT_EQ(record, c.record) << c.name;
     EXPECT_EQ(shownMessages(), c.shown) << c.name;
     for (std::int32_t n = 0; n <= 6; ++n) EXPECT_EQ(heldLockCount(data, n), 0) << c.name << " record " << n;
-    EXPECT_EQ(std::filesystem::file_size(path("JXPR0103.DAT")), 4u * kLength) << c.name << ": nothing written past the end";
+    EXPECT_EQ(std::filesystem::file_size(path("JXPR0103.DAT")), 4u * kLength)
+        << c.name << ": nothing written past the end";
     closeFileList(requests);
   }
 }
@@ -402,7 +408,8 @@ TEST_F(RecordOpTest, HeaderCountsOutOfRangeAreRefusedWithFileError11) {
 TEST_F(RecordOpTest, AnyNextFreeHintStartsTheSearch) {
   openSuite(4);
   add(1, "a", "D");
-  for (std::int32_t hint : {5, 0, -7, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+  for (std::int32_t hint :
+       {5, 0, -7, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
     FileHeader h = header();
     h.nextFree = hint;
     ASSERT_EQ(saveFileHeader(h, data), FS_OK);
@@ -619,7 +626,8 @@ TEST_F(RecordOpTest, TwoWorkstationsAddingAndDeletingAtOnceKeepFileAndKeysInStep
   ASSERT_GE(child, 0);
   if (child == 0) {
     resetFileTable();
-    int failures = openFileSet("JXPR", "01", requests, 1, 0, 0, 0) == 0 ? addAndDeleteAtRandom(*this, 2, 200000, data) : 1;
+    int failures =
+        openFileSet("JXPR", "01", requests, 1, 0, 0, 0) == 0 ? addAndDeleteAtRandom(*this, 2, 200000, data) : 1;
     endfio();
     _exit(failures == 0 ? 0 : 1);
   }

@@ -389,6 +389,8 @@ TEST_P(SessionFailureTest, FailsWithItsMessageAndStatusAndLeavesNoFileOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, SessionFailureTest, ::testing::ValuesIn(failures),
-                         [](const ::testing::TestParamInfo<Failure>& testCase) { return std::string(testCase.param.name); });
+                         [](const ::testing::TestParamInfo<Failure>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 }  // namespace

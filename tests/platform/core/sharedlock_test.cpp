@@ -201,7 +201,8 @@ TEST_F(SharedLockTest, TwoOpensOfOneProcessFollowTheTableToo) {
   HANDLE holder = open();
   HANDLE file = open();
   ASSERT_EQ(lockEx(holder, shared, 100, 50), 0u);
-  for (const ConflictCase& row : conflictTable) EXPECT_EQ(requestHere(file, row.request), row.underShared) << row.request;
+  for (const ConflictCase& row : conflictTable)
+    EXPECT_EQ(requestHere(file, row.request), row.underShared) << row.request;
 }
 
 TEST_F(SharedLockTest, OneHandleStacksSharedLocksButNeverMixesThemWithExclusiveOnes) {

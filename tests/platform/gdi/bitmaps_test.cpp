@@ -145,7 +145,8 @@ TEST(BitmapFileTest, LoadsEveryPaletteDepthAndTrueColour) {
       values = {{red, green, blue}, {white, black, grey}};
     } else {
       // The six colours at the top of the table, the rest filled with a colour no pixel uses.
-      for (int i = 0; i < c.paletteSize; ++i) writer.color(i >= c.paletteSize - 6 ? expected[c.paletteSize - 1 - i] : RGB(1, 2, 3));
+      for (int i = 0; i < c.paletteSize; ++i)
+        writer.color(i >= c.paletteSize - 6 ? expected[c.paletteSize - 1 - i] : RGB(1, 2, 3));
       auto index = [&](int n) { return static_cast<std::uint32_t>(c.paletteSize - 1 - n); };
       values = {{index(0), index(1), index(2)}, {index(3), index(4), index(5)}};
     }

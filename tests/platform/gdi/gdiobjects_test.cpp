@@ -77,7 +77,8 @@ TEST(GdiObjectTest, StockObjectsAreSharedAndNeverDeleted) {
       EXPECT_EQ(log.lbColor, colors[i]);
     }
   }
-  for (int index : {WHITE_PEN, BLACK_PEN, NULL_PEN, DC_PEN}) EXPECT_EQ(GetObjectType(GetStockObject(index)), static_cast<DWORD>(OBJ_PEN));
+  for (int index : {WHITE_PEN, BLACK_PEN, NULL_PEN, DC_PEN})
+    EXPECT_EQ(GetObjectType(GetStockObject(index)), static_cast<DWORD>(OBJ_PEN));
   for (int index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT,
                     DEFAULT_GUI_FONT}) {
     EXPECT_EQ(GetObjectType(GetStockObject(index)), static_cast<DWORD>(OBJ_FONT)) << index;

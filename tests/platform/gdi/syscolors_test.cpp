@@ -80,8 +80,9 @@ TEST(SysParametersTest, WheelLinesDefaultToThreeAndFollowTheRegistry) {
 
 TEST(SysParametersTest, WheelLinesAreReadFromTheRegistryFirst) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   const char seven[] = "7";
   RegSetValueEx(key, "WheelScrollLines", 0, REG_SZ, reinterpret_cast<const BYTE*>(seven), sizeof seven);
   RegCloseKey(key);
