@@ -1,7 +1,5 @@
 // The blocks of a description. A block opens with a line whose keyword is a block kind's and takes the
-// lines after it up to the next such line; at its end it makes its files. Each kind of suite file is a
-// kind of block: `file` (a generic record file), `register` (a file register with its data and key files)
-// and `keyfile` (a key file) now, system files and a payroll company as further entries of blockKinds().
+// lines after it up to the next such line; at its end it makes its files. blockKinds() lists the kinds.
 // Blocks throw suitegen::Error for a bad line; the reader of the description turns it into
 // "source:line: message" and goes on with the next line.
 #pragma once

@@ -41,7 +41,7 @@ const BlockKind* findBlockKind(std::string_view keyword) {
 
 std::string origin(const std::string& source, int line) { return source + ":" + std::to_string(line); }
 
-// "file, register or keyfile": the keywords that start a block.
+// The keywords that start a block, as a list for a message ("file, register, ... or users").
 std::string blockKeywords() {
   std::string text;
   for (std::size_t i = 0; i < kBlockKinds.size(); ++i) {
