@@ -68,7 +68,7 @@ std::int16_t formatDecimal(double value, char* dst, BYTE width, BYTE decimalByte
 std::int16_t formatLong(std::int32_t value, char* dst, BYTE width, BYTE decimalByte, BYTE trailingSign) {
   const bool signPosition = hasSignPosition(decimalByte);
   const int field = digitWidth(width, signPosition);
-  const std::size_t size = static_cast<std::size_t>(std::max<int>(width, 11)) + 1;
+  const std::size_t size = static_cast<std::size_t>(std::max<int>(width, 10)) + 2;
   if (trailingSign != 0 && signPosition) {
     const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
     platform::formatInto(dst, size, "%*.*lld%c", field, field, magnitude, value < 0 ? '-' : ' ');

@@ -31,7 +31,8 @@ std::int16_t formatDecimal(double value, char* dst, BYTE width, BYTE decimalByte
 
 // With a sign position and trailingSign: the magnitude zero-padded to the width ("%*.*ld"), then the sign
 // character; otherwise the value zero-padded with its own leading '-'. The most negative value prints its full
-// magnitude. dst holds at least max(width, 11) + 1 bytes. Answers 0.
+// magnitude. Zero-padding a negative value without a sign position to the width takes width + 1 characters.
+// dst holds at least max(width, 10) + 2 bytes. Answers 0.
 std::int16_t formatLong(std::int32_t value, char* dst, BYTE width, BYTE decimalByte, BYTE trailingSign);
 
 // With a sign position and trailingSign: the magnitude blank-padded to the width ("%*.0f"), then the sign

@@ -122,6 +122,7 @@ TEST(FormatLongTest, ZeroPaddedWithTheSignTrailingOrLeading) {
       {INT32_MIN, 6, 0, 1, "2147483648-"},
       {INT32_MIN, 12, 0, 0, "-02147483648"},
       {INT32_MIN, 4, kNoSign, 0, "-2147483648"},
+      {-1, 20, kNoSign, 0, "-00000000000000000001"},  // the minus in front of the width's digits
       {INT32_MAX, 11, 0, 1, "2147483647 "},
       {0, 3, 0, 1, "00 "},
   };
