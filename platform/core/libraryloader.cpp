@@ -140,6 +140,8 @@ BOOL addBuiltinLibrary(const char* name, std::span<const BuiltinExport> exports)
 
 using platform::LibraryTable;
 
+// The loader runs a library's constructors and destructors inside dlopen and dlclose, and they may load and
+// free libraries themselves (a module's own visual-styles wrapper): the table is never locked across them.
 HMODULE LoadLibraryA(LPCSTR name) {
   const std::string libraryName = name == nullptr ? std::string() : name;
   const std::string file = platform::sharedObjectName(libraryName);
@@ -148,16 +150,19 @@ HMODULE LoadLibraryA(LPCSTR name) {
     return nullptr;
   }
   LibraryTable& t = platform::table();
-  std::lock_guard guard(t.lock);
-  if (const platform::BuiltinLibrary* builtin = platform::findBuiltin(t, platform::baseName(libraryName))) {
-    return reinterpret_cast<HMODULE>(const_cast<platform::BuiltinLibrary*>(builtin));
+  std::string programs;
+  {
+    std::lock_guard guard(t.lock);
+    if (const platform::BuiltinLibrary* builtin = platform::findBuiltin(t, platform::baseName(libraryName))) {
+      return reinterpret_cast<HMODULE>(const_cast<platform::BuiltinLibrary*>(builtin));
+    }
+    programs = platform::folderLocked(t);
   }
   const std::string folder = platform::explicitFolder(libraryName);
   void* loader = nullptr;
   if (!folder.empty()) {
     loader = platform::openSharedObject(folder, file);
   } else {
-    const std::string programs = platform::folderLocked(t);
     if (!programs.empty()) loader = platform::openSharedObject(programs, file);
     if (loader == nullptr) loader = platform::openSharedObject("", file);
   }
@@ -167,6 +172,7 @@ HMODULE LoadLibraryA(LPCSTR name) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  std::lock_guard guard(t.lock);
   platform::LoadedLibrary& entry = t.loaded[module];
   if (entry.loader == nullptr) entry.loader = loader;
   ++entry.references;
@@ -198,15 +204,19 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR exportName) {
 
 BOOL FreeLibrary(HMODULE module) {
   LibraryTable& t = platform::table();
-  std::lock_guard guard(t.lock);
-  if (platform::builtinOfHandle(t, module) != nullptr) return TRUE;
-  const auto found = t.loaded.find(module);
-  if (found == t.loaded.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
+  void* loader = nullptr;
+  {
+    std::lock_guard guard(t.lock);
+    if (platform::builtinOfHandle(t, module) != nullptr) return TRUE;
+    const auto found = t.loaded.find(module);
+    if (found == t.loaded.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    loader = found->second.loader;
+    if (--found->second.references == 0) t.loaded.erase(found);
   }
-  // Each LoadLibrary opened the object once more; the loader counts those opens as we count references.
-  dlclose(found->second.loader);
-  if (--found->second.references == 0) t.loaded.erase(found);
+  // Each LoadLibrary opened the object once more; the loader counts those opens as the table counts references.
+  dlclose(loader);
   return TRUE;
 }

@@ -20,7 +20,8 @@
 // LoadLibrary did not answer or whose references are given back), ERROR_INVALID_PARAMETER (a null or
 // empty name, an export or library name already built in).
 //
-// Threads: every function may be called from any thread; the table of loaded libraries is guarded.
+// Threads: every function may be called from any thread; the table of loaded libraries is guarded, and not
+// held while a library's constructors or destructors run, so they may load and free libraries themselves.
 #pragma once
 
 #include <span>

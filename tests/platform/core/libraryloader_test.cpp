@@ -121,6 +121,21 @@ TEST_F(LibraryLoaderTest, NoSuchLibraryAnswersNull) {
   }
 }
 
+TEST_F(LibraryLoaderTest, ALibraryLoadsAndFreesLibrariesWhileItIsLoadedAndFreed) {
+  platform::setLibraryFolder(UXTHEME_STANDIN_FOLDER);
+  const HMODULE nested = LoadLibraryA("NestedLoad.dll");
+  ASSERT_NE(nested, nullptr);
+  using ThemeFunction = HMODULE (*)();
+  const auto nestedTheme = reinterpret_cast<ThemeFunction>(GetProcAddress(nested, "nestedTheme"));
+  ASSERT_NE(nestedTheme, nullptr);
+  const HMODULE theme = nestedTheme();
+  ASSERT_NE(theme, nullptr) << "loaded from the library's constructor";
+  EXPECT_TRUE(FreeLibrary(nested));
+  SetLastError(0);
+  EXPECT_FALSE(FreeLibrary(theme)) << "freed from the library's destructor";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 BOOL builtinAnswer() { return 7; }
 
 TEST_F(LibraryLoaderTest, ABuiltinLibraryAnswersThePlatformsFunctions) {
