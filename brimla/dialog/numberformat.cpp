@@ -1,6 +1,7 @@
 #include "brimla/dialog/numberformat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "brimla/data/amounts.h"
@@ -18,9 +19,22 @@ void round(double& value, int decimals, char roundMode) {
   if (value == 0.0) value = 0.0;  // no "-0" for a negative value that rounds to zero
 }
 
+// The length of "%.0f" of the value without printing it below 10^15: the minus of a negative value (also of one
+// that prints as "-0") and the digits of the value rounded to a whole number, half to even, as printf rounds
+// the value's exact binary form.
+int wholeNumberLength(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1e15) return platform::formatInto(nullptr, 0, "%.0f", value);
+  auto magnitude = static_cast<std::uint64_t>(std::fabs(std::nearbyint(value)));
+  int length = std::signbit(value) ? 1 : 0;
+  do {
+    ++length;
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return length;
+}
+
 bool fits(double value, BYTE width, int decimals, bool signPosition) {
-  const int wholeLength = platform::formatInto(nullptr, 0, "%.0f", value);
-  return wholeLength + decimals + (signPosition ? 1 : 0) <= width;
+  return wholeNumberLength(value) + decimals + (signPosition ? 1 : 0) <= width;
 }
 
 // The overflow mark: width - 1 nines with the point where the decimals begin (when they leave room for it),

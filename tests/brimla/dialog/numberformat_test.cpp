@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <span>
 #include <string>
+
+#include "brimla/data/amounts.h"
 
 namespace {
 
@@ -87,6 +92,31 @@ TEST(FormatDecimalTest, ANumberTooWideIsNinesOverTheWidth) {
       {1.0, 1, 0, 'N', 1, " ", -1},
   };
   expectDecimals(cases);
+}
+
+// Whether an amount fits, against the rule as printf states it: the length of "%.0f" of the rounded amount
+// (a "-0" counted as "0"), the decimals and the sign position within the width. Amounts of every size, many
+// of them ties a rounding to a whole number meets.
+TEST(FormatDecimalTest, FitsExactlyWhenTheWholeNumberLeavesRoomForDecimalsAndSign) {
+  std::mt19937_64 random(20270103);
+  std::uniform_int_distribution<int> exponent(-3, 17);
+  std::uniform_int_distribution<int> halves(-4000, 4000);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = i % 2 == 0 ? mantissa(random) * std::pow(10.0, exponent(random)) : halves(random) / 2.0;
+    const BYTE width = static_cast<BYTE>(1 + i % 22);
+    const int decimals = i % 5;
+    const BYTE decimalByte = static_cast<BYTE>(decimals | (i % 3 == 0 ? noSignPosition : 0));
+    double rounded = value;
+    roundDecimal(&rounded, static_cast<std::int16_t>(decimals), 'N');
+    if (rounded == 0.0) rounded = 0.0;
+    char whole[400];
+    const int length = std::snprintf(whole, sizeof whole, "%.0f", rounded);
+    const bool fits = length + decimals + (i % 3 == 0 ? 0 : 1) <= width;
+    std::string buffer(static_cast<std::size_t>(width) + 2, '#');
+    EXPECT_EQ(formatDecimal(value, buffer.data(), width, decimalByte, 'N', 1), fits ? 0 : -1)
+        << value << " width " << int{width} << " decimals 0x" << std::hex << int{decimalByte};
+  }
 }
 
 struct IntegerCase {
