@@ -40,6 +40,8 @@ using LPSTR = char*;
 using LPCSTR = const char*;
 using LPTSTR = char*;
 using LPCTSTR = const char*;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
 using PSTR = char*;
 using PCSTR = const char*;
 using LPVOID = void*;
@@ -77,6 +79,7 @@ PLATFORM_DECLARE_HANDLE(HACCEL);
 PLATFORM_DECLARE_HANDLE(HRSRC);
 PLATFORM_DECLARE_HANDLE(HGLOBAL);
 PLATFORM_DECLARE_HANDLE(HIMAGELIST);
+PLATFORM_DECLARE_HANDLE(HTHEME);
 #undef PLATFORM_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
 using HGDIOBJ = void*;
@@ -158,6 +161,46 @@ using ATOM = WORD;
 #define ERROR_BADKEY 1010L
 #define ERROR_CANTREAD 1012L
 #define ERROR_CANTWRITE 1013L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+
+// COM-style results, as the visual-styles functions answer them.
+using HRESULT = std::int32_t;
+#define S_OK (static_cast<HRESULT>(0))
+#define S_FALSE (static_cast<HRESULT>(1))
+#define E_FAIL (static_cast<HRESULT>(0x80004005u))
+#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
+#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
+
+// Visual styles: a theme is known by its HTHEME; these are the records and choices its functions take.
+struct MARGINS {
+  int cxLeftWidth;
+  int cxRightWidth;
+  int cyTopHeight;
+  int cyBottomHeight;
+};
+using PMARGINS = MARGINS*;
+
+#define MAX_INTLIST_COUNT 10
+struct INTLIST {
+  int iValueCount;
+  int iValues[MAX_INTLIST_COUNT];
+};
+using PINTLIST = INTLIST*;
+
+enum THEMESIZE {
+  TS_MIN,   // the smallest size of the part
+  TS_TRUE,  // the size it is drawn at without stretching
+  TS_DRAW,  // the size it is drawn at in the given rectangle
+};
+
+enum PROPERTYORIGIN {
+  PO_STATE,
+  PO_PART,
+  PO_CLASS,
+  PO_GLOBAL,
+  PO_NOTFOUND,
+};
 
 // Waits and thread states.
 #define WAIT_OBJECT_0 0x00000000u

@@ -1,15 +1,18 @@
 #include "tools/suitegen/registerblock.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "tools/suitegen/fielddirectives.h"
+#include "tools/suitegen/notechain.h"
 #include "tools/suitegen/recordfileblock.h"
 #include "tools/suitegen/registerfiles.h"
 #include "tools/suitegen/settings.h"
 #include "tools/suitegen/systemtablefiles.h"
+#include "tools/suitegen/usersblock.h"
 
 namespace suitegen {
 
@@ -19,6 +22,7 @@ constexpr std::string_view kRegisterUsage = "register FOLDER/PPPPCCFR.DAT [capac
 constexpr std::string_view kDefineUsage =
     "define FILE kind M|K length L capacity C [grown N] [growth-done N] [growth-open N] [path N] [fields N] "
     "[hold N] [stored-length N] [folder F]";
+constexpr std::string_view kNoteUsage = "note RECORDS OWNER-FILE OWNER-RECORD \"TEXT\"";
 constexpr std::string_view kIndexUsage = "index keys-per-node N [max-levels M] [fill F] [damage-flag BYTE]";
 
 constexpr std::array<SettingKind, 1> kRegisterSettings = {{{"capacity", 0, 4294967294LL}}};
@@ -200,7 +204,8 @@ class RegisterBlock final : public Block {
 
   void definitionDirective(const Line& line, Definition& definition) {
     const std::string& keyword = line.keyword();
-    if (keyword == "data" || keyword == "row" || keyword == "deleted" || keyword == "never-used") {
+    if (keyword == "data" || keyword == "row" || keyword == "note" || keyword == "deleted" ||
+        keyword == "never-used") {
       dataDirective(line, definition);
     } else if (keyword == "index") {
       index(line, definition);
@@ -269,6 +274,10 @@ class RegisterBlock final : public Block {
       row(line, data, capacity);
       return;
     }
+    if (keyword == "note") {
+      note(line, data, capacity);
+      return;
+    }
     const FreeRecords free = readFreeDirective(line, capacity);
     for (std::uint32_t number = free.first; number <= free.last; ++number) {
       if (keyword == "deleted") {
@@ -302,6 +311,19 @@ class RegisterBlock final : public Block {
       if (!given.insert(field).second) throw Error("field " + std::to_string(field) + " is given twice");
       putValue(row, placed->entry, line.argument(i + 1));
     }
+  }
+
+  void note(const Line& line, DataFile& data, std::uint32_t capacity) {
+    line.expectArguments(4, kNoteUsage);
+    const int highest = static_cast<int>(std::min<std::uint32_t>(capacity, 2147483647u));
+    std::vector<std::uint32_t> records;
+    for (const int number : numberList(line.argument(0).text, 1, highest, "note record")) {
+      records.push_back(static_cast<std::uint32_t>(number));
+    }
+    const auto ownerFile = static_cast<int>(wholeNumber(line.argument(1), -32768, 32767, "owner file"));
+    const auto ownerRecord =
+        static_cast<std::int32_t>(wholeNumber(line.argument(2), -2147483648LL, 2147483647LL, "owner record"));
+    writeNoteChain(data, records, ownerFile, ownerRecord, quotedText(line.argument(3)));
   }
 
   void index(const Line& line, Definition& definition) {
