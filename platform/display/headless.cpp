@@ -6,8 +6,8 @@
 
 #include "platform/display/backends.h"
 #include "platform/display/imagesurface.h"
+#include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
-#include "platform/win/metrics.h"
 
 namespace platform::display {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/gdi/fontimpl.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/gdiobjects.h"
-#include "platform/win/metrics.h"
+#include "platform/gdi/metrics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // System colours, system metrics and system parameters: one fixed classic colour scheme (the grey 3-D look)
 // and the sizes the platform's own window frames, captions, scroll bars and check boxes are drawn with,
-// at 96 dots per inch (the window system's constants of platform/win/metrics.h).
+// at 96 dots per inch (the window system's constants of platform/gdi/metrics.h).
 //
 // The values are constants of the platform except the screen size, which the display sets, and the
 // wheel scroll lines, read once from HKEY_CURRENT_USER "Control Panel\Desktop" "WheelScrollLines" (3

@@ -9,12 +9,12 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/controlpaint.h"
 #include "platform/win/edit.h"
 #include "platform/win/listbox.h"
-#include "platform/win/metrics.h"
 #include "platform/win/msgqueue.h"
 
 namespace platform::controls {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/lasterror.h"
-#include "platform/win/metrics.h"
+#include "platform/gdi/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"

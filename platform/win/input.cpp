@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "platform/core/lasterror.h"
+#include "platform/gdi/metrics.h"
 #include "platform/win/cursor.h"
-#include "platform/win/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
 #include "platform/win/winlayer.h"

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "platform/core/lasterror.h"
+#include "platform/gdi/metrics.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
-#include "platform/win/metrics.h"
 #include "platform/win/window.h"
 #include "platform/win/winlayer.h"
 

@@ -5,9 +5,9 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/controlpaint.h"
-#include "platform/win/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/windowtable.h"
 

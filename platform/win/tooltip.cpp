@@ -7,12 +7,12 @@
 
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
-#include "platform/win/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/lasterror.h"
-#include "platform/win/metrics.h"
+#include "platform/gdi/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "platform/win/threadqueue.h"

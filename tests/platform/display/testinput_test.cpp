@@ -11,9 +11,9 @@
 
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/cwnd.h"
-#include "platform/win/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "tests/support/tempdir.h"

@@ -18,9 +18,9 @@
 #include "platform/gdi/cgdiobject.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/caret.h"
-#include "platform/win/metrics.h"
 #include "platform/win/scrollbar.h"
 #include "tests/platform/win/dialogtesting.h"
 

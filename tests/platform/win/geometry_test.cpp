@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/gdi/metrics.h"
 #include "platform/win/cwnd.h"
-#include "platform/win/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/spy.h"

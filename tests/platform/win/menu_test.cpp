@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/lasterror.h"
+#include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
-#include "platform/win/metrics.h"
 #include "tests/platform/win/dialogtesting.h"
 
 namespace input = platform::testinput;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/testinput.h"
-#include "platform/win/metrics.h"
+#include "platform/gdi/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/scrollbar.h"
 #include "platform/win/window.h"
