@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/backends.h"
+#include "platform/gdi/syscolors.h"
 
 namespace platform::display {
 namespace {
@@ -25,6 +26,16 @@ Backend& backend() {
   static Backend* instance = chooseBackend();  // lives as long as any window may draw
   return *instance;
 }
+
+namespace {
+
+// A screen metric read before the first window chooses the display, which sets the screen size.
+[[maybe_unused]] const bool screenProbeInstalled = [] {
+  platform::setScreenSizeProbe([] { backend(); });
+  return true;
+}();
+
+}  // namespace
 
 bool writePng(cairo_surface_t* surface, const RECT& part, const std::string& path) {
   if (surface == nullptr || part.right <= part.left || part.bottom <= part.top) return false;

@@ -9,7 +9,6 @@
 
 #include "platform/core/lasterror.h"
 #include "platform/core/registry.h"
-#include "platform/display/display.h"
 #include "platform/gdi/fontimpl.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/gdiobjects.h"
@@ -61,6 +60,12 @@ namespace metrics = platform::metrics;
 
 std::atomic<int> screenWidth{metrics::kScreenWidth};
 std::atomic<int> screenHeight{metrics::kScreenHeight};
+std::atomic<platform::ScreenSizeProbe> screenProbe{nullptr};
+
+// Lets the display, chosen on first use, set the screen size before it is read.
+void probeScreen() {
+  if (platform::ScreenSizeProbe probe = screenProbe.load()) probe();
+}
 
 bool validColor(int index) { return index >= 0 && index < platform::systemColorCount && index != unassignedColor; }
 
@@ -156,7 +161,7 @@ HBRUSH GetSysColorBrush(int index) {
 }
 
 int GetSystemMetrics(int index) {
-  platform::display::backend();  // the chosen display sets the screen size
+  probeScreen();
   int width = screenWidth.load();
   int height = screenHeight.load();
   switch (index) {
@@ -232,7 +237,7 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, PVOID param, UINT winIni) {
       return TRUE;
     case SPI_GETWHEELSCROLLCHARS: return answer(param, UINT{3});
     case SPI_GETWORKAREA:
-      platform::display::backend();
+      probeScreen();
       return answer(param, RECT{0, 0, screenWidth.load(), screenHeight.load()});
     case SPI_GETNONCLIENTMETRICS: return answer(param, nonClientMetrics());
     case SPI_GETICONTITLELOGFONT: return answer(param, platform::defaultGuiLogFont());
@@ -279,6 +284,8 @@ void setScreenSize(int width, int height) {
   screenWidth.store(width);
   screenHeight.store(height);
 }
+
+void setScreenSizeProbe(ScreenSizeProbe probe) { screenProbe.store(probe); }
 
 SIZE screenSize() { return SIZE{screenWidth.load(), screenHeight.load()}; }
 

@@ -204,6 +204,12 @@ inline constexpr int systemColorCount = 31;
 void setScreenSize(int width, int height);
 SIZE screenSize();
 
+// Called before GetSystemMetrics and SPI_GETWORKAREA read the screen size, so that the display in use has
+// set it. Default: none, the size stays as last set. Installed by platform/display when the library loads
+// (its probe chooses the display). Any thread.
+using ScreenSizeProbe = void (*)();
+void setScreenSizeProbe(ScreenSizeProbe probe);
+
 // The face and character height of the message and dialog font (DEFAULT_GUI_FONT).
 LOGFONT defaultGuiLogFont();
 
