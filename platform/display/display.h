@@ -8,7 +8,7 @@
 // PLATFORM_DISPLAY=headless forces the headless backend; otherwise the X11 backend is taken when DISPLAY
 // names a display it can open, and the headless backend when not. The headless backend has a virtual screen
 // of 1280 x 1024, keeps every surface in memory and takes its input from the test input API
-// (platform/display/testinput.h). The X11 backend shows each top-level window as an X window painted from
+// (platform/win/testinput.h). The X11 backend shows each top-level window as an X window painted from
 // its surface (pop-ups without a caption as override-redirect windows), turns X input into the layer's
 // input and joins the clipboard to the X CLIPBOARD selection.
 //

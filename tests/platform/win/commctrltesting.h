@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/testinput.h"
 #include "platform/gdi/fonts.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
 
 namespace commctrltest {
 

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/testinput.h"
 #include "platform/win/button.h"
 #include "platform/win/combobox.h"
 #include "platform/win/dialog.h"
@@ -22,6 +21,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/staticctrl.h"
+#include "platform/win/testinput.h"
 #include "platform/win/window.h"
 
 namespace commondialogtest {

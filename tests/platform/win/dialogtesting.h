@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/display/testinput.h"
 #include "platform/win/button.h"
 #include "platform/win/cursor.h"
 #include "platform/win/dialog.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
 #include "platform/win/staticctrl.h"
+#include "platform/win/testinput.h"
 
 namespace dialogtest {
 

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/display/testinput.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/combobox.h"
 #include "platform/win/commctrl.h"
@@ -21,9 +20,10 @@
 #include "platform/win/monthcal.h"
 #include "platform/win/scrollbarctrl.h"
 #include "platform/win/tabctrl.h"
+#include "platform/win/testinput.h"
 #include "platform/win/tooltip.h"
-#include "tests/support/tempdir.h"
 #include "tests/platform/win/dialogtesting.h"
+#include "tests/support/tempdir.h"
 
 namespace input = platform::testinput;
 using namespace dialogtest;

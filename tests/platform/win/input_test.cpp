@@ -3,11 +3,11 @@
 // mouse leave and transparent hit tests.
 #include <gtest/gtest.h>
 
-#include "platform/display/testinput.h"
 #include "platform/win/cursor.h"
 #include "platform/win/defwindowproc.h"
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/spy.h"
 

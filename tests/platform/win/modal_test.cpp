@@ -6,9 +6,9 @@
 #include <semaphore>
 #include <thread>
 
-#include "platform/display/testinput.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
 
 namespace input = platform::testinput;
 

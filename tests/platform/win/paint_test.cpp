@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/display/testinput.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
+#include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/spy.h"
 

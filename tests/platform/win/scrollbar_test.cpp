@@ -2,10 +2,10 @@
 // WM_SIZE handler sets the bars again), and what clicks and drags send.
 #include <gtest/gtest.h>
 
-#include "platform/display/testinput.h"
 #include "platform/gdi/metrics.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/scrollbar.h"
+#include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/spy.h"
 

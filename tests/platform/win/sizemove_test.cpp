@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "platform/display/testinput.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/dialog.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/dialogtesting.h"
 

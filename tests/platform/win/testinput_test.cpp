@@ -1,6 +1,6 @@
 // The headless display and the test input API: input arriving with Win32 parameters, waiting until every
 // thread is idle, reading controls back, and windows saved as PNG with the layer's frame.
-#include "platform/display/testinput.h"
+#include "platform/win/testinput.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The test input API over the window layer's input entry points.
-#include "platform/display/testinput.h"
+#include "platform/win/testinput.h"
 
 #include <chrono>
 #include <thread>
