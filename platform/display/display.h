@@ -2,15 +2,16 @@
 //
 // The window system owns the windows; a backend owns one drawing surface per top-level window (the whole
 // window, frame included, (0, 0) at its top-left corner) and shows those surfaces where and when the
-// windows are visible. A backend delivers the user's input through platform/win/input.h.
+// windows are visible. A backend delivers the user's input through the input sink that the window layer
+// installs (platform/display/inputsink.h).
 //
 // The backend is chosen once per process, on first use (the first window, DC or screen metric):
 // PLATFORM_DISPLAY=headless forces the headless backend; otherwise the X11 backend is taken when DISPLAY
 // names a display it can open, and the headless backend when not. The headless backend has a virtual screen
-// of 1280 x 1024, keeps every surface in memory and takes its input from the test input API
-// (platform/win/testinput.h). The X11 backend shows each top-level window as an X window painted from
-// its surface (pop-ups without a caption as override-redirect windows), turns X input into the layer's
-// input and joins the clipboard to the X CLIPBOARD selection.
+// of 1280 x 1024, keeps every surface in memory and has no input of its own (tests drive the windows
+// through the window layer's test input API). The X11 backend shows each top-level window as an X window
+// painted from its surface (pop-ups without a caption as override-redirect windows), turns X input into
+// the layer's input and joins the clipboard to the X CLIPBOARD selection.
 //
 // Any thread may call; a backend guards its own state.
 #pragma once

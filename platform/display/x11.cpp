@@ -24,10 +24,9 @@
 #include "platform/core/codepage.h"
 #include "platform/display/backends.h"
 #include "platform/display/imagesurface.h"
+#include "platform/display/inputsink.h"
+#include "platform/display/virtualkeys.h"
 #include "platform/gdi/syscolors.h"
-#include "platform/win/input.h"
-#include "platform/win/msgqueue.h"
-#include "platform/win/windowtable.h"
 
 // Xlib last: its macros (None, True, Status, ...) would clash with the layer's headers.
 #include <X11/XKBlib.h>
@@ -104,18 +103,7 @@ struct TopLevel {
   std::string title;  // UTF-8, as set on the X window
 };
 
-struct WindowFacts {
-  DWORD style = 0;
-  std::string title;
-};
-
-WindowFacts factsOf(HWND window) {
-  return platform::win::readWindow(
-      window, [](const platform::win::Window& record) { return WindowFacts{record.style, record.text}; },
-      WindowFacts{});
-}
-
-bool isOverrideRedirect(DWORD style) { return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION; }
+bool isOverrideRedirect(const WindowLook& look) { return look.popup && !look.captioned; }
 
 class X11 final : public Backend, public platform::ClipboardBackend {
  public:
@@ -165,11 +153,11 @@ class X11 final : public Backend, public platform::ClipboardBackend {
   }
 
   void windowPlaced(HWND topLevel, const RECT& screenRect, bool visible) override {
-    WindowFacts facts = factsOf(topLevel);
+    WindowLook look = inputSink().lookOf(topLevel);
     std::lock_guard lock(mutex_);
     TopLevel& top = tops_[topLevel];
     XLockDisplay(display_);
-    if (top.xid == 0) createXWindow(topLevel, top, screenRect, facts.style);
+    if (top.xid == 0) createXWindow(topLevel, top, screenRect, look);
     bool moved = !EqualRect(&top.place, &screenRect);
     top.place = screenRect;
     top.visible = visible;
@@ -182,7 +170,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
                                     std::max<LONG>(screenRect.bottom - screenRect.top, 1));
       }
     }
-    setTitle(top, facts.title);
+    setTitle(top, look.title);
     if (visible && !top.mapped) {
       XMapRaised(display_, top.xid);
       top.mapped = true;
@@ -212,13 +200,13 @@ class X11 final : public Backend, public platform::ClipboardBackend {
   }
 
   void surfaceDrawn(HWND topLevel) override {
-    WindowFacts facts = factsOf(topLevel);
+    WindowLook look = inputSink().lookOf(topLevel);
     std::lock_guard lock(mutex_);
     auto found = tops_.find(topLevel);
     if (found == tops_.end() || found->second.image == nullptr) return;
     cairo_surface_flush(found->second.image);
     XLockDisplay(display_);
-    setTitle(found->second, facts.title);
+    setTitle(found->second, look.title);
     present(found->second);
     XUnlockDisplay(display_);
   }
@@ -297,9 +285,9 @@ class X11 final : public Backend, public platform::ClipboardBackend {
   }
 
   // With the mutex and the display lock held.
-  void createXWindow(HWND topLevel, TopLevel& top, const RECT& place, DWORD style) {
+  void createXWindow(HWND topLevel, TopLevel& top, const RECT& place, const WindowLook& look) {
     XSetWindowAttributes attributes{};
-    attributes.override_redirect = isOverrideRedirect(style) ? True : False;
+    attributes.override_redirect = isOverrideRedirect(look) ? True : False;
     attributes.background_pixmap = 0;  // no background: the surface covers the window
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | StructureNotifyMask | FocusChangeMask;
@@ -313,7 +301,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     XSetWMProtocols(display_, top.xid, &deleteAtom_, 1);
     XClassHint classHint{const_cast<char*>("brimla"), const_cast<char*>("Brimla")};
     XSetClassHint(display_, top.xid, &classHint);
-    if (!isOverrideRedirect(style)) {
+    if (!isOverrideRedirect(look)) {
       // The layer draws its own caption and frame: the window manager adds none.
       long hints[5] = {2, 0, 0, 0, 0};  // MWM_HINTS_DECORATIONS, no decorations
       XChangeProperty(display_, top.xid, motifHintsAtom_, motifHintsAtom_, 32, PropModeReplace,
@@ -323,7 +311,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
       position.x = place.left;
       position.y = place.top;
       XSetWMNormalHints(display_, top.xid, &position);
-      if ((style & WS_POPUP) != 0) {
+      if (look.popup) {
         XChangeProperty(display_, top.xid, windowTypeAtom_, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&dialogTypeAtom_), 1);
       }
@@ -407,13 +395,13 @@ class X11 final : public Backend, public platform::ClipboardBackend {
       case ButtonRelease: button(event.xbutton, deliveries); break;
       case MotionNotify: {
         POINT at = screenPoint(event.xmotion.window, event.xmotion.x, event.xmotion.y);
-        deliveries.push_back([at] { platform::injectMouseMove(at); });
+        deliveries.push_back([at] { inputSink().mouseMove(at); });
         break;
       }
       case ClientMessage:
         if (static_cast<Atom>(event.xclient.data.l[0]) == deleteAtom_) {
           if (HWND window = windowOf(event.xclient.window)) {
-            deliveries.push_back([window] { PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); });
+            deliveries.push_back([window] { inputSink().closeRequested(window); });
           }
         }
         break;
@@ -432,42 +420,42 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     KeySym keysym = 0;
     XLookupString(&event, typed, sizeof typed, &keysym, nullptr);
     if (UINT named = namedVirtualKey(keysym)) {
-      deliveries.push_back([named, down] { platform::injectKey(named, down); });
+      deliveries.push_back([named, down] { inputSink().key(named, down); });
       return;
     }
     BYTE character = characterOf(keysym);
     if (character == 0) return;
     // A character the US layout types with the shift state held is delivered as its key, so the layer
     // makes the character (and Ctrl+letter stays a key); any other arrives as the character itself.
-    SHORT scan = VkKeyScan(static_cast<CHAR>(character));
+    SHORT scan = inputSink().keyFor(character);
     const bool shiftHeld = (event.state & ShiftMask) != 0;
     const bool needsShift = scan != -1 && (scan & 0x100) != 0;
     if (scan != -1 && (scan & 0x600) == 0 && needsShift == shiftHeld) {
       UINT virtualKey = static_cast<UINT>(scan & 0xFF);
-      deliveries.push_back([virtualKey, down] { platform::injectKey(virtualKey, down); });
+      deliveries.push_back([virtualKey, down] { inputSink().key(virtualKey, down); });
     } else if (down) {
-      deliveries.push_back([character] { platform::injectCharacter(character); });
+      deliveries.push_back([character] { inputSink().character(character); });
     }
   }
 
   void button(XButtonEvent& event, std::vector<Delivery>& deliveries) {
     const bool down = event.type == ButtonPress;
     POINT at = screenPoint(event.window, event.x, event.y);
-    UINT which = 0;
+    MouseButton which = MouseButton::left;
     switch (event.button) {
-      case Button1: which = WM_LBUTTONDOWN; break;
-      case Button2: which = WM_MBUTTONDOWN; break;
-      case Button3: which = WM_RBUTTONDOWN; break;
+      case Button1: which = MouseButton::left; break;
+      case Button2: which = MouseButton::middle; break;
+      case Button3: which = MouseButton::right; break;
       case Button4:
       case Button5:
         if (down) {
-          int delta = event.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
-          deliveries.push_back([delta, at] { platform::injectWheel(delta, at); });
+          int notches = event.button == Button4 ? 1 : -1;
+          deliveries.push_back([notches, at] { inputSink().wheel(notches, at); });
         }
         return;
       default: return;
     }
-    deliveries.push_back([which, down, at] { platform::injectMouseButton(which, down, at); });
+    deliveries.push_back([which, down, at] { inputSink().mouseButton(which, down, at); });
   }
 
   void answerSelection(const XSelectionRequestEvent& request) {

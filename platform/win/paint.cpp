@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/display/display.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
@@ -12,6 +11,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/cwnd.h"
+#include "platform/win/displaysink.h"
 #include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
@@ -270,14 +270,14 @@ HDC windowDC(HWND window, bool client, HRGN extra, bool exclude) {
     }
     visible.reset(region.release());
   }
-  cairo_surface_t* surface = display::backend().surfaceFor(top->handle, topSize);
+  cairo_surface_t* surface = displayBackend().surfaceFor(top->handle, topSize);
   HDC dc = createSurfaceDC(surface, origin, visible.get(), window);
   cairo_surface_destroy(surface);
   return dc;
 }
 
 HDC screenDC() {
-  cairo_surface_t* surface = display::backend().screenSurface();
+  cairo_surface_t* surface = displayBackend().screenSurface();
   HDC dc = createSurfaceDC(surface, POINT{0, 0}, nullptr, nullptr);
   cairo_surface_destroy(surface);
   return dc;
@@ -285,7 +285,7 @@ HDC screenDC() {
 
 void showDrawing(HWND window) {
   HWND top = GetAncestor(window, GA_ROOT);
-  if (top != nullptr) display::backend().surfaceDrawn(top);
+  if (top != nullptr) displayBackend().surfaceDrawn(top);
 }
 
 // ---- The frame ----
@@ -503,12 +503,12 @@ void topLevelChanged(HWND window) {
                 origin.y + (record->rect.bottom - record->rect.top)};
     visible = (record->style & WS_VISIBLE) != 0 && !record->minimized;
   }
-  display::backend().windowPlaced(window, rect, visible);
+  displayBackend().windowPlaced(window, rect, visible);
 }
 
-void windowGone(HWND window) { display::backend().windowDestroyed(window); }
+void windowGone(HWND window) { displayBackend().windowDestroyed(window); }
 
-RECT screenRect() { return display::backend().screen(); }
+RECT screenRect() { return displayBackend().screen(); }
 
 }  // namespace platform::win
 

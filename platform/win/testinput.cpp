@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/display/display.h"
 #include "platform/win/cwnd.h"
+#include "platform/win/displaysink.h"
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
@@ -13,14 +13,6 @@
 
 namespace platform::testinput {
 namespace {
-
-UINT downMessage(Button button) {
-  switch (button) {
-    case Button::right: return WM_RBUTTONDOWN;
-    case Button::middle: return WM_MBUTTONDOWN;
-    default: return WM_LBUTTONDOWN;
-  }
-}
 
 void withModifiers(UINT modifiers, bool down) {
   if ((modifiers & kShift) != 0) injectKey(VK_SHIFT, down);
@@ -65,10 +57,10 @@ void moveMouse(POINT screen) { injectMouseMove(screen); }
 
 void pressButton(POINT screen, Button button) {
   injectMouseMove(screen);
-  injectMouseButton(downMessage(button), true, screen);
+  injectMouseButton(win::downMessageOf(button), true, screen);
 }
 
-void releaseButton(POINT screen, Button button) { injectMouseButton(downMessage(button), false, screen); }
+void releaseButton(POINT screen, Button button) { injectMouseButton(win::downMessageOf(button), false, screen); }
 
 void click(POINT screen, Button button) {
   pressButton(screen, button);
@@ -180,7 +172,7 @@ HWND findWindowByText(const std::string& text) {
 bool saveWindowPng(HWND window, const std::string& path) {
   HWND top = GetAncestor(window, GA_ROOT);
   if (top == nullptr) return false;
-  cairo_surface_t* surface = display::backend().snapshot(top);
+  cairo_surface_t* surface = win::displayBackend().snapshot(top);
   if (surface == nullptr) return false;
   RECT topRect;
   RECT own;
@@ -193,7 +185,7 @@ bool saveWindowPng(HWND window, const std::string& path) {
 }
 
 bool saveScreenPng(const std::string& path) {
-  RECT screen = display::backend().screen();
+  RECT screen = win::displayBackend().screen();
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.right, screen.bottom);
   cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 0.0, 0.5, 0.5);  // the classic desktop colour
@@ -202,7 +194,7 @@ bool saveScreenPng(const std::string& path) {
   for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) tops.push_back(top);
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     if (!IsWindowVisible(*it) || IsIconic(*it)) continue;
-    cairo_surface_t* surface = display::backend().snapshot(*it);
+    cairo_surface_t* surface = win::displayBackend().snapshot(*it);
     if (surface == nullptr) continue;
     RECT rect;
     GetWindowRect(*it, &rect);

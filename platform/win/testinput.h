@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/geometry.h"
+#include "platform/display/inputsink.h"
 #include "platform/win/messages.h"
 
 namespace platform::testinput {
@@ -25,7 +26,7 @@ enum Modifiers : UINT {
   kAlt = 4,
 };
 
-enum class Button { left, right, middle };
+using Button = display::MouseButton;
 
 // Moves the mouse to a screen point.
 void moveMouse(POINT screen);

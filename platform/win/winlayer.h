@@ -1,5 +1,5 @@
 // Internal to the window layer: what its parts (records, geometry, focus, queues, input, painting, the
-// display) call of one another. Not for use outside platform/win and platform/display.
+// display) call of one another. Not for use outside platform/win.
 #pragma once
 
 #include "platform/win/threadqueue.h"
