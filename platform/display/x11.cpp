@@ -23,8 +23,8 @@
 #include "platform/core/clipboard.h"
 #include "platform/core/codepage.h"
 #include "platform/display/backends.h"
-#include "platform/display/imagesurface.h"
 #include "platform/display/inputsink.h"
+#include "platform/display/surfacetable.h"
 #include "platform/display/virtualkeys.h"
 #include "platform/gdi/syscolors.h"
 
@@ -93,15 +93,15 @@ BYTE characterOf(KeySym keysym) {
 
 using Delivery = std::function<void()>;
 
-struct TopLevel {
-  cairo_surface_t* image = nullptr;
+// What the backend keeps beside a top-level window's surface.
+struct XPart {
   XWindow xid = 0;
   cairo_surface_t* xsurface = nullptr;
-  RECT place{};
-  bool visible = false;
   bool mapped = false;
   std::string title;  // UTF-8, as set on the X window
 };
+
+using TopLevel = SurfaceTable<XPart>::Entry;
 
 bool isOverrideRedirect(const WindowLook& look) { return look.popup && !look.captioned; }
 
@@ -128,11 +128,9 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     stop_ = true;
     events_.join();
     platform::setClipboardBackend(nullptr);
-    for (auto& [window, top] : tops_) {
+    tops_.forEach([](HWND, TopLevel& top) {
       if (top.xsurface != nullptr) cairo_surface_destroy(top.xsurface);
-      if (top.image != nullptr) cairo_surface_destroy(top.image);
-    }
-    if (screenImage_ != nullptr) cairo_surface_destroy(screenImage_);
+    });
     XCloseDisplay(display_);
   }
 
@@ -141,21 +139,18 @@ class X11 final : public Backend, public platform::ClipboardBackend {
 
   cairo_surface_t* surfaceFor(HWND topLevel, SIZE size) override {
     std::lock_guard lock(mutex_);
-    TopLevel& top = tops_[topLevel];
-    top.image = top.image == nullptr ? newImage(size) : resizedImage(top.image, size);
-    return cairo_surface_reference(top.image);
+    return tops_.surfaceFor(topLevel, size);
   }
 
   cairo_surface_t* screenSurface() override {
     std::lock_guard lock(mutex_);
-    if (screenImage_ == nullptr) screenImage_ = newImage(SIZE{screen_.right, screen_.bottom});
-    return cairo_surface_reference(screenImage_);
+    return tops_.screenSurface(SIZE{screen_.right, screen_.bottom});
   }
 
   void windowPlaced(HWND topLevel, const RECT& screenRect, bool visible) override {
     WindowLook look = inputSink().lookOf(topLevel);
     std::lock_guard lock(mutex_);
-    TopLevel& top = tops_[topLevel];
+    TopLevel& top = tops_.at(topLevel);
     XLockDisplay(display_);
     if (top.xid == 0) createXWindow(topLevel, top, screenRect, look);
     bool moved = !EqualRect(&top.place, &screenRect);
@@ -184,39 +179,34 @@ class X11 final : public Backend, public platform::ClipboardBackend {
 
   void windowDestroyed(HWND topLevel) override {
     std::lock_guard lock(mutex_);
-    auto found = tops_.find(topLevel);
-    if (found == tops_.end()) return;
-    TopLevel& top = found->second;
+    TopLevel* top = tops_.find(topLevel);
+    if (top == nullptr) return;
     XLockDisplay(display_);
-    if (top.xsurface != nullptr) cairo_surface_destroy(top.xsurface);
-    if (top.xid != 0) {
-      byXid_.erase(top.xid);
-      XDestroyWindow(display_, top.xid);
+    if (top->xsurface != nullptr) cairo_surface_destroy(top->xsurface);
+    if (top->xid != 0) {
+      byXid_.erase(top->xid);
+      XDestroyWindow(display_, top->xid);
       XFlush(display_);
     }
     XUnlockDisplay(display_);
-    if (top.image != nullptr) cairo_surface_destroy(top.image);
-    tops_.erase(found);
+    tops_.erase(topLevel);
   }
 
   void surfaceDrawn(HWND topLevel) override {
     WindowLook look = inputSink().lookOf(topLevel);
     std::lock_guard lock(mutex_);
-    auto found = tops_.find(topLevel);
-    if (found == tops_.end() || found->second.image == nullptr) return;
-    cairo_surface_flush(found->second.image);
+    TopLevel* top = tops_.find(topLevel);
+    if (top == nullptr || top->image == nullptr) return;
+    cairo_surface_flush(top->image);
     XLockDisplay(display_);
-    setTitle(found->second, look.title);
-    present(found->second);
+    setTitle(*top, look.title);
+    present(*top);
     XUnlockDisplay(display_);
   }
 
   cairo_surface_t* snapshot(HWND topLevel) override {
     std::lock_guard lock(mutex_);
-    auto found = tops_.find(topLevel);
-    if (found == tops_.end() || found->second.image == nullptr) return nullptr;
-    cairo_surface_flush(found->second.image);
-    return cairo_surface_reference(found->second.image);
+    return tops_.snapshot(topLevel);
   }
 
   // ---- clipboard ----
@@ -375,10 +365,9 @@ class X11 final : public Backend, public platform::ClipboardBackend {
 
   // A point of an X window as a point of the layer's screen.
   POINT screenPoint(XWindow xid, int x, int y) const {
-    HWND window = windowOf(xid);
-    if (window == nullptr) return POINT{x, y};
-    const RECT& place = tops_.at(window).place;
-    return POINT{place.left + x, place.top + y};
+    const TopLevel* top = tops_.find(windowOf(xid));
+    if (top == nullptr) return POINT{x, y};
+    return POINT{top->place.left + x, top->place.top + y};
   }
 
   // With the mutex and the display lock held; input is only collected, to be delivered afterwards.
@@ -386,7 +375,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     switch (event.type) {
       case Expose:
         if (event.xexpose.count == 0) {
-          if (HWND window = windowOf(event.xexpose.window)) present(tops_.at(window));
+          if (TopLevel* top = tops_.find(windowOf(event.xexpose.window))) present(*top);
         }
         break;
       case KeyPress:
@@ -528,9 +517,8 @@ class X11 final : public Backend, public platform::ClipboardBackend {
   Atom clipboardAtom_ = 0, targetsAtom_ = 0, transferAtom_ = 0, windowTypeAtom_ = 0, dialogTypeAtom_ = 0;
 
   std::mutex mutex_;  // guards everything below
-  std::map<HWND, TopLevel> tops_;
+  SurfaceTable<XPart> tops_;
   std::map<XWindow, HWND> byXid_;
-  cairo_surface_t* screenImage_ = nullptr;
   std::string published_;  // CF_TEXT as this process last set it, without its NUL
   bool owner_ = false;     // this process holds the CLIPBOARD selection
   unsigned fetchSerial_ = 0;

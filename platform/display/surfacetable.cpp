@@ -1,4 +1,4 @@
-#include "platform/display/imagesurface.h"
+#include "platform/display/surfacetable.h"
 
 #include <algorithm>
 
