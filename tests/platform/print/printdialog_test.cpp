@@ -1,7 +1,7 @@
 // The Print dialog over a fixed printer list: the chosen printer's DEVNAMES and DEVMODE, copies and
 // collation in PRINTDLG or in the DEVMODE, the page range and its checks, the flags that disable or hide
 // parts, print to file and Cancel, the printer passed in, PD_RETURNDEFAULT and CPrintDialog's getters.
-#include "platform/win/printdialog.h"
+#include "platform/print/printdialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win/printdialog.h"
+#include "platform/print/printdialog.h"
 
 #include <algorithm>
 #include <cstring>
