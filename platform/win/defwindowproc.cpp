@@ -13,9 +13,6 @@
 #include "platform/win/window.h"
 #include "platform/win/winlayer.h"
 
-#define SWP_NOCLIENTSIZE 0x0800
-#define SWP_NOCLIENTMOVE 0x1000
-
 namespace platform::win {
 namespace {
 

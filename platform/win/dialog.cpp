@@ -7,6 +7,7 @@
 #include "platform/gdi/cgdiobject.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/win/dialogimpl.h"
+#include "platform/win/edit.h"
 #include "platform/win/msgqueue.h"
 
 namespace platform::dialogs {

@@ -18,6 +18,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/dialogimpl.h"
+#include "platform/win/edit.h"
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/staticctrl.h"

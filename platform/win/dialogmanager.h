@@ -46,9 +46,6 @@
 using DLGPROC = INT_PTR (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 #define WC_DIALOG "#32770"
-#ifndef EM_SETSEL
-#define EM_SETSEL 0x00B1
-#endif
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessage(HWND dialog, LPMSG message);

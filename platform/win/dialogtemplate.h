@@ -21,9 +21,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/staticctrl.h"
 
-#ifndef IDC_STATIC
 #define IDC_STATIC (-1)
-#endif
 
 namespace platform {
 

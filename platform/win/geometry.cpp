@@ -9,10 +9,6 @@
 #include "platform/win/window.h"
 #include "platform/win/winlayer.h"
 
-// SetWindowPos tells DefWindowProc's WM_WINDOWPOSCHANGED that the client area kept its size or place.
-#define SWP_NOCLIENTSIZE 0x0800
-#define SWP_NOCLIENTMOVE 0x1000
-
 namespace platform::win {
 namespace {
 

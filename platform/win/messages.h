@@ -664,6 +664,9 @@ struct NMHDR {
   UINT code;
 };
 using LPNMHDR = NMHDR*;
+// An item's or a tool's text that the control asks its owner for each time it needs it.
+#define LPSTR_TEXTCALLBACKA (reinterpret_cast<LPSTR>(static_cast<LONG_PTR>(-1)))
+#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
 #define NM_FIRST 0U
 #define NM_OUTOFMEMORY (NM_FIRST - 1)
 #define NM_CLICK (NM_FIRST - 2)

@@ -29,30 +29,14 @@
 #include "platform/win/dialogtemplate.h"
 
 // Menu item flags (data for menu templates).
-#ifndef MF_STRING
 #define MF_STRING 0x00000000L
-#endif
-#ifndef MF_GRAYED
 #define MF_GRAYED 0x00000001L
-#endif
-#ifndef MF_DISABLED
 #define MF_DISABLED 0x00000002L
-#endif
-#ifndef MF_CHECKED
 #define MF_CHECKED 0x00000008L
-#endif
-#ifndef MF_POPUP
 #define MF_POPUP 0x00000010L
-#endif
-#ifndef MF_MENUBARBREAK
 #define MF_MENUBARBREAK 0x00000020L
-#endif
-#ifndef MF_MENUBREAK
 #define MF_MENUBREAK 0x00000040L
-#endif
-#ifndef MF_SEPARATOR
 #define MF_SEPARATOR 0x00000800L
-#endif
 
 namespace platform {
 
@@ -118,9 +102,7 @@ const BitmapResource* findBitmapResourceIn(HMODULE module, LPCSTR nameOrId);
 
 }  // namespace platform
 
-#ifndef ERROR_MOD_NOT_FOUND
 #define ERROR_MOD_NOT_FOUND 126L
-#endif
 
 // MFC's extension-module record: what a module's load function registers.
 struct AFX_EXTENSION_MODULE {
@@ -144,22 +126,12 @@ void AfxSetResourceHandle(HINSTANCE module);
 // menu (RT_MENU); null when none has it.
 HINSTANCE AfxFindResourceHandle(LPCSTR nameOrId, LPCSTR type);
 
-#ifndef RT_BITMAP
 #define RT_BITMAP MAKEINTRESOURCE(2)
-#endif
-#ifndef RT_MENU
 #define RT_MENU MAKEINTRESOURCE(4)
-#endif
-#ifndef RT_DIALOG
 #define RT_DIALOG MAKEINTRESOURCE(5)
-#endif
-#ifndef RT_STRING
 #define RT_STRING MAKEINTRESOURCE(6)
-#endif
 
-#ifndef ERROR_RESOURCE_TYPE_NOT_FOUND
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
-#endif
 
 // Win32's resource handles over the chain. FindResource finds a dialog template (RT_DIALOG), a bitmap
 // (RT_BITMAP) or a menu (RT_MENU) in the module (null: through the chain); LoadResource and LockResource

@@ -64,15 +64,9 @@
 #define STN_DISABLE 3
 
 // Image kinds (STM_SETIMAGE, BM_SETIMAGE).
-#ifndef IMAGE_BITMAP
 #define IMAGE_BITMAP 0
-#endif
-#ifndef IMAGE_ICON
 #define IMAGE_ICON 1
-#endif
-#ifndef IMAGE_CURSOR
 #define IMAGE_CURSOR 2
-#endif
 
 #define WC_STATIC "Static"
 

@@ -98,13 +98,6 @@
 #define TTM_POP (WM_USER + 28)
 #define TTM_UPDATE (WM_USER + 29)
 
-#ifndef LPSTR_TEXTCALLBACKA
-#define LPSTR_TEXTCALLBACKA (reinterpret_cast<LPSTR>(static_cast<LONG_PTR>(-1)))
-#endif
-#ifndef LPSTR_TEXTCALLBACK
-#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
-#endif
-
 struct TOOLINFOA {
   UINT cbSize;
   UINT uFlags;

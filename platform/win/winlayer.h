@@ -5,6 +5,10 @@
 #include "platform/win/threadqueue.h"
 #include "platform/win/windowtable.h"
 
+// SetWindowPos tells DefWindowProc's WM_WINDOWPOSCHANGED that the client area kept its size or place.
+#define SWP_NOCLIENTSIZE 0x0800
+#define SWP_NOCLIENTMOVE 0x1000
+
 namespace platform::win {
 
 // ---- window.cpp ----

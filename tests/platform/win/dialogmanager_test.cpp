@@ -10,6 +10,7 @@
 
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/win/edit.h"
 #include "tests/platform/win/dialogtesting.h"
 
 namespace input = platform::testinput;
