@@ -9,7 +9,7 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/controlpaint.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/dialogmanager.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/staticctrl.h"
@@ -32,7 +32,6 @@ constexpr int kCheckTextGap = 4;
 constexpr int kGroupTextIndent = 8;
 
 DWORD typeOf(HWND button) { return static_cast<DWORD>(GetWindowLongPtr(button, GWL_STYLE)) & BS_TYPEMASK; }
-DWORD styleOf(HWND button) { return static_cast<DWORD>(GetWindowLongPtr(button, GWL_STYLE)); }
 
 bool isPush(DWORD type) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON || type == BS_PUSHBOX;
@@ -265,7 +264,7 @@ void click(HWND button) {
       break;
     default: break;
   }
-  notifyParent(button, BN_CLICKED);  // the button may be gone after this
+  commandToParent(button, BN_CLICKED);  // the button may be gone after this
 }
 
 bool notifies(HWND button) { return (styleOf(button) & BS_NOTIFY) != 0; }
@@ -276,14 +275,14 @@ void mouseDown(HWND button, bool doubleClick) {
   SetFocus(button);
   beginPress(button, kTrackingMouse);
   const bool tellsDoubleClicks = notifies(button) || type == BS_RADIOBUTTON || type == BS_OWNERDRAW || type == BS_USERBUTTON;
-  if (doubleClick && tellsDoubleClicks) notifyParent(button, BN_DOUBLECLICKED);
+  if (doubleClick && tellsDoubleClicks) commandToParent(button, BN_DOUBLECLICKED);
 }
 
 void mouseUp(HWND button, LPARAM lParam) {
   if ((stateOf(button) & kTrackingMouse) == 0) return;
   RECT client;
   GetClientRect(button, &client);
-  const bool inside = PtInRect(&client, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
+  const bool inside = PtInRect(&client, pointOf(lParam)) != FALSE;
   endPress(button);
   if (inside) click(button);
 }
@@ -292,7 +291,7 @@ void mouseMove(HWND button, LPARAM lParam) {
   if ((stateOf(button) & kTrackingMouse) == 0) return;
   RECT client;
   GetClientRect(button, &client);
-  setPushed(button, PtInRect(&client, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
+  setPushed(button, PtInRect(&client, pointOf(lParam)) != FALSE);
 }
 
 void clickMessage(HWND button) {
@@ -312,7 +311,7 @@ void focusChanged(HWND button, bool gained, HWND other) {
   if (isPush(typeOf(button))) {
     if (HWND root = navigationRoot(button)) updateDefaultButton(root, gained ? button : other);
   }
-  if (notifies(button)) notifyParent(button, gained ? BN_SETFOCUS : BN_KILLFOCUS);
+  if (notifies(button)) commandToParent(button, gained ? BN_SETFOCUS : BN_KILLFOCUS);
 }
 
 UINT dialogCodeOf(HWND button) {

@@ -12,7 +12,7 @@
 #include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/controlpaint.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/edit.h"
 #include "platform/win/listbox.h"
 #include "platform/win/msgqueue.h"
@@ -46,7 +46,6 @@ enum Slot { kState, kSlotCount };
 enum class Close { chosen, cancelled, quietly };
 
 Combo* comboOf(HWND combo) { return reinterpret_cast<Combo*>(slot(combo, kState)); }
-DWORD styleOf(HWND combo) { return static_cast<DWORD>(GetWindowLongPtr(combo, GWL_STYLE)); }
 int windowHeight(const Combo& c) { return c.fieldHeight + 2 * kFrame; }
 
 LRESULT toList(const Combo& c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -70,7 +69,7 @@ std::string selectedText(const Combo& c) {
 
 // Tells the parent; false when the combo box did not live through it.
 bool tell(HWND combo, int code) {
-  notifyParent(combo, static_cast<UINT>(code));
+  commandToParent(combo, static_cast<UINT>(code));
   return IsWindow(combo) != FALSE;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/cursor.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/dialogimpl.h"
@@ -49,7 +50,7 @@ void forgetState(HWND dialog) {
   if (state->ownedFont != nullptr) DeleteObject(state->ownedFont);
 }
 
-DWORD styleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE)); }
+using controls::styleOf;
 DWORD exStyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtr(window, GWL_EXSTYLE)); }
 
 bool isControlParent(HWND window) {

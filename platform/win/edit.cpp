@@ -17,8 +17,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/caret.h"
-#include "platform/win/commctrl.h"
-#include "platform/win/controlpaint.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
 #include "platform/win/menu.h"
@@ -545,7 +544,7 @@ class Editor {
     placeCaret();
     ShowCaret(window_);
     InvalidateRect(window_, nullptr, FALSE);
-    notifyParent(window_, EN_SETFOCUS);
+    commandToParent(window_, EN_SETFOCUS);
   }
   void focusLost() {
     focused_ = false;
@@ -554,7 +553,7 @@ class Editor {
     RECT caret;
     if (caretOf(window_, &caret, nullptr)) DestroyCaret();
     InvalidateRect(window_, nullptr, FALSE);
-    notifyParent(window_, EN_KILLFOCUS);
+    commandToParent(window_, EN_KILLFOCUS);
   }
   void destroyed() {
     if (caretOf(window_, nullptr, nullptr)) DestroyCaret();
@@ -565,11 +564,11 @@ class Editor {
     if (bar == SB_VERT) {
       if (!multiLine()) return;
       scrollLinesTo(verticalTarget(LOWORD(wParam), HIWORD(wParam)));
-      if (LOWORD(wParam) != SB_ENDSCROLL) notifyParent(window_, EN_VSCROLL);
+      if (LOWORD(wParam) != SB_ENDSCROLL) commandToParent(window_, EN_VSCROLL);
       return;
     }
     scrollColumnsTo(horizontalTarget(LOWORD(wParam), HIWORD(wParam)));
-    if (LOWORD(wParam) != SB_ENDSCROLL) notifyParent(window_, EN_HSCROLL);
+    if (LOWORD(wParam) != SB_ENDSCROLL) commandToParent(window_, EN_HSCROLL);
   }
   // EM_SCROLL: answers the lines scrolled in the low word and TRUE in the high word.
   LRESULT scrollCommand(WPARAM action) {
@@ -1078,7 +1077,7 @@ class Editor {
       if (!insert.empty() && insert.back() == '\r') insert.pop_back();
       cut = true;
     }
-    if (cut) notifyParent(window_, EN_MAXTEXT);
+    if (cut) commandToParent(window_, EN_MAXTEXT);
     return insert;
   }
 
@@ -1109,11 +1108,11 @@ class Editor {
     revealCaret();
     placeCaret();
     updateScrollBars();
-    notifyParent(window, EN_UPDATE);
+    commandToParent(window, EN_UPDATE);
     if (!IsWindow(window)) return;
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-    if (tellChange) notifyParent(window, EN_CHANGE);
+    if (tellChange) commandToParent(window, EN_CHANGE);
   }
 
   // ---- Scrolling ----
@@ -1164,10 +1163,10 @@ class Editor {
     }
   }
   int verticalTarget(int code, int thumb) const {
-    return commctrl::scrollCodeTarget(code, firstLine_, 1, visibleLines(), thumb, static_cast<int>(lines_.size()));
+    return controls::scrollCodeTarget(code, firstLine_, 1, visibleLines(), thumb, static_cast<int>(lines_.size()));
   }
   int horizontalTarget(int code, int thumb) const {
-    return commctrl::scrollCodeTarget(code, xOffset_, aveWidth_, formatWidth(), thumb, widestLine());
+    return controls::scrollCodeTarget(code, xOffset_, aveWidth_, formatWidth(), thumb, widestLine());
   }
   void scrollLinesTo(int top) {
     firstLine_ = top;
@@ -1275,7 +1274,7 @@ class Editor {
   }
 };
 
-using KeptEditor = commctrl::KeptState<Editor>;
+using KeptEditor = controls::KeptState<Editor>;
 
 KeptEditor* editorOf(HWND window) { return reinterpret_cast<KeptEditor*>(slot(window, kEditor)); }
 
@@ -1304,7 +1303,7 @@ LRESULT createEditor(HWND window, LPARAM lParam) {
 void destroyEditor(HWND window) {
   KeptEditor* editor = editorOf(window);
   setSlot(window, kEditor, 0);
-  commctrl::releaseKeptState(editor);
+  controls::releaseKeptState(editor);
 }
 
 void paint(HWND window, Editor& editor) {
@@ -1408,7 +1407,7 @@ LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
   }
   if (editor == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  return commctrl::withKeptState(editor, [&](Editor& e) { return editorMessage(window, e, message, wParam, lParam); });
+  return controls::withKeptState(editor, [&](Editor& e) { return editorMessage(window, e, message, wParam, lParam); });
 }
 
 struct ClassInstaller {

@@ -13,7 +13,7 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/controlpaint.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/scrollbar.h"
 
@@ -52,11 +52,9 @@ struct ListBox {
 enum Slot { kState, kSlotCount };
 
 ListBox* listOf(HWND list) { return reinterpret_cast<ListBox*>(slot(list, kState)); }
-DWORD styleOf(HWND list) { return static_cast<DWORD>(GetWindowLongPtr(list, GWL_STYLE)); }
 int countOf(const ListBox& box) { return static_cast<int>(box.items.size()); }
 bool isIndex(const ListBox& box, int index) { return index >= 0 && index < countOf(box); }
 int indexOf(WPARAM wParam) { return static_cast<int>(static_cast<INT_PTR>(wParam)); }
-POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 // ---- Texts without regard to case ----
 
@@ -151,7 +149,7 @@ void tell(HWND list, const ListBox& box, int code) {
   if (box.combo != nullptr) {
     SendMessage(box.combo, WM_COMMAND, MAKEWPARAM(0, static_cast<WORD>(code)), reinterpret_cast<LPARAM>(list));
   } else {
-    notifyParent(list, static_cast<UINT>(code));
+    commandToParent(list, static_cast<UINT>(code));
   }
 }
 

@@ -10,14 +10,14 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/commctrl.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/cursor.h"
 #include "platform/win/imagelist.h"
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/scrollbar.h"
 
-namespace platform::commctrl {
+namespace platform::controls {
 namespace {
 
 constexpr int kCellPadding = 6;  // each side of a cell's text
@@ -69,7 +69,6 @@ struct ListState {
   HIMAGELIST images[3] = {};             // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
 };
 
-DWORD styleOf(HWND list) { return static_cast<DWORD>(GetWindowLongPtr(list, GWL_STYLE)); }
 bool singleSelection(HWND list) { return (styleOf(list) & LVS_SINGLESEL) != 0; }
 bool hasHeader(HWND list) {
   const DWORD style = styleOf(list);
@@ -276,13 +275,13 @@ bool changeState(HWND list, ListState& state, int index, UINT value, UINT mask) 
     return notice;
   };
   NMLISTVIEW changing = noticeOf();
-  if (notifyParent(list, LVN_ITEMCHANGING, &changing.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) {
+  if (notifyToParent(list, LVN_ITEMCHANGING, &changing.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) {
     return false;
   }
   state.items[static_cast<std::size_t>(index)].state = updated;
   redrawItem(list, state, index);
   NMLISTVIEW changed = noticeOf();
-  notifyParent(list, LVN_ITEMCHANGED, &changed.hdr);
+  notifyToParent(list, LVN_ITEMCHANGED, &changed.hdr);
   return IsWindow(list) != FALSE;
 }
 
@@ -407,14 +406,14 @@ LRESULT insertItem(HWND list, ListState& state, const LVITEM* given) {
   updateScrollBars(list, state);
   redraw(list);
   NMLISTVIEW notice = itemNotice(state, index);
-  notifyParent(list, LVN_INSERTITEM, &notice.hdr);
+  notifyToParent(list, LVN_INSERTITEM, &notice.hdr);
   return index;
 }
 
 LRESULT deleteItem(HWND list, ListState& state, int index) {
   if (!validItem(state, index)) return FALSE;
   NMLISTVIEW notice = itemNotice(state, index);
-  notifyParent(list, LVN_DELETEITEM, &notice.hdr);
+  notifyToParent(list, LVN_DELETEITEM, &notice.hdr);
   if (!IsWindow(list) || !validItem(state, index)) return FALSE;
   state.items.erase(state.items.begin() + index);
   if (state.mark == index) {
@@ -429,10 +428,10 @@ LRESULT deleteItem(HWND list, ListState& state, int index) {
 
 LRESULT deleteAllItems(HWND list, ListState& state) {
   NMLISTVIEW notice = itemNotice(state, -1);
-  const bool quiet = notifyParent(list, LVN_DELETEALLITEMS, &notice.hdr) != 0;
+  const bool quiet = notifyToParent(list, LVN_DELETEALLITEMS, &notice.hdr) != 0;
   for (int i = 0; !quiet && i < itemCount(state) && IsWindow(list); ++i) {
     notice = itemNotice(state, i);
-    notifyParent(list, LVN_DELETEITEM, &notice.hdr);
+    notifyToParent(list, LVN_DELETEITEM, &notice.hdr);
   }
   if (!IsWindow(list)) return FALSE;
   state.items.clear();
@@ -456,13 +455,13 @@ bool setParam(HWND list, ListState& state, int index, LPARAM value) {
   NMLISTVIEW notice = itemNotice(state, index);
   notice.uChanged = LVIF_PARAM;
   notice.lParam = value;
-  if (notifyParent(list, LVN_ITEMCHANGING, &notice.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) {
+  if (notifyToParent(list, LVN_ITEMCHANGING, &notice.hdr) != 0 || !IsWindow(list) || !validItem(state, index)) {
     return false;
   }
   state.items[static_cast<std::size_t>(index)].param = value;
   notice = itemNotice(state, index);
   notice.uChanged = LVIF_PARAM;
-  notifyParent(list, LVN_ITEMCHANGED, &notice.hdr);
+  notifyToParent(list, LVN_ITEMCHANGED, &notice.hdr);
   return IsWindow(list) != FALSE;
 }
 
@@ -672,7 +671,7 @@ void releaseHeader(HWND list, ListState& state, POINT point) {
   if (!IsWindow(list) || !validColumn(state, column)) return;  // the parent ended the list or its column
   NMLISTVIEW notice = itemNotice(state, -1);
   notice.iSubItem = column;
-  notifyParent(list, LVN_COLUMNCLICK, &notice.hdr);
+  notifyToParent(list, LVN_COLUMNCLICK, &notice.hdr);
 }
 
 // ---- Mouse and keys ----
@@ -695,7 +694,7 @@ void sendActivate(HWND list, ListState& state, UINT code, int index, int subItem
     notice.uNewState = notice.uOldState = state.items[static_cast<std::size_t>(index)].state;
     notice.lParam = state.items[static_cast<std::size_t>(index)].param;
   }
-  notifyParent(list, code, &notice.hdr);
+  notifyToParent(list, code, &notice.hdr);
 }
 
 // A press in the item area: the selection it makes; answers the item hit.
@@ -806,13 +805,13 @@ void keyDown(HWND list, ListState& state, WPARAM key, LPARAM lParam) {
   NMLVKEYDOWN notice{};
   notice.wVKey = static_cast<WORD>(key);
   notice.flags = HIWORD(lParam);
-  notifyParent(list, LVN_KEYDOWN, &notice.hdr);
+  notifyToParent(list, LVN_KEYDOWN, &notice.hdr);
   if (!IsWindow(list) || state.items.empty()) return;
   const int focus = focusedItem(state);
   const bool control = GetKeyState(VK_CONTROL) < 0 && !singleSelection(list);
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   if (key == VK_RETURN) {
-    notifyParent(list, NM_RETURN);
+    notifyToParent(list, NM_RETURN);
     if (IsWindow(list) && focus >= 0) sendActivate(list, state, LVN_ITEMACTIVATE, focus, 0, POINT{0, 0});
     return;
   }
@@ -1208,7 +1207,7 @@ LRESULT windowMessage(HWND list, ListState& state, UINT message, WPARAM wParam, 
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       redraw(list);
-      notifyParent(list, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+      notifyToParent(list, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
       return 0;
     case WM_VSCROLL: scrollMessage(list, state, SB_VERT, wParam); return 0;
     case WM_HSCROLL: scrollMessage(list, state, SB_HORZ, wParam); return 0;
@@ -1273,7 +1272,7 @@ struct ClassInstaller {
 } classInstaller;
 
 }  // namespace
-}  // namespace platform::commctrl
+}  // namespace platform::controls
 
 // ---- CListCtrl ----
 

@@ -10,10 +10,10 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/commctrl.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/input.h"
 
-namespace platform::commctrl {
+namespace platform::controls {
 namespace {
 
 // ---- Dates as day numbers (days since 1970-01-01) ----
@@ -127,7 +127,6 @@ struct CalendarState {
   int pressedArrow = 0;  // -1 previous, 1 next, while pressed
 };
 
-DWORD styleOf(HWND calendar) { return static_cast<DWORD>(GetWindowLongPtr(calendar, GWL_STYLE)); }
 
 COLORREF colourOf(const CalendarState& state, int part) {
   static constexpr std::array<int, kColourCount> kSystem{COLOR_WINDOW,      COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
@@ -229,7 +228,7 @@ void notify(HWND calendar, const CalendarState& state, UINT code) {
   NMSELCHANGE notice{};
   notice.stSelStart = systemTimeOf(state.selected);
   notice.stSelEnd = notice.stSelStart;
-  notifyParent(calendar, code, &notice.nmhdr);
+  notifyToParent(calendar, code, &notice.nmhdr);
 }
 
 // The user's move of the selection: MCN_SELCHANGE when it changed, then MCN_SELECT for a choice.
@@ -526,7 +525,7 @@ struct ClassInstaller {
 } classInstaller;
 
 }  // namespace
-}  // namespace platform::commctrl
+}  // namespace platform::controls
 
 // ---- CMonthCalCtrl ----
 

@@ -7,7 +7,7 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
-#include "platform/win/controlpaint.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/windowtable.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 using win::Window;
 
-DWORD styleOf(HWND bar) { return static_cast<DWORD>(GetWindowLongPtr(bar, GWL_STYLE)); }
 bool isVertical(HWND bar) { return (styleOf(bar) & SBS_VERT) != 0; }
 
 // The standard thickness at the edge an alignment style names.

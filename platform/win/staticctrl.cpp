@@ -7,7 +7,7 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/controlpaint.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 enum Slot { kFont, kImage, kOwnsImage, kSlotCount };
 
-DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE)); }
 DWORD typeOf(HWND control) { return styleOf(control) & SS_TYPEMASK; }
 
 UINT textFormat(DWORD style) {
@@ -200,13 +199,13 @@ LRESULT staticProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_ENABLE:
       InvalidateRect(control, nullptr, TRUE);
-      if (notifies(control)) notifyParent(control, wParam != 0 ? STN_ENABLE : STN_DISABLE);
+      if (notifies(control)) commandToParent(control, wParam != 0 ? STN_ENABLE : STN_DISABLE);
       return 0;
     case WM_LBUTTONDOWN:
-      if (notifies(control)) notifyParent(control, STN_CLICKED);
+      if (notifies(control)) commandToParent(control, STN_CLICKED);
       return 0;
     case WM_LBUTTONDBLCLK:
-      if (notifies(control)) notifyParent(control, STN_DBLCLK);
+      if (notifies(control)) commandToParent(control, STN_DBLCLK);
       return 0;
     case STM_SETIMAGE:
       if (wParam != IMAGE_BITMAP) return 0;

@@ -8,10 +8,10 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/commctrl.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/input.h"
 
-namespace platform::commctrl {
+namespace platform::controls {
 namespace {
 
 constexpr int kTabPadding = 6;  // each side of a tab's text
@@ -37,7 +37,6 @@ struct TabState {
   int fixedHeight = 0;
 };
 
-DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE)); }
 
 bool validIndex(const TabState& state, int index) { return index >= 0 && index < static_cast<int>(state.tabs.size()); }
 
@@ -156,11 +155,11 @@ void redrawStrip(HWND control, const TabState& state) {
 // The user's change: TCN_SELCHANGING (a nonzero answer vetoes), the change, TCN_SELCHANGE.
 bool selectByUser(HWND control, TabState& state, int index) {
   if (!validIndex(state, index) || index == state.selected) return false;
-  if (notifyParent(control, TCN_SELCHANGING) != 0 || !IsWindow(control)) return false;
+  if (notifyToParent(control, TCN_SELCHANGING) != 0 || !IsWindow(control)) return false;
   state.selected = index;
   state.focused = index;
   redrawStrip(control, state);
-  notifyParent(control, TCN_SELCHANGE);
+  notifyToParent(control, TCN_SELCHANGE);
   return true;
 }
 
@@ -228,7 +227,7 @@ void keyDown(HWND control, TabState& state, WPARAM key, LPARAM lParam) {
   NMTCKEYDOWN notice{};
   notice.wVKey = static_cast<WORD>(key);
   notice.flags = HIWORD(lParam);
-  notifyParent(control, TCN_KEYDOWN, &notice.hdr);
+  notifyToParent(control, TCN_KEYDOWN, &notice.hdr);
   if (!IsWindow(control) || state.tabs.empty()) return;
   const int count = static_cast<int>(state.tabs.size());
   const int from = state.focused >= 0 ? state.focused : state.selected;
@@ -273,8 +272,8 @@ LRESULT tabProcedure(HWND control, TabState& state, UINT message, WPARAM wParam,
     case WM_KILLFOCUS: redrawStrip(control, state); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: buttonDown(control, state, lParam); return 0;
-    case WM_LBUTTONUP: notifyParent(control, NM_CLICK); return 0;
-    case WM_RBUTTONUP: notifyParent(control, NM_RCLICK); return 0;
+    case WM_LBUTTONUP: notifyToParent(control, NM_CLICK); return 0;
+    case WM_RBUTTONUP: notifyToParent(control, NM_RCLICK); return 0;
     case WM_KEYDOWN: keyDown(control, state, wParam, lParam); return 0;
     case TCM_GETITEMCOUNT: return static_cast<LRESULT>(state.tabs.size());
     case TCM_GETITEM:
@@ -331,7 +330,7 @@ struct ClassInstaller {
 } classInstaller;
 
 }  // namespace
-}  // namespace platform::commctrl
+}  // namespace platform::controls
 
 // ---- CTabCtrl ----
 

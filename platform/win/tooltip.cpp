@@ -10,13 +10,13 @@
 #include "platform/gdi/metrics.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
-#include "platform/win/commctrl.h"
+#include "platform/win/controlkit.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
 
-namespace platform::commctrl {
+namespace platform::controls {
 namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
@@ -59,7 +59,6 @@ struct TipState {
   RECT margin{};
 };
 
-DWORD styleOf(HWND tip) { return static_cast<DWORD>(GetWindowLongPtr(tip, GWL_STYLE)); }
 
 HWND toolWindow(const Tool& tool) {
   return (tool.flags & TTF_IDISHWND) != 0 ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
@@ -634,7 +633,7 @@ struct ClassInstaller {
 } classInstaller;
 
 }  // namespace
-}  // namespace platform::commctrl
+}  // namespace platform::controls
 
 // ---- CToolTipCtrl ----
 
@@ -789,7 +788,7 @@ void ToolTipHost::filter(const MSG& message) {
   if (!enabled_ || !mouse || (message.hwnd != owner_ && !IsChild(owner_, message.hwnd))) return;
   CToolTipCtrl* tip = control();
   if (tip == nullptr) return;
-  POINT screen = commctrl::pointOf(message.lParam);
+  POINT screen = controls::pointOf(message.lParam);
   ClientToScreen(message.hwnd, &screen);
   HWND child = childAt(screen);
   if (child != tool_) {
