@@ -42,10 +42,9 @@ struct Combo {
   int toldSelection = -1;     // the selection last told or set, which a close without a choice restores
 };
 
-enum Slot { kState, kSlotCount };
 enum class Close { chosen, cancelled, quietly };
 
-Combo* comboOf(HWND combo) { return reinterpret_cast<Combo*>(slot(combo, kState)); }
+Combo* comboOf(HWND combo) { return stateOf<Combo>(combo); }
 int windowHeight(const Combo& c) { return c.fieldHeight + 2 * kFrame; }
 
 LRESULT toList(const Combo& c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -629,38 +628,31 @@ LRESULT passColour(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
   return brush != 0 ? brush : win::defaultControlColor(reinterpret_cast<HDC>(wParam), message);
 }
 
-LRESULT comboProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) setSlot(combo, kState, reinterpret_cast<LONG_PTR>(new Combo));
-  Combo* c = comboOf(combo);
-  if (c == nullptr) return DefWindowProc(combo, message, wParam, lParam);
-  if (isComboMessage(message)) return comboMessage(combo, *c, message, wParam, lParam);
+LRESULT comboProcedure(HWND combo, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (isComboMessage(message)) return comboMessage(combo, c, message, wParam, lParam);
   if (takesKey(combo, message, wParam)) return 0;
   switch (message) {
     case WM_CREATE: return create(combo, *reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY: destroy(combo); return 0;
-    case WM_NCDESTROY:
-      delete c;
-      setSlot(combo, kState, 0);
-      break;
-    case WM_PAINT: paint(combo, *c); return 0;
+    case WM_PAINT: paint(combo, c); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_WINDOWPOSCHANGING: sizing(combo, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_SIZE:
-      placeEdit(combo, *c);
-      sizeHiddenList(combo, *c);
+      placeEdit(combo, c);
+      sizeHiddenList(combo, c);
       return 0;
     case WM_CANCELMODE: closeUp(combo, Close::cancelled); return 0;
     case WM_SHOWWINDOW:
       if (wParam == 0) closeUp(combo, Close::cancelled);
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | droppedKeys(combo, lParam);
-    case WM_SETFONT: setFont(combo, *c, wParam); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(c->font);
-    case WM_GETTEXT: return getText(*c, wParam, reinterpret_cast<LPSTR>(lParam));
-    case WM_GETTEXTLENGTH: return textLength(*c);
-    case WM_SETTEXT: return setText(combo, *c, reinterpret_cast<LPCSTR>(lParam));
+    case WM_SETFONT: setFont(combo, c, wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(c.font);
+    case WM_GETTEXT: return getText(c, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH: return textLength(c);
+    case WM_SETTEXT: return setText(combo, c, reinterpret_cast<LPCSTR>(lParam));
     case WM_ENABLE:
-      if (c->edit != nullptr) EnableWindow(c->edit, static_cast<BOOL>(wParam));
+      if (c.edit != nullptr) EnableWindow(c.edit, static_cast<BOOL>(wParam));
       if (wParam == 0) closeUp(combo, Close::cancelled);
       InvalidateRect(combo, nullptr, FALSE);
       return 0;
@@ -669,7 +661,7 @@ LRESULT comboProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: pressed(combo, lParam); return 0;
     case WM_CHAR:
-      if (c->edit == nullptr) forwardToList(combo, WM_CHAR, wParam);
+      if (c.edit == nullptr) forwardToList(combo, WM_CHAR, wParam);
       return 0;
     case WM_COMMAND: childCommand(combo, wParam, lParam); return 0;
     case WM_CTLCOLOREDIT:
@@ -681,7 +673,7 @@ LRESULT comboProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 struct ClassInstaller {
-  ClassInstaller() { registerControlClass(WC_COMBOBOX, &comboProcedure, kSlotCount); }
+  ClassInstaller() { registerControlClass(WC_COMBOBOX, &statefulProcedure<Combo, &comboProcedure>, kStateSlots); }
 } classInstaller;
 
 }  // namespace

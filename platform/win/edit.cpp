@@ -27,7 +27,6 @@
 namespace platform::controls {
 namespace {
 
-enum Slot { kEditor, kSlotCount };
 
 constexpr UINT kDefaultLimit = 32767;
 constexpr UINT kLargestSingleLineLimit = 0x7FFFFFFE;
@@ -1274,10 +1273,6 @@ class Editor {
   }
 };
 
-using KeptEditor = controls::KeptState<Editor>;
-
-KeptEditor* editorOf(HWND window) { return reinterpret_cast<KeptEditor*>(slot(window, kEditor)); }
-
 // A WS_BORDER edit takes the sunken client edge instead, as Windows gives edits of current programs.
 void sinkBorder(HWND window, CREATESTRUCT* cs) {
   if ((cs->style & WS_BORDER) == 0) return;
@@ -1287,23 +1282,14 @@ void sinkBorder(HWND window, CREATESTRUCT* cs) {
   SetWindowLongPtr(window, GWL_EXSTYLE, GetWindowLongPtr(window, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
 }
 
-LRESULT createEditor(HWND window, LPARAM lParam) {
+LRESULT createEditor(HWND window, Editor& editor, LPARAM lParam) {
   auto* given = reinterpret_cast<CREATESTRUCT*>(lParam);
   if (given == nullptr) return FALSE;
   CREATESTRUCT cs = *given;
   sinkBorder(window, &cs);
-  auto editor = std::make_unique<KeptEditor>(window);
-  editor->state.create(cs);
+  editor.create(cs);
   cs.lpszName = nullptr;  // the text lives in the editor only
-  if (!DefWindowProc(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) return FALSE;
-  setSlot(window, kEditor, reinterpret_cast<LONG_PTR>(editor.release()));
-  return TRUE;
-}
-
-void destroyEditor(HWND window) {
-  KeptEditor* editor = editorOf(window);
-  setSlot(window, kEditor, 0);
-  controls::releaseKeptState(editor);
+  return DefWindowProc(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs));
 }
 
 void paint(HWND window, Editor& editor) {
@@ -1399,19 +1385,13 @@ LRESULT editorMessage(HWND window, Editor& e, UINT message, WPARAM wParam, LPARA
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) return createEditor(window, lParam);
-  KeptEditor* editor = editorOf(window);
-  if (message == WM_NCDESTROY) {
-    destroyEditor(window);
-    return DefWindowProc(window, message, wParam, lParam);
-  }
-  if (editor == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  return controls::withKeptState(editor, [&](Editor& e) { return editorMessage(window, e, message, wParam, lParam); });
+LRESULT editProcedure(HWND window, Editor& editor, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) return createEditor(window, editor, lParam);
+  return editorMessage(window, editor, message, wParam, lParam);
 }
 
 struct ClassInstaller {
-  ClassInstaller() { registerControlClass(WC_EDIT, &editProcedure, kSlotCount); }
+  ClassInstaller() { registerControlClass(WC_EDIT, &statefulProcedure<Editor, &editProcedure>, kStateSlots); }
 } classInstaller;
 
 }  // namespace

@@ -49,9 +49,7 @@ struct ListBox {
   bool shrinking = false;  // the list is cutting its own height
 };
 
-enum Slot { kState, kSlotCount };
-
-ListBox* listOf(HWND list) { return reinterpret_cast<ListBox*>(slot(list, kState)); }
+ListBox* listOf(HWND list) { return stateOf<ListBox>(list); }
 int countOf(const ListBox& box) { return static_cast<int>(box.items.size()); }
 bool isIndex(const ListBox& box, int index) { return index >= 0 && index < countOf(box); }
 int indexOf(WPARAM wParam) { return static_cast<int>(static_cast<INT_PTR>(wParam)); }
@@ -602,20 +600,13 @@ void paint(HWND list, const ListBox& box) {
 
 // ---- Life ----
 
-void create(HWND list, const CREATESTRUCT* cs) {
-  auto* box = new ListBox;
-  setSlot(list, kState, reinterpret_cast<LONG_PTR>(box));
-  box->hasScrollBar = (static_cast<DWORD>(cs->style) & WS_VSCROLL) != 0;
-  box->itemHeight = fontHeight(nullptr);
+void create(HWND list, ListBox& box, const CREATESTRUCT* cs) {
+  box.hasScrollBar = (static_cast<DWORD>(cs->style) & WS_VSCROLL) != 0;
+  box.itemHeight = fontHeight(nullptr);
   char className[16];
   if (GetClassName(list, className, sizeof className) > 0 && std::strcmp(className, WC_COMBOLBOX) == 0) {
-    box->combo = static_cast<HWND>(cs->lpCreateParams);
+    box.combo = static_cast<HWND>(cs->lpCreateParams);
   }
-}
-
-void destroy(HWND list) {
-  delete listOf(list);
-  setSlot(list, kState, 0);
 }
 
 void focusChanged(HWND list, ListBox& box, bool gained) {
@@ -695,39 +686,36 @@ LRESULT itemMessage(HWND list, ListBox& box, UINT message, WPARAM wParam, LPARAM
 
 bool isListMessage(UINT message) { return message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT; }
 
-LRESULT listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) create(list, reinterpret_cast<const CREATESTRUCT*>(lParam));
-  ListBox* box = listOf(list);
-  if (box == nullptr) return DefWindowProc(list, message, wParam, lParam);
-  if (isListMessage(message)) return itemMessage(list, *box, message, wParam, lParam);
+LRESULT listProcedure(HWND list, ListBox& box, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (isListMessage(message)) return itemMessage(list, box, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE: updateScrollBar(list, *box); return 0;
-    case WM_NCDESTROY: destroy(list); break;
-    case WM_PAINT: paint(list, *box); return 0;
+    case WM_CREATE: updateScrollBar(list, box); return 0;
+    case WM_NCCREATE: create(list, box, reinterpret_cast<const CREATESTRUCT*>(lParam)); break;
+    case WM_PAINT: paint(list, box); return 0;
     case WM_ERASEBKGND: return TRUE;
-    case WM_SIZE: sized(list, *box); return 0;
+    case WM_SIZE: sized(list, box); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT: setFont(list, *box, wParam); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(box->font);
+    case WM_SETFONT: setFont(list, box, wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(box.font);
     case WM_ENABLE: InvalidateRect(list, nullptr, FALSE); return 0;
-    case WM_SETFOCUS: focusChanged(list, *box, true); return 0;
-    case WM_KILLFOCUS: focusChanged(list, *box, false); return 0;
+    case WM_SETFOCUS: focusChanged(list, box, true); return 0;
+    case WM_KILLFOCUS: focusChanged(list, box, false); return 0;
     case WM_MOUSEACTIVATE:
-      if (box->combo != nullptr) return MA_NOACTIVATE;
+      if (box.combo != nullptr) return MA_NOACTIVATE;
       break;
-    case WM_LBUTTONDOWN: buttonDown(list, *box, lParam, false); return 0;
-    case WM_LBUTTONDBLCLK: buttonDown(list, *box, lParam, true); return 0;
-    case WM_LBUTTONUP: buttonUp(list, *box, lParam); return 0;
-    case WM_MOUSEMOVE: mouseMove(list, *box, lParam); return 0;
-    case WM_CAPTURECHANGED: captureLost(list, *box, reinterpret_cast<HWND>(lParam)); return 0;
+    case WM_LBUTTONDOWN: buttonDown(list, box, lParam, false); return 0;
+    case WM_LBUTTONDBLCLK: buttonDown(list, box, lParam, true); return 0;
+    case WM_LBUTTONUP: buttonUp(list, box, lParam); return 0;
+    case WM_MOUSEMOVE: mouseMove(list, box, lParam); return 0;
+    case WM_CAPTURECHANGED: captureLost(list, box, reinterpret_cast<HWND>(lParam)); return 0;
     case WM_KEYDOWN:
-      if (keyDown(list, *box, wParam)) return 0;
+      if (keyDown(list, box, wParam)) return 0;
       break;
-    case WM_CHAR: character(list, *box, wParam); return 0;
-    case WM_MOUSEWHEEL: wheel(list, *box, wParam); return 0;
-    case WM_VSCROLL: scroll(list, *box, wParam); return 0;
-    case kListBeginTracking: beginTracking(list, *box, wParam != 0); return 0;
-    case kListEndTracking: endTracking(list, *box); return 0;
+    case WM_CHAR: character(list, box, wParam); return 0;
+    case WM_MOUSEWHEEL: wheel(list, box, wParam); return 0;
+    case WM_VSCROLL: scroll(list, box, wParam); return 0;
+    case kListBeginTracking: beginTracking(list, box, wParam != 0); return 0;
+    case kListEndTracking: endTracking(list, box); return 0;
     default: break;
   }
   return DefWindowProc(list, message, wParam, lParam);
@@ -735,8 +723,8 @@ LRESULT listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
 
 struct ClassInstaller {
   ClassInstaller() {
-    registerControlClass(WC_LISTBOX, &listProcedure, kSlotCount);
-    registerControlClass(WC_COMBOLBOX, &listProcedure, kSlotCount);
+    registerControlClass(WC_LISTBOX, &statefulProcedure<ListBox, &listProcedure>, kStateSlots);
+    registerControlClass(WC_COMBOLBOX, &statefulProcedure<ListBox, &listProcedure>, kStateSlots);
   }
 } classInstaller;
 
