@@ -54,114 +54,12 @@ struct CreateHookInstaller {
   CreateHookInstaller() { platform::setWindowCreateHook(&attachOnCreate); }
 } createHookInstaller;
 
-thread_local MSG pumpedMessage{};
-thread_local MSG lastMouseMove{};
 
 LPCSTR defaultClassName() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)); }
-
-const AFX_MSGMAP_ENTRY* findEntry(const AFX_MSGMAP* map, bool (*matches)(const AFX_MSGMAP_ENTRY&, UINT, UINT),
-                                  UINT a, UINT b) {
-  for (; map != nullptr; map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
-    for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->nSig != platform::kMapEnd; ++entry) {
-      if (matches(*entry, a, b)) return entry;
-    }
-    if (map->pfnGetBaseMap == nullptr) break;
-  }
-  return nullptr;
-}
-
-bool matchesMessage(const AFX_MSGMAP_ENTRY& e, UINT message, UINT) {
-  return (e.nSig == platform::kMapMessage && e.nMessage == message) ||
-         (e.nSig == platform::kMapMessageRange && message >= e.nMessage && message <= e.nLastID);
-}
-
-// a: the entry kind, b: the message or code.
-bool matchesReflected(const AFX_MSGMAP_ENTRY& e, UINT kind, UINT code) {
-  if (e.nSig != kind) return false;
-  switch (kind) {
-    case platform::kMapReflectCommand: return static_cast<WORD>(e.nCode) == static_cast<WORD>(code);
-    case platform::kMapReflectNotify: return e.nCode == code;
-    case platform::kMapReflectCtlColor: return true;
-    default: return e.nMessage == code;
-  }
-}
-
-struct CommandKey {
-  platform::MapEntryKind kind;
-  UINT code;
-  UINT id;
-};
-thread_local CommandKey commandKey{};
-
-bool matchesCommand(const AFX_MSGMAP_ENTRY& e, UINT, UINT) {
-  if (e.nSig != commandKey.kind || commandKey.id < e.nID || commandKey.id > e.nLastID) return false;
-  if (commandKey.kind == platform::kMapNotify) return static_cast<WORD>(e.nCode) == static_cast<WORD>(commandKey.code);
-  if (commandKey.kind == platform::kMapUpdateUI) return true;
-  return e.nCode == commandKey.code;
-}
 
 bool isCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
 }  // namespace
-
-// ---- CCmdTarget ----
-
-IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
-
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
-  static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, platform::kMapEnd, nullptr}};
-  static const AFX_MSGMAP map = {nullptr, &entries[0]};
-  return &map;
-}
-
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
-
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const {
-  return findEntry(GetMessageMap(), &matchesMessage, message, 0);
-}
-
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindReflectedEntry(platform::MapEntryKind kind, UINT messageOrCode) const {
-  return findEntry(GetMessageMap(), &matchesReflected, kind, messageOrCode);
-}
-
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  CommandKey key{platform::kMapCommand, static_cast<UINT>(nCode), nID};
-  AFX_NOTIFY* notify = nullptr;
-  if (nCode == CN_UPDATE_COMMAND_UI) {
-    key.kind = platform::kMapUpdateUI;
-  } else if (HIWORD(static_cast<UINT>(nCode)) == WM_NOTIFY) {
-    key.kind = platform::kMapNotify;
-    key.code = LOWORD(static_cast<UINT>(nCode));
-    notify = static_cast<AFX_NOTIFY*>(pExtra);
-  }
-  commandKey = key;
-  const AFX_MSGMAP_ENTRY* entry = findEntry(GetMessageMap(), &matchesCommand, 0, 0);
-  if (entry == nullptr) return FALSE;
-  if (pHandlerInfo != nullptr) {
-    pHandlerInfo->pTarget = this;
-    pHandlerInfo->pmf = entry->pfn;
-    return TRUE;
-  }
-  LRESULT ignored = 0;
-  platform::MessageCall call;
-  call.message = key.kind == platform::kMapNotify ? WM_NOTIFY : WM_COMMAND;
-  call.id = nID;
-  call.code = nCode;
-  call.extra = notify != nullptr ? notify->pNMHDR : pExtra;
-  call.result = notify != nullptr && notify->pResult != nullptr ? notify->pResult : &ignored;
-  return entry->pfn(this, call);
-}
-
-BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
-  if (target == nullptr) return FALSE;
-  m_bEnableChanged = FALSE;
-  BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
-  if (disableIfNoHandler && !m_bEnableChanged) {
-    AFX_CMDHANDLERINFO info{};
-    Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
-  }
-  return handled;
-}
 
 // ---- CWnd: handles and objects ----
 
@@ -473,7 +371,7 @@ int CWnd::RunModalLoop(DWORD flags) {
   bool showOnIdle = (flags & MLF_SHOWONIDLE) != 0 && (GetStyle() & WS_VISIBLE) == 0;
   HWND parent = ::GetParent(m_hWnd);
   m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
-  MSG* message = &pumpedMessage;
+  MSG* message = &platform::pumpedMessage();
   auto showNow = [&] {
     ShowWindow(SW_SHOWNORMAL);
     UpdateWindow();
@@ -877,31 +775,7 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
                   return TRUE;)},
 END_MESSAGE_MAP()
 
-// ---- The pump and the helpers ----
-
-BOOL AfxPumpMessage() {
-  if (CWinThread* thread = AfxGetThread()) return thread->PumpMessage();
-  MSG& message = pumpedMessage;
-  if (!::GetMessage(&message, nullptr, 0, 0)) return FALSE;
-  if (message.message != WM_KICKIDLE && !CWnd::WalkPreTranslateTree(nullptr, &message)) {
-    ::TranslateMessage(&message);
-    ::DispatchMessage(&message);
-  }
-  return TRUE;
-}
-
-const MSG* AfxGetCurrentMessage() { return &pumpedMessage; }
-
-BOOL AfxIsIdleMessage(MSG* message) {
-  if (message->message == WM_MOUSEMOVE || message->message == WM_NCMOUSEMOVE) {
-    if (message->message == lastMouseMove.message && message->pt.x == lastMouseMove.pt.x &&
-        message->pt.y == lastMouseMove.pt.y)
-      return FALSE;
-    lastMouseMove = *message;
-    return TRUE;
-  }
-  return message->message != WM_PAINT && message->message != 0x0118;
-}
+// ---- The helpers ----
 
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
   static std::mutex lock;
@@ -943,57 +817,6 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSy
 void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
 
 CDC* platform::dcFromHandle(HDC dc) { return CDC::FromHandle(dc); }
-
-// ---- CWinThread's message loop ----
-
-BOOL CWinThread::PumpMessage() {
-  MSG& message = pumpedMessage;
-  if (!::GetMessage(&message, nullptr, 0, 0)) return FALSE;
-  if (message.message != WM_KICKIDLE && !PreTranslateMessage(&message)) {
-    ::TranslateMessage(&message);
-    ::DispatchMessage(&message);
-  }
-  return TRUE;
-}
-
-BOOL CWinThread::PreTranslateMessage(MSG* message) {
-  HWND main = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
-  if (CWnd::WalkPreTranslateTree(main, message)) return TRUE;
-  if (m_pMainWnd != nullptr && message->hwnd != nullptr) {
-    HWND top = ::GetAncestor(message->hwnd, GA_ROOT);
-    if (top != main) return m_pMainWnd->PreTranslateMessage(message);
-  }
-  return FALSE;
-}
-
-BOOL CWinThread::IsIdleMessage(MSG* message) { return AfxIsIdleMessage(message); }
-
-BOOL CWinThread::OnIdle(LONG count) {
-  if (count <= 0 && m_pMainWnd != nullptr && ::IsWindowVisible(m_pMainWnd->m_hWnd)) {
-    m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-  }
-  AfxUnlockTempMaps();
-  return FALSE;
-}
-
-int CWinThread::Run() {
-  bool idle = true;
-  LONG idleCount = 0;
-  MSG& message = pumpedMessage;
-  for (;;) {
-    while (idle && !::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!OnIdle(idleCount++)) idle = false;
-    }
-    do {
-      if (!PumpMessage()) return ExitInstance();
-      if (IsIdleMessage(&message)) {
-        idle = true;
-        idleCount = 0;
-      }
-    } while (::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE));
-  }
-}
 
 // ---- ModalOwnerScope ----
 

@@ -1,6 +1,6 @@
 // MFC's CWnd: a C++ object attached to a window handle, its message dispatch (window procedure, message
 // map, command and notification routing, reflection to the child control, pre-translation), its life cycle
-// and its modal loop; and the thread's message pump (AfxPumpMessage).
+// and its modal loop.
 //
 // Ownership: a CWnd that created or subclassed its window is the window's permanent object until
 // WM_NCDESTROY, where it detaches and calls PostNcDestroy (which a self-deleting class overrides to
@@ -22,6 +22,7 @@
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
 #include "platform/core/thread.h"
+#include "platform/win/messagepump.h"
 #include "platform/win/msgmap.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -320,13 +321,6 @@ class CWnd : public CCmdTarget {
 // The window procedure of every CWnd-attached window.
 LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT AfxCallWndProc(CWnd* object, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Takes one message (waiting for it), offers it to the thread's PreTranslateMessage (the thread object's,
-// else WalkPreTranslateTree), then translates and dispatches it. FALSE on WM_QUIT.
-BOOL AfxPumpMessage();
-// The message the calling thread's window procedure handles.
-const MSG* AfxGetCurrentMessage();
-// Whether a message should start idle processing again (not a repeated mouse move, WM_PAINT, or 0x0118).
-BOOL AfxIsIdleMessage(MSG* message);
 // A class name for CWnd::Create with these attributes (registered once per process, DefWindowProc).
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                            HICON icon = nullptr);
