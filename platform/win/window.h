@@ -1,4 +1,4 @@
-// Windows: classes, creation and destruction, the window tree, styles, text, geometry, visibility, enabled
+// Windows: creation and destruction, the window tree, styles, text, geometry, visibility, enabled
 // state, activation, focus and capture, with the Win32 functions and their messages.
 //
 // Threads: a window belongs to the thread that created it (any thread may create windows). Queries
@@ -31,6 +31,7 @@
 #include "platform/core/geometry.h"
 #include "platform/win/defwindowproc.h"
 #include "platform/win/messages.h"
+#include "platform/win/windowclass.h"
 
 class CWnd;
 
@@ -46,25 +47,6 @@ class CWnd;
 #define ERROR_NOT_CHILD_WINDOW 1442L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
 #define ERROR_INVALID_THREAD_ID 1444L
-
-// ---- Classes ----
-// Classes are registered per module handle (hInstance): a class is found for CreateWindowEx when it was
-// registered with the same instance or with CS_GLOBALCLASS; an unloading module unregisters its classes
-// (platform::unregisterModuleClasses). Names are compared without regard to case.
-ATOM RegisterClass(const WNDCLASS* windowClass);
-ATOM RegisterClassEx(const WNDCLASSEX* windowClass);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, LPWNDCLASS windowClass);
-BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR className, WNDCLASSEX* windowClass);
-int GetClassName(HWND window, LPSTR buffer, int bufferSize);
-ULONG_PTR GetClassLongPtr(HWND window, int index);
-ULONG_PTR SetClassLongPtr(HWND window, int index, LONG_PTR value);
-DWORD GetClassLong(HWND window, int index);
-
-namespace platform {
-// Unregisters every class of the module; answers how many went. Classes that still have windows stay.
-int unregisterModuleClasses(HINSTANCE instance);
-}  // namespace platform
 
 // ---- Creation and destruction ----
 // x/y/width/height CW_USEDEFAULT place a top-level window on the virtual screen. A WS_CHILD window needs a

@@ -2,6 +2,10 @@
 // display) call of one another. Not for use outside platform/win.
 #pragma once
 
+#include <strings.h>
+
+#include <string>
+
 #include "platform/win/threadqueue.h"
 #include "platform/win/windowtable.h"
 
@@ -11,11 +15,18 @@
 
 namespace platform::win {
 
+// Class and property names compare without regard to case.
+inline bool sameName(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0; }
+
 // ---- window.cpp ----
 // Ends a window whose WM_NCCREATE failed: WM_NCDESTROY only.
 void destroyWithoutDestroyMessage(const WindowPtr& window);
 // Forgets the windows of a thread that has ended, without messages (its window procedures cannot run).
 void dropThreadWindows(const QueuePtr& queue);
+
+// ---- windowclass.cpp ----
+// A class of the module, or a global one, by name or by atom; null when none. With the window lock held.
+std::shared_ptr<WindowClass> findClass(LPCSTR name, HINSTANCE instance);
 
 // ---- geometry.cpp ----
 // The client area (same coordinates as the window rectangle) that the layer's frame leaves.
