@@ -20,18 +20,11 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kCellPadding = 6;  // each side of a cell's text
-constexpr int kDividerGrip = 3;  // pixels either side of a divider that start a resize
 constexpr int kWheelRows = 3;
 constexpr DWORD kSearchTimeout = 1000;  // ms between typed characters of one search
 constexpr UINT kSelectionStates = LVIS_SELECTED | LVIS_FOCUSED;
 
-struct Column {
-  std::string title;
-  int width = 0;
-  int format = LVCFMT_LEFT;
-  int image = -1;
-};
+using Column = HeaderColumn;
 
 struct Item {
   std::vector<std::string> texts;
@@ -41,8 +34,11 @@ struct Item {
   int indent = 0;
 };
 
-struct ListState {
-  std::vector<Column> columns;
+struct ListState final : HeaderOwner {
+  explicit ListState(HWND window) : list(window) {}
+
+  HWND list;
+  HeaderRow headerRow{*this};
   std::vector<Item> items;
   HFONT font = nullptr;
   DWORD exStyle = 0;
@@ -52,21 +48,21 @@ struct ListState {
   COLORREF back = CLR_DEFAULT;
   COLORREF text = CLR_DEFAULT;
   COLORREF textBack = CLR_DEFAULT;
-  // A press being followed: on an item (for NM_CLICK), on a title, or on a divider.
+  // A press on an item being followed (for NM_CLICK).
   bool itemPress = false;
   int pressItem = -1;
   int pressSubItem = 0;
   POINT pressPoint{};
-  int pressedColumn = -1;
-  bool pressedInside = false;
-  int trackColumn = -1;
-  int trackStartX = 0;
-  int trackStartWidth = 0;
   bool updatingBars = false;
   std::string search;  // the characters typed so far (incremental search)
   DWORD searchTime = 0;
-  HWND header = nullptr;                 // the hidden header window that answers HDM_*
-  HIMAGELIST images[3] = {};             // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
+  HIMAGELIST images[3] = {};  // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
+
+  HWND ownerWindow() const override { return list; }
+  int headerOrigin() const override { return -scrollX; }
+  int headerHeight() const override;
+  HIMAGELIST ownerImages() const override { return images[LVSIL_SMALL]; }
+  void columnResized(int column, int width) override;
 };
 
 bool singleSelection(HWND list) { return (styleOf(list) & LVS_SINGLESEL) != 0; }
@@ -77,7 +73,7 @@ bool hasHeader(HWND list) {
 int itemCount(const ListState& state) { return static_cast<int>(state.items.size()); }
 bool validItem(const ListState& state, int index) { return index >= 0 && index < itemCount(state); }
 bool validColumn(const ListState& state, int column) {
-  return column >= 0 && column < static_cast<int>(state.columns.size());
+  return column >= 0 && column < static_cast<int>(state.headerRow.columns.size());
 }
 
 // ---- Geometry ----
@@ -93,11 +89,7 @@ RECT clientRect(HWND list) {
   return client;
 }
 
-int totalWidth(const ListState& state) {
-  int width = 0;
-  for (const Column& column : state.columns) width += column.width;
-  return width;
-}
+int totalWidth(const ListState& state) { return state.headerRow.totalWidth(); }
 
 int countPerPage(HWND list, const ListState& state) {
   const int height = clientRect(list).bottom - headerHeight(list, state);
@@ -107,7 +99,7 @@ int pageRows(HWND list, const ListState& state) { return std::max(1, countPerPag
 
 int columnLeft(const ListState& state, int column) {
   int left = -state.scrollX;
-  for (int c = 0; c < column; ++c) left += state.columns[static_cast<std::size_t>(c)].width;
+  for (int c = 0; c < column; ++c) left += state.headerRow.columns[static_cast<std::size_t>(c)].width;
   return left;
 }
 
@@ -119,34 +111,14 @@ RECT rowRect(HWND list, const ListState& state, int index) {
 RECT cellRect(HWND list, const ListState& state, int index, int column) {
   RECT row = rowRect(list, state, index);
   row.left = columnLeft(state, column);
-  row.right = row.left + (validColumn(state, column) ? state.columns[static_cast<std::size_t>(column)].width : 0);
+  row.right = row.left + (validColumn(state, column) ? state.headerRow.columns[static_cast<std::size_t>(column)].width : 0);
   return row;
 }
 
 // The part of a row drawn selected and hit by the mouse.
 RECT selectionRect(HWND list, const ListState& state, int index) {
-  if ((state.exStyle & LVS_EX_FULLROWSELECT) != 0 || state.columns.empty()) return rowRect(list, state, index);
+  if ((state.exStyle & LVS_EX_FULLROWSELECT) != 0 || state.headerRow.columns.empty()) return rowRect(list, state, index);
   return cellRect(list, state, index, 0);
-}
-
-int columnAtX(const ListState& state, int x) {
-  int left = -state.scrollX;
-  for (int c = 0; c < static_cast<int>(state.columns.size()); ++c) {
-    left += state.columns[static_cast<std::size_t>(c)].width;
-    if (x < left) return c;
-  }
-  return -1;
-}
-
-// The column whose right divider is within reach of x, or -1.
-int dividerAtX(const ListState& state, int x) {
-  int right = -state.scrollX;
-  int found = -1;
-  for (int c = 0; c < static_cast<int>(state.columns.size()); ++c) {
-    right += state.columns[static_cast<std::size_t>(c)].width;
-    if (x >= right - kDividerGrip && x <= right + kDividerGrip) found = c;
-  }
-  return found;
 }
 
 // Hit testing in client coordinates; `anyCell` hits every cell (LVM_SUBITEMHITTEST).
@@ -162,7 +134,7 @@ int hitTest(HWND list, const ListState& state, POINT point, bool anyCell, UINT* 
     if (point.x >= client.right) where |= LVHT_TORIGHT;
   } else {
     const int row = state.top + (point.y - itemsTop) / rowHeight(state);
-    column = columnAtX(state, point.x);
+    column = state.headerRow.columnAt(point.x);
     const bool rowHit = (state.exStyle & LVS_EX_FULLROWSELECT) != 0 || anyCell ? column >= 0 : column == 0;
     if (validItem(state, row) && rowHit) {
       found = row;
@@ -388,7 +360,7 @@ int sortedPosition(HWND list, const ListState& state, const std::string& text) {
 LRESULT insertItem(HWND list, ListState& state, const LVITEM* given) {
   if (given == nullptr || given->iSubItem != 0) return -1;
   Item item;
-  item.texts.resize(std::max<std::size_t>(1, state.columns.size()));
+  item.texts.resize(std::max<std::size_t>(1, state.headerRow.columns.size()));
   if ((given->mask & LVIF_TEXT) != 0) item.texts[0] = givenText(given->pszText);
   if ((given->mask & LVIF_PARAM) != 0) item.param = given->lParam;
   if ((given->mask & LVIF_IMAGE) != 0) item.image = given->iImage;
@@ -530,7 +502,7 @@ int autoWidth(const ListState& state, int column, bool withHeader) {
   }
   if (withHeader) {
     widest = std::max(
-        widest, static_cast<int>(textExtent(state.font, state.columns[static_cast<std::size_t>(column)].title).cx));
+        widest, static_cast<int>(textExtent(state.font, state.headerRow.columns[static_cast<std::size_t>(column)].title).cx));
   }
   return widest + 2 * kCellPadding;
 }
@@ -544,13 +516,13 @@ void writeColumn(Column& column, const LVCOLUMN& given) {
 
 LRESULT insertColumn(HWND list, ListState& state, int index, const LVCOLUMN* given) {
   if (given == nullptr || index < 0) return -1;
-  index = std::min(index, static_cast<int>(state.columns.size()));
+  index = std::min(index, static_cast<int>(state.headerRow.columns.size()));
   Column column;
   column.width = -1;
   writeColumn(column, *given);
   if (column.width < 0) column.width = static_cast<int>(textExtent(state.font, column.title).cx) + 2 * kCellPadding;
   if (index == 0) column.format &= ~LVCFMT_JUSTIFYMASK;
-  state.columns.insert(state.columns.begin() + index, column);
+  state.headerRow.columns.insert(state.headerRow.columns.begin() + index, column);
   for (Item& item : state.items) {
     if (static_cast<int>(item.texts.size()) >= index) item.texts.insert(item.texts.begin() + index, std::string());
   }
@@ -561,7 +533,7 @@ LRESULT insertColumn(HWND list, ListState& state, int index, const LVCOLUMN* giv
 
 LRESULT deleteColumn(HWND list, ListState& state, int index) {
   if (!validColumn(state, index)) return FALSE;
-  state.columns.erase(state.columns.begin() + index);
+  state.headerRow.columns.erase(state.headerRow.columns.begin() + index);
   for (Item& item : state.items) {
     if (static_cast<int>(item.texts.size()) > index) item.texts.erase(item.texts.begin() + index);
     if (item.texts.empty()) item.texts.emplace_back();
@@ -572,7 +544,7 @@ LRESULT deleteColumn(HWND list, ListState& state, int index) {
 }
 
 void readColumn(const ListState& state, int index, LVCOLUMN& info) {
-  const Column& column = state.columns[static_cast<std::size_t>(index)];
+  const Column& column = state.headerRow.columns[static_cast<std::size_t>(index)];
   if ((info.mask & LVCF_TEXT) != 0) copyText(column.title, info.pszText, info.cchTextMax);
   if ((info.mask & LVCF_FMT) != 0) info.fmt = column.format;
   if ((info.mask & LVCF_WIDTH) != 0) info.cx = column.width;
@@ -582,7 +554,7 @@ void readColumn(const ListState& state, int index, LVCOLUMN& info) {
 }
 
 void resizeColumn(HWND list, ListState& state, int index, int width) {
-  state.columns[static_cast<std::size_t>(index)].width = std::max(0, width);
+  state.headerRow.columns[static_cast<std::size_t>(index)].width = std::max(0, width);
   updateScrollBars(list, state);
   redraw(list);
 }
@@ -592,7 +564,7 @@ LRESULT setColumnWidth(HWND list, ListState& state, int index, int width) {
   if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
     const bool header = width == LVSCW_AUTOSIZE_USEHEADER;
     width = autoWidth(state, index, header);
-    if (header && index == static_cast<int>(state.columns.size()) - 1) {
+    if (header && index == static_cast<int>(state.headerRow.columns.size()) - 1) {
       const int rest = static_cast<int>(clientRect(list).right) - (columnLeft(state, index) + state.scrollX);
       width = std::max(width, rest);
     }
@@ -601,78 +573,8 @@ LRESULT setColumnWidth(HWND list, ListState& state, int index, int width) {
   return TRUE;
 }
 
-// ---- The header row: title presses and divider drags ----
-
-LRESULT headerNotice(HWND list, UINT code, int column, int width) {
-  HDITEM item{};
-  item.mask = HDI_WIDTH;
-  item.cxy = width;
-  NMHEADER notice{};
-  notice.iItem = column;
-  notice.iButton = 0;
-  notice.pitem = &item;
-  auto header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
-  return notifyWindow(GetParent(list), header != nullptr ? header : list, 0, code, &notice.hdr);
-}
-
-void beginTrack(HWND list, ListState& state, int column, int x) {
-  const int width = state.columns[static_cast<std::size_t>(column)].width;
-  if (headerNotice(list, HDN_BEGINTRACK, column, width) != 0 || !IsWindow(list)) return;
-  state.trackColumn = column;
-  state.trackStartX = x;
-  state.trackStartWidth = width;
-  SetCapture(list);
-}
-
-void track(HWND list, ListState& state, int x) {
-  const int column = state.trackColumn;
-  const int width = std::max(0, state.trackStartWidth + x - state.trackStartX);
-  if (!validColumn(state, column) || width == state.columns[static_cast<std::size_t>(column)].width) return;
-  headerNotice(list, HDN_TRACK, column, width);
-  if (!IsWindow(list) || headerNotice(list, HDN_ITEMCHANGING, column, width) != 0 || !IsWindow(list)) return;
-  resizeColumn(list, state, column, width);
-  headerNotice(list, HDN_ITEMCHANGED, column, width);
-}
-
-void endTrack(HWND list, ListState& state) {
-  const int column = state.trackColumn;
-  state.trackColumn = -1;
-  if (validColumn(state, column)) {
-    headerNotice(list, HDN_ENDTRACK, column, state.columns[static_cast<std::size_t>(column)].width);
-  }
-}
-
-void pressHeader(HWND list, ListState& state, POINT point) {
-  const int divider = dividerAtX(state, point.x);
-  if (divider >= 0) {
-    beginTrack(list, state, divider, point.x);
-    return;
-  }
-  const int column = columnAtX(state, point.x);
-  if (column < 0 || (styleOf(list) & LVS_NOSORTHEADER) != 0) return;
-  state.pressedColumn = column;
-  state.pressedInside = true;
-  SetCapture(list);
-  redraw(list);
-}
-
-bool overPressedTitle(HWND list, const ListState& state, POINT point) {
-  return point.y >= 0 && point.y < headerHeight(list, state) && columnAtX(state, point.x) == state.pressedColumn;
-}
-
-void releaseHeader(HWND list, ListState& state, POINT point) {
-  const int column = state.pressedColumn;
-  const bool click = overPressedTitle(list, state, point);
-  state.pressedColumn = -1;
-  redraw(list);
-  if (GetCapture() == list) ReleaseCapture();
-  if (!click) return;
-  headerNotice(list, HDN_ITEMCLICK, column, state.columns[static_cast<std::size_t>(column)].width);
-  if (!IsWindow(list) || !validColumn(state, column)) return;  // the parent ended the list or its column
-  NMLISTVIEW notice = itemNotice(state, -1);
-  notice.iSubItem = column;
-  notifyToParent(list, LVN_COLUMNCLICK, &notice.hdr);
-}
+int ListState::headerHeight() const { return controls::headerHeight(list, *this); }
+void ListState::columnResized(int column, int width) { resizeColumn(list, *this, column, width); }
 
 // ---- Mouse and keys ----
 
@@ -715,7 +617,7 @@ void buttonDown(HWND list, ListState& state, WPARAM keys, LPARAM lParam, bool do
   if (GetFocus() != list) SetFocus(list);
   if (!IsWindow(list)) return;
   if (point.y < headerHeight(list, state)) {
-    pressHeader(list, state, point);
+    state.headerRow.press(point, (styleOf(list) & LVS_NOSORTHEADER) == 0);
     return;
   }
   int subItem = -1;
@@ -735,13 +637,12 @@ void buttonDown(HWND list, ListState& state, WPARAM keys, LPARAM lParam, bool do
 }
 
 void buttonUp(HWND list, ListState& state, LPARAM lParam) {
-  if (state.trackColumn >= 0) {
-    if (GetCapture() == list) ReleaseCapture();
-    if (state.trackColumn >= 0) endTrack(list, state);
-    return;
-  }
-  if (state.pressedColumn >= 0) {
-    releaseHeader(list, state, pointOf(lParam));
+  int clicked = -1;
+  if (state.headerRow.buttonUp(pointOf(lParam), &clicked)) {
+    if (clicked < 0 || !IsWindow(list) || !state.headerRow.validColumn(clicked)) return;  // the parent ended it
+    NMLISTVIEW notice = itemNotice(state, -1);
+    notice.iSubItem = clicked;
+    notifyToParent(list, LVN_COLUMNCLICK, &notice.hdr);
     return;
   }
   if (!state.itemPress) return;
@@ -750,24 +651,10 @@ void buttonUp(HWND list, ListState& state, LPARAM lParam) {
   sendActivate(list, state, NM_CLICK, state.pressItem, state.pressSubItem, state.pressPoint);
 }
 
-void mouseMove(HWND list, ListState& state, LPARAM lParam) {
-  if (state.trackColumn >= 0) {
-    track(list, state, GET_X_LPARAM(lParam));
-  } else if (state.pressedColumn >= 0) {
-    const bool inside = overPressedTitle(list, state, pointOf(lParam));
-    if (inside != state.pressedInside) {
-      state.pressedInside = inside;
-      redraw(list);
-    }
-  }
-}
+void mouseMove(ListState& state, LPARAM lParam) { state.headerRow.mouseMove(pointOf(lParam)); }
 
-void captureLost(HWND list, ListState& state) {
-  if (state.trackColumn >= 0) endTrack(list, state);
-  if (state.pressedColumn >= 0) {
-    state.pressedColumn = -1;
-    redraw(list);
-  }
+void captureLost(ListState& state) {
+  state.headerRow.captureLost();
   state.itemPress = false;
 }
 
@@ -865,61 +752,6 @@ void typeAhead(HWND list, ListState& state, WPARAM character) {
 
 // ---- Drawing ----
 
-UINT alignment(int format) {
-  switch (format & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
-  }
-}
-
-void drawCellText(HDC dc, RECT cell, const std::string& text, int format) {
-  InflateRect(&cell, -kCellPadding, 0);
-  if (cell.right <= cell.left) return;
-  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &cell,
-           DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | alignment(format));
-}
-
-HIMAGELIST headerImages(const ListState& state) {
-  auto own = state.header != nullptr ? reinterpret_cast<HIMAGELIST>(SendMessage(state.header, HDM_GETIMAGELIST, 0, 0)) : nullptr;
-  return own != nullptr ? own : state.images[LVSIL_SMALL];
-}
-
-// A column with LVCFMT_IMAGE shows its picture from the header's image list before its title (after it with
-// LVCFMT_BITMAP_ON_RIGHT); the title keeps the rest of the cell.
-void drawColumnPicture(const ListState& state, HDC dc, const Column& column, RECT& title) {
-  HIMAGELIST images = headerImages(state);
-  int cx = 0;
-  int cy = 0;
-  if ((column.format & LVCFMT_IMAGE) == 0 || column.image < 0 || !ImageList_GetIconSize(images, &cx, &cy)) return;
-  const bool right = (column.format & LVCFMT_BITMAP_ON_RIGHT) != 0;
-  const int x = right ? title.right - kCellPadding - cx : title.left + kCellPadding;
-  if (!ImageList_Draw(images, column.image, dc, x, (title.top + title.bottom - cy) / 2, ILD_TRANSPARENT)) return;
-  if (right) {
-    title.right = x - kCellPadding;
-  } else {
-    title.left = x + cx;
-  }
-}
-
-void drawHeader(HWND list, const ListState& state, HDC dc) {
-  const int height = headerHeight(list, state);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  int left = -state.scrollX;
-  for (int c = 0; c < static_cast<int>(state.columns.size()); ++c) {
-    const Column& column = state.columns[static_cast<std::size_t>(c)];
-    RECT title{left, 0, left + column.width, height};
-    const bool pushed = c == state.pressedColumn && state.pressedInside;
-    DrawFrameControl(dc, &title, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0u));
-    if (pushed) OffsetRect(&title, 1, 1);
-    drawColumnPicture(state, dc, column, title);
-    drawCellText(dc, title, column.title, column.format);
-    left += column.width;
-  }
-  RECT rest{left, 0, std::max(left, static_cast<int>(clientRect(list).right)), height};
-  if (rest.right > rest.left) DrawFrameControl(dc, &rest, DFC_BUTTON, DFCS_BUTTONPUSH);
-}
-
 void drawRow(HWND list, const ListState& state, HDC dc, int index, bool focusHere) {
   const Item& item = state.items[static_cast<std::size_t>(index)];
   const bool selected = (item.state & LVIS_SELECTED) != 0 && (focusHere || (styleOf(list) & LVS_SHOWSELALWAYS) != 0);
@@ -927,10 +759,10 @@ void drawRow(HWND list, const ListState& state, HDC dc, int index, bool focusHer
   const RECT highlight = selectionRect(list, state, index);
   if (selected) FillRect(dc, &highlight, GetSysColorBrush(focusHere ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
   const COLORREF selectedText = GetSysColor(focusHere ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-  for (int c = 0; c < static_cast<int>(state.columns.size()); ++c) {
+  for (int c = 0; c < static_cast<int>(state.headerRow.columns.size()); ++c) {
     SetTextColor(dc, selected && (fullRow || c == 0) ? selectedText : colourOr(state.text, COLOR_WINDOWTEXT));
     drawCellText(dc, cellRect(list, state, index, c), textOfItem(item, c),
-                 state.columns[static_cast<std::size_t>(c)].format);
+                 state.headerRow.columns[static_cast<std::size_t>(c)].format);
   }
   if (focusHere && (item.state & LVIS_FOCUSED) != 0) DrawFocusRect(dc, &highlight);
 }
@@ -943,7 +775,7 @@ void drawGridLines(HWND list, const ListState& state, HDC dc) {
     horizontalLine(dc, -state.scrollX, right, y, COLOR_BTNFACE);
   }
   int x = -state.scrollX;
-  for (const Column& column : state.columns) {
+  for (const Column& column : state.headerRow.columns) {
     x += column.width;
     verticalLine(dc, x - 1, top, client.bottom, COLOR_BTNFACE);
   }
@@ -961,7 +793,7 @@ void paintList(HWND list, const ListState& state, HDC dc) {
     drawRow(list, state, dc, i, focusHere);
   }
   if ((state.exStyle & LVS_EX_GRIDLINES) != 0) drawGridLines(list, state, dc);
-  if (hasHeader(list)) drawHeader(list, state, dc);
+  if (hasHeader(list)) state.headerRow.draw(dc, clientRect(list).right);
 }
 
 // ---- Messages ----
@@ -1026,12 +858,12 @@ LRESULT columnMessage(HWND list, ListState& state, UINT message, WPARAM wParam, 
       return TRUE;
     case LVM_SETCOLUMN:
       if (!validColumn(state, index) || lParam == 0) return FALSE;
-      writeColumn(state.columns[static_cast<std::size_t>(index)], *reinterpret_cast<const LVCOLUMN*>(lParam));
+      writeColumn(state.headerRow.columns[static_cast<std::size_t>(index)], *reinterpret_cast<const LVCOLUMN*>(lParam));
       updateScrollBars(list, state);
       redraw(list);
       return TRUE;
     case LVM_GETCOLUMNWIDTH:
-      return validColumn(state, index) ? state.columns[static_cast<std::size_t>(index)].width : 0;
+      return validColumn(state, index) ? state.headerRow.columns[static_cast<std::size_t>(index)].width : 0;
     case LVM_SETCOLUMNWIDTH: return setColumnWidth(list, state, index, GET_X_LPARAM(lParam));
     default: return 0;
   }
@@ -1118,7 +950,7 @@ LRESULT viewMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
       return TRUE;
     case LVM_REDRAWITEMS:
     case LVM_UPDATE: redraw(list); return TRUE;
-    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(state.header);
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(state.headerRow.window());
     case LVM_GETIMAGELIST: return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(state.images[wParam]) : 0;
     case LVM_SETIMAGELIST: {
       if (wParam > LVSIL_STATE) return 0;
@@ -1130,67 +962,9 @@ LRESULT viewMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
   }
 }
 
-// ---- The header window ----
-// The header row is drawn and worked by the list itself; the header window is hidden and answers the HDM_*
-// questions about the list's columns, and keeps the header's image list.
-
-constexpr int kHeaderImages = 0;  // the header window's slot
-
-ListState* listOfHeader(HWND header) {
-  HWND list = GetParent(header);
-  auto* kept = reinterpret_cast<KeptState<ListState>*>(controls::slot(list, 0));
-  return kept != nullptr && kept->state.header == header ? &kept->state : nullptr;
-}
-
-BOOL headerItem(HWND header, const ListState& state, int index, HDITEM* item) {
-  if (item == nullptr || !validColumn(state, index)) return FALSE;
-  const Column& column = state.columns[static_cast<std::size_t>(index)];
-  if ((item->mask & HDI_WIDTH) != 0) item->cxy = column.width;
-  if ((item->mask & HDI_TEXT) != 0 && item->pszText != nullptr) copyText(column.title, item->pszText, item->cchTextMax);
-  if ((item->mask & HDI_FORMAT) != 0) item->fmt = (column.format & (LVCFMT_JUSTIFYMASK | LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT)) | HDF_STRING;
-  if ((item->mask & HDI_IMAGE) != 0) item->iImage = column.image;
-  if ((item->mask & HDI_LPARAM) != 0) item->lParam = 0;
-  if ((item->mask & HDI_ORDER) != 0) item->iOrder = index;
-  (void)header;
-  return TRUE;
-}
-
-BOOL headerItemRect(HWND list, const ListState& state, int index, RECT* rect) {
-  if (rect == nullptr || !validColumn(state, index)) return FALSE;
-  int left = -state.scrollX;
-  for (int c = 0; c < index; ++c) left += state.columns[static_cast<std::size_t>(c)].width;
-  *rect = RECT{left, 0, left + state.columns[static_cast<std::size_t>(index)].width, headerHeight(list, state)};
-  return TRUE;
-}
-
-LRESULT headerProcedure(HWND header, UINT message, WPARAM wParam, LPARAM lParam) {
-  const ListState* state = message >= HDM_FIRST && message < HDM_FIRST + 0x100 ? listOfHeader(header) : nullptr;
-  if (state == nullptr) return DefWindowProc(header, message, wParam, lParam);
-  switch (message) {
-    case HDM_GETITEMCOUNT: return static_cast<LRESULT>(state->columns.size());
-    case HDM_GETITEMA: return headerItem(header, *state, static_cast<int>(wParam), reinterpret_cast<HDITEM*>(lParam));
-    case HDM_GETITEMRECT:
-      return headerItemRect(GetParent(header), *state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case HDM_GETIMAGELIST: return controls::slot(header, kHeaderImages);
-    case HDM_SETIMAGELIST: {
-      const LONG_PTR previous = controls::slot(header, kHeaderImages);
-      controls::setSlot(header, kHeaderImages, lParam);
-      InvalidateRect(GetParent(header), nullptr, FALSE);
-      return previous;
-    }
-    default: return DefWindowProc(header, message, wParam, lParam);
-  }
-}
-
-HWND makeHeader(HWND list, const ListState& state) {
-  const RECT client = clientRect(list);
-  return CreateWindowEx(0, WC_HEADER, nullptr, WS_CHILD, 0, 0, client.right, headerHeight(list, state), list, nullptr,
-                        nullptr, nullptr);
-}
-
 LRESULT windowMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: state.header = makeHeader(list, state); return 0;
+    case WM_CREATE: state.headerRow.createWindow(); return 0;
     case WM_PAINT: paintControl(list, state.font, [&](HDC dc) { paintList(list, state, dc); }); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_SETFONT:
@@ -1217,9 +991,9 @@ LRESULT windowMessage(HWND list, ListState& state, UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN: buttonDown(list, state, wParam, lParam, false); return 0;
     case WM_LBUTTONDBLCLK: buttonDown(list, state, wParam, lParam, true); return 0;
     case WM_LBUTTONUP: buttonUp(list, state, lParam); return 0;
-    case WM_MOUSEMOVE: mouseMove(list, state, lParam); return 0;
+    case WM_MOUSEMOVE: mouseMove(state, lParam); return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != list) captureLost(list, state);
+      if (reinterpret_cast<HWND>(lParam) != list) captureLost(state);
       return 0;
     case WM_RBUTTONDOWN: rightButtonDown(list, state, lParam); return 0;
     case WM_RBUTTONUP: {
@@ -1267,7 +1041,6 @@ LRESULT listProcedure(HWND list, ListState& state, UINT message, WPARAM wParam, 
 struct ClassInstaller {
   ClassInstaller() {
     controls::registerControlClass(WC_LISTVIEW, &statefulProcedure<ListState, &listProcedure>, kStateSlots);
-    controls::registerControlClass(WC_HEADER, &headerProcedure, 1);
   }
 } classInstaller;
 
@@ -1341,26 +1114,6 @@ CImageList* CListCtrl::GetImageList(int kind) const {
 
 CImageList* CListCtrl::SetImageList(CImageList* images, int kind) {
   const LRESULT previous = SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind),
-                                       reinterpret_cast<LPARAM>(images != nullptr ? images->m_hImageList : nullptr));
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(previous));
-}
-
-// ---- CHeaderCtrl ----
-
-IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
-
-int CHeaderCtrl::GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
-BOOL CHeaderCtrl::GetItem(int index, HDITEM* item) const {
-  return static_cast<BOOL>(SendMessage(HDM_GETITEMA, static_cast<WPARAM>(index), asParam(item)));
-}
-BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
-  return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index), asParam(rect)));
-}
-CImageList* CHeaderCtrl::GetImageList() const {
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(HDM_GETIMAGELIST)));
-}
-CImageList* CHeaderCtrl::SetImageList(CImageList* images) {
-  const LRESULT previous = SendMessage(HDM_SETIMAGELIST, HDSIL_NORMAL,
                                        reinterpret_cast<LPARAM>(images != nullptr ? images->m_hImageList : nullptr));
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(previous));
 }

@@ -62,9 +62,9 @@
 #include "platform/core/cstring.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/win/cwnd.h"
+#include "platform/win/headerctrl.h"
 
 #define WC_LISTVIEW "SysListView32"
-#define WC_HEADER "SysHeader32"
 
 class CImageList;
 
@@ -331,83 +331,6 @@ struct NMLVKEYDOWN {
 };
 using LPNMLVKEYDOWN = NMLVKEYDOWN*;
 using LV_KEYDOWN = NMLVKEYDOWN;
-
-// The header row's notifications and records.
-#define HDI_WIDTH 0x0001
-#define HDI_HEIGHT HDI_WIDTH
-#define HDI_TEXT 0x0002
-#define HDI_FORMAT 0x0004
-#define HDI_LPARAM 0x0008
-#define HDI_IMAGE 0x0020
-#define HDI_ORDER 0x0080
-
-#define HDF_LEFT 0x0000
-#define HDF_RIGHT 0x0001
-#define HDF_CENTER 0x0002
-#define HDF_JUSTIFYMASK 0x0003
-#define HDF_IMAGE 0x0800
-#define HDF_BITMAP_ON_RIGHT 0x1000
-#define HDF_STRING 0x4000
-
-#define HDM_FIRST 0x1200
-#define HDM_GETITEMCOUNT (HDM_FIRST + 0)
-#define HDM_GETITEMA (HDM_FIRST + 3)
-#define HDM_GETITEM HDM_GETITEMA
-#define HDM_GETITEMRECT (HDM_FIRST + 7)
-#define HDM_SETIMAGELIST (HDM_FIRST + 8)
-#define HDM_GETIMAGELIST (HDM_FIRST + 9)
-#define HDSIL_NORMAL 0
-
-struct HDITEMA {
-  UINT mask;
-  int cxy;
-  LPSTR pszText;
-  HBITMAP hbm;
-  int cchTextMax;
-  int fmt;
-  LPARAM lParam;
-  int iImage;
-  int iOrder;
-};
-using HDITEM = HDITEMA;
-
-#define HDN_FIRST (0U - 300U)
-#define HDN_LAST (0U - 399U)
-#define HDN_ITEMCHANGINGA (HDN_FIRST - 0)
-#define HDN_ITEMCHANGEDA (HDN_FIRST - 1)
-#define HDN_ITEMCLICKA (HDN_FIRST - 2)
-#define HDN_BEGINTRACKA (HDN_FIRST - 6)
-#define HDN_ENDTRACKA (HDN_FIRST - 7)
-#define HDN_TRACKA (HDN_FIRST - 8)
-#define HDN_ITEMCHANGING HDN_ITEMCHANGINGA
-#define HDN_ITEMCHANGED HDN_ITEMCHANGEDA
-#define HDN_ITEMCLICK HDN_ITEMCLICKA
-#define HDN_BEGINTRACK HDN_BEGINTRACKA
-#define HDN_ENDTRACK HDN_ENDTRACKA
-#define HDN_TRACK HDN_TRACKA
-
-struct NMHEADERA {
-  NMHDR hdr;
-  int iItem;
-  int iButton;
-  HDITEMA* pitem;
-};
-using NMHEADER = NMHEADERA;
-using LPNMHEADER = NMHEADER*;
-using HD_NOTIFY = NMHEADER;
-
-// The list view's header window (CListCtrl::GetHeaderCtrl).
-class CHeaderCtrl : public CWnd {
-  DECLARE_DYNAMIC(CHeaderCtrl)
-
- public:
-  int GetItemCount() const;
-  BOOL GetItem(int index, HDITEM* item) const;
-  BOOL GetItemRect(int index, LPRECT rect) const;
-  // The previous image list's attached object (null when none is attached).
-  CImageList* SetImageList(CImageList* images);
-  CImageList* GetImageList() const;
-};
 
 class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
