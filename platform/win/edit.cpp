@@ -18,6 +18,7 @@
 #include "platform/gdi/text.h"
 #include "platform/win/caret.h"
 #include "platform/win/controlkit.h"
+#include "platform/win/edittext.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
 #include "platform/win/menu.h"
@@ -33,7 +34,6 @@ constexpr UINT kLargestSingleLineLimit = 0x7FFFFFFE;
 constexpr UINT kLargestMultiLineLimit = 0xFFFFFFFF;
 constexpr char kDefaultPasswordChar = '*';
 constexpr int kDefaultMargin = 1;
-constexpr int kTabStopChars = 8;
 constexpr int kWheelLines = 3;
 constexpr int kCaretWidth = 1;
 constexpr UINT kSelectAllCommand = EM_SETSEL;  // the context menu's other commands are the messages they send
@@ -66,34 +66,7 @@ char lowerOf(char c) {
   }
 }
 
-bool isDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
-
 bool keyDown(int key) { return GetKeyState(key) < 0; }
-
-// One line as shown: the characters from `start`, `length` of them, and where the next line starts (after
-// a "\r\n", or right after a wrapped line).
-struct Line {
-  int start = 0;
-  int length = 0;
-  int next = 0;
-  int width = 0;  // pixels
-};
-
-// The lines a change replaces: those of the paragraphs from `from` (a paragraph's start) to `to` (its
-// end, at a "\r\n" or the end of the text), lines[first..last], in the text before the change.
-struct ChangedSpan {
-  int from = 0;
-  int to = 0;
-  int first = 0;
-  int last = 0;
-};
-
-struct Snapshot {
-  std::string text;
-  int anchor = 0;
-  int caret = 0;
-};
 
 // A DC for measuring with the edit's font.
 class MeasuringDc {
@@ -121,7 +94,7 @@ class MeasuringDc {
 };
 
 // The state of one edit window, owned by its extra bytes from WM_NCCREATE to WM_NCDESTROY.
-class Editor {
+class Editor final : public EditText {
  public:
   explicit Editor(HWND window) : window_(window) {}
 
@@ -315,13 +288,7 @@ class Editor {
     replaceSelection(text != nullptr ? text : "", canUndo != 0 ? UndoStep::start : UndoStep::none);
   }
   LRESULT undo() {
-    if (!canUndo_) return FALSE;
-    Snapshot current{text_, anchor_, caret_};
-    text_ = std::move(undo_.text);
-    anchor_ = undo_.anchor;
-    caret_ = undo_.caret;
-    caretAtLineEnd_ = false;
-    undo_ = std::move(current);
+    if (!swapUndo()) return FALSE;
     breakTyping();
     modified_ = true;
     relayout();
@@ -329,11 +296,6 @@ class Editor {
     return TRUE;
   }
   LRESULT canUndo() const { return canUndo_ ? TRUE : FALSE; }
-  void emptyUndo() {
-    canUndo_ = false;
-    undo_ = Snapshot{};
-    breakTyping();
-  }
 
   // ---- Clipboard ----
   void copy() const {
@@ -627,14 +589,9 @@ class Editor {
   enum class UndoStep { none, start, extend };
 
   HWND window_;
-  std::string text_;
-  int anchor_ = 0;
-  int caret_ = 0;
   UINT limit_ = kDefaultLimit;
   HFONT font_ = nullptr;
   int lineHeight_ = 16;
-  int aveWidth_ = 8;
-  char passwordChar_ = 0;
   bool modified_ = false;
   bool focused_ = false;
   bool tracking_ = false;
@@ -642,7 +599,6 @@ class Editor {
   POINT mouse_{};  // where a drag has the mouse, in client coordinates
   std::pair<int, int> word_{-1, -1};  // the word a double click took, while its drag lasts
   bool updatingBars_ = false;
-  std::vector<int> tabStops_;  // EM_SETTABSTOPS's, in dialog units
   bool ownFormat_ = false;  // EM_SETRECT gave the formatting rectangle
   RECT ownFormatRect_{};
   int leftMargin_ = kDefaultMargin;
@@ -650,16 +606,11 @@ class Editor {
   int xOffset_ = 0;    // pixels scrolled off at the left
   int firstLine_ = 0;  // the top line shown (multi-line)
   int desiredX_ = -1;  // the column Up and Down keep to
-  bool caretAtLineEnd_ = false;  // a caret where a line wraps belongs to the line it ends
-  Snapshot undo_;
-  bool canUndo_ = false;
-  bool typing_ = false;  // the last step was typing that the next typed character continues
-  std::vector<Line> lines_{Line{}};
 
   DWORD style() const { return static_cast<DWORD>(GetWindowLongPtr(window_, GWL_STYLE)); }
-  bool multiLine() const { return (style() & ES_MULTILINE) != 0; }
+  bool multiLine() const override { return (style() & ES_MULTILINE) != 0; }
   bool readOnly() const { return (style() & ES_READONLY) != 0; }
-  bool password() const { return !multiLine() && (style() & ES_PASSWORD) != 0 && passwordChar_ != 0; }
+  bool password() const override { return !multiLine() && (style() & ES_PASSWORD) != 0 && passwordChar_ != 0; }
   bool beyondText(POINT point) const {
     const RECT format = formatRect();
     const bool sideways = point.x < format.left || point.x >= format.right;
@@ -670,10 +621,7 @@ class Editor {
     if (dragScrolling_) KillTimer(window_, kDragScrollTimer);
     dragScrolling_ = false;
   }
-  bool wraps() const { return multiLine() && (style() & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0; }
-  int length() const { return static_cast<int>(text_.size()); }
-  std::pair<int, int> ordered() const { return std::minmax(anchor_, caret_); }
-  void breakTyping() { typing_ = false; }
+  bool wraps() const override { return multiLine() && (style() & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0; }
 
   std::string converted(std::string text) const {
     if ((style() & ES_UPPERCASE) != 0) std::transform(text.begin(), text.end(), text.begin(), upperOf);
@@ -718,7 +666,7 @@ class Editor {
     format.right = std::max(format.right, format.left);
     return format;
   }
-  int formatWidth() const {
+  int formatWidth() const override {
     const RECT format = formatRect();
     return format.right - format.left;
   }
@@ -727,127 +675,13 @@ class Editor {
     return std::max(1, static_cast<int>(format.bottom - format.top) / lineHeight_);
   }
 
-  std::string shownText(const std::string& text, int from, int count) const {
-    if (password()) return std::string(static_cast<std::size_t>(count), passwordChar_);
-    return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count));
-  }
 
-  // The x of every character boundary of text[from, from + count) from the line's origin (count + 1
-  // values); a multi-line edit expands tabs to stops every eight average characters.
-  std::vector<int> extentsOf(HDC dc, const std::string& text, int from, int count) const {
-    std::vector<int> x(static_cast<std::size_t>(count) + 1, 0);
-    const std::string shown = shownText(text, from, count);
-    int runStart = 0;
-    for (int i = 0; i <= count; ++i) {
-      const bool tab = i < count && multiLine() && shown[static_cast<std::size_t>(i)] == '\t';
-      if (i < count && !tab) continue;
-      measureRun(dc, shown, runStart, i, x);
-      if (tab) {
-        x[static_cast<std::size_t>(i) + 1] = tabStopAfter(x[static_cast<std::size_t>(i)]);
-        runStart = i + 1;
-      }
-    }
-    return x;
-  }
-  // The first tab stop beyond `x`: EM_SETTABSTOPS's stops (in dialog units, a quarter of the average
-  // character width each), the last interval repeating past them; every eight average characters without.
-  int tabStopAfter(int x) const {
-    const int defaultStop = kTabStopChars * aveWidth_;
-    auto pixels = [&](int units) { return std::max(1, units * aveWidth_ / 4); };
-    if (tabStops_.empty()) return (x / defaultStop + 1) * defaultStop;
-    for (int stop : tabStops_) {
-      if (pixels(stop) > x) return pixels(stop);
-    }
-    const int last = pixels(tabStops_.back());
-    const int interval = tabStops_.size() > 1 ? std::max(1, last - pixels(tabStops_[tabStops_.size() - 2])) : last;
-    return last + ((x - last) / interval + 1) * interval;
-  }
-  static void measureRun(HDC dc, const std::string& shown, int from, int to, std::vector<int>& x) {
-    if (to <= from || dc == nullptr) {
-      for (int i = from; i < to; ++i) x[static_cast<std::size_t>(i) + 1] = x[static_cast<std::size_t>(from)];
-      return;
-    }
-    std::vector<int> after(static_cast<std::size_t>(to - from), 0);
-    SIZE size{};
-    GetTextExtentExPoint(dc, shown.data() + from, to - from, 0, nullptr, after.data(), &size);
-    const int base = x[static_cast<std::size_t>(from)];
-    for (int i = from; i < to; ++i) x[static_cast<std::size_t>(i) + 1] = base + after[static_cast<std::size_t>(i - from)];
-  }
-  std::vector<int> lineExtents(HDC dc, int line) const {
-    const Line& l = lineAt(line);
-    return extentsOf(dc, text_, l.start, l.length);
-  }
 
-  // ---- Layout ----
-  std::vector<Line> layOut(HDC dc, const std::string& text) const {
-    const int size = static_cast<int>(text.size());
-    std::vector<Line> lines;
-    if (!multiLine()) {
-      lines.push_back(Line{0, size, size, extentsOf(dc, text, 0, size).back()});
-    } else {
-      layOutParagraphs(dc, text, 0, size, lines);
-    }
-    return lines;
-  }
-  // Appends the lines of the paragraphs of text[from, to): `from` starts a paragraph, `to` ends one.
-  void layOutParagraphs(HDC dc, const std::string& text, int from, int to, std::vector<Line>& lines) const {
-    const int size = static_cast<int>(text.size());
-    for (int start = from;;) {
-      const std::size_t found = text.find("\r\n", static_cast<std::size_t>(start));
-      const int end = found == std::string::npos ? size : std::min(to, static_cast<int>(found));
-      wrapParagraph(dc, text, start, end, lines);
-      if (end < size) lines.back().next = end + 2;
-      if (end >= to) return;
-      start = end + 2;
-    }
-  }
-  void wrapParagraph(HDC dc, const std::string& text, int start, int end, std::vector<Line>& lines) const {
-    const std::vector<int> x = extentsOf(dc, text, start, end - start);
-    auto at = [&](int position) { return x[static_cast<std::size_t>(position - start)]; };
-    if (!wraps() || start == end) {
-      lines.push_back(Line{start, end - start, end, x.back()});
-      return;
-    }
-    const int width = std::max(1, formatWidth());
-    int lineStart = start;
-    while (lineStart < end) {
-      int fit = lineStart;
-      while (fit < end && at(fit + 1) - at(lineStart) <= width) ++fit;
-      const int breakAt = fit >= end ? end : wrapPoint(text, lineStart, fit, end);
-      lines.push_back(Line{lineStart, breakAt - lineStart, breakAt, at(breakAt) - at(lineStart)});
-      lineStart = breakAt;
-    }
-  }
-  // Where a line that fits up to `fit` breaks: after the spaces at the edge (they hang past it), else after
-  // the last space before it, else within the word (at least one character).
-  static int wrapPoint(const std::string& text, int lineStart, int fit, int end) {
-    if (isSpace(text[static_cast<std::size_t>(fit)])) {
-      int after = fit;
-      while (after < end && isSpace(text[static_cast<std::size_t>(after)])) ++after;
-      return after;
-    }
-    for (int i = fit; i > lineStart; --i) {
-      if (isSpace(text[static_cast<std::size_t>(i) - 1])) return i;
-    }
-    return std::max(fit, lineStart + 1);
-  }
 
   void relayout() {
     MeasuringDc dc(window_, font_);
     lines_ = layOut(dc.get(), text_);
     clampScroll();
-  }
-  // Before text[start, end) is replaced: the paragraphs the change touches (from the one before `start`,
-  // which a change at its start may join).
-  ChangedSpan spanOf(int start, int end) const {
-    ChangedSpan span;
-    const std::size_t before = start >= 3 ? text_.rfind("\r\n", static_cast<std::size_t>(start) - 3) : std::string::npos;
-    span.from = before == std::string::npos ? 0 : static_cast<int>(before) + 2;
-    const std::size_t after = text_.find("\r\n", static_cast<std::size_t>(end));
-    span.to = after == std::string::npos ? length() : static_cast<int>(after);
-    span.first = lineOf(span.from);
-    span.last = lineOf(span.to);
-    return span;
   }
   // After the change: lays out the span again, `delta` characters longer, and moves the lines after it.
   void relayout(const ChangedSpan& span, int delta) {
@@ -855,33 +689,13 @@ class Editor {
       relayout();
       return;
     }
-    std::vector<Line> fresh;
     {
       MeasuringDc dc(window_, font_);
-      layOutParagraphs(dc.get(), text_, span.from, span.to + delta, fresh);
+      layOutChange(dc.get(), span, delta);
     }
-    const auto first = lines_.begin() + span.first;
-    const auto last = lines_.begin() + span.last + 1;
-    for (auto line = last; line != lines_.end(); ++line) {
-      line->start += delta;
-      line->next += delta;
-    }
-    lines_.insert(lines_.erase(first, last), fresh.begin(), fresh.end());
     clampScroll();
   }
 
-  const Line& lineAt(int line) const {
-    return lines_[static_cast<std::size_t>(std::clamp(line, 0, static_cast<int>(lines_.size()) - 1))];
-  }
-  int lineOf(int position) const {
-    auto after = std::upper_bound(lines_.begin(), lines_.end(), position,
-                                  [](int p, const Line& line) { return p < line.start; });
-    return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
-  }
-  int lineEnd(int line) const {
-    const Line& l = lineAt(line);
-    return l.start + l.length;
-  }
 
   int lineLeft(int lineWidth) const {
     const RECT format = formatRect();
@@ -927,51 +741,7 @@ class Editor {
     return lineAt(line).start + column;
   }
 
-  // ---- Words and characters ----
-  int charLeft(int position) const {
-    if (position >= 2 && text_.compare(static_cast<std::size_t>(position) - 2, 2, "\r\n") == 0) return position - 2;
-    return std::max(0, position - 1);
-  }
-  int charRight(int position) const {
-    if (text_.compare(static_cast<std::size_t>(position), 2, "\r\n") == 0) return position + 2;
-    return std::min(length(), position + 1);
-  }
-  char at(int position) const { return text_[static_cast<std::size_t>(position)]; }
-  int wordLeft(int position) const {
-    if (password()) return 0;
-    while (position > 0 && isDelimiter(at(position - 1))) --position;
-    while (position > 0 && !isDelimiter(at(position - 1))) --position;
-    return position;
-  }
-  int wordRight(int position) const {
-    if (password()) return length();
-    while (position < length() && !isDelimiter(at(position))) ++position;
-    while (position < length() && isDelimiter(at(position))) ++position;
-    return position;
-  }
-  std::pair<int, int> wordAround(int position) const {
-    if (password()) return {0, length()};
-    const bool delimiter = position < length() && isDelimiter(at(position));
-    auto same = [&](int p) { return isDelimiter(at(p)) == delimiter && at(p) != '\r' && at(p) != '\n'; };
-    int start = position;
-    int end = position;
-    while (start > 0 && same(start - 1)) --start;
-    while (end < length() && same(end)) ++end;
-    return {start, end};
-  }
 
-  // ---- Moving the caret ----
-  int clampPosition(int position) const {
-    position = std::clamp(position, 0, length());
-    if (position > 0 && position < length() && at(position - 1) == '\r' && at(position) == '\n') --position;
-    return position;
-  }
-  // The caret's line: a caret at the end of a wrapped line shows there, not at the start of the next one.
-  int caretLine() const {
-    const int line = lineOf(caret_);
-    const bool wrapEnd = caretAtLineEnd_ && line > 0 && lineEnd(line - 1) == caret_;
-    return wrapEnd ? line - 1 : line;
-  }
   POINT caretPoint() const { return pointOf(caret_, caretLine()); }
   void select(int anchor, int caret, bool reveal, bool atLineEnd = false) {
     anchor_ = clampPosition(anchor);
@@ -1087,14 +857,8 @@ class Editor {
     insert = admitted(std::move(insert));
     if (!IsWindow(window)) return;  // the parent destroyed the edit when told EN_MAXTEXT
     if (insert.empty() && start == end) return;
-    if (step == UndoStep::start || (step == UndoStep::extend && !canUndo_)) {
-      undo_ = Snapshot{text_, anchor_, caret_};
-      canUndo_ = true;
-    }
-    const ChangedSpan span = spanOf(start, end);
-    text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
-    anchor_ = caret_ = start + static_cast<int>(insert.size());
-    caretAtLineEnd_ = false;
+    if (step == UndoStep::start || (step == UndoStep::extend && !canUndo_)) saveUndo();
+    const ChangedSpan span = replaceText(start, end, insert);
     desiredX_ = -1;
     modified_ = true;
     relayout(span, static_cast<int>(insert.size()) - (end - start));
