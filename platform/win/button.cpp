@@ -17,8 +17,13 @@
 namespace platform::controls {
 namespace {
 
-// Extra-byte slots.
-enum Slot { kState, kFont, kImage, kImageType, kSlotCount };
+// What a button keeps: its check and press state, its font and its image.
+struct ButtonState {
+  LONG_PTR state = 0;
+  LONG_PTR font = 0;
+  LONG_PTR image = 0;
+  LONG_PTR imageType = 0;
+};
 
 // State bits beyond the BM_GETSTATE ones: how a press is being tracked.
 constexpr LONG_PTR kCheckMask = 0x0003;
@@ -41,13 +46,18 @@ bool isCheck(DWORD type) {
   return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
 }
 
-LONG_PTR stateOf(HWND button) { return slot(button, kState); }
-void setState(HWND button, LONG_PTR state) { setSlot(button, kState, state); }
+LONG_PTR buttonState(HWND button) { return fieldOf(button, &ButtonState::state); }
+void setButtonState(HWND button, LONG_PTR state) { setField(button, &ButtonState::state, state); }
+// The image of that type (IMAGE_BITMAP, IMAGE_ICON), 0 when the button shows none of it.
+LONG_PTR imageOf(HWND button, WPARAM type) {
+  const bool ofType = fieldOf(button, &ButtonState::imageType) == static_cast<LONG_PTR>(type);
+  return ofType ? fieldOf(button, &ButtonState::image) : 0;
+}
 
 // ---- Drawing ----
 
 void sendDrawItem(HWND button, HDC dc, UINT action) {
-  const LONG_PTR state = stateOf(button);
+  const LONG_PTR state = buttonState(button);
   DRAWITEMSTRUCT item{};
   item.CtlType = ODT_BUTTON;
   item.CtlID = static_cast<UINT>(GetDlgCtrlID(button));
@@ -72,8 +82,8 @@ UINT textFormat(DWORD style, bool centred) {
 }
 
 bool drawImage(HWND button, HDC dc, const RECT& area, bool enabled) {
-  if ((styleOf(button) & BS_BITMAP) == 0 || slot(button, kImageType) != IMAGE_BITMAP) return false;
-  auto bitmap = reinterpret_cast<HBITMAP>(slot(button, kImage));
+  if ((styleOf(button) & BS_BITMAP) == 0 || fieldOf(button, &ButtonState::imageType) != IMAGE_BITMAP) return false;
+  auto bitmap = reinterpret_cast<HBITMAP>(fieldOf(button, &ButtonState::image));
   BITMAP info{};
   if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0) return false;
   int x = area.left + (area.right - area.left - info.bmWidth) / 2;
@@ -105,7 +115,7 @@ RECT drawLabel(HWND button, HDC dc, RECT area, UINT format, bool enabled) {
 }
 
 void paintPush(HWND button, HDC dc) {
-  const LONG_PTR state = stateOf(button);
+  const LONG_PTR state = buttonState(button);
   const bool pushed = (state & BST_PUSHED) != 0;
   const bool enabled = IsWindowEnabled(button) != FALSE;
   RECT rect;
@@ -140,7 +150,7 @@ UINT checkFrameState(DWORD type, LONG_PTR state, bool enabled) {
 }
 
 void paintCheck(HWND button, HDC dc) {
-  const LONG_PTR state = stateOf(button);
+  const LONG_PTR state = buttonState(button);
   const DWORD style = styleOf(button);
   const bool enabled = IsWindowEnabled(button) != FALSE;
   RECT client;
@@ -195,7 +205,7 @@ void paintButton(HWND button, HDC dc, UINT action) {
     return;
   }
   const int saved = SaveDC(dc);
-  selectControlFont(dc, reinterpret_cast<HFONT>(slot(button, kFont)));
+  selectControlFont(dc, reinterpret_cast<HFONT>(fieldOf(button, &ButtonState::font)));
   if (type == BS_GROUPBOX) {
     paintGroupBox(button, dc);
   } else if (isCheck(type) || isRadio(type)) {
@@ -220,30 +230,30 @@ void redraw(HWND button, UINT action) {
 }
 
 void setPushed(HWND button, bool pushed) {
-  const LONG_PTR state = stateOf(button);
+  const LONG_PTR state = buttonState(button);
   if (((state & BST_PUSHED) != 0) == pushed) return;
-  setState(button, pushed ? state | BST_PUSHED : state & ~static_cast<LONG_PTR>(BST_PUSHED));
+  setButtonState(button, pushed ? state | BST_PUSHED : state & ~static_cast<LONG_PTR>(BST_PUSHED));
   redraw(button, ODA_SELECT);
 }
 
 void setCheck(HWND button, LONG_PTR check) {
-  const LONG_PTR state = stateOf(button);
+  const LONG_PTR state = buttonState(button);
   if ((state & kCheckMask) == check) return;
-  setState(button, (state & ~kCheckMask) | (check & kCheckMask));
+  setButtonState(button, (state & ~kCheckMask) | (check & kCheckMask));
   redraw(button, ODA_SELECT);
 }
 
 // ---- Pressing and clicking ----
 
 void beginPress(HWND button, LONG_PTR how) {
-  setState(button, stateOf(button) | how);
+  setButtonState(button, buttonState(button) | how);
   setPushed(button, true);
   SetCapture(button);
 }
 
 // Ends a press (the tracking first, so the capture's loss does not end it twice).
 void endPress(HWND button) {
-  setState(button, stateOf(button) & ~kTracking);
+  setButtonState(button, buttonState(button) & ~kTracking);
   setPushed(button, false);
   if (GetCapture() == button) ReleaseCapture();
 }
@@ -256,8 +266,8 @@ void uncheckGroupRadios(HWND button) {
 
 void click(HWND button) {
   switch (typeOf(button)) {
-    case BS_AUTOCHECKBOX: setCheck(button, (stateOf(button) & kCheckMask) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED); break;
-    case BS_AUTO3STATE: setCheck(button, ((stateOf(button) & kCheckMask) + 1) % 3); break;
+    case BS_AUTOCHECKBOX: setCheck(button, (buttonState(button) & kCheckMask) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED); break;
+    case BS_AUTO3STATE: setCheck(button, ((buttonState(button) & kCheckMask) + 1) % 3); break;
     case BS_AUTORADIOBUTTON:
       setCheck(button, BST_CHECKED);
       uncheckGroupRadios(button);
@@ -279,7 +289,7 @@ void mouseDown(HWND button, bool doubleClick) {
 }
 
 void mouseUp(HWND button, LPARAM lParam) {
-  if ((stateOf(button) & kTrackingMouse) == 0) return;
+  if ((buttonState(button) & kTrackingMouse) == 0) return;
   RECT client;
   GetClientRect(button, &client);
   const bool inside = PtInRect(&client, pointOf(lParam)) != FALSE;
@@ -288,7 +298,7 @@ void mouseUp(HWND button, LPARAM lParam) {
 }
 
 void mouseMove(HWND button, LPARAM lParam) {
-  if ((stateOf(button) & kTrackingMouse) == 0) return;
+  if ((buttonState(button) & kTrackingMouse) == 0) return;
   RECT client;
   GetClientRect(button, &client);
   setPushed(button, PtInRect(&client, pointOf(lParam)) != FALSE);
@@ -304,8 +314,8 @@ void clickMessage(HWND button) {
 }
 
 void focusChanged(HWND button, bool gained, HWND other) {
-  const LONG_PTR state = stateOf(button);
-  setState(button, gained ? state | BST_FOCUS : state & ~static_cast<LONG_PTR>(BST_FOCUS));
+  const LONG_PTR state = buttonState(button);
+  setButtonState(button, gained ? state | BST_FOCUS : state & ~static_cast<LONG_PTR>(BST_FOCUS));
   if (!gained && (state & kTracking) != 0) endPress(button);
   redraw(button, ODA_FOCUS);
   if (isPush(typeOf(button))) {
@@ -324,9 +334,9 @@ UINT dialogCodeOf(HWND button) {
 }
 
 LRESULT setImage(HWND button, WPARAM type, LPARAM image) {
-  LRESULT previous = slot(button, kImageType) == static_cast<LONG_PTR>(type) ? slot(button, kImage) : 0;
-  setSlot(button, kImageType, static_cast<LONG_PTR>(type));
-  setSlot(button, kImage, image);
+  LRESULT previous = imageOf(button, type);
+  setField(button, &ButtonState::imageType, static_cast<LONG_PTR>(type));
+  setField(button, &ButtonState::image, image);
   InvalidateRect(button, nullptr, FALSE);
   return previous;
 }
@@ -345,7 +355,7 @@ void paint(HWND button) {
   EndPaint(button, &ps);
 }
 
-LRESULT buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT buttonProcedure(HWND button, ButtonState&, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: paint(button); return 0;
     case WM_ERASEBKGND: return TRUE;
@@ -354,10 +364,10 @@ LRESULT buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
       if (typeOf(button) == BS_GROUPBOX) return HTTRANSPARENT;
       break;
     case WM_SETFONT:
-      setSlot(button, kFont, static_cast<LONG_PTR>(wParam));
+      setField(button, &ButtonState::font, static_cast<LONG_PTR>(wParam));
       if (lParam != 0) InvalidateRect(button, nullptr, FALSE);
       return 0;
-    case WM_GETFONT: return slot(button, kFont);
+    case WM_GETFONT: return fieldOf(button, &ButtonState::font);
     case WM_SETTEXT: {
       LRESULT result = DefWindowProc(button, message, wParam, lParam);
       InvalidateRect(button, nullptr, FALSE);
@@ -371,38 +381,38 @@ LRESULT buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP: mouseUp(button, lParam); return 0;
     case WM_MOUSEMOVE: mouseMove(button, lParam); return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != button && (stateOf(button) & kTracking) != 0) endPress(button);
+      if (reinterpret_cast<HWND>(lParam) != button && (buttonState(button) & kTracking) != 0) endPress(button);
       return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && (stateOf(button) & kTracking) == 0 && typeOf(button) != BS_GROUPBOX) {
+      if (wParam == VK_SPACE && (buttonState(button) & kTracking) == 0 && typeOf(button) != BS_GROUPBOX) {
         beginPress(button, kTrackingSpace);
         return 0;
       }
       break;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && (stateOf(button) & kTrackingSpace) != 0) {
+      if (wParam == VK_SPACE && (buttonState(button) & kTrackingSpace) != 0) {
         endPress(button);
         click(button);
         return 0;
       }
       break;
     case BM_CLICK: clickMessage(button); return 0;
-    case BM_GETCHECK: return isCheck(typeOf(button)) || isRadio(typeOf(button)) ? stateOf(button) & kCheckMask : 0;
+    case BM_GETCHECK: return isCheck(typeOf(button)) || isRadio(typeOf(button)) ? buttonState(button) & kCheckMask : 0;
     case BM_SETCHECK:
       if (isCheck(typeOf(button)) || isRadio(typeOf(button))) setCheck(button, static_cast<LONG_PTR>(wParam) & kCheckMask);
       return 0;
-    case BM_GETSTATE: return stateOf(button) & kVisibleState;
+    case BM_GETSTATE: return buttonState(button) & kVisibleState;
     case BM_SETSTATE: setPushed(button, wParam != 0); return 0;
     case BM_SETSTYLE: setStyle(button, wParam, lParam); return 0;
     case BM_SETIMAGE: return setImage(button, wParam, lParam);
-    case BM_GETIMAGE: return slot(button, kImageType) == static_cast<LONG_PTR>(wParam) ? slot(button, kImage) : 0;
+    case BM_GETIMAGE: return imageOf(button, wParam);
     default: break;
   }
   return DefWindowProc(button, message, wParam, lParam);
 }
 
 struct ClassInstaller {
-  ClassInstaller() { registerControlClass(WC_BUTTON, &buttonProcedure, kSlotCount); }
+  ClassInstaller() { registerControlClass(WC_BUTTON, &statefulProcedure<ButtonState, &buttonProcedure>, kStateSlots); }
 } classInstaller;
 
 }  // namespace

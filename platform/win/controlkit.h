@@ -3,7 +3,7 @@
 // - State: a control keeps its state object in slot 0 of its window's extra bytes, made at WM_NCCREATE and
 //   released at WM_NCDESTROY by statefulProcedure; a control destroyed inside one of its own notifications
 //   has its state deleted when the outermost of its messages returns, never under code still running for
-//   it. Other slots hold plain values (slot, setSlot).
+//   it.
 // - Texts: a window's text, text copied into a caller's buffer, text measured with a control's font.
 // - Notifications to the parent: commandToParent by WM_COMMAND (the standard controls), notifyToParent by
 //   WM_NOTIFY (the common controls).
@@ -105,6 +105,22 @@ template <class State>
 State* stateOf(HWND control) {
   auto* kept = reinterpret_cast<KeptState<State>*>(slot(control, 0));
   return kept != nullptr ? &kept->state : nullptr;
+}
+
+// A field of a control's state, or `Value{}` when the control has no state (yet or any more).
+template <class State, class Value>
+Value fieldOf(HWND control, Value State::*field) {
+  const State* state = stateOf<State>(control);
+  return state != nullptr ? state->*field : Value{};
+}
+// Sets a field of a control's state (when it has one); answers the value before.
+template <class State, class Value>
+Value setField(HWND control, Value State::*field, Value value) {
+  State* state = stateOf<State>(control);
+  if (state == nullptr) return Value{};
+  Value previous = state->*field;
+  state->*field = value;
+  return previous;
 }
 
 // ---- texts ----

@@ -14,7 +14,18 @@
 namespace platform::controls {
 namespace {
 
-enum Slot { kFont, kImage, kOwnsImage, kSlotCount };
+// What a static keeps: its font and the bitmap it shows, deleted with it when it owns it.
+struct StaticState {
+  StaticState() = default;
+  ~StaticState() {
+    if (ownsImage != 0) DeleteObject(reinterpret_cast<HGDIOBJ>(image));
+  }
+  StaticState(const StaticState&) = delete;
+  StaticState& operator=(const StaticState&) = delete;
+  LONG_PTR font = 0;
+  LONG_PTR image = 0;
+  LONG_PTR ownsImage = 0;
+};
 
 DWORD typeOf(HWND control) { return styleOf(control) & SS_TYPEMASK; }
 
@@ -38,7 +49,7 @@ void paintText(HWND control, HDC dc, const RECT& client, HBRUSH brush) {
   std::string text = windowText(control);
   if (text.empty()) return;
   const int saved = SaveDC(dc);
-  selectControlFont(dc, reinterpret_cast<HFONT>(slot(control, kFont)));
+  selectControlFont(dc, reinterpret_cast<HFONT>(fieldOf(control, &StaticState::font)));
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(control)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   RECT area = client;
@@ -64,7 +75,7 @@ COLORREF cornerColour(HBITMAP bitmap, COLORREF otherwise) {
 }
 
 void paintBitmap(HWND control, HDC dc, const RECT& client, HBRUSH brush) {
-  auto bitmap = reinterpret_cast<HBITMAP>(slot(control, kImage));
+  auto bitmap = reinterpret_cast<HBITMAP>(fieldOf(control, &StaticState::image));
   SIZE size{};
   if (!bitmapSize(bitmap, &size)) {
     FillRect(dc, &client, brush);
@@ -144,8 +155,9 @@ void paintStatic(HWND control, HDC dc) {
 // Shows a bitmap; answers the one shown before. `owned` bitmaps are deleted with the control; a bitmap the
 // control owned and that is replaced goes to the caller with the answer.
 HBITMAP setBitmap(HWND control, HBITMAP bitmap, bool owned) {
-  auto previous = reinterpret_cast<HBITMAP>(setSlot(control, kImage, reinterpret_cast<LONG_PTR>(bitmap)));
-  setSlot(control, kOwnsImage, owned ? 1 : 0);
+  const LONG_PTR shown = setField(control, &StaticState::image, reinterpret_cast<LONG_PTR>(bitmap));
+  auto previous = reinterpret_cast<HBITMAP>(shown);
+  setField(control, &StaticState::ownsImage, LONG_PTR{owned ? 1 : 0});
   SIZE size{};
   if ((styleOf(control) & SS_CENTERIMAGE) == 0 && bitmapSize(bitmap, &size)) {
     SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -163,13 +175,6 @@ void loadNamedBitmap(HWND control, const CREATESTRUCT* cs) {
   if (bitmap != nullptr) setBitmap(control, bitmap, true);
 }
 
-void dropOwnedImage(HWND control) {
-  if (slot(control, kOwnsImage) == 0) return;
-  DeleteObject(reinterpret_cast<HGDIOBJ>(slot(control, kImage)));
-  setSlot(control, kImage, 0);
-  setSlot(control, kOwnsImage, 0);
-}
-
 bool notifies(HWND control) { return (styleOf(control) & SS_NOTIFY) != 0; }
 
 void paint(HWND control) {
@@ -179,19 +184,18 @@ void paint(HWND control) {
   EndPaint(control, &ps);
 }
 
-LRESULT staticProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT staticProcedure(HWND control, StaticState&, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: loadNamedBitmap(control, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
-    case WM_NCDESTROY: dropOwnedImage(control); break;
     case WM_PAINT: paint(control); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_NCHITTEST: return notifies(control) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_SETFONT:
-      setSlot(control, kFont, static_cast<LONG_PTR>(wParam));
+      setField(control, &StaticState::font, static_cast<LONG_PTR>(wParam));
       if (lParam != 0) InvalidateRect(control, nullptr, TRUE);
       return 0;
-    case WM_GETFONT: return slot(control, kFont);
+    case WM_GETFONT: return fieldOf(control, &StaticState::font);
     case WM_SETTEXT: {
       LRESULT result = DefWindowProc(control, message, wParam, lParam);
       InvalidateRect(control, nullptr, TRUE);
@@ -210,14 +214,14 @@ LRESULT staticProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam
     case STM_SETIMAGE:
       if (wParam != IMAGE_BITMAP) return 0;
       return reinterpret_cast<LRESULT>(setBitmap(control, reinterpret_cast<HBITMAP>(lParam), false));
-    case STM_GETIMAGE: return wParam == IMAGE_BITMAP ? slot(control, kImage) : 0;
+    case STM_GETIMAGE: return wParam == IMAGE_BITMAP ? fieldOf(control, &StaticState::image) : 0;
     default: break;
   }
   return DefWindowProc(control, message, wParam, lParam);
 }
 
 struct ClassInstaller {
-  ClassInstaller() { registerControlClass(WC_STATIC, &staticProcedure, kSlotCount); }
+  ClassInstaller() { registerControlClass(WC_STATIC, &statefulProcedure<StaticState, &staticProcedure>, kStateSlots); }
 } classInstaller;
 
 }  // namespace
