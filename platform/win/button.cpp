@@ -266,7 +266,9 @@ void uncheckGroupRadios(HWND button) {
 
 void click(HWND button) {
   switch (typeOf(button)) {
-    case BS_AUTOCHECKBOX: setCheck(button, (buttonState(button) & kCheckMask) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED); break;
+    case BS_AUTOCHECKBOX:
+      setCheck(button, (buttonState(button) & kCheckMask) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+      break;
     case BS_AUTO3STATE: setCheck(button, ((buttonState(button) & kCheckMask) + 1) % 3); break;
     case BS_AUTORADIOBUTTON:
       setCheck(button, BST_CHECKED);

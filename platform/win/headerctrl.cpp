@@ -32,7 +32,9 @@ BOOL headerItem(const HeaderRow& row, int index, HDITEM* item) {
   const HeaderColumn& column = row.columns[static_cast<std::size_t>(index)];
   if ((item->mask & HDI_WIDTH) != 0) item->cxy = column.width;
   if ((item->mask & HDI_TEXT) != 0 && item->pszText != nullptr) copyText(column.title, item->pszText, item->cchTextMax);
-  if ((item->mask & HDI_FORMAT) != 0) item->fmt = (column.format & (HDF_JUSTIFYMASK | HDF_IMAGE | HDF_BITMAP_ON_RIGHT)) | HDF_STRING;
+  if ((item->mask & HDI_FORMAT) != 0) {
+    item->fmt = (column.format & (HDF_JUSTIFYMASK | HDF_IMAGE | HDF_BITMAP_ON_RIGHT)) | HDF_STRING;
+  }
   if ((item->mask & HDI_IMAGE) != 0) item->iImage = column.image;
   if ((item->mask & HDI_LPARAM) != 0) item->lParam = 0;
   if ((item->mask & HDI_ORDER) != 0) item->iOrder = index;

@@ -111,13 +111,16 @@ RECT rowRect(HWND list, const ListState& state, int index) {
 RECT cellRect(HWND list, const ListState& state, int index, int column) {
   RECT row = rowRect(list, state, index);
   row.left = columnLeft(state, column);
-  row.right = row.left + (validColumn(state, column) ? state.headerRow.columns[static_cast<std::size_t>(column)].width : 0);
+  const auto& columns = state.headerRow.columns;
+  row.right = row.left + (validColumn(state, column) ? columns[static_cast<std::size_t>(column)].width : 0);
   return row;
 }
 
 // The part of a row drawn selected and hit by the mouse.
 RECT selectionRect(HWND list, const ListState& state, int index) {
-  if ((state.exStyle & LVS_EX_FULLROWSELECT) != 0 || state.headerRow.columns.empty()) return rowRect(list, state, index);
+  if ((state.exStyle & LVS_EX_FULLROWSELECT) != 0 || state.headerRow.columns.empty()) {
+    return rowRect(list, state, index);
+  }
   return cellRect(list, state, index, 0);
 }
 
@@ -502,7 +505,8 @@ int autoWidth(const ListState& state, int column, bool withHeader) {
   }
   if (withHeader) {
     widest = std::max(
-        widest, static_cast<int>(textExtent(state.font, state.headerRow.columns[static_cast<std::size_t>(column)].title).cx));
+        widest,
+        static_cast<int>(textExtent(state.font, state.headerRow.columns[static_cast<std::size_t>(column)].title).cx));
   }
   return widest + 2 * kCellPadding;
 }

@@ -50,7 +50,9 @@ class FixedPitchText final : public EditText {
 // Each line as "start+length".
 std::vector<std::string> shape(const std::vector<EditText::Line>& lines) {
   std::vector<std::string> out;
-  for (const EditText::Line& line : lines) out.push_back(std::to_string(line.start) + "+" + std::to_string(line.length));
+  for (const EditText::Line& line : lines) {
+    out.push_back(std::to_string(line.start) + "+" + std::to_string(line.length));
+  }
   return out;
 }
 
