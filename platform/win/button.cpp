@@ -36,7 +36,7 @@ constexpr int kCheckBoxSize = 13;
 constexpr int kCheckTextGap = 4;
 constexpr int kGroupTextIndent = 8;
 
-DWORD typeOf(HWND button) { return static_cast<DWORD>(GetWindowLongPtr(button, GWL_STYLE)) & BS_TYPEMASK; }
+DWORD typeOf(HWND button) { return styleOf(button) & BS_TYPEMASK; }
 
 bool isPush(DWORD type) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON || type == BS_PUSHBOX;

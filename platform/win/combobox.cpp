@@ -301,7 +301,7 @@ void wheel(HWND combo, WPARAM wParam) {
 
 void pressed(HWND combo, LPARAM lParam) {
   Combo* c = comboOf(combo);
-  const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const POINT at = pointOf(lParam);
   const RECT button = buttonRect(combo);
   if (c->edit != nullptr && PtInRect(&button, at) == FALSE) return;
   if (!isInside(combo, *c, GetFocus())) SetFocus(combo);

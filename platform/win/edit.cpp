@@ -202,7 +202,7 @@ class Editor final : public EditText {
     return MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
   }
   LRESULT charFromPosition(LPARAM point) const {
-    const int index = positionAt(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    const int index = positionAt(controls::pointOf(point));
     return MAKELONG(static_cast<WORD>(index), static_cast<WORD>(lineOf(index)));
   }
 
@@ -414,7 +414,7 @@ class Editor final : public EditText {
       SetFocus(window_);
       if (GetFocus() != window_) return;
     }
-    const auto [at, atLineEnd] = hit(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    const auto [at, atLineEnd] = hit(controls::pointOf(point));
     breakTyping();
     desiredX_ = -1;
     if (doubleClick) {
@@ -429,7 +429,7 @@ class Editor final : public EditText {
   }
   void mouseMove(LPARAM point) {
     if (!tracking_) return;
-    mouse_ = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    mouse_ = controls::pointOf(point);
     const auto [at, atLineEnd] = hit(mouse_);
     if (word_.first >= 0) {
       dragWords(at);
@@ -480,7 +480,7 @@ class Editor final : public EditText {
   void contextMenu(LPARAM lParam) {
     HWND window = window_;
     if (GetFocus() != window) SetFocus(window);
-    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT at = controls::pointOf(lParam);
     if (at.x == -1 && at.y == -1) {  // from the keyboard: the middle of the edit
       RECT rect;
       GetWindowRect(window, &rect);
@@ -607,7 +607,7 @@ class Editor final : public EditText {
   int firstLine_ = 0;  // the top line shown (multi-line)
   int desiredX_ = -1;  // the column Up and Down keep to
 
-  DWORD style() const { return static_cast<DWORD>(GetWindowLongPtr(window_, GWL_STYLE)); }
+  DWORD style() const { return styleOf(window_); }
   bool multiLine() const override { return (style() & ES_MULTILINE) != 0; }
   bool readOnly() const { return (style() & ES_READONLY) != 0; }
   bool password() const override { return !multiLine() && (style() & ES_PASSWORD) != 0 && passwordChar_ != 0; }

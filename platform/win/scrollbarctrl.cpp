@@ -63,7 +63,7 @@ void paint(HWND bar) {
 
 void pressed(HWND bar, LPARAM lParam) {
   if ((styleOf(bar) & WS_TABSTOP) != 0 && GetFocus() != bar) SetFocus(bar);
-  POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  POINT screen = pointOf(lParam);
   ClientToScreen(bar, &screen);
   if (IsWindow(bar)) win::trackBar(bar, SB_CTL, screen);
 }
