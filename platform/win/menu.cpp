@@ -28,6 +28,24 @@
 
 namespace platform::win::menus {
 
+namespace {
+
+// The flags an item keeps (type and state).
+constexpr UINT kItemFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_MENUBARBREAK | MF_MENUBREAK |
+                            MF_HILITE | MFT_RADIOCHECK | MF_SEPARATOR | MF_DEFAULT | MF_RIGHTJUSTIFY;
+constexpr UINT kInactive = MF_GRAYED | MF_DISABLED;
+constexpr int kMaxDepth = 32;  // submenus looked through for MF_BYCOMMAND
+
+// Where an item is: the menu holding it (a submenu for MF_BYCOMMAND) and its position there.
+struct ItemPlace {
+  HMENU menu = nullptr;
+  MenuRecord* record = nullptr;
+  std::size_t index = 0;
+  MenuItem& item() const { return record->items[index]; }
+};
+
+}  // namespace
+
 MenuTable& menuTable() {
   static auto* table = new MenuTable;  // lives as long as the process: menus may be used at exit
   return *table;
@@ -39,6 +57,8 @@ MenuRecord* recordOf(HMENU menu) {
   auto found = menus.find(menu);
   return found != menus.end() ? &found->second : nullptr;
 }
+
+namespace {
 
 MenuRecord* recordOrError(HMENU menu) {
   MenuRecord* record = recordOf(menu);
@@ -116,6 +136,8 @@ std::optional<MenuItem> describeItem(UINT flags, UINT_PTR item, LPCSTR text) {
   return made;
 }
 
+}  // namespace
+
 // A copy of a menu's items, for drawing and the menu loop (empty for no menu).
 std::vector<MenuItem> itemsOf(HMENU menu) {
   MenuGuard guard(menuTable().lock);
@@ -130,6 +152,8 @@ std::optional<MenuItem> itemAt(HMENU menu, int index) {
   return record->items[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
 HWND systemOwnerOf(HMENU menu) {
   MenuGuard guard(menuTable().lock);
   MenuRecord* record = recordOf(menu);
@@ -141,8 +165,12 @@ void stateChanged(HMENU menu) {
   if (HWND window = systemOwnerOf(menu)) invalidateFrame(window);
 }
 
+}  // namespace
+
 bool isSeparator(const MenuItem& item) { return (item.flags & MF_SEPARATOR) != 0; }
+
 bool isChoosable(const MenuItem& item) { return (item.flags & (kInactive | MF_POPUP | MF_SEPARATOR)) == 0; }
+
 bool opensSubmenu(const MenuItem& item) { return item.submenu != nullptr && (item.flags & kInactive) == 0; }
 
 // The item's mnemonic (the letter after a single '&'), lower case; 0 when it has none.
@@ -156,16 +184,21 @@ char mnemonicOf(const std::string& text) {
 }
 
 std::string labelOf(const std::string& text) { return text.substr(0, text.find('\t')); }
+
 std::string acceleratorOf(const std::string& text) {
   std::size_t tab = text.find('\t');
   return tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
+
+namespace {
 
 // ---- Windows and their menus ----
 
 bool isTopLevelWindow(HWND window) {
   return readWindow(window, [](const Window& w) { return w.parent == nullptr && (w.style & WS_CHILD) == 0; }, false);
 }
+
+}  // namespace
 
 HMENU barOf(HWND window) {
   if (!isTopLevelWindow(window)) return nullptr;
@@ -210,6 +243,8 @@ void applyWindowState(HMENU system, HWND window) {
   set(SC_MAXIMIZE, !maximized);
 }
 
+namespace {
+
 HMENU makeSystemMenu(HWND window) {
   const auto style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
   HMENU menu = CreatePopupMenu();
@@ -231,6 +266,8 @@ HMENU systemMenuIfAny(HWND window) {
   auto found = menuTable().systemMenus.find(window);
   return found != menuTable().systemMenus.end() ? found->second : nullptr;
 }
+
+}  // namespace
 
 }  // namespace platform::win::menus
 

@@ -28,6 +28,15 @@
 
 namespace platform::win::menus {
 
+namespace {
+
+constexpr int kItemHeight = metrics::kMenuBar - 1;
+constexpr int kSeparatorHeight = 9;
+constexpr int kCheckColumn = 17;   // left of the text: the check mark
+constexpr int kArrowColumn = 17;   // right of the text: the submenu arrow
+constexpr int kAcceleratorGap = 14;
+constexpr int kBarPadding = 6;     // either side of a menu-bar item's text
+
 HFONT menuFont() {
   static HFONT font = [] {
     LOGFONT logFont = platform::defaultGuiLogFont();
@@ -57,6 +66,8 @@ class Measure {
   HDC dc_;
   HGDIOBJ previous_;
 };
+
+}  // namespace
 
 PopupLayout layoutPopup(const std::vector<MenuItem>& items) {
   Measure measure;
@@ -91,6 +102,8 @@ std::vector<RECT> layoutBar(const std::vector<MenuItem>& items, const RECT& bar)
   }
   return rects;
 }
+
+namespace {
 
 BOOL drawGlyphImage(HDC dc, LPARAM state, WPARAM, int cx, int cy) {
   RECT box{0, 0, cx, cy};
@@ -150,6 +163,8 @@ void drawPopupItem(HDC dc, const MenuItem& item, const RECT& rect, int accelerat
     drawItemText(dc, accelerator, column, DT_LEFT | DT_NOPREFIX, greyed, selected);
   }
 }
+
+}  // namespace
 
 void drawPopup(HDC dc, HMENU menu, const SIZE& size, int selected) {
   std::vector<MenuItem> items = itemsOf(menu);

@@ -28,6 +28,8 @@
 
 namespace platform::win::menus {
 
+namespace {
+
 // MF_HILITE on the item at `index` of the menu bar and on no other.
 void highlightOnly(HMENU menu, int index) {
   MenuGuard guard(menuTable().lock);
@@ -65,6 +67,7 @@ struct Level {
 };
 
 class MenuLoop;
+
 thread_local MenuLoop* runningLoop = nullptr;
 
 enum class Mode { popup, bar, system };
@@ -447,6 +450,7 @@ void MenuLoop::onMouse(const MSG& message) {
 }
 
 bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+
 bool isMouseMessage(UINT message) {
   return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL;
 }
@@ -549,6 +553,8 @@ void trackSystemMenu(HWND window) {
 }
 
 thread_local bool altAlone = false;  // Alt went down and nothing else since
+
+}  // namespace
 
 std::vector<RECT> openPopupItems(HMENU menu) {
   const Level* level = runningLoop != nullptr ? runningLoop->levelOfMenu(menu) : nullptr;
