@@ -39,7 +39,8 @@ namespace {
 
 bool writePng(cairo_surface_t* surface, const RECT& part, const std::string& path) {
   if (surface == nullptr || part.right <= part.left || part.bottom <= part.top) return false;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, part.right - part.left, part.bottom - part.top);
+  cairo_surface_t* image =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, part.right - part.left, part.bottom - part.top);
   cairo_t* cr = cairo_create(image);
   cairo_set_source_surface(cr, surface, -part.left, -part.top);
   cairo_paint(cr);

@@ -325,7 +325,8 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     int width = std::max<LONG>(top.place.right - top.place.left, 1);
     int height = std::max<LONG>(top.place.bottom - top.place.top, 1);
     if (top.xsurface == nullptr) {
-      top.xsurface = cairo_xlib_surface_create(display_, top.xid, DefaultVisual(display_, screenNumber_), width, height);
+      top.xsurface =
+          cairo_xlib_surface_create(display_, top.xid, DefaultVisual(display_, screenNumber_), width, height);
     }
     cairo_t* cr = cairo_create(top.xsurface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

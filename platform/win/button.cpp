@@ -126,7 +126,8 @@ void paintPush(HWND button, HDC dc) {
     InflateRect(&rect, -1, -1);
   }
   RECT face = rect;
-  DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0u) | (enabled ? 0u : DFCS_INACTIVE));
+  DrawFrameControl(dc, &face, DFC_BUTTON,
+                   DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0u) | (enabled ? 0u : DFCS_INACTIVE));
   RECT content = rect;
   InflateRect(&content, -3, -3);
   if (pushed) OffsetRect(&content, 1, 1);
@@ -186,7 +187,8 @@ void paintGroupBox(HWND button, HDC dc) {
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   std::string text = windowText(button);
   if (text.empty()) return;
-  RECT label{client.left + kGroupTextIndent, client.top, client.right - kGroupTextIndent, client.top + metrics.tmHeight};
+  RECT label{client.left + kGroupTextIndent, client.top, client.right - kGroupTextIndent,
+             client.top + metrics.tmHeight};
   RECT extent = label;
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_SINGLELINE | DT_CALCRECT);
   extent.right = std::min(extent.right, label.right);
@@ -286,7 +288,8 @@ void mouseDown(HWND button, bool doubleClick) {
   if (type == BS_GROUPBOX) return;
   SetFocus(button);
   beginPress(button, kTrackingMouse);
-  const bool tellsDoubleClicks = notifies(button) || type == BS_RADIOBUTTON || type == BS_OWNERDRAW || type == BS_USERBUTTON;
+  const bool tellsDoubleClicks =
+      notifies(button) || type == BS_RADIOBUTTON || type == BS_OWNERDRAW || type == BS_USERBUTTON;
   if (doubleClick && tellsDoubleClicks) commandToParent(button, BN_DOUBLECLICKED);
 }
 
@@ -401,7 +404,8 @@ LRESULT buttonProcedure(HWND button, ButtonState&, UINT message, WPARAM wParam, 
     case BM_CLICK: clickMessage(button); return 0;
     case BM_GETCHECK: return isCheck(typeOf(button)) || isRadio(typeOf(button)) ? buttonState(button) & kCheckMask : 0;
     case BM_SETCHECK:
-      if (isCheck(typeOf(button)) || isRadio(typeOf(button))) setCheck(button, static_cast<LONG_PTR>(wParam) & kCheckMask);
+      if (isCheck(typeOf(button)) || isRadio(typeOf(button)))
+        setCheck(button, static_cast<LONG_PTR>(wParam) & kCheckMask);
       return 0;
     case BM_GETSTATE: return buttonState(button) & kVisibleState;
     case BM_SETSTATE: setPushed(button, wParam != 0); return 0;

@@ -81,7 +81,8 @@ bool isInside(HWND combo, const Combo& c, HWND window) {
 RECT buttonRect(HWND combo) {
   RECT client;
   GetClientRect(combo, &client);
-  return RECT{client.right - kEdge - metrics::kScrollBar, client.top + kEdge, client.right - kEdge, client.bottom - kEdge};
+  return RECT{client.right - kEdge - metrics::kScrollBar, client.top + kEdge, client.right - kEdge,
+              client.bottom - kEdge};
 }
 
 RECT fieldRect(HWND combo) {
@@ -296,7 +297,8 @@ void wheel(HWND combo, WPARAM wParam) {
     toList(*c, WM_MOUSEWHEEL, wParam);
     return;
   }
-  for (int i = 0; i < std::abs(notches) && IsWindow(combo); ++i) forwardToList(combo, WM_KEYDOWN, notches > 0 ? VK_UP : VK_DOWN);
+  for (int i = 0; i < std::abs(notches) && IsWindow(combo); ++i)
+    forwardToList(combo, WM_KEYDOWN, notches > 0 ? VK_UP : VK_DOWN);
 }
 
 void pressed(HWND combo, LPARAM lParam) {
@@ -508,7 +510,8 @@ void setFieldHeight(HWND combo, Combo& c, int height) {
   c.fieldHeight = height;
   RECT window;
   GetWindowRect(combo, &window);
-  SetWindowPos(combo, nullptr, 0, 0, window.right - window.left, windowHeight(c), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(combo, nullptr, 0, 0, window.right - window.left, windowHeight(c),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(combo, nullptr, FALSE);
 }
 
@@ -718,8 +721,12 @@ void CComboBox::GetLBText(int index, CString& text) const {
   GetLBText(index, buffer.data());
   text = buffer.c_str();
 }
-int CComboBox::GetLBTextLen(int index) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, indexArgument(index))); }
-int CComboBox::GetItemHeight(int index) const { return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, indexArgument(index))); }
+int CComboBox::GetLBTextLen(int index) const {
+  return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, indexArgument(index)));
+}
+int CComboBox::GetItemHeight(int index) const {
+  return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, indexArgument(index)));
+}
 int CComboBox::SetItemHeight(int index, UINT height) {
   return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, indexArgument(index), MAKELPARAM(height, 0)));
 }
@@ -743,7 +750,9 @@ BOOL CComboBox::GetDroppedState() const { return static_cast<BOOL>(SendMessage(C
 void CComboBox::GetDroppedControlRect(LPRECT rect) const {
   SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(rect));
 }
-BOOL CComboBox::LimitText(int maxChars) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(maxChars))); }
+BOOL CComboBox::LimitText(int maxChars) {
+  return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(maxChars)));
+}
 DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
 BOOL CComboBox::SetEditSel(int start, int end) {
   return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))));

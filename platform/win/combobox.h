@@ -23,10 +23,10 @@
 // list; releasing on an item of the list (or a later click on one) chooses it; a click anywhere else,
 // Escape, the focus leaving, WM_CANCELMODE, hiding or disabling the combo box close it without a
 // choice. The mouse moving over the dropped list highlights (and selects) the item under it; a close
-// without a choice goes back to the selection told last. F4, Alt+Down and Alt+Up drop and close the list (closing with a choice); Enter chooses, Escape
-// cancels. Up, Down, Page Up and Page Down (and in a CBS_DROPDOWNLIST Left, Right, Home, End and typed
-// characters, which select the next item beginning with them) move the selection at once, dropped or not,
-// and tell it. The wheel moves the selection (dropped: scrolls the list). Typing in the edit of a dropped
+// without a choice goes back to the selection told last. F4, Alt+Down and Alt+Up drop and close the list (closing with
+// a choice); Enter chooses, Escape cancels. Up, Down, Page Up and Page Down (and in a CBS_DROPDOWNLIST Left, Right,
+// Home, End and typed characters, which select the next item beginning with them) move the selection at once, dropped
+// or not, and tell it. The wheel moves the selection (dropped: scrolls the list). Typing in the edit of a dropped
 // CBS_DROPDOWN highlights the first item beginning with the text.
 //
 // Notifications to the parent (WM_COMMAND with the combo box's id and handle): CBN_DROPDOWN before the list

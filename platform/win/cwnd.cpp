@@ -45,7 +45,8 @@ void attachOnCreate(HWND window) {
   objectBeingCreated = nullptr;
   object->Attach(window);
   object->PreSubclassWindow();
-  auto previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+  auto previous =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
   if (previous != &AfxWndProc) object->m_pfnSuper = previous;
 }
 
@@ -111,7 +112,8 @@ HWND CWnd::Detach() {
 BOOL CWnd::SubclassWindow(HWND window) {
   if (!Attach(window)) return FALSE;
   PreSubclassWindow();
-  auto previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+  auto previous =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
   if (previous != &AfxWndProc) m_pfnSuper = previous;
   return TRUE;
 }
@@ -309,7 +311,9 @@ BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult) {
   return OnChildNotify(message.message, message.wParam, message.lParam, pResult);
 }
 
-BOOL CWnd::offerToControl(HWND control, LRESULT* pResult) { return control != nullptr && ReflectLastMsg(control, pResult); }
+BOOL CWnd::offerToControl(HWND control, LRESULT* pResult) {
+  return control != nullptr && ReflectLastMsg(control, pResult);
+}
 
 BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
   if ((m_nFlags & WF_TOOLTIPS) != 0 && m_toolTips != nullptr) m_toolTips->filter(*pMsg);
@@ -780,8 +784,9 @@ END_MESSAGE_MAP()
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
   static std::mutex lock;
   static auto* names = new std::vector<std::unique_ptr<std::string>>;
-  std::string name = platform::format("Afx:%x:%lx:%lx:%lx", classStyle, reinterpret_cast<unsigned long>(cursor),
-                                      reinterpret_cast<unsigned long>(background), reinterpret_cast<unsigned long>(icon));
+  std::string name =
+      platform::format("Afx:%x:%lx:%lx:%lx", classStyle, reinterpret_cast<unsigned long>(cursor),
+                       reinterpret_cast<unsigned long>(background), reinterpret_cast<unsigned long>(icon));
   std::lock_guard guard(lock);
   for (auto& known : *names) {
     if (*known == name) return known->c_str();

@@ -46,8 +46,9 @@ HMENU controlId(int id) { return reinterpret_cast<HMENU>(static_cast<UINT_PTR>(s
 bool createControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, DialogState& state) {
   for (const DialogControl& c : t.controls) {
     RECT r = dialogUnitsToPixels(unitsRect(c.x, c.y, c.cx, c.cy), state.units);
-    HWND control = CreateWindowEx(c.exStyle | WS_EX_NOPARENTNOTIFY, c.className, c.text, c.style | WS_CHILD, r.left,
-                                  r.top, r.right - r.left, r.bottom - r.top, dialog, controlId(c.id), instance, nullptr);
+    HWND control =
+        CreateWindowEx(c.exStyle | WS_EX_NOPARENTNOTIFY, c.className, c.text, c.style | WS_CHILD, r.left, r.top,
+                       r.right - r.left, r.bottom - r.top, dialog, controlId(c.id), instance, nullptr);
     if (control == nullptr) {
       if ((t.style & DS_NOFAILCREATE) != 0) continue;
       return false;

@@ -225,7 +225,8 @@ bool handleKeyDown(HWND root, const MSG& message) {
       pressEnter(root, focus, code);
       return true;
     case VK_ESCAPE:
-      SendMessage(root, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(root, IDCANCEL)));
+      SendMessage(root, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(GetDlgItem(root, IDCANCEL)));
       return true;
     default: return false;
   }
@@ -425,7 +426,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   if (!IsWindow(dialog)) return nullptr;
   if (control == nullptr || !IsChild(dialog, control)) return GetNextDlgTabItem(dialog, nullptr, previous);
   std::vector<HWND> group = platform::controlGroup(control);
-  HWND next = cyclicSearch(group, control, previous != FALSE, [&](HWND candidate) { return usable(dialog, candidate); });
+  HWND next =
+      cyclicSearch(group, control, previous != FALSE, [&](HWND candidate) { return usable(dialog, candidate); });
   return next != nullptr ? next : control;
 }
 
@@ -473,7 +475,9 @@ void platform::updateDefaultButton(HWND dialog, HWND focus) {
   std::vector<HWND> controls = controlsOf(dialog);
   const bool focusIsPush = focus != nullptr && std::find(controls.begin(), controls.end(), focus) != controls.end() &&
                            isPushButtonCode(dialogCode(focus));
-  HWND chosen = focusIsPush ? focus : state->defaultId != 0 ? GetDlgItem(dialog, static_cast<int>(state->defaultId)) : nullptr;
+  HWND chosen = focusIsPush             ? focus
+                : state->defaultId != 0 ? GetDlgItem(dialog, static_cast<int>(state->defaultId))
+                                        : nullptr;
   for (HWND control : controls) {
     const UINT code = dialogCode(control);
     if (!isPushButtonCode(code)) continue;

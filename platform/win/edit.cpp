@@ -487,8 +487,8 @@ class Editor final : public EditText {
       at = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     }
     HMENU menu = contextMenuItems();
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window, nullptr));
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window, nullptr));
     DestroyMenu(menu);
     if (chosen == 0 || !IsWindow(window)) return;
     if (chosen == kSelectAllCommand) {
@@ -762,7 +762,8 @@ class Editor final : public EditText {
       moveTo(right ? end : start, false);
       return;
     }
-    const int to = byWord ? (right ? wordRight(caret_) : wordLeft(caret_)) : (right ? charRight(caret_) : charLeft(caret_));
+    const int to =
+        byWord ? (right ? wordRight(caret_) : wordLeft(caret_)) : (right ? charRight(caret_) : charLeft(caret_));
     moveTo(to, extend);
   }
   void vertical(int lines, bool extend) {
@@ -1008,7 +1009,8 @@ class Editor final : public EditText {
     const auto [first, last] = shownRange(dc, x, left, l.length);
     drawPiece(dc, shown, x, left, top, first, std::min(from, last));
     if (from < to) {
-      RECT band{left + x[static_cast<std::size_t>(from)], top, left + x[static_cast<std::size_t>(to)], top + lineHeight_};
+      RECT band{left + x[static_cast<std::size_t>(from)], top, left + x[static_cast<std::size_t>(to)],
+                top + lineHeight_};
       FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
       const COLORREF previous = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       drawPiece(dc, shown, x, left, top, std::max(from, first), std::min(to, last));
@@ -1027,7 +1029,8 @@ class Editor final : public EditText {
     return {std::clamp(first, 0, length), std::clamp(last, 0, length)};
   }
   // Draws shown[from, to) in runs between tabs.
-  static void drawPiece(HDC dc, const std::string& shown, const std::vector<int>& x, int left, int top, int from, int to) {
+  static void drawPiece(HDC dc, const std::string& shown, const std::vector<int>& x, int left, int top, int from,
+                        int to) {
     int run = from;
     for (int i = from; i <= to; ++i) {
       if (i < to && shown[static_cast<std::size_t>(i)] != '\t') continue;
@@ -1064,7 +1067,8 @@ void paint(HWND window, Editor& editor) {
 }
 
 LRESULT setCursor(HWND window, WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(lParam) != HTCLIENT || reinterpret_cast<HWND>(wParam) != window) return DefWindowProc(window, WM_SETCURSOR, wParam, lParam);
+  if (LOWORD(lParam) != HTCLIENT || reinterpret_cast<HWND>(wParam) != window)
+    return DefWindowProc(window, WM_SETCURSOR, wParam, lParam);
   SetCursor(LoadCursor(nullptr, IDC_IBEAM));
   return TRUE;
 }
@@ -1193,7 +1197,9 @@ void CEdit::ReplaceSel(LPCSTR text, BOOL canUndo) {
 void CEdit::LimitText(int maxChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars)); }
 void CEdit::SetLimitText(UINT maxChars) { SendMessage(EM_SETLIMITTEXT, maxChars); }
 UINT CEdit::GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
-BOOL CEdit::SetReadOnly(BOOL readOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly))); }
+BOOL CEdit::SetReadOnly(BOOL readOnly) {
+  return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly)));
+}
 void CEdit::SetPasswordChar(char character) { SendMessage(EM_SETPASSWORDCHAR, static_cast<unsigned char>(character)); }
 char CEdit::GetPasswordChar() const { return static_cast<char>(SendMessage(EM_GETPASSWORDCHAR)); }
 BOOL CEdit::GetModify() const { return static_cast<BOOL>(SendMessage(EM_GETMODIFY)); }
@@ -1226,7 +1232,9 @@ int CEdit::GetLine(int index, LPSTR buffer, int maxLength) const {
   return copied;
 }
 int CEdit::LineIndex(int line) const { return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line))); }
-int CEdit::LineLength(int line) const { return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(line))); }
+int CEdit::LineLength(int line) const {
+  return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(line)));
+}
 int CEdit::LineFromChar(int index) const {
   return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(index)));
 }

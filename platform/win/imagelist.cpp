@@ -155,7 +155,8 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT sty
   const bool transparent =
       picture.transparent && ((style & ILD_TRANSPARENT) != 0 || (list->flags & ILC_MASK) != 0);
   BitmapDc source(picture.bitmap);
-  if (transparent) return TransparentBlt(dc, x, y, list->cx, list->cy, source.get(), 0, 0, list->cx, list->cy, picture.mask);
+  if (transparent)
+    return TransparentBlt(dc, x, y, list->cx, list->cy, source.get(), 0, 0, list->cx, list->cy, picture.mask);
   return BitBlt(dc, x, y, list->cx, list->cy, source.get(), 0, 0, SRCCOPY);
 }
 

@@ -71,7 +71,8 @@ struct Numpad {
   UINT vk;
   char character;
 };
-constexpr Numpad kNumpad[] = {{VK_MULTIPLY, '*'}, {VK_ADD, '+'}, {VK_SUBTRACT, '-'}, {VK_DECIMAL, '.'}, {VK_DIVIDE, '/'}};
+constexpr Numpad kNumpad[] = {
+    {VK_MULTIPLY, '*'}, {VK_ADD, '+'}, {VK_SUBTRACT, '-'}, {VK_DECIMAL, '.'}, {VK_DIVIDE, '/'}};
 
 bool isDown(const std::array<BYTE, 256>& keys, UINT vk) { return (keys[vk] & 0x80) != 0; }
 

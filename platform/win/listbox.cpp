@@ -233,7 +233,8 @@ int fontHeight(HFONT font) {
 void keepWholeItems(HWND list, ListBox& box) {
   if (box.combo != nullptr || (styleOf(list) & LBS_NOINTEGRALHEIGHT) != 0 || box.shrinking) return;
   const int height = clientHeight(list);
-  const int whole = box.wantedHeight < box.itemHeight ? box.wantedHeight : box.wantedHeight / box.itemHeight * box.itemHeight;
+  const int whole =
+      box.wantedHeight < box.itemHeight ? box.wantedHeight : box.wantedHeight / box.itemHeight * box.itemHeight;
   box.wholeHeight = whole;
   if (whole == height) return;
   RECT window;
@@ -567,7 +568,8 @@ void drawItem(HDC dc, const ListBox& box, int index, const RECT& rect, HBRUSH br
   const std::string& text = box.items[static_cast<std::size_t>(index)].text;
   RECT area = rect;
   area.left += kTextMargin;
-  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &area,
+           DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
 }
 
 void paintList(HWND list, const ListBox& box, HDC dc) {
@@ -671,11 +673,13 @@ LRESULT itemMessage(HWND list, ListBox& box, UINT message, WPARAM wParam, LPARAM
     case LB_GETSEL: return isIndex(box, index) ? (index == box.selection ? 1 : 0) : LB_ERR;
     case LB_GETTEXT: return getText(box, wParam, reinterpret_cast<LPSTR>(lParam));
     case LB_GETTEXTLEN:
-      return isIndex(box, index) ? static_cast<LRESULT>(box.items[static_cast<std::size_t>(index)].text.size()) : LB_ERR;
+      return isIndex(box, index) ? static_cast<LRESULT>(box.items[static_cast<std::size_t>(index)].text.size())
+                                 : LB_ERR;
     case LB_FINDSTRING: return text != nullptr ? findItem(box, index, text, false) : LB_ERR;
     case LB_FINDSTRINGEXACT: return text != nullptr ? findItem(box, index, text, true) : LB_ERR;
     case LB_SELECTSTRING: return selectString(list, box, wParam, text);
-    case LB_GETITEMDATA: return isIndex(box, index) ? static_cast<LRESULT>(box.items[static_cast<std::size_t>(index)].data) : LB_ERR;
+    case LB_GETITEMDATA:
+      return isIndex(box, index) ? static_cast<LRESULT>(box.items[static_cast<std::size_t>(index)].data) : LB_ERR;
     case LB_SETITEMDATA:
       if (!isIndex(box, index)) return LB_ERR;
       box.items[static_cast<std::size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
@@ -746,7 +750,9 @@ int CListBox::GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURS
 int CListBox::SetCurSel(int index) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index))); }
 int CListBox::GetSel(int index) const { return static_cast<int>(SendMessage(LB_GETSEL, static_cast<WPARAM>(index))); }
 int CListBox::GetTopIndex() const { return static_cast<int>(SendMessage(LB_GETTOPINDEX)); }
-int CListBox::SetTopIndex(int index) { return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
+int CListBox::SetTopIndex(int index) {
+  return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index)));
+}
 int CListBox::GetCaretIndex() const { return static_cast<int>(SendMessage(LB_GETCARETINDEX)); }
 int CListBox::SetCaretIndex(int index, BOOL scroll) {
   return static_cast<int>(SendMessage(LB_SETCARETINDEX, static_cast<WPARAM>(index), scroll));
@@ -760,7 +766,9 @@ int CListBox::SetItemData(int index, DWORD_PTR data) {
 int CListBox::GetItemRect(int index, LPRECT rect) const {
   return static_cast<int>(SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
-int CListBox::GetItemHeight(int index) const { return static_cast<int>(SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
+int CListBox::GetItemHeight(int index) const {
+  return static_cast<int>(SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index)));
+}
 int CListBox::SetItemHeight(int index, UINT height) {
   return static_cast<int>(SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), MAKELPARAM(height, 0)));
 }
@@ -777,13 +785,17 @@ void CListBox::GetText(int index, CString& text) const {
   GetText(index, buffer.data());
   text = buffer.c_str();
 }
-int CListBox::GetTextLen(int index) const { return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index))); }
+int CListBox::GetTextLen(int index) const {
+  return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index)));
+}
 UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const {
   const auto answer = static_cast<DWORD>(SendMessage(LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y)));
   outside = HIWORD(answer) != 0;
   return LOWORD(answer);
 }
-int CListBox::AddString(LPCSTR text) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+int CListBox::AddString(LPCSTR text) {
+  return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
 int CListBox::InsertString(int index, LPCSTR text) {
   return static_cast<int>(SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
 }
@@ -793,8 +805,10 @@ int CListBox::FindString(int startAfter, LPCSTR text) const {
   return static_cast<int>(SendMessage(LB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CListBox::FindStringExact(int startAfter, LPCSTR text) const {
-  return static_cast<int>(SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }
 int CListBox::SelectString(int startAfter, LPCSTR text) {
-  return static_cast<int>(SendMessage(LB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(LB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
 }

@@ -14,13 +14,13 @@
 // index answers LB_ERR.
 //
 // Selection: LB_SETCURSEL selects an item and scrolls it into view; -1 or a bad index clears the
-// selection and answers LB_ERR. LB_GETSEL answers 1 for the selected item, 0 for another. Changes made by messages are not notified. A user's changes are: with
-// LBS_NOTIFY the parent gets LBN_SELCHANGE through WM_COMMAND when a click (at the release) or a key
-// changed the selection, and LBN_DBLCLK on a double click; LBN_SETFOCUS and LBN_KILLFOCUS come always.
-// Keys: Up/Left and Down/Right move by one, Page Up/Down by the visible items less one, Home/End to the
-// ends; a character selects the next item whose text begins with it (wrapping round). With
-// LBS_WANTKEYBOARDINPUT the parent is first asked WM_VKEYTOITEM / WM_CHARTOITEM (MAKEWPARAM(key, caret),
-// the list): -2 means it handled the key, -1 do the default, an index selects that item.
+// selection and answers LB_ERR. LB_GETSEL answers 1 for the selected item, 0 for another. Changes made by messages are
+// not notified. A user's changes are: with LBS_NOTIFY the parent gets LBN_SELCHANGE through WM_COMMAND when a click (at
+// the release) or a key changed the selection, and LBN_DBLCLK on a double click; LBN_SETFOCUS and LBN_KILLFOCUS come
+// always. Keys: Up/Left and Down/Right move by one, Page Up/Down by the visible items less one, Home/End to the ends; a
+// character selects the next item whose text begins with it (wrapping round). With LBS_WANTKEYBOARDINPUT the parent is
+// first asked WM_VKEYTOITEM / WM_CHARTOITEM (MAKEWPARAM(key, caret), the list): -2 means it handled the key, -1 do the
+// default, an index selects that item.
 //
 // Geometry: items are one font height high (LB_SETITEMHEIGHT changes it, at most 255; WM_SETFONT measures
 // again). Unless LBS_NOINTEGRALHEIGHT the list shrinks to show whole items only. A list created with

@@ -929,7 +929,8 @@ LRESULT viewMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
       return TRUE;
     case LVM_GETTOPINDEX: return state.top;
     case LVM_GETCOUNTPERPAGE: return countPerPage(list, state);
-    case LVM_APPROXIMATEVIEWRECT: return approximateViewRect(list, state, static_cast<int>(static_cast<INT_PTR>(wParam)));
+    case LVM_APPROXIMATEVIEWRECT:
+      return approximateViewRect(list, state, static_cast<int>(static_cast<INT_PTR>(wParam)));
     case LVM_GETITEMRECT: return itemRect(list, state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case LVM_GETSUBITEMRECT: return subItemRect(list, state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case LVM_HITTEST: return hitTestMessage(list, state, reinterpret_cast<LVHITTESTINFO*>(lParam), false);

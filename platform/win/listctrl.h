@@ -34,11 +34,11 @@
 // Header row (unless LVS_NOCOLUMNHEADER): drawn inside the control's client area. LVM_GETHEADER answers a
 // hidden child window ("SysHeader32", id 0) that answers HDM_GETITEMCOUNT, HDM_GETITEM and HDM_GETITEMRECT
 // about the columns and keeps the header's image list (HDM_SETIMAGELIST, else the list's LVSIL_SMALL one):
-// a column with LVCFMT_IMAGE shows its picture (LVCF_IMAGE) before its title. A click on a title sends HDN_ITEMCLICK (below) and LVN_COLUMNCLICK (iItem -1, iSubItem
-// the column) unless LVS_NOSORTHEADER; dragging a divider resizes the column on its left with HDN_BEGINTRACK (a nonzero
-// answer refuses), HDN_TRACK on every move, HDN_ITEMCHANGING / HDN_ITEMCHANGED and HDN_ENDTRACK, sent to
-// the parent as the header window's own (its handle and id 0), each carrying NMHEADER with an HDITEM
-// (HDI_WIDTH).
+// a column with LVCFMT_IMAGE shows its picture (LVCF_IMAGE) before its title. A click on a title sends HDN_ITEMCLICK
+// (below) and LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless LVS_NOSORTHEADER; dragging a divider resizes the
+// column on its left with HDN_BEGINTRACK (a nonzero answer refuses), HDN_TRACK on every move, HDN_ITEMCHANGING /
+// HDN_ITEMCHANGED and HDN_ENDTRACK, sent to the parent as the header window's own (its handle and id 0), each carrying
+// NMHEADER with an HDITEM (HDI_WIDTH).
 //
 // LVM_APPROXIMATEVIEWRECT answers the window size (frame included) that shows a number of rows (-1: all
 // of them) and every column, with the header row: MAKELONG(width, height).

@@ -265,9 +265,10 @@ class CCmdUI {
                                                 call.message - WM_CTLCOLORMSGBOX);                     \
                   PLATFORM_RESULT(reinterpret_cast<LRESULT>(brush)); return brush != nullptr;)},
 // void DrawItem(LPDRAWITEMSTRUCT)
-#define ON_WM_DRAWITEM_REFLECT()                                   \
-  {WM_DRAWITEM, 0, 0, 0, platform::kMapReflectMessage,            \
-   PLATFORM_THUNK(self->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(call.lParam)); PLATFORM_RESULT(TRUE); return TRUE;)},
+#define ON_WM_DRAWITEM_REFLECT()                                                    \
+  {WM_DRAWITEM, 0, 0, 0, platform::kMapReflectMessage,                             \
+   PLATFORM_THUNK(self->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(call.lParam)); \
+                  PLATFORM_RESULT(TRUE); return TRUE;)},
 // void HScroll(UINT nSBCode, UINT nPos) / VScroll
 #define ON_WM_HSCROLL_REFLECT()                                                                  \
   {WM_HSCROLL, 0, 0, 0, platform::kMapReflectMessage,                                           \
@@ -282,7 +283,8 @@ class CCmdUI {
   PLATFORM_MESSAGE_ENTRY(message, self->invocation; PLATFORM_RESULT(0); return TRUE;)
 #define PLATFORM_VALUE_ENTRY(message, invocation) \
   PLATFORM_MESSAGE_ENTRY(message, PLATFORM_RESULT(self->invocation); return TRUE;)
-#define PLATFORM_KEY_ARGS static_cast<UINT>(call.wParam), static_cast<UINT>(LOWORD(call.lParam)), static_cast<UINT>(HIWORD(call.lParam))
+#define PLATFORM_KEY_ARGS \
+  static_cast<UINT>(call.wParam), static_cast<UINT>(LOWORD(call.lParam)), static_cast<UINT>(HIWORD(call.lParam))
 #define PLATFORM_MOUSE_ARGS static_cast<UINT>(call.wParam), PLATFORM_POINT_LPARAM
 
 #define ON_WM_CREATE() PLATFORM_VALUE_ENTRY(WM_CREATE, OnCreate(reinterpret_cast<LPCREATESTRUCT>(call.lParam)))
@@ -294,8 +296,9 @@ class CCmdUI {
 #define ON_WM_NCPAINT() PLATFORM_VOID_ENTRY(WM_NCPAINT, OnNcPaint())
 #define ON_WM_ERASEBKGND() \
   PLATFORM_VALUE_ENTRY(WM_ERASEBKGND, OnEraseBkgnd(platform::dcFromHandle(reinterpret_cast<HDC>(call.wParam))))
-#define ON_WM_SIZE() \
-  PLATFORM_VOID_ENTRY(WM_SIZE, OnSize(static_cast<UINT>(call.wParam), GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)))
+#define ON_WM_SIZE()           \
+  PLATFORM_VOID_ENTRY(WM_SIZE, \
+                      OnSize(static_cast<UINT>(call.wParam), GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)))
 #define ON_WM_MOVE() PLATFORM_VOID_ENTRY(WM_MOVE, OnMove(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)))
 #define ON_WM_WINDOWPOSCHANGING() \
   PLATFORM_VOID_ENTRY(WM_WINDOWPOSCHANGING, OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(call.lParam)))
@@ -303,16 +306,18 @@ class CCmdUI {
   PLATFORM_VOID_ENTRY(WM_WINDOWPOSCHANGED, OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(call.lParam)))
 #define ON_WM_GETMINMAXINFO() \
   PLATFORM_VOID_ENTRY(WM_GETMINMAXINFO, OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(call.lParam)))
-#define ON_WM_NCCALCSIZE() \
-  PLATFORM_VOID_ENTRY(WM_NCCALCSIZE, OnNcCalcSize(static_cast<BOOL>(call.wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(call.lParam)))
+#define ON_WM_NCCALCSIZE()           \
+  PLATFORM_VOID_ENTRY(WM_NCCALCSIZE, \
+                      OnNcCalcSize(static_cast<BOOL>(call.wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(call.lParam)))
 #define ON_WM_NCHITTEST() PLATFORM_VALUE_ENTRY(WM_NCHITTEST, OnNcHitTest(PLATFORM_POINT_LPARAM))
 #define ON_WM_SETFOCUS() PLATFORM_VOID_ENTRY(WM_SETFOCUS, OnSetFocus(PLATFORM_WND(call.wParam)))
 #define ON_WM_KILLFOCUS() PLATFORM_VOID_ENTRY(WM_KILLFOCUS, OnKillFocus(PLATFORM_WND(call.wParam)))
 #define ON_WM_ACTIVATE() \
   PLATFORM_VOID_ENTRY(WM_ACTIVATE, OnActivate(LOWORD(call.wParam), PLATFORM_WND(call.lParam), HIWORD(call.wParam)))
 #define ON_WM_NCACTIVATE() PLATFORM_VALUE_ENTRY(WM_NCACTIVATE, OnNcActivate(static_cast<BOOL>(call.wParam)))
-#define ON_WM_MOUSEACTIVATE() \
-  PLATFORM_VALUE_ENTRY(WM_MOUSEACTIVATE, OnMouseActivate(PLATFORM_WND(call.wParam), LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_MOUSEACTIVATE()            \
+  PLATFORM_VALUE_ENTRY(WM_MOUSEACTIVATE, \
+                       OnMouseActivate(PLATFORM_WND(call.wParam), LOWORD(call.lParam), HIWORD(call.lParam)))
 #define ON_WM_ENABLE() PLATFORM_VOID_ENTRY(WM_ENABLE, OnEnable(static_cast<BOOL>(call.wParam)))
 #define ON_WM_SHOWWINDOW() \
   PLATFORM_VOID_ENTRY(WM_SHOWWINDOW, OnShowWindow(static_cast<BOOL>(call.wParam), static_cast<UINT>(call.lParam)))
@@ -367,25 +372,30 @@ class CCmdUI {
                       platform::dcFromHandle(reinterpret_cast<HDC>(call.wParam)), PLATFORM_WND(call.lParam),   \
                       call.message - WM_CTLCOLORMSGBOX)));                                                     \
                   return TRUE;)},
-#define ON_WM_DRAWITEM() \
-  PLATFORM_VOID_ENTRY(WM_DRAWITEM, OnDrawItem(static_cast<int>(call.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(call.lParam)))
+#define ON_WM_DRAWITEM()           \
+  PLATFORM_VOID_ENTRY(WM_DRAWITEM, \
+                      OnDrawItem(static_cast<int>(call.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(call.lParam)))
 #define ON_WM_MEASUREITEM()                                                        \
   PLATFORM_VOID_ENTRY(WM_MEASUREITEM, OnMeasureItem(static_cast<int>(call.wParam), \
                                                     reinterpret_cast<LPMEASUREITEMSTRUCT>(call.lParam)))
 #define ON_WM_SYSCOMMAND() \
   PLATFORM_VOID_ENTRY(WM_SYSCOMMAND, OnSysCommand(static_cast<UINT>(call.wParam), call.lParam))
-#define ON_WM_SETTINGCHANGE() \
-  PLATFORM_VOID_ENTRY(WM_SETTINGCHANGE, OnSettingChange(static_cast<UINT>(call.wParam), reinterpret_cast<LPCSTR>(call.lParam)))
+#define ON_WM_SETTINGCHANGE()           \
+  PLATFORM_VOID_ENTRY(WM_SETTINGCHANGE, \
+                      OnSettingChange(static_cast<UINT>(call.wParam), reinterpret_cast<LPCSTR>(call.lParam)))
 #define ON_WM_SYSCOLORCHANGE() PLATFORM_VOID_ENTRY(WM_SYSCOLORCHANGE, OnSysColorChange())
 #define ON_WM_CONTEXTMENU() \
   PLATFORM_VOID_ENTRY(WM_CONTEXTMENU, OnContextMenu(PLATFORM_WND(call.wParam), PLATFORM_POINT_LPARAM))
-#define ON_WM_INITMENUPOPUP()                                                                                \
-  PLATFORM_VOID_ENTRY(WM_INITMENUPOPUP, OnInitMenuPopup(platform::menuFromHandle(reinterpret_cast<HMENU>(call.wParam)), \
-                                                        LOWORD(call.lParam), static_cast<BOOL>(HIWORD(call.lParam))))
-#define ON_WM_MENUSELECT() \
-  PLATFORM_VOID_ENTRY(WM_MENUSELECT, OnMenuSelect(LOWORD(call.wParam), HIWORD(call.wParam), reinterpret_cast<HMENU>(call.lParam)))
+#define ON_WM_INITMENUPOPUP()                                                                         \
+  PLATFORM_VOID_ENTRY(WM_INITMENUPOPUP,                                                               \
+                      OnInitMenuPopup(platform::menuFromHandle(reinterpret_cast<HMENU>(call.wParam)), \
+                                      LOWORD(call.lParam), static_cast<BOOL>(HIWORD(call.lParam))))
+#define ON_WM_MENUSELECT()           \
+  PLATFORM_VOID_ENTRY(WM_MENUSELECT, \
+                      OnMenuSelect(LOWORD(call.wParam), HIWORD(call.wParam), reinterpret_cast<HMENU>(call.lParam)))
 #define ON_WM_PARENTNOTIFY() \
   PLATFORM_VOID_ENTRY(WM_PARENTNOTIFY, OnParentNotify(static_cast<UINT>(call.wParam), call.lParam))
-#define ON_WM_STYLECHANGED() \
-  PLATFORM_VOID_ENTRY(WM_STYLECHANGED, OnStyleChanged(static_cast<int>(call.wParam), reinterpret_cast<LPSTYLESTRUCT>(call.lParam)))
+#define ON_WM_STYLECHANGED()           \
+  PLATFORM_VOID_ENTRY(WM_STYLECHANGED, \
+                      OnStyleChanged(static_cast<int>(call.wParam), reinterpret_cast<LPSTYLESTRUCT>(call.lParam)))
 #define ON_WM_CHILDACTIVATE() PLATFORM_VOID_ENTRY(WM_CHILDACTIVATE, OnChildActivate())

@@ -300,7 +300,8 @@ bool takePosted(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out)
       return;
     }
     if (queue.quitPosted && posted.empty()) {
-      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, static_cast<DWORD>(platform::messageClock()), {}};
+      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, static_cast<DWORD>(platform::messageClock()),
+                 {}};
       if (remove) queue.quitPosted = false;
       found = true;
     }
@@ -550,8 +551,9 @@ void purgeWindow(const QueuePtr& queue, HWND window) {
       if (sent->window == window) sent->done = true;
     }
     auto& incoming = queue->incoming;
-    incoming.erase(std::remove_if(incoming.begin(), incoming.end(), [&](const SentPtr& s) { return s->window == window; }),
-                   incoming.end());
+    incoming.erase(
+        std::remove_if(incoming.begin(), incoming.end(), [&](const SentPtr& s) { return s->window == window; }),
+        incoming.end());
   });
 }
 
@@ -588,7 +590,8 @@ void mouseMovedForHover(HWND target, int hit, POINT screen) {
   }
   ThreadQueue& queue = *currentQueue();
   const POINT& anchor = queue.hoverAnchor;
-  if (std::abs(screen.x - anchor.x) <= metrics::kHoverWidth / 2 && std::abs(screen.y - anchor.y) <= metrics::kHoverHeight / 2)
+  if (std::abs(screen.x - anchor.x) <= metrics::kHoverWidth / 2 &&
+      std::abs(screen.y - anchor.y) <= metrics::kHoverHeight / 2)
     return;
   DWORD elapse = 0;
   withQueues([&] {

@@ -49,7 +49,9 @@ class Region {
   HRGN handle_;
 };
 
-RECT clientBounds(const Window& w) { return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top}; }
+RECT clientBounds(const Window& w) {
+  return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
 
 bool needsPaint(const Window& w) { return w.update != nullptr || w.framePending; }
 
@@ -342,11 +344,13 @@ void drawOuterFrame(HDC dc, const Window& w, RECT& rect) {
 void drawScrollBars(HDC dc, const Window& w, const RECT& inside) {
   const bool both = (w.style & WS_VSCROLL) != 0 && (w.style & WS_HSCROLL) != 0;
   if ((w.style & WS_VSCROLL) != 0) {
-    RECT bar{inside.right - metrics::kScrollBar, inside.top, inside.right, inside.bottom - (both ? metrics::kScrollBar : 0)};
+    RECT bar{inside.right - metrics::kScrollBar, inside.top, inside.right,
+             inside.bottom - (both ? metrics::kScrollBar : 0)};
     drawScrollBar(dc, w, SB_VERT, bar, GetSysColorBrush(COLOR_SCROLLBAR));
   }
   if ((w.style & WS_HSCROLL) != 0) {
-    RECT bar{inside.left, inside.bottom - metrics::kScrollBar, inside.right - (both ? metrics::kScrollBar : 0), inside.bottom};
+    RECT bar{inside.left, inside.bottom - metrics::kScrollBar, inside.right - (both ? metrics::kScrollBar : 0),
+             inside.bottom};
     drawScrollBar(dc, w, SB_HORZ, bar, GetSysColorBrush(COLOR_SCROLLBAR));
   }
   if (both) {

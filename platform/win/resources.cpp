@@ -175,7 +175,8 @@ BOOL addResourceModule(HMODULE module, const ResourceTable* table, ResourcePlace
   }
   auto at = entries.end();
   if (place == ResourcePlace::launcher) {
-    at = std::find_if(entries.begin(), entries.end(), [](const ChainEntry& e) { return e.place != ResourcePlace::launcher; });
+    at = std::find_if(entries.begin(), entries.end(),
+                      [](const ChainEntry& e) { return e.place != ResourcePlace::launcher; });
   }
   entries.insert(at, ChainEntry{module, table, place});
   return TRUE;

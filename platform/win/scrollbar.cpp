@@ -102,9 +102,11 @@ void thumbIn(const Window& window, int bar, int trackLength, int* offset, int* l
   *offset = 0;
   *length = 0;
   const ScrollState& s = window.scroll[bar];
-  if ((s.disabled & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH || s.max <= s.min || (window.style & WS_DISABLED) != 0) return;
+  if ((s.disabled & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH || s.max <= s.min || (window.style & WS_DISABLED) != 0)
+    return;
   long long count = static_cast<long long>(s.max) - s.min + 1;
-  int thumb = s.page == 0 ? metrics::kScrollBar : static_cast<int>(trackLength * static_cast<long long>(s.page) / count);
+  int thumb =
+      s.page == 0 ? metrics::kScrollBar : static_cast<int>(trackLength * static_cast<long long>(s.page) / count);
   thumb = std::max(thumb, 8);
   if (thumb > trackLength) return;
   int positions = lastPosition(s) - s.min;
@@ -201,13 +203,16 @@ void sendScrollCode(HWND window, int bar, WORD code, int position) {
   const WPARAM wParam = MAKEWPARAM(code, static_cast<WORD>(position));
   if (bar == SB_CTL) {
     HWND parent = GetParent(window);
-    if (parent != nullptr) SendMessage(parent, vertical ? WM_VSCROLL : WM_HSCROLL, wParam, reinterpret_cast<LPARAM>(window));
+    if (parent != nullptr)
+      SendMessage(parent, vertical ? WM_VSCROLL : WM_HSCROLL, wParam, reinterpret_cast<LPARAM>(window));
   } else {
     SendMessage(window, vertical ? WM_VSCROLL : WM_HSCROLL, wParam, 0);
   }
 }
 
-void trackScrollBar(HWND window, int hit, POINT screen) { trackBar(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ, screen); }
+void trackScrollBar(HWND window, int hit, POINT screen) {
+  trackBar(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ, screen);
+}
 
 void trackBar(HWND window, int bar, POINT screen) {
   ScrollState s = stateOf(window, bar);
@@ -352,7 +357,8 @@ bool enableBarArrows(HWND window, int bar, UINT arrows) {
 using namespace platform::win;
 
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
-  if (bar == SB_CTL) return static_cast<int>(SendMessage(window, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
+  if (bar == SB_CTL)
+    return static_cast<int>(SendMessage(window, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
   if (info == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -361,7 +367,8 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
 }
 
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
-  if (bar == SB_CTL) return static_cast<BOOL>(SendMessage(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+  if (bar == SB_CTL)
+    return static_cast<BOOL>(SendMessage(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
   return getBarInfo(window, bar, info) ? TRUE : FALSE;
 }
 

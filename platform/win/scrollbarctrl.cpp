@@ -171,7 +171,9 @@ BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 
 int CScrollBar::GetScrollPos() const { return ::GetScrollPos(m_hWnd, SB_CTL); }
 int CScrollBar::SetScrollPos(int position, BOOL redraw) { return ::SetScrollPos(m_hWnd, SB_CTL, position, redraw); }
-void CScrollBar::GetScrollRange(LPINT minimum, LPINT maximum) const { ::GetScrollRange(m_hWnd, SB_CTL, minimum, maximum); }
+void CScrollBar::GetScrollRange(LPINT minimum, LPINT maximum) const {
+  ::GetScrollRange(m_hWnd, SB_CTL, minimum, maximum);
+}
 void CScrollBar::SetScrollRange(int minimum, int maximum, BOOL redraw) {
   ::SetScrollRange(m_hWnd, SB_CTL, minimum, maximum, redraw);
 }

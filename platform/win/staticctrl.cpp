@@ -86,10 +86,12 @@ void paintBitmap(HWND control, HDC dc, const RECT& client, HBRUSH brush) {
     HBRUSH fill = CreateSolidBrush(cornerColour(bitmap, GetSysColor(COLOR_BTNFACE)));
     FillRect(dc, &client, fill);
     DeleteObject(fill);
-    at = POINT{client.left + (client.right - client.left - size.cx) / 2, client.top + (client.bottom - client.top - size.cy) / 2};
+    at = POINT{client.left + (client.right - client.left - size.cx) / 2,
+               client.top + (client.bottom - client.top - size.cy) / 2};
   }
   const UINT state = IsWindowEnabled(control) ? DSS_NORMAL : DSS_DISABLED;
-  DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, at.x, at.y, size.cx, size.cy, DST_BITMAP | state);
+  DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, at.x, at.y, size.cx, size.cy,
+            DST_BITMAP | state);
 }
 
 // The rectangle and frame styles: the colour they use.

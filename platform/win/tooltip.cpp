@@ -140,7 +140,8 @@ std::string askText(HWND tip, TipState& state, std::size_t index) {
   } else if (request.lpszText != nullptr && request.lpszText != LPSTR_TEXTCALLBACKA) {
     text = request.lpszText;
   }
-  const bool same = index < state.tools.size() && state.tools[index].hwnd == asked.hwnd && state.tools[index].id == asked.id;
+  const bool same =
+      index < state.tools.size() && state.tools[index].hwnd == asked.hwnd && state.tools[index].id == asked.id;
   if (!same) return std::string();
   if ((request.uFlags & TTF_DI_SETITEM) != 0) {
     state.tools[index].callback = false;

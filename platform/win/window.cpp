@@ -210,7 +210,8 @@ void sendSizeAndMove(const WindowPtr& window) {
     client = window->client;
     origin = POINT{window->rect.left + client.left, window->rect.top + client.top};
   }
-  SendMessage(window->handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  SendMessage(window->handle, WM_SIZE, SIZE_RESTORED,
+              MAKELPARAM(client.right - client.left, client.bottom - client.top));
   SendMessage(window->handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 

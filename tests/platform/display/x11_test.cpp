@@ -187,19 +187,20 @@ TEST(X11Display, ADialogOnARealDisplayIsTypedIntoAndClickedWithXdotool) {
   ASSERT_TRUE(dialog.started());
   std::string ready = dialog.readLine(std::chrono::seconds(30));
   int x = 0, y = 0, comboX = 0, comboY = 0, comboBottom = 0, itemHeight = 0;
-  ASSERT_EQ(std::sscanf(ready.c_str(), "READY %d %d %d %d %d %d", &x, &y, &comboX, &comboY, &comboBottom, &itemHeight), 6)
+  ASSERT_EQ(std::sscanf(ready.c_str(), "READY %d %d %d %d %d %d", &x, &y, &comboX, &comboY, &comboBottom, &itemHeight),
+            6)
       << "dialog said: " << ready;
 
   ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "X11 Test Dialog"}, screen.display()), 0);
   ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}, screen.display()), 0);
   ASSERT_EQ(run({"xdotool", "type", "--delay", "30", "Hello, X!"}, screen.display()), 0);
   // The combo box's list drops as an override-redirect pop-up below the field; its third item is chosen.
-  ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(comboX), std::to_string(comboY), "click", "1"}, screen.display()),
-            0);
+  ASSERT_EQ(
+      run({"xdotool", "mousemove", std::to_string(comboX), std::to_string(comboY), "click", "1"}, screen.display()), 0);
   usleep(300'000);
   const int third = comboBottom + 1 + itemHeight * 2 + itemHeight / 2;
-  ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(comboX), std::to_string(third), "click", "1"}, screen.display()),
-            0);
+  ASSERT_EQ(
+      run({"xdotool", "mousemove", std::to_string(comboX), std::to_string(third), "click", "1"}, screen.display()), 0);
   usleep(300'000);
   const std::string shot = std::string(X11_SCREENSHOT_DIR) + "/x11_dialog.xwd";
   EXPECT_EQ(run({"xwd", "-root", "-silent", "-out", shot}, screen.display()), 0);

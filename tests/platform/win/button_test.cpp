@@ -202,7 +202,8 @@ class DrawnButton : public CButton {
   void DrawItem(LPDRAWITEMSTRUCT item) override {
     last = *item;
     drawn.push_back(Drawn{item->itemAction, item->itemState});
-    FillRect(item->hDC, &item->rcItem, GetSysColorBrush((item->itemState & ODS_SELECTED) != 0 ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    FillRect(item->hDC, &item->rcItem,
+             GetSysColorBrush((item->itemState & ODS_SELECTED) != 0 ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   }
 };
 

@@ -71,9 +71,11 @@ class ComboBoxes : public testing::Test {
   }
 
   // A combo box with the test font; `height` is the field with the room for the list.
-  HWND makeCombo(DWORD style, const std::vector<const char*>& items = {}, int height = kComboHeight + 6 * kFontHeight + 2) {
-    HWND combo = CreateWindowEx(0, "COMBOBOX", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 20, 150, height,
-                                parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kComboId)), nullptr, nullptr);
+  HWND makeCombo(DWORD style, const std::vector<const char*>& items = {},
+                 int height = kComboHeight + 6 * kFontHeight + 2) {
+    HWND combo =
+        CreateWindowEx(0, "COMBOBOX", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 20, 150, height,
+                       parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kComboId)), nullptr, nullptr);
     send(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     for (const char* item : items) sendText(combo, CB_ADDSTRING, 0, item);
     input::waitUntilIdle();
@@ -123,7 +125,8 @@ TEST_F(ComboBoxes, AProgramFillsSelectsAndReadsTheItemsAsTheListBoxDoes) {
   HWND combo = makeCombo(CBS_DROPDOWNLIST | CBS_SORT);
   Attached box(combo);
   EXPECT_EQ(send(combo, CB_RESETCONTENT), CB_OKAY);
-  for (const char* item : {"07-Elm Street Co", "02-Birch Mills", "05-Dunmore Farms", "03-Cobalt Works"}) box->AddString(item);
+  for (const char* item : {"07-Elm Street Co", "02-Birch Mills", "05-Dunmore Farms", "03-Cobalt Works"})
+    box->AddString(item);
   EXPECT_EQ(box->GetCount(), 4);
   EXPECT_EQ(box->GetCurSel(), CB_ERR);
   EXPECT_EQ(textOf(combo), "");
@@ -167,7 +170,8 @@ TEST_F(ComboBoxes, TheWindowKeepsTheFieldHeightAndTheListDropsIntoTheRestBelowIt
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), kFontHeight);
   RECT dropped;
   EXPECT_TRUE(send(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
-  EXPECT_EQ(CRect(dropped), CRect(window.left, window.top, window.right, window.top + kComboHeight + 6 * kFontHeight + 2));
+  EXPECT_EQ(CRect(dropped),
+            CRect(window.left, window.top, window.right, window.top + kComboHeight + 6 * kFontHeight + 2));
   Attached box(combo);
   box->ShowDropDown(TRUE);
   ASSERT_TRUE(input::waitUntilIdle());
@@ -302,10 +306,12 @@ TEST_F(ComboBoxes, KeysSelectWithoutDroppingAndF4AndAltDownDropAndClose) {
     bool dropped;
   };
   const Step steps[] = {
-      {VK_DOWN, input::kNone, 0, 0, false}, {VK_DOWN, input::kNone, 0, 1, false}, {VK_END, input::kNone, 0, 3, false},
-      {VK_UP, input::kNone, 0, 2, false},   {VK_HOME, input::kNone, 0, 0, false}, {0, 0, '0', 1, false},
-      {VK_F4, input::kNone, 0, 1, true},    {VK_DOWN, input::kNone, 0, 2, true},  {VK_RETURN, input::kNone, 0, 2, false},
-      {VK_DOWN, input::kAlt, 0, 2, true},   {VK_UP, input::kNone, 0, 1, true},    {VK_UP, input::kAlt, 0, 1, false},
+      {VK_DOWN, input::kNone, 0, 0, false},   {VK_DOWN, input::kNone, 0, 1, false},
+      {VK_END, input::kNone, 0, 3, false},    {VK_UP, input::kNone, 0, 2, false},
+      {VK_HOME, input::kNone, 0, 0, false},   {0, 0, '0', 1, false},
+      {VK_F4, input::kNone, 0, 1, true},      {VK_DOWN, input::kNone, 0, 2, true},
+      {VK_RETURN, input::kNone, 0, 2, false}, {VK_DOWN, input::kAlt, 0, 2, true},
+      {VK_UP, input::kNone, 0, 1, true},      {VK_UP, input::kAlt, 0, 1, false},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << "key " << s.key << " modifiers " << s.modifiers << " typed " << s.typed);
@@ -343,7 +349,8 @@ TEST_F(ComboBoxes, FocusComingAndGoingIsToldAndClosesTheList) {
 
 TEST_F(ComboBoxes, ACallersItalicFontDrawsTheFieldAndTheList) {
   HWND combo = makeCombo(CBS_DROPDOWNLIST, kCompanies);
-  HFONT italic = CreateFont(-20, 10, 0, 0, FW_NORMAL, TRUE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, platform::testFontFace);
+  HFONT italic =
+      CreateFont(-20, 10, 0, 0, FW_NORMAL, TRUE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, platform::testFontFace);
   Attached box(combo);
   CFont* caller = CFont::FromHandle(italic);
   box->SetFont(caller);

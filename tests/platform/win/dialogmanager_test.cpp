@@ -37,7 +37,8 @@ class CommandDialog : public CDialog {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDHELP)) {
+    if (HIWORD(wParam) == BN_CLICKED &&
+        (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDHELP)) {
       commands.push_back(LOWORD(wParam));
       return TRUE;
     }
@@ -260,8 +261,8 @@ TEST(DialogCodes, AControlKeepsTheKeysItsWmGetDlgCodeAsksFor) {
     KeyTaker::code = c.code;
     KeyTaker::keys.clear();
     press(c.key);
-    bool gotKey = std::find(KeyTaker::keys.begin(), KeyTaker::keys.end(), std::make_pair<UINT, WPARAM>(WM_KEYDOWN, c.key)) !=
-                  KeyTaker::keys.end();
+    bool gotKey = std::find(KeyTaker::keys.begin(), KeyTaker::keys.end(),
+                            std::make_pair<UINT, WPARAM>(WM_KEYDOWN, c.key)) != KeyTaker::keys.end();
     EXPECT_EQ(gotKey, c.kept);
     const bool acted = GetFocus() != taker || !dialog.commands.empty();
     EXPECT_EQ(acted, !c.kept);
@@ -365,8 +366,9 @@ TEST(DialogBackground, IsTheButtonFaceThroughWmCtlColorDlgUnlessTheDialogAnswers
     dialog.tint = tint;
     ASSERT_TRUE(dialog.CreateIndirect(&plain));
     ASSERT_TRUE(input::waitUntilIdle());
-    EXPECT_EQ(reinterpret_cast<HBRUSH>(DefDlgProc(dialog.m_hWnd, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(dialog.m_hWnd))),
-              GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_EQ(
+        reinterpret_cast<HBRUSH>(DefDlgProc(dialog.m_hWnd, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(dialog.m_hWnd))),
+        GetSysColorBrush(COLOR_BTNFACE));
     WindowImage image(dialog.m_hWnd);
     EXPECT_EQ(image.at(10, 10), tint ? RGB(0x10, 0x60, 0x30) : GetSysColor(COLOR_BTNFACE));
     dialog.DestroyWindow();

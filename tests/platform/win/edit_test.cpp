@@ -44,7 +44,8 @@ class Parent : public CWnd {
   HBRUSH brush = nullptr;
 
   BOOL make() {
-    return CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300, nullptr, nullptr);
+    return CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300, nullptr,
+                    nullptr);
   }
   std::vector<int> codes() const {
     std::vector<int> result;
@@ -152,8 +153,9 @@ class Edits : public testing::Test {
 
   // An edit of the test font whose client area is `width` by `height` (plus any frame its styles add).
   HWND make(DWORD style, int width = 200, int height = kLine + 4, int id = kEditId, DWORD exStyle = 0) {
-    HWND edit = CreateWindowEx(exStyle, WC_EDIT, "", style | WS_CHILD | WS_VISIBLE, 10, 10 + (id - kEditId) * 40, width,
-                               height, parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    HWND edit =
+        CreateWindowEx(exStyle, WC_EDIT, "", style | WS_CHILD | WS_VISIBLE, 10, 10 + (id - kEditId) * 40, width, height,
+                       parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
     SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return edit;
   }
@@ -178,8 +180,8 @@ TEST_F(Edits, TypingInsertsAtTheCaretAndEachChangeTellsUpdateBeforeItIsDrawnAndC
   type("X");
   EXPECT_EQ(input::controlText(edit), "Xab");
   EXPECT_EQ(selectionOf(edit), std::make_pair(1, 1));
-  const std::vector<std::pair<int, bool>> expected = {
-      {EN_UPDATE, false}, {EN_CHANGE, true}, {EN_UPDATE, false}, {EN_CHANGE, true}, {EN_UPDATE, false}, {EN_CHANGE, true}};
+  const std::vector<std::pair<int, bool>> expected = {{EN_UPDATE, false}, {EN_CHANGE, true},  {EN_UPDATE, false},
+                                                      {EN_CHANGE, true},  {EN_UPDATE, false}, {EN_CHANGE, true}};
   EXPECT_EQ(seen, expected);
   parent.onNotice = nullptr;
   EXPECT_TRUE(SendMessage(edit, EM_GETMODIFY, 0, 0));
@@ -598,7 +600,8 @@ TEST_F(Edits, TheFocusBringsTheCaretAndTheSelectionAndTellsSetFocusAndKillFocus)
   EXPECT_FALSE(platform::caretOf(first, nullptr, nullptr));
   EXPECT_TRUE(platform::caretOf(second, nullptr, nullptr));
   EXPECT_FALSE(isDark(pixelAt(first, kMargin + 3 * kCell, kLine / 2)));
-  EXPECT_EQ(parent.notices, (std::vector<Notice>{{kEditId, EN_SETFOCUS}, {kEditId, EN_KILLFOCUS}, {kEditId + 1, EN_SETFOCUS}}));
+  EXPECT_EQ(parent.notices,
+            (std::vector<Notice>{{kEditId, EN_SETFOCUS}, {kEditId, EN_KILLFOCUS}, {kEditId + 1, EN_SETFOCUS}}));
   EXPECT_EQ(input::controlText(first), "abc");
 }
 
@@ -740,7 +743,8 @@ TEST_F(Edits, TabsInAMultiLineEditGoToTheTabStops) {
   for (const Case& c : cases) {
     EXPECT_TRUE(SendMessage(edit, EM_SETTABSTOPS, c.stops.size(), reinterpret_cast<LPARAM>(c.stops.data())));
     EXPECT_EQ((std::vector<int>{xOf(2), xOf(4), xOf(6)}),
-              (std::vector<int>{kMargin + c.columns[0] * kCell, kMargin + c.columns[1] * kCell, kMargin + c.columns[2] * kCell}));
+              (std::vector<int>{kMargin + c.columns[0] * kCell, kMargin + c.columns[1] * kCell,
+                                kMargin + c.columns[2] * kCell}));
   }
 }
 
@@ -763,7 +767,8 @@ TEST_F(Edits, ScrollingKeepsTheCaretInViewAndFollowsTheScrollBarAndTheWheel) {
     WPARAM code;
     int first;
   };
-  const Step steps[] = {{SB_LINEUP, 6}, {SB_PAGEUP, 3}, {MAKEWPARAM(SB_THUMBPOSITION, 5), 5}, {SB_BOTTOM, 7}, {SB_TOP, 0}};
+  const Step steps[] = {
+      {SB_LINEUP, 6}, {SB_PAGEUP, 3}, {MAKEWPARAM(SB_THUMBPOSITION, 5), 5}, {SB_BOTTOM, 7}, {SB_TOP, 0}};
   for (const Step& step : steps) {
     parent.notices.clear();
     SendMessage(edit, WM_VSCROLL, step.code, 0);
@@ -774,7 +779,8 @@ TEST_F(Edits, ScrollingKeepsTheCaretInViewAndFollowsTheScrollBarAndTheWheel) {
   // A click on the bar's down arrow and a turn of the wheel.
   RECT window;
   GetWindowRect(edit, &window);
-  input::click(POINT{window.right - platform::metrics::kScrollBar / 2, window.bottom - platform::metrics::kScrollBar / 2});
+  input::click(
+      POINT{window.right - platform::metrics::kScrollBar / 2, window.bottom - platform::metrics::kScrollBar / 2});
   ASSERT_TRUE(input::waitUntilIdle());
   EXPECT_EQ(firstLine(), 1);
   input::turnWheel(-1, POINT{window.left + 20, window.top + 10});
@@ -848,7 +854,8 @@ TEST_F(Edits, TextIsAlignedByStyleAndABorderBecomesTheSunkenEdge) {
   };
   const int width = 100;
   const int room = width - 2 * kMargin;
-  const Case cases[] = {{ES_LEFT, kMargin}, {ES_CENTER, kMargin + (room - 2 * kCell) / 2}, {ES_RIGHT, kMargin + room - 2 * kCell}};
+  const Case cases[] = {
+      {ES_LEFT, kMargin}, {ES_CENTER, kMargin + (room - 2 * kCell) / 2}, {ES_RIGHT, kMargin + room - 2 * kCell}};
   for (const Case& c : cases) {
     HWND edit = make(c.style | ES_AUTOHSCROLL, width);
     SetWindowText(edit, "ab");

@@ -88,7 +88,8 @@ TEST_F(Focus, ANestedSetFocusInsideTheHandlersWinsAsTheLastCall) {
       // The old window hears of its loss once; the outer call stops where the nested one took over.
       EXPECT_EQ(trace, (std::vector<std::string>{"a:WM_KILLFOCUS", "c:WM_SETFOCUS"}));
     } else {
-      EXPECT_EQ(trace, (std::vector<std::string>{"a:WM_KILLFOCUS", "b:WM_SETFOCUS", "b:WM_KILLFOCUS", "c:WM_SETFOCUS"}));
+      EXPECT_EQ(trace,
+                (std::vector<std::string>{"a:WM_KILLFOCUS", "b:WM_SETFOCUS", "b:WM_KILLFOCUS", "c:WM_SETFOCUS"}));
     }
     spy.react(reactor, [](HWND, UINT, WPARAM, LPARAM) { return std::optional<LRESULT>(); });
   }

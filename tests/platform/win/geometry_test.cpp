@@ -67,7 +67,8 @@ TEST(WindowGeometry, SizeComesSynchronouslyWheneverTheClientAreaChangesAndOnlyTh
   const std::vector<UINT> sizes = {WM_SIZE, WM_MOVE};
   auto lastSize = [&] {
     auto log = spy.log({WM_SIZE});
-    return log.empty() ? std::make_pair(-1, -1) : std::make_pair(GET_X_LPARAM(log.back().lParam), GET_Y_LPARAM(log.back().lParam));
+    return log.empty() ? std::make_pair(-1, -1)
+                       : std::make_pair(GET_X_LPARAM(log.back().lParam), GET_Y_LPARAM(log.back().lParam));
   };
   spy.clear();
   MoveWindow(child, 20, 10, 100, 50, TRUE);  // moved only

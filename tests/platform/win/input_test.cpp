@@ -222,11 +222,12 @@ TEST_F(Input, TwoClicksMakeADoubleClickOnlyWithinTimeDistanceAndForDoubleClickCl
   HWND plain = CreateWindowEx(0, "Plain", "", WS_CHILD | WS_VISIBLE, 0, 150, 50, 50, top, nullptr, nullptr, nullptr);
   std::vector<UINT> seen;
   SetWindowLongPtr(plain, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&seen));
-  SetWindowLongPtr(plain, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK)
-      reinterpret_cast<std::vector<UINT>*>(GetWindowLongPtr(w, GWLP_USERDATA))->push_back(m);
-    return DefWindowProc(w, m, wp, lp);
-  }));
+  SetWindowLongPtr(plain, GWLP_WNDPROC,
+                   reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                     if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK)
+                       reinterpret_cast<std::vector<UINT>*>(GetWindowLongPtr(w, GWLP_USERDATA))->push_back(m);
+                     return DefWindowProc(w, m, wp, lp);
+                   }));
   input::doubleClick(POINT{110, 260});
   pump();
   EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));

@@ -57,8 +57,9 @@ class ListBoxes : public testing::Test {
 
   // A list with the test font; the height asked for is the client height (borders add to it).
   HWND makeList(DWORD style, int clientHeight, const std::vector<const char*>& items = {}) {
-    HWND list = CreateWindowEx(0, "LISTBOX", "", style | WS_CHILD | WS_VISIBLE, 10, 10, 120, clientHeight, parent.m_hWnd,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), nullptr, nullptr);
+    HWND list =
+        CreateWindowEx(0, "LISTBOX", "", style | WS_CHILD | WS_VISIBLE, 10, 10, 120, clientHeight, parent.m_hWnd,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), nullptr, nullptr);
     send(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     for (const char* item : items) sendText(list, LB_ADDSTRING, 0, item);
     input::waitUntilIdle();
@@ -87,8 +88,8 @@ class ListBoxes : public testing::Test {
 
 TEST_F(ListBoxes, SortedListsOrderWithoutRegardToCaseAndInsertStringKeepsItsPlace) {
   HWND list = makeList(LBS_SORT, 80);
-  for (const char* item : {"beta", "Alpha", "co-op", "gamma", "ALPHA", "_under", "\xC9mile", "coop", "delta", "10", "cook",
-                           "emu"}) {
+  for (const char* item :
+       {"beta", "Alpha", "co-op", "gamma", "ALPHA", "_under", "\xC9mile", "coop", "delta", "10", "cook", "emu"}) {
     EXPECT_GE(sendText(list, LB_ADDSTRING, 0, item), 0) << item;
   }
   EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"_under", "10", "Alpha", "ALPHA", "beta", "cook", "coop", "co-op",
@@ -119,7 +120,8 @@ TEST_F(ListBoxes, FindingSearchesAfterTheStartWrappingRoundWithoutRegardToCase) 
       {LB_FINDSTRINGEXACT, -1, "app", LB_ERR}, {LB_FINDSTRING, -1, "", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.message << std::dec << " after " << c.after << " '" << c.text << "'");
+    SCOPED_TRACE(testing::Message() << std::hex << c.message << std::dec << " after " << c.after << " '" << c.text
+                                    << "'");
     EXPECT_EQ(sendText(list, c.message, static_cast<WPARAM>(c.after), c.text), c.found);
   }
   EXPECT_EQ(sendText(list, LB_SELECTSTRING, 0, "CH"), 4);
@@ -236,7 +238,8 @@ TEST_F(ListBoxes, WithLbsWantKeyboardInputTheParentDecidesWhatAKeyDoes) {
 
    protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-      if (message != WM_VKEYTOITEM && message != WM_CHARTOITEM) return RecordingParent::WindowProc(message, wParam, lParam);
+      if (message != WM_VKEYTOITEM && message != WM_CHARTOITEM)
+        return RecordingParent::WindowProc(message, wParam, lParam);
       asked.emplace_back(message, HIWORD(wParam));
       if (message == WM_CHARTOITEM) return LOWORD(wParam) == 'x' ? 3 : -1;
       return LOWORD(wParam) == VK_DOWN ? -2 : -1;  // Down is the parent's own; the rest as usual

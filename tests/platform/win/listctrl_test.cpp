@@ -179,7 +179,8 @@ TEST_F(Lists, TheMouseSelectsAndTellsClicks) {
   parent.received.clear();
   input::doubleClick(onScreen(list.m_hWnd, rowPoint(2)));
   settle();
-  EXPECT_EQ(seen({NM_CLICK, NM_DBLCLK, LVN_ITEMACTIVATE}), (std::vector<std::string>{"click 2", "dblclk 2", "activate"}));
+  EXPECT_EQ(seen({NM_CLICK, NM_DBLCLK, LVN_ITEMACTIVATE}),
+            (std::vector<std::string>{"click 2", "dblclk 2", "activate"}));
   EXPECT_EQ(selected(), std::vector<int>{2});
 }
 

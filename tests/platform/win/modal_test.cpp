@@ -161,7 +161,8 @@ class UiThread : public CWinThread {
 
   BOOL InitInstance() override {
     auto* window = new SelfDestroyingMain;
-    if (!window->CreateEx(0, nullptr, "ui main", WS_POPUP | WS_VISIBLE, 500, 0, 100, 100, nullptr, nullptr)) return FALSE;
+    if (!window->CreateEx(0, nullptr, "ui main", WS_POPUP | WS_VISIBLE, 500, 0, 100, 100, nullptr, nullptr))
+      return FALSE;
     m_pMainWnd = window;
     *mainWindow = window->m_hWnd;
     return TRUE;

@@ -22,7 +22,9 @@ SYSTEMTIME date(int year, int month, int day) {
   return time;
 }
 
-std::string text(const SYSTEMTIME& time) { return platform::format("%04d-%02d-%02d", time.wYear, time.wMonth, time.wDay); }
+std::string text(const SYSTEMTIME& time) {
+  return platform::format("%04d-%02d-%02d", time.wYear, time.wMonth, time.wDay);
+}
 
 std::string describeCalendar(const NMHDR* header) {
   const auto* notice = reinterpret_cast<const NMSELCHANGE*>(header);

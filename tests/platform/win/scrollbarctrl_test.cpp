@@ -161,7 +161,8 @@ TEST_F(ScrollBarControls, PressesOnArrowsTrackAndThumbTellTheParentWithTheContro
   setInfo(horizontal, 0, 99, 10, 0);
   parent.scrolls.clear();
   pressAndRelease(at(horizontal, kLength - 5, 8), at(horizontal, kLength - 5, 8));
-  EXPECT_EQ(parent.scrolls, (std::vector<Scroll>{{WM_HSCROLL, SB_LINERIGHT, 0, horizontal}, {WM_HSCROLL, SB_ENDSCROLL, 0, horizontal}}));
+  EXPECT_EQ(parent.scrolls, (std::vector<Scroll>{{WM_HSCROLL, SB_LINERIGHT, 0, horizontal},
+                                                 {WM_HSCROLL, SB_ENDSCROLL, 0, horizontal}}));
   EXPECT_EQ(GetFocus(), bar);  // without WS_TABSTOP it leaves the focus where it is
 }
 
@@ -198,8 +199,10 @@ TEST_F(ScrollBarControls, AlignmentStylesGiveTheStandardThicknessAtTheirEdge) {
     RECT expected;  // in the parent's client area, for the rectangle (10, 10) - (110, 60)
   };
   const Case cases[] = {
-      {SBS_HORZ | SBS_TOPALIGN, {10, 10, 110, 10 + kThickness}},   {SBS_HORZ | SBS_BOTTOMALIGN, {10, 60 - kThickness, 110, 60}},
-      {SBS_VERT | SBS_LEFTALIGN, {10, 10, 10 + kThickness, 60}},   {SBS_VERT | SBS_RIGHTALIGN, {110 - kThickness, 10, 110, 60}},
+      {SBS_HORZ | SBS_TOPALIGN, {10, 10, 110, 10 + kThickness}},
+      {SBS_HORZ | SBS_BOTTOMALIGN, {10, 60 - kThickness, 110, 60}},
+      {SBS_VERT | SBS_LEFTALIGN, {10, 10, 10 + kThickness, 60}},
+      {SBS_VERT | SBS_RIGHTALIGN, {110 - kThickness, 10, 110, 60}},
       {SBS_HORZ, {10, 10, 110, 60}},
   };
   for (const Case& c : cases) {

@@ -126,7 +126,8 @@ TEST_F(SizeMove, ACaptionDragMovesByTheMouseDistanceBetweenEnterAndExit) {
   EXPECT_EQ(window.log.front().wParam, static_cast<WPARAM>(0xF012));  // SC_MOVE | HTCAPTION
   EXPECT_EQ(window.log[1].message, static_cast<UINT>(WM_ENTERSIZEMOVE));
   EXPECT_EQ(window.log.back().message, static_cast<UINT>(WM_EXITSIZEMOVE));
-  for (std::size_t i = 2; i + 1 < window.log.size(); ++i) EXPECT_EQ(window.log[i].message, static_cast<UINT>(WM_MOVING));
+  for (std::size_t i = 2; i + 1 < window.log.size(); ++i)
+    EXPECT_EQ(window.log[i].message, static_cast<UINT>(WM_MOVING));
   EXPECT_TRUE(sameRect(window.log[window.log.size() - 2].rect, RECT{160, 140, 560, 440}));
   EXPECT_EQ(GetCapture(), nullptr);
 }

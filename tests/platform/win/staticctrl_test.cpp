@@ -125,7 +125,8 @@ TEST_F(Statics, TheParentChoosesTheColoursThroughWmCtlColorStatic) {
 
 TEST_F(Statics, TextAlignsAsItsStyleSaysAndAmpersandsMarkUnlessSsNoPrefix) {
   platform::setTestFontMode(true);
-  HFONT font = CreateFont(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, platform::testFontFace);
+  HFONT font =
+      CreateFont(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, platform::testFontFace);
   // The test font: 16 pixels high, 8 wide per character, each a box one column narrower than its advance.
   struct Case {
     const char* text;
@@ -203,8 +204,9 @@ TEST_F(Statics, StmSetImageShowsABitmapSizingTheControlOrCentringItWithSsCenterI
 TEST_F(Statics, AnSsBitmapStaticLoadsTheBitmapItsTextNamesFromTheResourceChain) {
   std::vector<std::vector<COLORREF>> pixels(3, std::vector<COLORREF>(4, kRed));
   static std::vector<unsigned char> file = bmpFile(pixels);
-  static const platform::BitmapResource bitmaps[] = {{.id = 7, .name = nullptr, .data = file.data(), .size = file.size()},
-                                                     {.id = 0, .name = "Logo", .data = file.data(), .size = file.size()}};
+  static const platform::BitmapResource bitmaps[] = {
+      {.id = 7, .name = nullptr, .data = file.data(), .size = file.size()},
+      {.id = 0, .name = "Logo", .data = file.data(), .size = file.size()}};
   static const platform::ResourceTable table{.bitmaps = bitmaps};
   LauncherResources resources(&table);
   for (const char* name : {"#7", "logo"}) {

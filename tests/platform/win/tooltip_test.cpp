@@ -55,7 +55,8 @@ class Tips : public testing::Test {
   std::string describe(const NMHDR* header) const {
     if (header->code == TTN_NEEDTEXTA) {
       const auto* request = reinterpret_cast<const NMTTDISPINFOA*>(header);
-      const bool byWindow = (request->uFlags & TTF_IDISHWND) != 0 && header->idFrom == reinterpret_cast<UINT_PTR>(button);
+      const bool byWindow =
+          (request->uFlags & TTF_IDISHWND) != 0 && header->idFrom == reinterpret_cast<UINT_PTR>(button);
       return byWindow ? "need button" : "need " + std::to_string(header->idFrom);
     }
     if (header->code == TTN_SHOW) return "show";
@@ -141,7 +142,8 @@ TEST_F(Tips, AnOwnerMayChangeTheToolsWhileItIsAskedForATipText) {
     info.uId = reinterpret_cast<UINT_PTR>(button);
     tip.SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
   };
-  for (const Case& c : std::vector<Case>{{"tools added", addRectTools, true}, {"its tool deleted", deleteButton, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{"tools added", addRectTools, true}, {"its tool deleted", deleteButton, false}}) {
     SCOPED_TRACE(c.what);
     deleteButton();
     addButtonTool(0);  // asked again: the first case kept its answer as the text
