@@ -16,9 +16,7 @@
 
 #include "platform/core/wintypes.h"
 
-#ifndef ERROR_DISCARDED
 #define ERROR_DISCARDED 157L
-#endif
 
 #define GMEM_FIXED 0x0000u
 #define GMEM_MOVEABLE 0x0002u

@@ -37,9 +37,7 @@ using LSTATUS = LONG;
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001u)))
 #define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000002u)))
 
-#ifndef ERROR_KEY_DELETED
 #define ERROR_KEY_DELETED 1018L
-#endif
 
 // Value types.
 #define REG_NONE 0u

@@ -88,6 +88,7 @@ using PHKEY = HKEY*;
 using REGSAM = DWORD;
 using ATOM = WORD;
 
+// Guarded: glib, under cairo and pango, defines these too, in its own spelling.
 #ifndef TRUE
 #define TRUE 1
 #endif

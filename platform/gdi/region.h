@@ -11,9 +11,7 @@
 #include "platform/core/wintypes.h"
 
 // Region kinds answered by the combining and clipping functions.
-#ifndef ERROR
 #define ERROR 0
-#endif
 #define RGN_ERROR 0
 #define NULLREGION 1
 #define SIMPLEREGION 2
