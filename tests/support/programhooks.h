@@ -3,8 +3,9 @@
 // as a product does at its start. Each program links exactly one definition, named in tests/CMakeLists.txt:
 //  - programhooks_platform.cpp for programs that link no room: the platform installs its own hooks when
 //    libplatform.so loads;
-//  - programhooks_<room>.cpp for programs that link the rooms up to <room>, calling their installers (today
-//    programhooks_data.cpp, for the data room's and the tools' programs and the workstation child).
+//  - programhooks_<room>.cpp for programs that link the rooms up to <room>, calling their installers
+//    (programhooks_data.cpp for the data room's and the tools' programs and the workstation child,
+//    programhooks_dialog.cpp for the dialog room's).
 #pragma once
 
 namespace testsupport {

@@ -1,0 +1,5 @@
+#include "brimla/dialog/dialoghooks.h"
+
+#include "brimla/dialog/fieldhooks.h"
+
+void installDialogHooks() { setFieldHooks({}); }
