@@ -17,6 +17,7 @@
 #include "platform/win/cwnd.h"
 #include "platform/win/edit.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
 #include "tests/brimla/data/enginefixture.h"
 #include "tools/suitegen/description.h"
 
@@ -432,6 +433,23 @@ TEST_F(FieldTest, AnAmountTypedKeyByKeyIsShownRoundedWhenLeft) {
   }
   field.Reformat();
   EXPECT_EQ(field.windowText(), "1234.57");
+}
+
+TEST_F(FieldTest, WhileCtrlIsDownEveryKeyIsAccepted) {
+  RecordingField field(form.addEdit());
+  shape(field, kByte);
+  field.typeIntoWindow("25");
+  field.selStart = field.selEnd = 2;
+  field.GetWnd()->SetFocus();
+  namespace input = platform::testinput;
+  input::keyDown(VK_CONTROL);
+  input::waitUntilIdle();
+  EXPECT_TRUE(field.IsValidKey('x', 0));
+  EXPECT_TRUE(field.IsValidKey('9', 0)) << "over the maximum";
+  input::keyUp(VK_CONTROL);
+  input::waitUntilIdle();
+  EXPECT_FALSE(field.IsValidKey('x', 0));
+  EXPECT_FALSE(field.IsValidKey('9', 0));
 }
 
 int focusedLookups = 0;
