@@ -7,8 +7,9 @@
 // base keeps its texts in its two buffers only), GetText reads the window text, SetText shows it, SetLength and
 // SetFocus reach the control. Lookups, the dialog's toolbar and developer messages go through fieldhooks.h.
 //
-// Changed mark: SetFromFile clears it and keeps the bytes it read; an accepted key (IsValidKey), MarkChanged (a
-// paste), SetText and SetValue from anything but SetFromFile and Reformat set it. SaveToFile of an unchanged field
+// Changed mark: SetFromFile clears it and keeps the bytes it read; a key IsValidKey accepts (but not with Ctrl
+// down or a function key), MarkChanged (a paste), SetText and SetValue from anything but SetFromFile and Reformat
+// set it. SaveToFile of an unchanged field
 // to the record set, field and slot it was read from writes the kept bytes back, so a stored value the field could
 // not show (an out-of-range amount shown as 0) stays as it was.
 //
