@@ -1,61 +1,61 @@
 // The EDIT window class and MFC's CEdit: single-line and multi-line text fields in the classic look.
 //
-// Text: Windows-1252 bytes; a multi-line edit breaks lines at "\r\n" (a lone '\r' or '\n' is an ordinary
-// character) and, without ES_AUTOHSCROLL and WS_HSCROLL, also wraps words at the formatting width. The
-// selection runs between an anchor and the caret (EM_SETSEL(anchor, caret); -1 as the caret means the
-// end, -1 as the anchor only drops the selection; the caret is scrolled into view); EM_GETSEL answers the
-// lower and the higher end (through its pointers, and packed in its answer unless either passes 65535,
-// when it answers -1). WM_IME_CHAR is taken as WM_CHAR.
-// WM_SETTEXT sets the whole text (no limit applies), empties the undo buffer, clears the modify flag and
-// puts the caret at the start. Everything that changes the text otherwise (typing, Backspace, Delete,
-// WM_CUT, WM_PASTE, WM_CLEAR, EM_REPLACESEL, EM_UNDO) keeps to the text limit (EM_LIMITTEXT; 32767 at
-// first; 0 sets the largest), to the visible width for a single-line edit without ES_AUTOHSCROLL and to
-// the visible height for a multi-line edit without ES_AUTOVSCROLL: what does not fit is cut off and the
-// parent is told EN_MAXTEXT. Each change tells the parent EN_UPDATE before it is drawn and EN_CHANGE after
-// (a multi-line edit does not tell EN_CHANGE for WM_SETTEXT), and sets the modify flag. One level of undo:
-// consecutive typing is one step, EM_UNDO swaps the text with the one before the last step (so a second
-// undo redoes it).
-//
-// Styles: ES_PASSWORD (single-line only) shows every character as the password character ('*', or what
-// EM_SETPASSWORDCHAR sets; 0 shows the text and drops the style) and treats the text as one word; the
-// program still reads the text with WM_GETTEXT, but copy and cut do nothing, so it never reaches the
-// clipboard or the screen. ES_UPPERCASE / ES_LOWERCASE convert what comes in (the code page's letters);
-// ES_NUMBER refuses typed characters other than digits with a beep (a paste is not checked, as on Windows);
-// ES_READONLY (EM_SETREADONLY) refuses changes by the user (typed characters beep) and is drawn with the
-// WM_CTLCOLORSTATIC colours, as is a disabled edit, whose text is grey. ES_LEFT, ES_CENTER and ES_RIGHT
-// align each line within the formatting rectangle (the client area less a one-pixel margin on each side
-// unless EM_SETMARGINS sets others, or the rectangle EM_SETRECT / EM_SETRECTNP gives). ES_NOHIDESEL keeps the selection
-// drawn without the focus. A WS_BORDER edit takes WS_EX_CLIENTEDGE instead at creation (the sunken edge the frame
-// draws).
-//
-// Keyboard: arrows move the caret (Ctrl by words, Shift extends the selection; Up and Down move by lines in
-// a multi-line edit and act as Left and Right in a single-line one), Home/End (Ctrl: the whole text),
-// Page Up/Down by the visible lines, Delete (Shift: cut), Backspace, Shift+Insert paste, Ctrl+Insert copy,
-// and the characters Ctrl+C copy, Ctrl+X cut, Ctrl+V paste, Ctrl+Z undo. A multi-line edit takes Return
-// (and Ctrl+Return, a line feed) as a line break and Tab (and Ctrl+Tab) as a tab character, drawn to the
-// next tab stop (EM_SETTABSTOPS; every 32 dialog units at first). WM_GETDLGCODE
-// answers DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, a multi-line edit adds DLGC_WANTALLKEYS, except
-// when asked about a key press the dialog manager should keep: Tab and Return without Ctrl (Return only
-// without ES_WANTRETURN) and Escape.
-// Mouse: a press takes the focus, places the caret (Shift extends) and drags the selection with the
-// capture; while the mouse is held beyond the text the selection grows by a character (or a line) every
-// 100 ms of the message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word
-// and a drag after it whole words.
-// WM_CONTEXTMENU (a right click; at (-1, -1) the menu opens in the middle of the edit) takes the focus
-// and offers Windows' edit menu: "&Undo", "Cu&t", "&Copy", "&Paste", "&Delete" and "Select &All", each
-// greyed when it would do nothing (Cut and Copy always in a password edit). The caret comes with the focus
-// (platform/win/caret.h) and goes with it, with EN_SETFOCUS and EN_KILLFOCUS to the parent.
-// Scrolling: the caret is kept in view; a multi-line edit with WS_VSCROLL / WS_HSCROLL keeps its scroll bars
-// in step (disabled when everything shows) and scrolls on WM_VSCROLL / WM_HSCROLL and the wheel, telling
-// EN_VSCROLL / EN_HSCROLL.
-//
-// Lines (multi-line; a single-line edit is one line): EM_GETLINECOUNT, EM_LINEINDEX (-1 for a line past the
-// last), EM_LINELENGTH, EM_LINEFROMCHAR and EM_GETLINE (0 for a line past the last) count the lines as
-// shown, wrapped ones included. EM_POSFROMCHAR answers -1 past the end of the text. The font of
-// WM_SETFONT stays the caller's (DEFAULT_GUI_FONT until one is set).
-//
-// The class is registered for the whole process (CS_GLOBALCLASS) as "Edit" when the library loads. An
-// edit is used on its window's thread.
+//   - The text is Windows-1252 bytes; a multi-line edit breaks lines at "\r\n" (a lone '\r' or '\n' is an
+//     ordinary character) and, without ES_AUTOHSCROLL and WS_HSCROLL, also wraps words at the formatting width.
+//     WM_IME_CHAR is taken as WM_CHAR.
+//   - The selection runs between an anchor and the caret (EM_SETSEL(anchor, caret); -1 as the caret means the
+//     end, -1 as the anchor only drops the selection; the caret is scrolled into view); EM_GETSEL answers the
+//     lower and the higher end (through its pointers, and packed in its answer unless either passes 65535, when
+//     it answers -1).
+//   - WM_SETTEXT sets the whole text (no limit applies), empties the undo buffer, clears the modify flag and puts
+//     the caret at the start.
+//   - Everything else that changes the text (typing, Backspace, Delete, WM_CUT, WM_PASTE, WM_CLEAR,
+//     EM_REPLACESEL, EM_UNDO) keeps to the text limit (EM_LIMITTEXT; 32767 at first; 0 sets the largest), to the
+//     visible width for a single-line edit without ES_AUTOHSCROLL and to the visible height for a multi-line edit
+//     without ES_AUTOVSCROLL: what does not fit is cut off and the parent is told EN_MAXTEXT.
+//   - Each change tells the parent EN_UPDATE before it is drawn and EN_CHANGE after (a multi-line edit does not
+//     tell EN_CHANGE for WM_SETTEXT), and sets the modify flag.
+//   - One level of undo: consecutive typing is one step, EM_UNDO swaps the text with the one before the last step
+//     (so a second undo redoes it).
+//   - ES_PASSWORD (single-line only) shows every character as the password character ('*', or what
+//     EM_SETPASSWORDCHAR sets; 0 shows the text and drops the style) and treats the text as one word; the
+//     program still reads the text with WM_GETTEXT, but copy and cut do nothing, so it never reaches the
+//     clipboard or the screen.
+//   - ES_UPPERCASE / ES_LOWERCASE convert what comes in (the code page's letters); ES_NUMBER refuses typed
+//     characters other than digits with a beep (a paste is not checked, as on Windows).
+//   - ES_READONLY (EM_SETREADONLY) refuses changes by the user (typed characters beep) and is drawn with the
+//     WM_CTLCOLORSTATIC colours, as is a disabled edit, whose text is grey.
+//   - ES_LEFT, ES_CENTER and ES_RIGHT align each line within the formatting rectangle (the client area less a
+//     one-pixel margin on each side unless EM_SETMARGINS sets others, or the rectangle EM_SETRECT / EM_SETRECTNP
+//     gives). ES_NOHIDESEL keeps the selection drawn without the focus.
+//   - A WS_BORDER edit takes WS_EX_CLIENTEDGE instead at creation (the sunken edge the frame draws).
+//   - Keys: arrows move the caret (Ctrl by words, Shift extends the selection; Up and Down move by lines in a
+//     multi-line edit and act as Left and Right in a single-line one), Home/End (Ctrl: the whole text), Page
+//     Up/Down by the visible lines, Delete (Shift: cut), Backspace, Shift+Insert paste, Ctrl+Insert copy, and the
+//     characters Ctrl+C copy, Ctrl+X cut, Ctrl+V paste, Ctrl+Z undo.
+//   - A multi-line edit takes Return (and Ctrl+Return, a line feed) as a line break and Tab (and Ctrl+Tab) as a
+//     tab character, drawn to the next tab stop (EM_SETTABSTOPS; every 32 dialog units at first).
+//   - WM_GETDLGCODE answers DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, a multi-line edit adds
+//     DLGC_WANTALLKEYS, except when asked about a key press the dialog manager should keep: Tab and Return
+//     without Ctrl (Return only without ES_WANTRETURN) and Escape.
+//   - Mouse: a press takes the focus, places the caret (Shift extends) and drags the selection with the capture;
+//     while the mouse is held beyond the text the selection grows by a character (or a line) every 100 ms of the
+//     message clock, scrolling with it (WM_TIMER 1 of the edit); a double click selects the word and a drag after
+//     it whole words.
+//   - WM_CONTEXTMENU (a right click; at (-1, -1) the menu opens in the middle of the edit) takes the focus and
+//     offers Windows' edit menu: "&Undo", "Cu&t", "&Copy", "&Paste", "&Delete" and "Select &All", each greyed when
+//     it would do nothing (Cut and Copy always in a password edit).
+//   - The caret comes with the focus (platform/win/caret.h) and goes with it, with EN_SETFOCUS and EN_KILLFOCUS to
+//     the parent.
+//   - The caret is kept in view; a multi-line edit with WS_VSCROLL / WS_HSCROLL keeps its scroll bars in step
+//     (disabled when everything shows) and scrolls on WM_VSCROLL / WM_HSCROLL and the wheel, telling EN_VSCROLL /
+//     EN_HSCROLL.
+//   - Lines (multi-line; a single-line edit is one line): EM_GETLINECOUNT, EM_LINEINDEX (-1 for a line past the
+//     last), EM_LINELENGTH, EM_LINEFROMCHAR and EM_GETLINE (0 for a line past the last) count the lines as
+//     shown, wrapped ones included. EM_POSFROMCHAR answers -1 past the end of the text.
+//   - The font of WM_SETFONT stays the caller's (DEFAULT_GUI_FONT until one is set).
+//   - The class is registered for the whole process (CS_GLOBALCLASS) as "Edit" when the library loads. An edit
+//     is used on its window's thread.
 #pragma once
 
 #include "platform/win/cwnd.h"

@@ -1,38 +1,37 @@
-// The LISTBOX window class and MFC's CListBox: a single-selection list of texts, each with a 32/64-bit
-// item data value, in the classic look. Also the "ComboLBox" class, the same list as the pop-up list a
-// combo box drops (platform/win/combobox.h).
+// The LISTBOX window class and MFC's CListBox: a single-selection list of texts, each with a 32/64-bit item
+// data value, in the classic look. Also the "ComboLBox" class, the same list as the pop-up list a combo box
+// drops (platform/win/combobox.h).
 //
-// Items: LB_ADDSTRING appends, or with LBS_SORT inserts in Windows' order without regard to case
-// (symbols before digits before letters, accented letters with their base letter, hyphens and apostrophes
-// only breaking ties; texts equal but for case keep the order they came in);
-// LB_INSERTSTRING inserts at an index (-1: the end) and never sorts. They answer the new item's index,
-// LB_ERR for a bad index and LB_ERRSPACE (with LBN_ERRSPACE to the parent) when memory runs out.
-// LB_DELETESTRING answers the count left; LB_GETTEXT copies the text (the caller's buffer must hold
-// LB_GETTEXTLEN + 1 bytes) and answers its length. LB_FINDSTRING finds the first item after wParam
-// (-1: from the start), wrapping round, whose text begins with lParam, LB_FINDSTRINGEXACT one whose whole
-// text is it, both without regard to case; LB_SELECTSTRING selects what LB_FINDSTRING finds. Every bad
-// index answers LB_ERR.
-//
-// Selection: LB_SETCURSEL selects an item and scrolls it into view; -1 or a bad index clears the
-// selection and answers LB_ERR. LB_GETSEL answers 1 for the selected item, 0 for another. Changes made by messages are
-// not notified. A user's changes are: with LBS_NOTIFY the parent gets LBN_SELCHANGE through WM_COMMAND when a click (at
-// the release) or a key changed the selection, and LBN_DBLCLK on a double click; LBN_SETFOCUS and LBN_KILLFOCUS come
-// always. Keys: Up/Left and Down/Right move by one, Page Up/Down by the visible items less one, Home/End to the ends; a
-// character selects the next item whose text begins with it (wrapping round). With LBS_WANTKEYBOARDINPUT the parent is
-// first asked WM_VKEYTOITEM / WM_CHARTOITEM (MAKEWPARAM(key, caret), the list): -2 means it handled the key, -1 do the
-// default, an index selects that item.
-//
-// Geometry: items are one font height high (LB_SETITEMHEIGHT changes it, at most 255; WM_SETFONT measures
-// again). Unless LBS_NOINTEGRALHEIGHT the list shrinks to show whole items only. A list created with
-// WS_VSCROLL shows the vertical bar when the items do not fit (always, disabled, with
-// LBS_DISABLENOSCROLL); the bar's page is the count of whole visible items and its position the top
-// index. LB_GETITEMRECT answers an item's place in client coordinates, visible or not. The wheel scrolls
-// three items a notch. The parent chooses the colours with WM_CTLCOLORLISTBOX.
-//
-// Not built: multiple and extended selection, multiple columns, owner-drawn items, LB_DIR, tab stops.
-//
-// The classes are registered for the whole process (CS_GLOBALCLASS) when the library loads. A list box is
-// used on its window's thread.
+//   - LB_ADDSTRING appends, or with LBS_SORT inserts in Windows' order without regard to case (symbols before
+//     digits before letters, accented letters with their base letter, hyphens and apostrophes only breaking
+//     ties; texts equal but for case keep the order they came in); LB_INSERTSTRING inserts at an index (-1: the
+//     end) and never sorts. They answer the new item's index, LB_ERR for a bad index and LB_ERRSPACE (with
+//     LBN_ERRSPACE to the parent) when memory runs out.
+//   - LB_DELETESTRING answers the count left; LB_GETTEXT copies the text (the caller's buffer must hold
+//     LB_GETTEXTLEN + 1 bytes) and answers its length.
+//   - LB_FINDSTRING finds the first item after wParam (-1: from the start), wrapping round, whose text begins
+//     with lParam, LB_FINDSTRINGEXACT one whose whole text is it, both without regard to case; LB_SELECTSTRING
+//     selects what LB_FINDSTRING finds.
+//   - Every bad index answers LB_ERR.
+//   - LB_SETCURSEL selects an item and scrolls it into view; -1 or a bad index clears the selection and answers
+//     LB_ERR. LB_GETSEL answers 1 for the selected item, 0 for another.
+//   - Changes made by messages are not notified. A user's changes are: with LBS_NOTIFY the parent gets
+//     LBN_SELCHANGE through WM_COMMAND when a click (at the release) or a key changed the selection, and
+//     LBN_DBLCLK on a double click; LBN_SETFOCUS and LBN_KILLFOCUS come always.
+//   - Keys: Up/Left and Down/Right move by one, Page Up/Down by the visible items less one, Home/End to the ends;
+//     a character selects the next item whose text begins with it (wrapping round). With LBS_WANTKEYBOARDINPUT
+//     the parent is first asked WM_VKEYTOITEM / WM_CHARTOITEM (MAKEWPARAM(key, caret), the list): -2 means it
+//     handled the key, -1 do the default, an index selects that item.
+//   - Items are one font height high (LB_SETITEMHEIGHT changes it, at most 255; WM_SETFONT measures again).
+//     Unless LBS_NOINTEGRALHEIGHT the list shrinks to show whole items only.
+//   - A list created with WS_VSCROLL shows the vertical bar when the items do not fit (always, disabled, with
+//     LBS_DISABLENOSCROLL); the bar's page is the count of whole visible items and its position the top index.
+//     The wheel scrolls three items a notch.
+//   - LB_GETITEMRECT answers an item's place in client coordinates, visible or not.
+//   - The parent chooses the colours with WM_CTLCOLORLISTBOX.
+//   - Not built: multiple and extended selection, multiple columns, owner-drawn items, LB_DIR, tab stops.
+//   - The classes are registered for the whole process (CS_GLOBALCLASS) when the library loads. A list box is
+//     used on its window's thread.
 #pragma once
 
 #include "platform/win/cwnd.h"

@@ -1,62 +1,59 @@
-// The list view ("SysListView32") in report view and MFC's CListCtrl: columns with a header row, items
-// with sub-items, selection and focus states, keyboard and mouse selection, scrolling and the LVN_* and
-// NM_* notifications, in the classic look.
+// The list view ("SysListView32") in report view and MFC's CListCtrl: columns with a header row, items with
+// sub-items, selection and focus states, keyboard and mouse selection, scrolling and the LVN_* and NM_*
+// notifications, in the classic look.
 //
-// Columns (LVCOLUMN): a title, a width in pixels, an alignment (LVCFMT_LEFT / RIGHT / CENTER; the first
-// column is always left aligned when inserted, and a column that becomes first by the deletion of the
-// one before keeps its own) and an image index (drawn in the header row, below). Sub-item
-// n is the text shown in column n: inserting or deleting a column inserts or deletes that text in every
-// item. LVSCW_AUTOSIZE fits a column to its widest text, LVSCW_AUTOSIZE_USEHEADER to its title as well
-// (the last column then fills the rest of the client width).
-//
-// Items (LVITEM): texts by sub-item, an application value (LVIF_PARAM), an image index and an indent
-// (kept), and the states LVIS_SELECTED, LVIS_FOCUSED (at most one item) and the others kept as given.
-// Every change of an item's state sends LVN_ITEMCHANGING (a nonzero answer vetoes it) and then
-// LVN_ITEMCHANGED, with the old and new states and LVIF_STATE in uChanged; a change of its value sends
-// them with LVIF_PARAM. With LVS_SINGLESEL selecting an item deselects the one selected before, first.
-// LVM_SETITEMSTATE with the item -1 changes every item. LVS_SORTASCENDING / LVS_SORTDESCENDING insert
-// by the item text (case-blind). LVM_DELETEITEM sends LVN_DELETEITEM; LVM_DELETEALLITEMS sends
-// LVN_DELETEALLITEMS and, unless that answers TRUE, LVN_DELETEITEM for each item. LVN_INSERTITEM follows
-// an insert.
-//
-// Keyboard (every key first sends LVN_KEYDOWN): Up, Down, Home, End, Page Up and Page Down move the focus and select
-// the item reached (alone; Shift extends from the selection mark without LVS_SINGLESEL; Ctrl moves the focus only);
-// Page Down goes to the last fully visible row and then a page further, Page Up the same upwards; Space selects the
-// focused item (Ctrl+Space toggles it); Return sends NM_RETURN and, with a focused item, LVN_ITEMACTIVATE. The item
-// reached is scrolled into view. Mouse: a left press takes the focus and selects the item under it (Ctrl toggles,
-// Shift extends, as above); a press below the items or beside them clears the selection (unless Ctrl is held); the
-// release sends NM_CLICK, a double click NM_DBLCLK and, on an item, LVN_ITEMACTIVATE (NMITEMACTIVATE, iItem -1 when
-// no item is hit), the right button NM_RCLICK. Without LVS_EX_FULLROWSELECT only the first column hits an item.
-// WM_SETFOCUS and WM_KILLFOCUS send NM_SETFOCUS and NM_KILLFOCUS. Typed characters search: the next item (after the
-// focused one, wrapping) whose text starts with what was typed within a second of the character before is selected
-// alone; one character typed again and again steps through the items starting with it; no match beeps.
-//
-// Header row (unless LVS_NOCOLUMNHEADER): drawn inside the control's client area. LVM_GETHEADER answers a
-// hidden child window ("SysHeader32", id 0) that answers HDM_GETITEMCOUNT, HDM_GETITEM and HDM_GETITEMRECT
-// about the columns and keeps the header's image list (HDM_SETIMAGELIST, else the list's LVSIL_SMALL one):
-// a column with LVCFMT_IMAGE shows its picture (LVCF_IMAGE) before its title. A click on a title sends HDN_ITEMCLICK
-// (below) and LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless LVS_NOSORTHEADER; dragging a divider resizes the
-// column on its left with HDN_BEGINTRACK (a nonzero answer refuses), HDN_TRACK on every move, HDN_ITEMCHANGING /
-// HDN_ITEMCHANGED and HDN_ENDTRACK, sent to the parent as the header window's own (its handle and id 0), each carrying
-// NMHEADER with an HDITEM (HDI_WIDTH).
-//
-// LVM_APPROXIMATEVIEWRECT answers the window size (frame included) that shows a number of rows (-1: all
-// of them) and every column, with the header row: MAKELONG(width, height).
-//
-// Scrolling: the vertical scroll bar counts rows (page = LVM_GETCOUNTPERPAGE), the horizontal one pixels;
-// both are set on every change, so they come and go as needed. The control keeps its own top row and
-// horizontal offset, so scrolling by keyboard, LVM_ENSUREVISIBLE and LVM_SCROLL work when a caller has
-// hidden the bars (ShowScrollBar) or strips their styles. WM_MOUSEWHEEL scrolls three rows a notch.
-//
-// Drawing: LVS_EX_GRIDLINES draws lines between rows and columns; the selection is drawn in
-// COLOR_HIGHLIGHT while the control has the focus, in COLOR_BTNFACE without it under LVS_SHOWSELALWAYS,
-// and not at all otherwise; LVS_EX_FULLROWSELECT highlights the whole row, else the first column's cell.
-// The focused item has a focus rectangle while the control has the focus. Views other than LVS_REPORT
-// draw and act as the report view without its header. Not provided: label editing, owner data
-// (LVS_OWNERDATA), owner drawing, check boxes, drag and drop.
-//
-// WM_GETDLGCODE: DLGC_WANTARROWS | DLGC_WANTCHARS. The class is registered for the process when the
-// library loads; a list view is used on its window's thread.
+//   - Columns (LVCOLUMN) have a title, a width in pixels, an alignment (LVCFMT_LEFT / RIGHT / CENTER; the first
+//     column is always left aligned when inserted, and a column that becomes first by the deletion of the one
+//     before keeps its own) and an image index (drawn in the header row, below).
+//   - Sub-item n is the text shown in column n: inserting or deleting a column inserts or deletes that text in
+//     every item. LVSCW_AUTOSIZE fits a column to its widest text, LVSCW_AUTOSIZE_USEHEADER to its title as well
+//     (the last column then fills the rest of the client width).
+//   - Items (LVITEM) have texts by sub-item, an application value (LVIF_PARAM), an image index and an indent
+//     (kept), and the states LVIS_SELECTED, LVIS_FOCUSED (at most one item) and the others kept as given.
+//   - Every change of an item's state sends LVN_ITEMCHANGING (a nonzero answer vetoes it) and then
+//     LVN_ITEMCHANGED, with the old and new states and LVIF_STATE in uChanged; a change of its value sends them
+//     with LVIF_PARAM. With LVS_SINGLESEL selecting an item deselects the one selected before, first.
+//     LVM_SETITEMSTATE with the item -1 changes every item.
+//   - LVS_SORTASCENDING / LVS_SORTDESCENDING insert by the item text (case-blind). LVN_INSERTITEM follows an
+//     insert. LVM_DELETEITEM sends LVN_DELETEITEM; LVM_DELETEALLITEMS sends LVN_DELETEALLITEMS and, unless that
+//     answers TRUE, LVN_DELETEITEM for each item.
+//   - Keys (every key first sends LVN_KEYDOWN): Up, Down, Home, End, Page Up and Page Down move the focus and
+//     select the item reached (alone; Shift extends from the selection mark without LVS_SINGLESEL; Ctrl moves the
+//     focus only); Page Down goes to the last fully visible row and then a page further, Page Up the same
+//     upwards; Space selects the focused item (Ctrl+Space toggles it); Return sends NM_RETURN and, with a focused
+//     item, LVN_ITEMACTIVATE. The item reached is scrolled into view.
+//   - Typed characters search: the next item (after the focused one, wrapping) whose text starts with what was
+//     typed within a second of the character before is selected alone; one character typed again and again
+//     steps through the items starting with it; no match beeps.
+//   - Mouse: a left press takes the focus and selects the item under it (Ctrl toggles, Shift extends, as above);
+//     a press below the items or beside them clears the selection (unless Ctrl is held); the release sends
+//     NM_CLICK, a double click NM_DBLCLK and, on an item, LVN_ITEMACTIVATE (NMITEMACTIVATE, iItem -1 when no item
+//     is hit), the right button NM_RCLICK. Without LVS_EX_FULLROWSELECT only the first column hits an item.
+//   - WM_SETFOCUS and WM_KILLFOCUS send NM_SETFOCUS and NM_KILLFOCUS.
+//   - The header row (unless LVS_NOCOLUMNHEADER) is drawn inside the control's client area
+//     (platform/win/headerctrl.h). LVM_GETHEADER answers a hidden child window ("SysHeader32", id 0) that answers
+//     HDM_GETITEMCOUNT, HDM_GETITEM and HDM_GETITEMRECT about the columns and keeps the header's image list
+//     (HDM_SETIMAGELIST, else the list's LVSIL_SMALL one): a column with LVCFMT_IMAGE shows its picture
+//     (LVCF_IMAGE) before its title.
+//   - A click on a title sends HDN_ITEMCLICK and LVN_COLUMNCLICK (iItem -1, iSubItem the column) unless
+//     LVS_NOSORTHEADER; dragging a divider resizes the column on its left with HDN_BEGINTRACK (a nonzero answer
+//     refuses), HDN_TRACK on every move, HDN_ITEMCHANGING / HDN_ITEMCHANGED and HDN_ENDTRACK, sent to the parent
+//     as the header window's own (its handle and id 0), each carrying NMHEADER with an HDITEM (HDI_WIDTH).
+//   - LVM_APPROXIMATEVIEWRECT answers the window size (frame included) that shows a number of rows (-1: all of
+//     them) and every column, with the header row: MAKELONG(width, height).
+//   - The vertical scroll bar counts rows (page = LVM_GETCOUNTPERPAGE), the horizontal one pixels; both are set
+//     on every change, so they come and go as needed. The control keeps its own top row and horizontal offset,
+//     so scrolling by keyboard, LVM_ENSUREVISIBLE and LVM_SCROLL work when a caller has hidden the bars
+//     (ShowScrollBar) or strips their styles. WM_MOUSEWHEEL scrolls three rows a notch.
+//   - LVS_EX_GRIDLINES draws lines between rows and columns; the selection is drawn in COLOR_HIGHLIGHT while the
+//     control has the focus, in COLOR_BTNFACE without it under LVS_SHOWSELALWAYS, and not at all otherwise;
+//     LVS_EX_FULLROWSELECT highlights the whole row, else the first column's cell. The focused item has a focus
+//     rectangle while the control has the focus.
+//   - Views other than LVS_REPORT draw and act as the report view without its header.
+//   - Not provided: label editing, owner data (LVS_OWNERDATA), owner drawing, check boxes, drag and drop.
+//   - WM_GETDLGCODE: DLGC_WANTARROWS | DLGC_WANTCHARS.
+//   - The class is registered for the process when the library loads; a list view is used on its window's
+//     thread.
 #pragma once
 
 #include "platform/core/cstring.h"

@@ -1,28 +1,28 @@
-// The month calendar ("SysMonthCal32") and MFC's CMonthCalCtrl: one month at a time, in the classic look
-// (a title with the month and year between two paging arrows, a row of day-of-week letters, six week rows
-// with the neighbouring months' days greyed, and unless MCS_NOTODAY the "Today: m/d/yyyy" line), one
-// selected day.
+// The month calendar ("SysMonthCal32") and MFC's CMonthCalCtrl: one month at a time, in the classic look (a
+// title with the month and year between two paging arrows, a row of day-of-week letters, six week rows with the
+// neighbouring months' days greyed, and unless MCS_NOTODAY the "Today: m/d/yyyy" line), one selected day.
 //
-// Dates are the Gregorian calendar's; SYSTEMTIME records are read by year, month and day (the time fields
-// are ignored and answered as 0, the day of the week is answered). The selectable range is 1753-01-01 to
-// 9999-12-31 unless MCM_SETRANGE narrows it (GDTR_MIN, GDTR_MAX); days outside are drawn greyed and cannot
-// be chosen, and paging stops at its ends. MCM_SETCURSEL moves the selection (and the month shown) without
-// notifications; FALSE for an invalid date or one outside the range. Today is the local date unless
-// MCM_SETTODAY sets one (a null record returns to the local date); it is circled unless
-// MCS_NOTODAYCIRCLE.
-//
-// The user: a left press takes the focus; on a day it selects it (a neighbouring month's day also shows
-// that month), on an arrow it pages by the month delta (MCM_SETMONTHDELTA, 1 by default), on the today
-// line it selects today. Keys: Left and Right a day, Up and Down a week, Home and End the month's first
-// and last day, Page Up and Page Down a month, with Ctrl a year; Return chooses the selected day. Every
-// change of the selection sends MCN_SELCHANGE (NMSELCHANGE, start and end the selected day) through
-// WM_NOTIFY; a choice (a click on a day or on the today line, Return) then sends MCN_SELECT, also when
-// the day was selected already. Paging keeps the day of the month where the month has it, else its last
-// day. MCS_MULTISELECT, MCS_DAYSTATE, MCS_WEEKNUMBERS and the title's month menu and year spinner are not
-// provided (MCM_SETSELRANGE and MCM_SETMAXSELCOUNT answer FALSE).
-//
-// WM_GETDLGCODE: DLGC_WANTARROWS. The class is registered for the process when the library loads; a
-// calendar is used on its window's thread.
+//   - Dates are the Gregorian calendar's; SYSTEMTIME records are read by year, month and day (the time fields are
+//     ignored and answered as 0, the day of the week is answered).
+//   - The selectable range is 1753-01-01 to 9999-12-31 unless MCM_SETRANGE narrows it (GDTR_MIN, GDTR_MAX); days
+//     outside are drawn greyed and cannot be chosen, and paging stops at its ends.
+//   - MCM_SETCURSEL moves the selection (and the month shown) without notifications; FALSE for an invalid date or
+//     one outside the range.
+//   - Today is the local date unless MCM_SETTODAY sets one (a null record returns to the local date); it is
+//     circled unless MCS_NOTODAYCIRCLE.
+//   - A left press takes the focus; on a day it selects it (a neighbouring month's day also shows that month), on
+//     an arrow it pages by the month delta (MCM_SETMONTHDELTA, 1 by default), on the today line it selects
+//     today.
+//   - Keys: Left and Right a day, Up and Down a week, Home and End the month's first and last day, Page Up and
+//     Page Down a month, with Ctrl a year; Return chooses the selected day.
+//   - Every change of the selection sends MCN_SELCHANGE (NMSELCHANGE, start and end the selected day) through
+//     WM_NOTIFY; a choice (a click on a day or on the today line, Return) then sends MCN_SELECT, also when the
+//     day was selected already.
+//   - Paging keeps the day of the month where the month has it, else its last day.
+//   - Not provided: MCS_MULTISELECT, MCS_DAYSTATE, MCS_WEEKNUMBERS and the title's month menu and year spinner
+//     (MCM_SETSELRANGE and MCM_SETMAXSELCOUNT answer FALSE).
+//   - WM_GETDLGCODE: DLGC_WANTARROWS.
+//   - The class is registered for the process when the library loads; a calendar is used on its window's thread.
 #pragma once
 
 #include "platform/core/ctime.h"

@@ -1,20 +1,21 @@
-// A window's own scroll bars (SB_HORZ, SB_VERT): range, page, position, showing and hiding, and the
-// messages a user's clicks and drags send (WM_HSCROLL / WM_VSCROLL).
+// A window's own scroll bars (SB_HORZ, SB_VERT): range, page, position, showing and hiding, and the messages a
+// user's clicks and drags send (WM_HSCROLL / WM_VSCROLL).
 //
-// The position is kept within [nMin, nMax - max(nPage - 1, 0)]; a page is clamped to nMax - nMin + 1.
-// Every new range or page (SetScrollInfo, SetScrollRange) decides whether the bar is needed: it is when the
-// range is more than one page (more than one position for a page of 0). A bar that is not needed is
-// hidden, or shown disabled with SIF_DISABLENOSCROLL; a needed one is shown. Showing or hiding a bar
-// changes the client area and so sends WM_SIZE before the call returns. The default range is 0..100.
-//
-// DefWindowProc handles a press on a bar: on an arrow it sends SB_LINEUP/SB_LINEDOWN (SB_LINELEFT/
-// SB_LINERIGHT), on the track SB_PAGEUP/SB_PAGEDOWN, on the thumb it follows the mouse with SB_THUMBTRACK
-// (GetScrollInfo's SIF_TRACKPOS answers the dragged position) and ends with SB_THUMBPOSITION; every press
-// ends with SB_ENDSCROLL when the button is released. The window itself moves the position (SetScrollPos)
-// as it scrolls. No auto-repeat while a button is held. Arrows are SM_CXVSCROLL long, shorter on a bar
-// too short for two. SB_CTL is for scroll bar controls (platform/win/scrollbarctrl.h): it is passed to the
-// control as SBM_* messages, which the control answers with the same rules, its bar being its whole
-// client area. The functions here may be called from any thread.
+//   - The position is kept within [nMin, nMax - max(nPage - 1, 0)]; a page is clamped to nMax - nMin + 1. The
+//     default range is 0..100.
+//   - Every new range or page (SetScrollInfo, SetScrollRange) decides whether the bar is needed: it is when the
+//     range is more than one page (more than one position for a page of 0). A bar that is not needed is hidden,
+//     or shown disabled with SIF_DISABLENOSCROLL; a needed one is shown. Showing or hiding a bar changes the
+//     client area and so sends WM_SIZE before the call returns.
+//   - DefWindowProc handles a press on a bar: on an arrow it sends SB_LINEUP/SB_LINEDOWN (SB_LINELEFT/
+//     SB_LINERIGHT), on the track SB_PAGEUP/SB_PAGEDOWN, on the thumb it follows the mouse with SB_THUMBTRACK
+//     (GetScrollInfo's SIF_TRACKPOS answers the dragged position) and ends with SB_THUMBPOSITION; every press
+//     ends with SB_ENDSCROLL when the button is released. No auto-repeat while a button is held.
+//   - The window itself moves the position (SetScrollPos) as it scrolls.
+//   - Arrows are SM_CXVSCROLL long, shorter on a bar too short for two.
+//   - SB_CTL is for scroll bar controls (platform/win/scrollbarctrl.h): it is passed to the control as SBM_*
+//     messages, which the control answers with the same rules, its bar being its whole client area.
+//   - The functions here may be called from any thread.
 #pragma once
 
 #include "platform/win/messages.h"

@@ -1,25 +1,23 @@
 // The STATIC window class and MFC's CStatic: labels, pictures, rectangles and etched lines.
 //
-// Text statics draw their text with DrawText in the control's font (WM_SETFONT): SS_LEFT, SS_CENTER and
-// SS_RIGHT wrap words, SS_LEFTNOWORDWRAP and SS_SIMPLE keep one line; '&' underlines the next character
-// unless SS_NOPREFIX; SS_CENTERIMAGE centres a single line vertically. Before drawing, the control sends
-// WM_CTLCOLORSTATIC to its parent with its paint DC: the parent sets the DC's colours and answers the
-// background brush (the defaults: COLOR_BTNTEXT on COLOR_BTNFACE). A disabled static draws its text in
-// COLOR_GRAYTEXT.
-//
-// SS_BITMAP statics show a bitmap: the one STM_SETIMAGE(IMAGE_BITMAP) gives (the caller keeps owning
-// it), or the bitmap resource the control's text names at creation ("#id" or a name, through the
-// resource chain; that one the control owns and deletes). Without SS_CENTERIMAGE the control takes the
-// bitmap's size (its top-left corner stays); with it the bitmap is centred and the rest filled with the
-// colour of the bitmap's top-left pixel.
-//
-// Mouse: without SS_NOTIFY a static is transparent to the mouse (WM_NCHITTEST answers HTTRANSPARENT: the
-// click goes to the window beneath); with SS_NOTIFY it takes the mouse and tells its parent
-// STN_CLICKED on a press, STN_DBLCLK on a double click, and STN_ENABLE / STN_DISABLE when enabled or
-// disabled, through WM_COMMAND. WM_GETDLGCODE answers DLGC_STATIC.
-//
-// The class is registered for the whole process (CS_GLOBALCLASS) when the library loads. A static is used
-// on its window's thread.
+//   - Text statics draw their text with DrawText in the control's font (WM_SETFONT): SS_LEFT, SS_CENTER and
+//     SS_RIGHT wrap words, SS_LEFTNOWORDWRAP and SS_SIMPLE keep one line; '&' underlines the next character
+//     unless SS_NOPREFIX; SS_CENTERIMAGE centres a single line vertically.
+//   - Before drawing, the control sends WM_CTLCOLORSTATIC to its parent with its paint DC: the parent sets the
+//     DC's colours and answers the background brush (the defaults: COLOR_BTNTEXT on COLOR_BTNFACE). A disabled
+//     static draws its text in COLOR_GRAYTEXT.
+//   - SS_BITMAP statics show a bitmap: the one STM_SETIMAGE(IMAGE_BITMAP) gives (the caller keeps owning it), or
+//     the bitmap resource the control's text names at creation ("#id" or a name, through the resource chain;
+//     that one the control owns and deletes). Without SS_CENTERIMAGE the control takes the bitmap's size (its
+//     top-left corner stays); with it the bitmap is centred and the rest filled with the colour of the bitmap's
+//     top-left pixel.
+//   - Without SS_NOTIFY a static is transparent to the mouse (WM_NCHITTEST answers HTTRANSPARENT: the click goes
+//     to the window beneath); with SS_NOTIFY it takes the mouse and tells its parent, through WM_COMMAND,
+//     STN_CLICKED on a press, STN_DBLCLK on a double click, and STN_ENABLE / STN_DISABLE when enabled or
+//     disabled.
+//   - WM_GETDLGCODE answers DLGC_STATIC.
+//   - The class is registered for the whole process (CS_GLOBALCLASS) when the library loads. A static is used on
+//     its window's thread.
 #pragma once
 
 #include "platform/win/cwnd.h"

@@ -1,30 +1,30 @@
-// The tab control ("SysTabControl32") and MFC's CTabCtrl: one row of tabs over a raised frame, in the
-// classic look.
+// The tab control ("SysTabControl32") and MFC's CTabCtrl: one row of tabs over a raised frame, in the classic
+// look.
 //
-// Items (TCITEM): a text (TCIF_TEXT), an image index (TCIF_IMAGE; kept and answered, not drawn: the
-// control takes no image list), an application value (TCIF_PARAM) and a state (TCIF_STATE). Inserting into
-// an empty control selects the first tab; inserting or deleting before the selection keeps the same tab
-// selected; deleting the selected tab leaves none selected (-1).
-//
-// Selection: TCM_SETCURSEL changes the selection without notifications and answers the previous one (-1
-// for an index out of range, which changes nothing). The user's changes (a left press on a tab, Left and
-// Right, Ctrl+Tab and Ctrl+Shift+Tab, TCM_SETCURFOCUS) first send TCN_SELCHANGING through WM_NOTIFY: a
-// nonzero answer vetoes the change; otherwise the tab is selected and TCN_SELCHANGE follows. Every key
-// press sends TCN_KEYDOWN first (NMTCKEYDOWN). A left press takes the focus only with
-// TCS_FOCUSONBUTTONDOWN; releasing sends NM_CLICK (the right button NM_RCLICK).
-//
-// Geometry: tabs are as wide as their text plus padding (TCS_FIXEDWIDTH: TCM_SETITEMSIZE's width), as
-// high as the font plus padding, in one row from the left at the top; the selected tab stands out by two
-// pixels. TCM_ADJUSTRECT converts between the control's window rectangle and the display area inside
-// the frame (FALSE: window to display; TRUE: display to window). TCS_MULTILINE, TCS_BUTTONS, TCS_BOTTOM
-// and TCS_VERTICAL are not drawn differently: tabs that do not fit are cut off at the right edge.
-// Changes of the tabs, the selection and the focus repaint only the row of tabs and the frame's top
-// edge, never the display area, so the pages a dialog lays over it (sibling windows, which the control
-// does not clip without WS_CLIPSIBLINGS) stay as drawn.
-//
-// WM_GETDLGCODE: DLGC_WANTARROWS | DLGC_WANTCHARS, with DLGC_WANTTAB while Ctrl is held (so Ctrl+Tab
-// reaches the control inside a dialog). The class is registered for the process when the library loads;
-// a tab control is used on its window's thread.
+//   - Items (TCITEM) have a text (TCIF_TEXT), an image index (TCIF_IMAGE; kept and answered, not drawn: the
+//     control takes no image list), an application value (TCIF_PARAM) and a state (TCIF_STATE).
+//   - Inserting into an empty control selects the first tab; inserting or deleting before the selection keeps
+//     the same tab selected; deleting the selected tab leaves none selected (-1).
+//   - TCM_SETCURSEL changes the selection without notifications and answers the previous one (-1 for an index
+//     out of range, which changes nothing).
+//   - The user's changes (a left press on a tab, Left and Right, Ctrl+Tab and Ctrl+Shift+Tab, TCM_SETCURFOCUS)
+//     first send TCN_SELCHANGING through WM_NOTIFY: a nonzero answer vetoes the change; otherwise the tab is
+//     selected and TCN_SELCHANGE follows.
+//   - Every key press sends TCN_KEYDOWN first (NMTCKEYDOWN). A left press takes the focus only with
+//     TCS_FOCUSONBUTTONDOWN; releasing sends NM_CLICK (the right button NM_RCLICK).
+//   - Tabs are as wide as their text plus padding (TCS_FIXEDWIDTH: TCM_SETITEMSIZE's width), as high as the font
+//     plus padding, in one row from the left at the top; the selected tab stands out by two pixels.
+//     TCS_MULTILINE, TCS_BUTTONS, TCS_BOTTOM and TCS_VERTICAL are not drawn differently: tabs that do not fit
+//     are cut off at the right edge.
+//   - TCM_ADJUSTRECT converts between the control's window rectangle and the display area inside the frame
+//     (FALSE: window to display; TRUE: display to window).
+//   - Changes of the tabs, the selection and the focus repaint only the row of tabs and the frame's top edge,
+//     never the display area, so the pages a dialog lays over it (sibling windows, which the control does not
+//     clip without WS_CLIPSIBLINGS) stay as drawn.
+//   - WM_GETDLGCODE: DLGC_WANTARROWS | DLGC_WANTCHARS, with DLGC_WANTTAB while Ctrl is held (so Ctrl+Tab reaches
+//     the control inside a dialog).
+//   - The class is registered for the process when the library loads; a tab control is used on its window's
+//     thread.
 #pragma once
 
 #include "platform/win/cwnd.h"

@@ -1,36 +1,35 @@
-// The tooltip control ("tooltips_class32") and MFC's CToolTipCtrl: a pop-up tip window that shows a
-// tool's text after the mouse has rested on the tool, in the classic look (COLOR_INFOBK, COLOR_INFOTEXT,
-// a one-pixel frame).
+// The tooltip control ("tooltips_class32") and MFC's CToolTipCtrl: a pop-up tip window that shows a tool's
+// text after the mouse has rested on the tool, in the classic look (COLOR_INFOBK, COLOR_INFOTEXT, a one-pixel
+// frame).
 //
-// Tools (TOOLINFO) are named by their window (hwnd) and id (uId). With TTF_IDISHWND the id is a window
-// handle and the tool is that window; otherwise the tool is the rectangle `rect` of `hwnd`'s client
-// area. The text is a copy of lpszText, a string resource (hinst with MAKEINTRESOURCE) or, with
-// LPSTR_TEXTCALLBACK, asked for each time the tip is about to show: TTN_NEEDTEXTA (NMTTDISPINFOA, hdr.idFrom
-// the tool's id, uFlags its flags, lParam its value) is sent through WM_NOTIFY to the tool's hwnd; the
-// answer is the string lpszText points at (it points at szText when the notification is sent), or the
-// string resource lpszText names in hinst; TTF_DI_SETITEM in the answer's uFlags keeps it as the tool's
-// text. An empty text shows no tip.
-//
-// The tooltip learns where the mouse is from the mouse messages relayed to it (TTM_RELAYEVENT, which
-// MFC's RelayEvent sends from a PreTranslateMessage), and from the tool windows it subclasses for
-// TTF_SUBCLASS tools (their mouse messages relayed before their own procedure runs; the subclass is
-// removed with the tool or the tooltip). Timing runs on the message clock: once the mouse has rested on a
-// tool for the initial delay (TTDT_INITIAL, GetDoubleClickTime = 500 ms by default; a move within the
-// tool starts it again) the tip shows below the mouse (20 pixels down; TTF_CENTERTIP: centred below the
-// tool), kept on the screen, topmost and not activated, with TTN_SHOW sent first (a nonzero answer: the
-// owner placed the window itself). It goes after TTDT_AUTOPOP (10 x initial), when the mouse leaves the
-// tool (a relayed move elsewhere, or the tooltip's own check of the mouse every 100 ms), on a relayed
-// button press (no tip again until the mouse comes to another tool), on TTM_POP or TTM_ACTIVATE(FALSE),
-// with TTN_POP; the mouse on the tip itself ends it too, unless the tool has TTF_TRANSPARENT (the tip
-// then lets the mouse through). Moving straight onto another tool while a tip shows brings its tip after
-// TTDT_RESHOW (initial / 5). Unless TTS_ALWAYSTIP, tips show only while the tooltip's owner's top-level window is the
-// active window. TTM_SETMAXTIPWIDTH sets a width at which the text wraps into lines (-1, the default:
-// one line). Without TTS_NOPREFIX an '&' is taken out of the text ("&&" shows one). The shown text is
-// also the tip window's window text. Tracking tips (TTF_TRACK, TTM_TRACKACTIVATE) and balloons are not
-// provided.
-//
-// The class is registered for the process when the library loads. A tooltip is used on its window's
-// thread; its tools belong to the same thread.
+//   - Tools (TOOLINFO) are named by their window (hwnd) and id (uId). With TTF_IDISHWND the id is a window handle
+//     and the tool is that window; otherwise the tool is the rectangle `rect` of `hwnd`'s client area.
+//   - The text is a copy of lpszText, a string resource (hinst with MAKEINTRESOURCE) or, with
+//     LPSTR_TEXTCALLBACK, asked for each time the tip is about to show: TTN_NEEDTEXTA (NMTTDISPINFOA, hdr.idFrom
+//     the tool's id, uFlags its flags, lParam its value) is sent through WM_NOTIFY to the tool's hwnd; the answer
+//     is the string lpszText points at (it points at szText when the notification is sent), or the string
+//     resource lpszText names in hinst; TTF_DI_SETITEM in the answer's uFlags keeps it as the tool's text. An
+//     empty text shows no tip.
+//   - The tooltip learns where the mouse is from the mouse messages relayed to it (TTM_RELAYEVENT, which MFC's
+//     RelayEvent sends from a PreTranslateMessage), and from the tool windows it subclasses for TTF_SUBCLASS
+//     tools (their mouse messages relayed before their own procedure runs; the subclass is removed with the tool
+//     or the tooltip).
+//   - Timing runs on the message clock. Once the mouse has rested on a tool for the initial delay (TTDT_INITIAL,
+//     GetDoubleClickTime = 500 ms by default; a move within the tool starts it again) the tip shows below the
+//     mouse (20 pixels down; TTF_CENTERTIP: centred below the tool), kept on the screen, topmost and not
+//     activated, with TTN_SHOW sent first (a nonzero answer: the owner placed the window itself).
+//   - The tip goes, with TTN_POP, after TTDT_AUTOPOP (10 x initial), when the mouse leaves the tool (a relayed
+//     move elsewhere, or the tooltip's own check of the mouse every 100 ms), on a relayed button press (no tip
+//     again until the mouse comes to another tool), on TTM_POP or TTM_ACTIVATE(FALSE); the mouse on the tip
+//     itself ends it too, unless the tool has TTF_TRANSPARENT (the tip then lets the mouse through).
+//   - Moving straight onto another tool while a tip shows brings its tip after TTDT_RESHOW (initial / 5).
+//   - Unless TTS_ALWAYSTIP, tips show only while the tooltip's owner's top-level window is the active window.
+//   - TTM_SETMAXTIPWIDTH sets a width at which the text wraps into lines (-1, the default: one line). Without
+//     TTS_NOPREFIX an '&' is taken out of the text ("&&" shows one). The shown text is also the tip window's
+//     window text.
+//   - Not provided: tracking tips (TTF_TRACK, TTM_TRACKACTIVATE) and balloons.
+//   - The class is registered for the process when the library loads. A tooltip is used on its window's thread;
+//     its tools belong to the same thread.
 #pragma once
 
 #include <cstddef>
