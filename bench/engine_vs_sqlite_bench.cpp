@@ -46,7 +46,7 @@ constexpr int updatesPerRun = 2000;  // inserts or deletes timed per run; the fi
 constexpr int fetchPage = 20;        // keys per multi-fetch
 constexpr int tracedOperations = 100;
 
-// ---- the records both stores hold
+// the records both stores hold
 
 struct Employee {
   std::int32_t record = 0;  // the engine's record number, SQLite's rowid
@@ -71,7 +71,7 @@ void require(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what);
 }
 
-// ---- the engine: register BNCHccFR.DAT, data file BNCHcc01.DAT, key file BNCHcc02.DAT
+// the engine: register BNCHccFR.DAT, data file BNCHcc01.DAT, key file BNCHcc02.DAT
 
 constexpr char modulePrefix[] = "BNCH";
 constexpr int keyLength = 8;  // employee number (L) and record number
@@ -184,7 +184,7 @@ class RecordFiles {
   FileRequest requests_[3] = {{1, 1, &dataSlot_}, {2, 1, &keySlot_}, {0, 0, nullptr}};
 };
 
-// ---- SQLite: table employee(record INTEGER PRIMARY KEY, ...) with an index on number
+// SQLite: table employee(record INTEGER PRIMARY KEY, ...) with an index on number
 
 class SqliteTable {
  public:
@@ -281,7 +281,7 @@ class SqliteSyncOff : public SqliteTable {
   SqliteSyncOff(const std::string& path, std::uint32_t records) : SqliteTable(path, records, "OFF") {}
 };
 
-// ---- the shared fixture: both stores of one size
+// the shared fixture: both stores of one size
 
 // The process's folder for every size, removed with everything in it at exit. The engine finds its register
 // through AUSER; the platform's registry files are kept in it too.
@@ -349,7 +349,7 @@ class BenchFiles {
   std::uint64_t pick_ = 1;
 };
 
-// ---- the operations, one body for both stores
+// the operations, one body for both stores
 
 template <class Store>
 bool lookupOnce(BenchFiles& files, Store& store) {
@@ -466,7 +466,7 @@ void registerBenchmarks() {
   }
 }
 
-// ---- the system-call trace
+// the system-call trace
 
 // A call that strace shows with its text and that does nothing else: the marker before each operation.
 void mark(const std::string& label) { access(("@" + label).c_str(), F_OK); }

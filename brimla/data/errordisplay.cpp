@@ -102,7 +102,7 @@ void recordCall(std::int16_t routine, std::int16_t message, const char* text, st
   shownErrors.push_back({routine, message, text, available, needed});
 }
 
-// ---- bounded texts ----
+// bounded texts
 
 void appendBounded(std::string& text, std::string_view part, std::size_t limit) {
   if (text.size() < limit) text.append(part.substr(0, limit - text.size()));
@@ -143,7 +143,7 @@ std::string fallbackHeaderText(std::int16_t routine, std::int16_t number) {
                           programVersion);
 }
 
-// ---- reading the files ----
+// reading the files
 
 // What the message file gave: a status, or a number beyond the count, or the message.
 struct MessageRead {
@@ -207,7 +207,7 @@ void applyOverrides(std::int16_t number, std::string& body) {
   body.resize(std::min(body.size(), textLimit(errorBodySize)));
 }
 
-// ---- showing ----
+// showing
 
 void publish(const ComposedError& message) {
   copyInto(errorHeader, errorHeaderSize, message.header);

@@ -116,7 +116,7 @@ void IndexNode::setChild(int index, std::int32_t child) {
   storeBig32(bytes_ + childOffset(index), static_cast<std::uint32_t>(child));
 }
 
-// ---- buildKey
+// buildKey
 
 namespace {
 
@@ -157,7 +157,7 @@ FileStatus buildKey(unsigned char* key, std::int32_t recordNumber, std::int16_t 
   return FS_OK;
 }
 
-// ---- searchKey
+// searchKey
 
 namespace {
 

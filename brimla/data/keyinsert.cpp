@@ -354,7 +354,7 @@ WorkNode& IndexUpdate::other(const WorkNode& node, int which) {
   return *others[which];
 }
 
-// ---- insert
+// insert
 
 FileStatus IndexUpdate::insert(const unsigned char* key) {
   unsigned char entryKey[maxKeyLength];
@@ -474,7 +474,7 @@ FileStatus IndexUpdate::growRoot(const unsigned char* entryKey, std::int32_t ent
   return header_.levels > header_.maxLevels ? FS_INDEX_DAMAGED : FS_OK;
 }
 
-// ---- delete
+// delete
 
 FileStatus IndexUpdate::remove(unsigned char* key) {
   WorkNode& node = nodes_[0];

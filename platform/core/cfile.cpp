@@ -114,7 +114,7 @@ IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
-// ---- CException ----
+// CException
 
 void* CException::operator new(std::size_t size) {
   void* block = ::operator new(size);
@@ -138,7 +138,7 @@ BOOL CException::GetErrorMessage(LPSTR buffer, UINT maxLength, UINT* helpContext
   return FALSE;
 }
 
-// ---- CFileException ----
+// CFileException
 
 CFileException::CFileException(int cause, LONG osError, LPCSTR fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
@@ -168,7 +168,7 @@ void AfxThrowFileException(int cause, LONG osError, LPCSTR fileName) {
   throw new CFileException(cause, osError, fileName);
 }
 
-// ---- CFile ----
+// CFile
 
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 

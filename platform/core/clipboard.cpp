@@ -14,7 +14,7 @@
 
 namespace {
 
-// ---- text conversions between the three text formats ----
+// text conversions between the three text formats
 
 bool isTextFormat(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT; }
 
@@ -63,7 +63,7 @@ HGLOBAL writeText(UINT format, const std::u16string& text) {
   return blockWithTerminator(littleEndian, 2);
 }
 
-// ---- the clipboard's state ----
+// the clipboard's state
 
 struct Entry {
   UINT format = 0;

@@ -45,7 +45,7 @@ UINT hashText(const char* text);
 
 using POSITION = platform::PositionTag*;
 
-// ---- element helpers ------------------------------------------------------------------------------------
+// element helpers
 
 template <class TYPE, class ARG_TYPE>
 BOOL CompareElements(const TYPE* element1, const ARG_TYPE* element2) {
@@ -81,7 +81,7 @@ inline UINT HashKey<const CString&>(const CString& key) { return platform::hashT
 template <>
 inline UINT HashKey<CString>(CString key) { return platform::hashText(key); }
 
-// ---- CArray ---------------------------------------------------------------------------------------------
+// CArray
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray : public CObject {
@@ -196,7 +196,7 @@ class CArray : public CObject {
   INT_PTR growBy_ = 0;
 };
 
-// ---- CList ----------------------------------------------------------------------------------------------
+// CList
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CList : public CObject {
@@ -316,7 +316,7 @@ class CList : public CObject {
   INT_PTR count_ = 0;
 };
 
-// ---- CMap -----------------------------------------------------------------------------------------------
+// CMap
 
 // A hash map with a fixed number of buckets (17 unless InitHashTable chose another): the table does not
 // grow, so a map meant for many keys is given a prime about a fifth larger than the expected count.
@@ -418,7 +418,7 @@ class CMap : public CObject {
   INT_PTR count_ = 0;
 };
 
-// ---- typed collections ----------------------------------------------------------------------------------
+// typed collections
 
 #define PLATFORM_TYPED_COLLECTION(class_name, ...) \
   class class_name : public __VA_ARGS__ {          \

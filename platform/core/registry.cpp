@@ -29,7 +29,7 @@ constexpr int hiveCount = 3;
 constexpr std::array<const char*, hiveCount> rootNames = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
                                                           "HKEY_LOCAL_MACHINE"};
 
-// ---- where the hives live ----
+// where the hives live
 
 std::string environmentText(const char* name) {
   const char* value = std::getenv(name);
@@ -68,7 +68,7 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// ---- the hive files ----
+// the hive files
 
 struct FileStamp {
   bool exists = false;
@@ -230,7 +230,7 @@ class HiveWriteLock {
   int fd_ = -1;
 };
 
-// ---- opened keys ----
+// opened keys
 
 struct KeyRef {
   int hive = 0;

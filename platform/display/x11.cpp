@@ -41,7 +41,7 @@ namespace {
 
 using XWindow = ::Window;
 
-// ---- keys ----
+// keys
 
 struct KeyName {
   KeySym keysym;
@@ -89,7 +89,7 @@ BYTE characterOf(KeySym keysym) {
   return text.size() == 1 && text[0] != platform::cp1252Replacement ? static_cast<BYTE>(text[0]) : 0;
 }
 
-// ---- what the event thread delivers once it has let its locks go ----
+// what the event thread delivers once it has let its locks go
 
 using Delivery = std::function<void()>;
 
@@ -209,7 +209,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     return tops_.snapshot(topLevel);
   }
 
-  // ---- clipboard ----
+  // clipboard
 
   void publish(const std::vector<platform::ClipboardItem>& items) override {
     std::lock_guard lock(mutex_);
@@ -337,7 +337,7 @@ class X11 final : public Backend, public platform::ClipboardBackend {
     XFlush(display_);
   }
 
-  // ---- the event thread ----
+  // the event thread
 
   void readEvents() {
     const int connection = ConnectionNumber(display_);

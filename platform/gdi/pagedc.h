@@ -40,8 +40,8 @@ struct DrawingRecord {
   std::string fontFace;        // Text: the face name the font asked for
   LONG fontHeight = 0;         // Text: lfHeight of the font (logical units; negative: the character height)
   LONG fontWeight = 0;         // Text: the weight drawn
-  bool italic = false;         // Text
-  COLORREF textColor = CLR_INVALID;   // Text
+  bool italic = false;         // Text: the font is italic
+  COLORREF textColor = CLR_INVALID;   // Text: the colour the characters are drawn in
   COLORREF penColor = CLR_INVALID;    // Line and outlines; CLR_INVALID without a pen
   int penWidth = 0;                   // device pixels
   COLORREF brushColor = CLR_INVALID;  // fills and insides: the brush's (a hatch's lines); CLR_INVALID: hollow

@@ -16,7 +16,7 @@ namespace {
 
 using namespace platform;
 
-// ---- The printers as the dialog shows them ----
+// The printers as the dialog shows them
 
 using PrinterChoice = platform::print::PrinterDetails;
 
@@ -37,7 +37,7 @@ std::string statusText(const PrinterChoice& printer) {
   return text;
 }
 
-// ---- Global blocks ----
+// Global blocks
 
 HGLOBAL devNamesBlock(const PrinterChoice& printer) {
   const std::string texts[] = {printer.driver, printer.name, printer.port};
@@ -91,7 +91,7 @@ std::string passedDeviceName(HGLOBAL block) {
   return name;
 }
 
-// ---- The dialog ----
+// The dialog
 
 constexpr DialogControl kControls[] = {
     groupBox("Printer", grp4, {7, 4, 282, 78}),
@@ -294,7 +294,7 @@ class PrintDialogBox : public CDialog {
   bool initialising_ = false;
 };
 
-// ---- Results ----
+// Results
 
 void replaceBlock(HGLOBAL* block, HGLOBAL replacement) {
   if (*block != nullptr) GlobalFree(*block);
@@ -393,7 +393,7 @@ HGLOBAL platform::print::makeDevMode(const char* printerName) {
   return printer ? devModeBlock(printer->devMode) : nullptr;
 }
 
-// ---- CPrintDialog ----
+// CPrintDialog
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
 

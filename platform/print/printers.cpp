@@ -17,7 +17,7 @@ namespace {
 
 using platform::print::PrinterEntry;
 
-// ---- Where the destinations come from ----
+// Where the destinations come from
 
 std::mutex fixedMutex;
 std::optional<std::vector<PrinterEntry>> fixedPrinters;
@@ -84,7 +84,7 @@ std::vector<PrinterEntry> destinations() {
   return cupsDestinations();
 }
 
-// ---- A destination as a printer ----
+// A destination as a printer
 
 using Printer = platform::print::PrinterDetails;
 
@@ -246,7 +246,7 @@ std::optional<Printer> platform::print::findPrinter(const std::string& name) {
 
 namespace {
 
-// ---- Laying printers out in a caller's buffer ----
+// Laying printers out in a caller's buffer
 
 // Places texts and DEVMODEs after the structures; with a null buffer it only counts.
 class Packer {

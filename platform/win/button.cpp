@@ -54,7 +54,7 @@ LONG_PTR imageOf(HWND button, WPARAM type) {
   return ofType ? fieldOf(button, &ButtonState::image) : 0;
 }
 
-// ---- Drawing ----
+// Drawing
 
 void sendDrawItem(HWND button, HDC dc, UINT action) {
   const LONG_PTR state = buttonState(button);
@@ -245,7 +245,7 @@ void setCheck(HWND button, LONG_PTR check) {
   redraw(button, ODA_SELECT);
 }
 
-// ---- Pressing and clicking ----
+// Pressing and clicking
 
 void beginPress(HWND button, LONG_PTR how) {
   setButtonState(button, buttonState(button) | how);
@@ -424,7 +424,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CButton ----
+// CButton
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 

@@ -76,7 +76,7 @@ bool isInside(HWND combo, const Combo& c, HWND window) {
   return window != nullptr && (window == combo || window == c.edit || window == c.list);
 }
 
-// ---- Geometry ----
+// Geometry
 
 RECT buttonRect(HWND combo) {
   RECT client;
@@ -132,7 +132,7 @@ void sizeHiddenList(HWND combo, const Combo& c) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// ---- Text ----
+// Text
 
 void setEditText(Combo& c, const char* text) {
   c.settingText = true;
@@ -188,7 +188,7 @@ LRESULT setText(HWND combo, Combo& c, LPCSTR text) {
   return TRUE;
 }
 
-// ---- Dropping and closing ----
+// Dropping and closing
 
 void dropDown(HWND combo, bool buttonDown) {
   Combo* c = comboOf(combo);
@@ -236,7 +236,7 @@ void toggle(HWND combo) {
   }
 }
 
-// ---- The user's selection ----
+// The user's selection
 
 // A key or a character for the list; the change it made is shown and told.
 void forwardToList(HWND combo, UINT message, WPARAM key) {
@@ -316,7 +316,7 @@ void pressed(HWND combo, LPARAM lParam) {
   }
 }
 
-// ---- Focus ----
+// Focus
 
 void focusCame(HWND combo) {
   Combo* c = comboOf(combo);
@@ -367,7 +367,7 @@ bool takesKey(HWND combo, UINT message, WPARAM wParam) {
   }
 }
 
-// ---- The edit, under the combo box's procedure ----
+// The edit, under the combo box's procedure
 
 LRESULT editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = GetParent(edit);
@@ -412,7 +412,7 @@ void childCommand(HWND combo, WPARAM wParam, LPARAM lParam) {
   if (code == EN_ERRSPACE) tell(combo, CBN_ERRSPACE);
 }
 
-// ---- Drawing ----
+// Drawing
 
 void paintSelection(HWND combo, const Combo& c, HDC dc, RECT field) {
   InflateRect(&field, -1, -1);
@@ -454,7 +454,7 @@ void paint(HWND combo, const Combo& c) {
   EndPaint(combo, &ps);
 }
 
-// ---- Life ----
+// Life
 
 HWND createEdit(HWND combo, const CREATESTRUCT& cs) {
   const DWORD style = static_cast<DWORD>(cs.style);
@@ -527,7 +527,7 @@ void destroy(HWND combo) {
   if (IsWindow(c->list)) DestroyWindow(c->list);
 }
 
-// ---- Messages ----
+// Messages
 
 // The item messages that are the list's under another name.
 struct Forwarded {
@@ -682,7 +682,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CComboBox ----
+// CComboBox
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 

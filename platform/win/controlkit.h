@@ -25,7 +25,7 @@
 
 namespace platform::controls {
 
-// ---- the window's extra bytes ----
+// the window's extra bytes
 
 // A LONG_PTR slot of the window's extra bytes (index in slots, not bytes).
 LONG_PTR slot(HWND control, int index);
@@ -35,7 +35,7 @@ DWORD styleOf(HWND control);
 // The point of a mouse message's lParam.
 inline POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-// ---- the state object ----
+// the state object
 
 template <class State>
 struct KeptState {
@@ -123,7 +123,7 @@ Value setField(HWND control, Value State::*field, Value value) {
   return previous;
 }
 
-// ---- texts ----
+// texts
 
 std::string windowText(HWND control);
 // Copies text into a caller's buffer of `size` bytes (cut, always terminated when size > 0); answers
@@ -135,7 +135,7 @@ std::string textOf(LPCSTR text);
 SIZE textExtent(HFONT font, const std::string& text);
 TEXTMETRIC fontMetrics(HFONT font);
 
-// ---- notifications to the parent ----
+// notifications to the parent
 
 // WM_COMMAND (the control's id and `code`; the control's handle) to the parent, when it has one.
 void commandToParent(HWND control, UINT code);
@@ -145,7 +145,7 @@ LRESULT notifyWindow(HWND target, HWND from, UINT_PTR id, UINT code, NMHDR* head
 // The same to the control's parent, with the control's id; a bare NMHDR when `header` is null.
 LRESULT notifyToParent(HWND control, UINT code, NMHDR* header = nullptr);
 
-// ---- drawing ----
+// drawing
 
 // Asks the parent for the background brush (WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, ...) with the paint DC;
 // the default colours and brush when the parent has none or answers none.
@@ -173,13 +173,13 @@ void verticalLine(HDC dc, int x, int top, int bottom, int colour);
 // A colour a caller set, or the system colour for CLR_DEFAULT and CLR_NONE.
 COLORREF colourOr(COLORREF colour, int systemColour);
 
-// ---- scrolling ----
+// scrolling
 
 // Where a scroll bar's code (SB_*) moves a position: by a line or a page, to the thumb, or to either end
 // (`last`); the caller clamps it.
 int scrollCodeTarget(int code, int current, int line, int page, int thumb, int last);
 
-// ---- classes ----
+// classes
 
 // Registers a process-wide control class with `slots` LONG_PTR slots of extra bytes.
 void registerControlClass(const char* name, WNDPROC procedure, int slots);

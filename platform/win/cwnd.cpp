@@ -55,14 +55,13 @@ struct CreateHookInstaller {
   CreateHookInstaller() { platform::setWindowCreateHook(&attachOnCreate); }
 } createHookInstaller;
 
-
 LPCSTR defaultClassName() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)); }
 
 bool isCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
 }  // namespace
 
-// ---- CWnd: handles and objects ----
+// CWnd: handles and objects
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -129,7 +128,7 @@ HWND CWnd::UnsubclassWindow() {
   return Detach();
 }
 
-// ---- Creation and destruction ----
+// Creation and destruction
 
 BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                   void* context) {
@@ -182,7 +181,7 @@ BOOL CWnd::DestroyWindow() {
   return destroyed;
 }
 
-// ---- Messages ----
+// Messages
 
 // A framework exception that leaves a handler abandons the message: a user exception silently (the user has
 // been told already), any other with a trace line. WM_CREATE then answers -1, so the creation fails.
@@ -367,7 +366,7 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
   }
 }
 
-// ---- Modal loop ----
+// Modal loop
 
 int CWnd::RunModalLoop(DWORD flags) {
   bool idle = true;
@@ -417,7 +416,7 @@ void CWnd::EndModalLoop(int result) {
   }
 }
 
-// ---- Styles and tree ----
+// Styles and tree
 
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE)); }
@@ -491,7 +490,7 @@ CWnd* CWnd::GetDescendantWindow(int id, BOOL onlyPermanent) const {
 BOOL CWnd::IsChild(const CWnd* window) const { return window != nullptr && ::IsChild(m_hWnd, window->m_hWnd); }
 CWnd* CWnd::GetDesktopWindow() { return FromHandle(::GetDesktopWindow()); }
 
-// ---- Text ----
+// Text
 
 void CWnd::SetWindowText(LPCSTR text) { ::SetWindowText(m_hWnd, text); }
 int CWnd::GetWindowText(LPSTR buffer, int bufferSize) const { return ::GetWindowText(m_hWnd, buffer, bufferSize); }
@@ -555,7 +554,7 @@ CFont* CWnd::GetFont() const {
   return handle != nullptr ? CFont::FromHandle(handle) : nullptr;
 }
 
-// ---- State and geometry ----
+// State and geometry
 
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
@@ -622,7 +621,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
 
-// ---- Focus, activation, capture ----
+// Focus, activation, capture
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
@@ -633,7 +632,7 @@ CWnd* CWnd::GetForegroundWindow() { return FromHandle(::GetForegroundWindow()); 
 CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
 
-// ---- Painting and timers ----
+// Painting and timers
 
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
@@ -652,7 +651,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC procedure) {
 }
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
-// ---- Default handlers ----
+// Default handlers
 
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 BOOL CWnd::OnNcCreate(LPCREATESTRUCT) { return static_cast<BOOL>(Default()); }
@@ -718,12 +717,11 @@ void CWnd::OnNcLButtonUp(UINT, CPoint) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnCancelMode() { Default(); }
-// ---- move and size ----
+// move and size
 void CWnd::OnMoving(UINT, LPRECT) { Default(); }
 void CWnd::OnSizing(UINT, LPRECT) { Default(); }
 void CWnd::OnEnterSizeMove() { Default(); }
 void CWnd::OnExitSizeMove() { Default(); }
-// ---- end move and size ----
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {
   if (!offerToControl(reinterpret_cast<HWND>(platform::currentMessage().lParam), nullptr)) Default();
@@ -779,7 +777,7 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
                   return TRUE;)},
 END_MESSAGE_MAP()
 
-// ---- The helpers ----
+// The helpers
 
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
   static std::mutex lock;
@@ -814,7 +812,7 @@ void AfxUnlockTempMaps() {
 
 CWnd* platform::windowFromHandle(HWND window) { return CWnd::FromHandle(window); }
 
-// ---- CWnd: menus ----
+// CWnd: menus
 
 CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
 BOOL CWnd::SetMenu(CMenu* menu) { return ::SetMenu(m_hWnd, menu != nullptr ? menu->m_hMenu : nullptr); }
@@ -823,7 +821,7 @@ void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
 
 CDC* platform::dcFromHandle(HDC dc) { return CDC::FromHandle(dc); }
 
-// ---- ModalOwnerScope ----
+// ModalOwnerScope
 
 platform::ModalOwnerScope::ModalOwnerScope(HWND owner) : owner_(owner) {
   if (owner_ != nullptr && ::IsWindowEnabled(owner_)) {

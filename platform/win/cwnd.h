@@ -65,7 +65,7 @@ class CWnd : public CCmdTarget {
   HWND GetSafeHwnd() const { return m_hWnd; }
   bool operator==(const CWnd& other) const { return other.m_hWnd == m_hWnd; }
 
-  // ---- Handles and objects ----
+  // Handles and objects
   static CWnd* FromHandle(HWND window);
   static CWnd* FromHandlePermanent(HWND window);
   static void DeleteTempMap();
@@ -77,7 +77,7 @@ class CWnd : public CCmdTarget {
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
   HWND UnsubclassWindow();
 
-  // ---- Creation and destruction ----
+  // Creation and destruction
   virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                       void* context = nullptr);
   virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -89,7 +89,7 @@ class CWnd : public CCmdTarget {
   virtual void PreSubclassWindow();
   virtual void PostNcDestroy();
 
-  // ---- Messages ----
+  // Messages
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -114,7 +114,8 @@ class CWnd : public CCmdTarget {
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE,
                                 BOOL onlyPermanent = FALSE);
 
-  // ---- Modal loop ----
+  // Modal loop
+
   // Pumps messages until EndModalLoop: before waiting it does idle work (WM_ENTERIDLE to the parent unless
   // MLF_NOIDLEMSG, WM_KICKIDLE to itself while it answers TRUE unless MLF_NOKICKIDLE) and with
   // MLF_SHOWONIDLE shows a hidden window once the queue is idle. Answers EndModalLoop's result; -1 on
@@ -123,7 +124,7 @@ class CWnd : public CCmdTarget {
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int result);
 
-  // ---- Styles and tree ----
+  // Styles and tree
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
@@ -146,7 +147,7 @@ class CWnd : public CCmdTarget {
   BOOL IsChild(const CWnd* window) const;
   static CWnd* GetDesktopWindow();
 
-  // ---- Text ----
+  // Text
   void SetWindowText(LPCSTR text);
   int GetWindowText(LPSTR buffer, int bufferSize) const;
   void GetWindowText(CString& text) const;
@@ -163,7 +164,7 @@ class CWnd : public CCmdTarget {
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;
 
-  // ---- State and geometry ----
+  // State and geometry
   BOOL ShowWindow(int command);
   BOOL IsWindowVisible() const;
   BOOL EnableWindow(BOOL enable = TRUE);
@@ -185,7 +186,7 @@ class CWnd : public CCmdTarget {
   void CenterWindow(CWnd* alternateOwner = nullptr);
   void BringWindowToTop();
 
-  // ---- Focus, activation, capture ----
+  // Focus, activation, capture
   CWnd* SetFocus();
   static CWnd* GetFocus();
   CWnd* SetActiveWindow();
@@ -195,7 +196,8 @@ class CWnd : public CCmdTarget {
   CWnd* SetCapture();
   static CWnd* GetCapture();
 
-  // ---- Painting ----
+  // Painting
+
   // The window DCs as temporary CDC objects (null when there is none); ReleaseDC ends them.
   CDC* GetDC();
   CDC* GetWindowDC();
@@ -210,18 +212,19 @@ class CWnd : public CCmdTarget {
   void UpdateWindow();
   BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr, UINT flags = 0x0001 | 0x0100 | 0x0004);
 
-  // ---- Menus (platform/win/menu.h): temporary CMenu objects ----
+  // Menus (platform/win/menu.h): temporary CMenu objects
   CMenu* GetMenu() const;
   BOOL SetMenu(CMenu* menu);
   CMenu* GetSystemMenu(BOOL revert) const;
   void DrawMenuBar();
 
-  // ---- Tool tips (platform/win/tooltip.h) ----
+  // Tool tips (platform/win/tooltip.h)
+
   // Tips for the child controls under the mouse: the window is asked TTN_NEEDTEXTA with the child's handle
   // as the tool (TTF_IDISHWND); PreTranslateMessage feeds them. Answers whether they were on before.
   BOOL EnableToolTips(BOOL enable = TRUE);
 
-  // ---- Timers ----
+  // Timers
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC procedure);
   BOOL KillTimer(UINT_PTR id);
 
@@ -231,7 +234,7 @@ class CWnd : public CCmdTarget {
   HWND m_hWndOwner = nullptr;    // SetOwner's owner, when not the window's own
 
  protected:
-  // ---- Message handlers (the ON_WM_* targets); each does what Windows does by default ----
+  // Message handlers (the ON_WM_* targets); each does what Windows does by default
   int OnCreate(LPCREATESTRUCT cs);
   BOOL OnNcCreate(LPCREATESTRUCT cs);
   void OnDestroy();
@@ -281,12 +284,12 @@ class CWnd : public CCmdTarget {
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   void OnCaptureChanged(CWnd* window);
   void OnCancelMode();
-  // ---- move and size: the RECT is in screen coordinates, the handler may change it ----
+  // move and size: the RECT is in screen coordinates, the handler may change it
   void OnMoving(UINT side, LPRECT rect);
   void OnSizing(UINT side, LPRECT rect);
   void OnEnterSizeMove();
   void OnExitSizeMove();
-  // ---- end move and size ----
+
   // Scroll messages from a scroll bar control are offered to the control first.
   void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
   void OnVScroll(UINT code, UINT position, CScrollBar* scrollBar);

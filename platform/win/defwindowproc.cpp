@@ -127,7 +127,6 @@ LRESULT setCursor(HWND window, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-// ---- move and size (platform/win/sizemove.h) ----
 // The command a press on the frame starts: SC_MOVE | HTCAPTION on the caption, SC_SIZE + WMSZ_* on a
 // sizing border; 0 elsewhere.
 WPARAM frameDragCommand(HWND window, int hit) {
@@ -136,7 +135,6 @@ WPARAM frameDragCommand(HWND window, int hit) {
   if (sizable && hit >= HTLEFT && hit <= HTBOTTOMRIGHT) return SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1);
   return 0;
 }
-// ---- end move and size ----
 
 void closeBoxPress(HWND window, int hit, bool down) {
   ThreadQueue& queue = *currentQueue();
@@ -147,7 +145,7 @@ void closeBoxPress(HWND window, int hit, bool down) {
   }
   bool released = queue.ncPressed == window && queue.ncPressedHit == HTCLOSE && hit == HTCLOSE;
   queue.ncPressed = nullptr;
-  if (released && closeCommandEnabled(window)) SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // menus
+  if (released && closeCommandEnabled(window)) SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 LRESULT sysCommand(HWND window, WPARAM command, LPARAM lParam) {
@@ -156,22 +154,20 @@ LRESULT sysCommand(HWND window, WPARAM command, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(window, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
-    // ---- menus (platform/win/menu.h) ----
     case SC_KEYMENU: trackMenuByKey(window, static_cast<UINT>(lParam)); break;
     case SC_MOUSEMENU: trackMenuByMouse(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
-    // ---- end menus ----
     case SC_MOVE:
-    case SC_SIZE: trackSizeMove(window, command, lParam); break;  // sizemove.h
+    case SC_SIZE: trackSizeMove(window, command, lParam); break;
     default: break;
   }
   return 0;
 }
 
 LRESULT sysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-  menuKeyMessage(window, WM_SYSKEYDOWN, key, lParam);  // menus
+  menuKeyMessage(window, WM_SYSKEYDOWN, key, lParam);
   if (key == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) != 0) {
     HWND top = GetAncestor(window, GA_ROOT);
-    if (top != nullptr && closeCommandEnabled(top)) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);  // menus
+    if (top != nullptr && closeCommandEnabled(top)) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
   return 0;
 }
@@ -204,13 +200,13 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) setText(window, cs->lpszName);
-      attachClassMenu(window);  // menus
+      attachClassMenu(window);
       return TRUE;
     }
     case WM_NCCALCSIZE: return calcSize(window, wParam, lParam);
     case WM_NCHITTEST: {
       POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      return menuBarHitTest(window, screen, defaultHitTest(window, screen));  // menus
+      return menuBarHitTest(window, screen, defaultHitTest(window, screen));
     }
     case WM_SETTEXT: return setText(window, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT: return getText(window, wParam, reinterpret_cast<LPSTR>(lParam));
@@ -218,22 +214,20 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSCOMMAND: return sysCommand(window, wParam, lParam);
     case WM_SYSKEYDOWN: return sysKeyDown(window, wParam, lParam);
-    // ---- menus (platform/win/menu.h) ----
     case WM_SYSKEYUP:
     case WM_SYSCHAR: menuKeyMessage(window, message, wParam, lParam); return 0;
     case WM_NCDESTROY: destroyWindowMenus(window); return 0;
-    // ---- end menus ----
     case WM_NCLBUTTONDOWN:
       if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
         trackScrollBar(window, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
       }
-      if (wParam == HTMENU) {  // menus
+      if (wParam == HTMENU) {
         SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         return 0;
       }
       closeBoxPress(window, static_cast<int>(wParam), true);
-      if (WPARAM command = frameDragCommand(window, static_cast<int>(wParam))) {  // sizemove.h
+      if (WPARAM command = frameDragCommand(window, static_cast<int>(wParam))) {
         SendMessage(window, WM_SYSCOMMAND, command, lParam);
       }
       return 0;

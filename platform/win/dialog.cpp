@@ -146,7 +146,7 @@ INT_PTR runDialogBox(HWND dialog, HWND owner) {
 using namespace platform;
 using namespace platform::dialogs;
 
-// ---- Win32 ----
+// Win32
 
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent,
                                DLGPROC procedure, LPARAM parameter) {
@@ -206,7 +206,7 @@ LONG GetDialogBaseUnits() {
   return static_cast<LONG>(MAKELONG(units.cx, units.cy));
 }
 
-// ---- Data exchange ----
+// Data exchange
 
 IMPLEMENT_DYNAMIC(CUserException, CException)
 
@@ -282,7 +282,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
   }
 }
 
-// ---- CDialog ----
+// CDialog
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

@@ -29,7 +29,7 @@
 #include "platform/win/dialogtemplate.h"
 #include "platform/win/resources.h"
 
-// ---- Win32 ----
+// Win32
 
 // Modeless. Null when the template cannot be found or a control cannot be created.
 HWND CreateDialogIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialogTemplate, HWND parent,
@@ -48,7 +48,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect);
 // The base units of the system's dialog font: low word the width, high word the height.
 LONG GetDialogBaseUnits();
 
-// ---- MFC ----
+// MFC
 
 // Thrown by CDataExchange::Fail; UpdateData answers FALSE for it.
 class CUserException : public CException {

@@ -53,7 +53,7 @@ struct DialogTemplate {
   std::span<const DialogControl> controls{};
 };
 
-// ---- Statements, as the resource compiler knows them ----
+// Statements, as the resource compiler knows them
 
 struct ControlPlace {
   short x;
@@ -119,7 +119,7 @@ constexpr DialogControl hidden(DialogControl c) {
   return c;
 }
 
-// ---- Dialog units ----
+// Dialog units
 
 // A font's dialog base units: the average width of "A".."Z" and "a".."z" (their extent / 52, rounded) and
 // the font's height, in pixels.

@@ -28,7 +28,6 @@
 namespace platform::controls {
 namespace {
 
-
 constexpr UINT kDefaultLimit = 32767;
 constexpr UINT kLargestSingleLineLimit = 0x7FFFFFFE;
 constexpr UINT kLargestMultiLineLimit = 0xFFFFFFFF;
@@ -40,7 +39,7 @@ constexpr UINT kSelectAllCommand = EM_SETSEL;  // the context menu's other comma
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollInterval = 100;
 
-// ---- Windows-1252 letters ----
+// Windows-1252 letters
 
 char upperOf(char c) {
   const auto b = static_cast<unsigned char>(c);
@@ -98,7 +97,7 @@ class Editor final : public EditText {
  public:
   explicit Editor(HWND window) : window_(window) {}
 
-  // ---- Creation ----
+  // Creation
   void create(const CREATESTRUCT& cs) {
     if ((style() & ES_PASSWORD) != 0) passwordChar_ = kDefaultPasswordChar;
     if (cs.lpszName != nullptr && !IS_INTRESOURCE(cs.lpszName)) text_ = converted(cs.lpszName);
@@ -109,7 +108,7 @@ class Editor final : public EditText {
     updateScrollBars();
   }
 
-  // ---- Text ----
+  // Text
   LRESULT getText(WPARAM size, LPSTR buffer) const {
     if (buffer == nullptr || size == 0) return 0;
     const std::size_t count = std::min<std::size_t>(text_.size(), size - 1);
@@ -132,7 +131,7 @@ class Editor final : public EditText {
     return TRUE;
   }
 
-  // ---- Selection ----
+  // Selection
   LRESULT getSelection(WPARAM startOut, LPARAM endOut) const {
     const auto [start, end] = ordered();
     if (startOut != 0) *reinterpret_cast<DWORD*>(startOut) = static_cast<DWORD>(start);
@@ -152,7 +151,7 @@ class Editor final : public EditText {
     breakTyping();
   }
 
-  // ---- Messages about lines ----
+  // Messages about lines
   LRESULT lineCount() const { return static_cast<LRESULT>(lines_.size()); }
   LRESULT lineIndex(WPARAM line) const {
     const int index = static_cast<int>(static_cast<INT_PTR>(line));
@@ -206,7 +205,7 @@ class Editor final : public EditText {
     return MAKELONG(static_cast<WORD>(index), static_cast<WORD>(lineOf(index)));
   }
 
-  // ---- Limits, flags, margins ----
+  // Limits, flags, margins
   void setLimit(WPARAM limit) {
     limit_ = limit != 0 ? static_cast<UINT>(limit) : (multiLine() ? kLargestMultiLineLimit : kLargestSingleLineLimit);
   }
@@ -266,7 +265,7 @@ class Editor final : public EditText {
     if (redraw) InvalidateRect(window_, nullptr, FALSE);
   }
 
-  // ---- Font ----
+  // Font
   void setFont(HFONT font, bool redraw) {
     font_ = font;
     measureFont();
@@ -280,7 +279,8 @@ class Editor final : public EditText {
   }
   HFONT font() const { return font_; }
 
-  // ---- Changes ----
+  // Changes
+
   // EM_REPLACESEL.
   void replaceSelectionMessage(WPARAM canUndo, LPCSTR text) {
     breakTyping();
@@ -297,7 +297,7 @@ class Editor final : public EditText {
   }
   LRESULT canUndo() const { return canUndo_ ? TRUE : FALSE; }
 
-  // ---- Clipboard ----
+  // Clipboard
   void copy() const {
     const auto [start, end] = ordered();
     if (password() || start == end) return;
@@ -321,7 +321,7 @@ class Editor final : public EditText {
     replaceSelection(pasted, UndoStep::start);
   }
 
-  // ---- Keyboard ----
+  // Keyboard
   UINT dialogCode(const MSG* message) const {
     UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     if (!multiLine()) return code;
@@ -408,7 +408,7 @@ class Editor final : public EditText {
     type(std::string(1, c));
   }
 
-  // ---- Mouse ----
+  // Mouse
   void mouseDown(LPARAM point, bool doubleClick) {
     if (GetFocus() != window_) {
       SetFocus(window_);
@@ -476,7 +476,7 @@ class Editor final : public EditText {
     return true;
   }
 
-  // ---- The context menu ----
+  // The context menu
   void contextMenu(LPARAM lParam) {
     HWND window = window_;
     if (GetFocus() != window) SetFocus(window);
@@ -498,7 +498,7 @@ class Editor final : public EditText {
     }
   }
 
-  // ---- Focus ----
+  // Focus
   void focusGained() {
     focused_ = true;
     CreateCaret(window_, nullptr, kCaretWidth, lineHeight_);
@@ -520,7 +520,7 @@ class Editor final : public EditText {
     if (caretOf(window_, nullptr, nullptr)) DestroyCaret();
   }
 
-  // ---- Scrolling ----
+  // Scrolling
   void scrollMessage(int bar, WPARAM wParam) {
     if (bar == SB_VERT) {
       if (!multiLine()) return;
@@ -565,7 +565,7 @@ class Editor final : public EditText {
     InvalidateRect(window_, nullptr, FALSE);
   }
 
-  // ---- Painting ----
+  // Painting
   void paint(HDC dc) {
     RECT client;
     GetClientRect(window_, &client);
@@ -657,7 +657,7 @@ class Editor final : public EditText {
     return menu;
   }
 
-  // ---- Geometry ----
+  // Geometry
   RECT formatRect() const {
     if (ownFormat_) return ownFormatRect_;
     RECT client;
@@ -674,9 +674,6 @@ class Editor final : public EditText {
     const RECT format = formatRect();
     return std::max(1, static_cast<int>(format.bottom - format.top) / lineHeight_);
   }
-
-
-
 
   void relayout() {
     MeasuringDc dc(window_, font_);
@@ -695,7 +692,6 @@ class Editor final : public EditText {
     }
     clampScroll();
   }
-
 
   int lineLeft(int lineWidth) const {
     const RECT format = formatRect();
@@ -741,7 +737,6 @@ class Editor final : public EditText {
     return lineAt(line).start + column;
   }
 
-
   POINT caretPoint() const { return pointOf(caret_, caretLine()); }
   void select(int anchor, int caret, bool reveal, bool atLineEnd = false) {
     anchor_ = clampPosition(anchor);
@@ -778,7 +773,7 @@ class Editor final : public EditText {
     desiredX_ = kept;
   }
 
-  // ---- Editing ----
+  // Editing
   void type(const std::string& characters) {
     if (readOnly()) {
       MessageBeep(MB_OK);
@@ -879,7 +874,7 @@ class Editor final : public EditText {
     if (tellChange) commandToParent(window, EN_CHANGE);
   }
 
-  // ---- Scrolling ----
+  // Scrolling
   int widestLine() const {
     int widest = 0;
     for (const Line& line : lines_) widest = std::max(widest, line.width);
@@ -970,7 +965,7 @@ class Editor final : public EditText {
     SetCaretPos(at.x, at.y);
   }
 
-  // ---- Clipboard ----
+  // Clipboard
   void putOnClipboard(const std::string& text) const {
     if (!OpenClipboard(window_)) return;
     EmptyClipboard();
@@ -994,7 +989,7 @@ class Editor final : public EditText {
     return text;
   }
 
-  // ---- Drawing ----
+  // Drawing
   void paintLine(HDC dc, int line, bool enabled) {
     const Line& l = lineAt(line);
     const std::vector<int> x = extentsOf(dc, text_, l.start, l.length);
@@ -1165,7 +1160,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CEdit ----
+// CEdit
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 

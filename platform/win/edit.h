@@ -136,7 +136,8 @@ class CEdit : public CWnd {
 
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
-  // ---- Selection ----
+  // Selection
+
   // Low word the start, high word the end, as EM_GETSEL answers (0xFFFFFFFF when either passes 65535).
   DWORD GetSel() const;
   void GetSel(int& start, int& end) const;
@@ -145,7 +146,7 @@ class CEdit : public CWnd {
   void SetSel(int start, int end, BOOL noScroll = FALSE);
   void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE);
 
-  // ---- Limits and state ----
+  // Limits and state
   void LimitText(int maxChars = 0);
   void SetLimitText(UINT maxChars);
   UINT GetLimitText() const;
@@ -166,7 +167,7 @@ class CEdit : public CWnd {
   BOOL SetTabStops(int interval);
   void SetTabStops();
 
-  // ---- Lines ----
+  // Lines
   int GetLineCount() const;
   // Copies line `index` into `buffer` (at most its first WORD's count of bytes; no NUL is added) and
   // answers the bytes copied.
@@ -182,7 +183,7 @@ class CEdit : public CWnd {
   // Low word the character, high word the line.
   int CharFromPos(CPoint point) const;
 
-  // ---- Clipboard and undo ----
+  // Clipboard and undo
   void Copy();
   void Cut();
   void Paste();

@@ -67,7 +67,7 @@ std::vector<int> EditText::lineExtents(HDC dc, int line) const {
   return extentsOf(dc, text_, l.start, l.length);
 }
 
-// ---- Layout ----
+// Layout
 std::vector<EditText::Line> EditText::layOut(HDC dc, const std::string& text) const {
   const int size = static_cast<int>(text.size());
   std::vector<Line> lines;
@@ -152,7 +152,7 @@ int EditText::lineEnd(int line) const {
   return l.start + l.length;
 }
 
-// ---- Words and characters ----
+// Words and characters
 int EditText::charLeft(int position) const {
   if (position >= 2 && text_.compare(static_cast<std::size_t>(position) - 2, 2, "\r\n") == 0) return position - 2;
   return std::max(0, position - 1);
@@ -188,7 +188,7 @@ std::pair<int, int> EditText::wordAround(int position) const {
   return {start, end};
 }
 
-// ---- Moving the caret ----
+// Moving the caret
 int EditText::clampPosition(int position) const {
   position = std::clamp(position, 0, length());
   if (position > 0 && position < length() && at(position - 1) == '\r' && at(position) == '\n') --position;

@@ -57,7 +57,7 @@ class EditText {
   std::pair<int, int> ordered() const { return std::minmax(anchor_, caret_); }
   const std::vector<Line>& lines() const { return lines_; }
 
-  // ---- Lines and widths ----
+  // Lines and widths
   const Line& lineAt(int line) const;  // clamped to the lines there are
   int lineOf(int position) const;
   int lineEnd(int line) const;
@@ -74,7 +74,7 @@ class EditText {
   // After a change `delta` characters longer: lays out the span again and moves the lines after it.
   void layOutChange(HDC dc, const ChangedSpan& span, int delta);
 
-  // ---- Words, characters and the caret's places ----
+  // Words, characters and the caret's places
   int charLeft(int position) const;
   int charRight(int position) const;
   int wordLeft(int position) const;
@@ -83,7 +83,8 @@ class EditText {
   // A position inside the text and never between "\r" and "\n".
   int clampPosition(int position) const;
 
-  // ---- Editing and undo ----
+  // Editing and undo
+
   // Replaces text[start, end) with `insert`; the selection collapses after it. Answers the span changed,
   // for layOutChange.
   ChangedSpan replaceText(int start, int end, const std::string& insert);

@@ -21,7 +21,7 @@ namespace {
 
 thread_local DWORD lastCommDlgError = 0;
 
-// ---- Paths ----
+// Paths
 
 bool isFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributes(path.c_str());
@@ -91,7 +91,7 @@ std::vector<std::string> splitPatterns(const std::string& patterns) {
   return result;
 }
 
-// ---- The filter ----
+// The filter
 
 struct FileType {
   std::string description;
@@ -123,7 +123,7 @@ std::string plainExtension(const std::vector<std::string>& patterns) {
   return extension;
 }
 
-// ---- Listing ----
+// Listing
 
 struct Entry {
   std::string name;  // the name on disk
@@ -156,7 +156,7 @@ std::vector<Entry> listFolder(const std::string& folder, const std::vector<std::
   return entries;
 }
 
-// ---- The dialog ----
+// The dialog
 
 using namespace platform;
 
@@ -500,7 +500,7 @@ HWND platform::commonDialogOwner(CWnd* parent) {
   return owner != nullptr ? owner->m_hWnd : ::GetActiveWindow();
 }
 
-// ---- CFileDialog ----
+// CFileDialog
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 

@@ -32,7 +32,7 @@ bool hasMenuBar(const Window& window) {
   return window.parent == nullptr && (window.style & WS_CHILD) == 0 && window.id != 0;
 }
 
-// ---- Z-order ----
+// Z-order
 
 bool isTopmost(HWND window) {
   auto record = findWindow(window);
@@ -81,7 +81,7 @@ void raiseOwned(HWND owner) {
   for (HWND h : owned) raiseOwned(h);
 }
 
-// ---- SetWindowPos ----
+// SetWindowPos
 
 struct Change {
   RECT oldRect;
@@ -217,7 +217,7 @@ BOOL setWindowPos(const WindowPtr& w, WINDOWPOS pos) {
   return TRUE;
 }
 
-// ---- ShowWindow ----
+// ShowWindow
 
 void setShowState(const WindowPtr& w, bool minimized, bool maximized) {
   WindowGuard guard(windowLock());
@@ -230,7 +230,7 @@ BOOL showAt(HWND window, const RECT& rect, UINT flags) {
   return SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
 }
 
-// ---- Hit testing ----
+// Hit testing
 
 bool containsScreenPoint(const Window& w, POINT screen) {
   POINT origin = windowOrigin(w);
@@ -256,7 +256,8 @@ std::vector<HWND> reachableChildrenAt(const Window& parent, POINT screen) {
   return found;
 }
 
-// ---- Sizing border ----
+// Sizing border
+
 // Which edge of a sizing frame a window point is on: the frame's width along the sides, a caption's height
 // into the sides near a corner counting as the corner, as on Windows. HTNOWHERE inside the frame.
 LRESULT sizingBorderHit(POINT p, int width, int height) {
@@ -274,7 +275,6 @@ LRESULT sizingBorderHit(POINT p, int width, int height) {
   if (right) return HTRIGHT;
   return top ? HTTOP : HTBOTTOM;
 }
-// ---- end sizing border ----
 
 int hitTest(HWND window, POINT screen, bool send) {
   if (!send) return static_cast<int>(defaultHitTest(window, screen));

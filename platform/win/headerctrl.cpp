@@ -258,7 +258,7 @@ void HeaderRow::draw(HDC dc, int clientRight) const {
 
 }  // namespace platform::controls
 
-// ---- CHeaderCtrl ----
+// CHeaderCtrl
 
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 

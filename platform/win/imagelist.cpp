@@ -160,7 +160,7 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT sty
   return BitBlt(dc, x, y, list->cx, list->cy, source.get(), 0, 0, SRCCOPY);
 }
 
-// ---- CImageList ----
+// CImageList
 
 IMPLEMENT_DYNAMIC(CImageList, CObject)
 

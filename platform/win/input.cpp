@@ -15,7 +15,7 @@
 namespace platform::win {
 namespace {
 
-// ---- The keyboard ----
+// The keyboard
 
 struct KeyPlace {
   UINT vk;
@@ -107,7 +107,7 @@ UINT plainCharacter(UINT vk, bool shift, bool caps) {
   }
 }
 
-// ---- The system's input state ----
+// The system's input state
 
 struct SystemInput {
   std::mutex mutex;
@@ -179,7 +179,7 @@ UINT buttonKey(UINT button) {
   }
 }
 
-// ---- Routing to a thread ----
+// Routing to a thread
 
 QueuePtr queueOf(HWND window) {
   auto record = findWindow(window);
@@ -231,7 +231,7 @@ void deliverMouse(InputEvent event) {
   if (receiver != nullptr) postInput(receiver, event);
 }
 
-// ---- Turning events into messages ----
+// Turning events into messages
 
 LPARAM keyLParam(const InputEvent& e, bool alt) {
   DWORD bits = 1u | ((e.scan & 0xFFu) << 16);

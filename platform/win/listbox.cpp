@@ -54,7 +54,7 @@ int countOf(const ListBox& box) { return static_cast<int>(box.items.size()); }
 bool isIndex(const ListBox& box, int index) { return index >= 0 && index < countOf(box); }
 int indexOf(WPARAM wParam) { return static_cast<int>(static_cast<INT_PTR>(wParam)); }
 
-// ---- Texts without regard to case ----
+// Texts without regard to case
 
 unsigned char lowerCase(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
@@ -140,7 +140,7 @@ int findItem(const ListBox& box, int after, std::string_view text, bool exact) {
   return LB_ERR;
 }
 
-// ---- Telling ----
+// Telling
 
 // A ComboLBox tells its combo box; a list box its parent.
 void tell(HWND list, const ListBox& box, int code) {
@@ -153,7 +153,7 @@ void tell(HWND list, const ListBox& box, int code) {
 
 bool notifies(HWND list, const ListBox& box) { return box.combo == nullptr && (styleOf(list) & LBS_NOTIFY) != 0; }
 
-// ---- Geometry and scrolling ----
+// Geometry and scrolling
 
 int clientHeight(HWND list) {
   RECT client;
@@ -251,7 +251,7 @@ void sized(HWND list, ListBox& box) {
   itemsChanged(list, box);
 }
 
-// ---- Items ----
+// Items
 
 LRESULT outOfMemory(HWND list, const ListBox& box) {
   tell(list, box, LBN_ERRSPACE);
@@ -343,7 +343,7 @@ LRESULT itemFromPoint(HWND list, const ListBox& box, LPARAM lParam) {
   return MAKELONG(std::clamp(index, box.top, countOf(box) - 1), outside ? 1 : 0);
 }
 
-// ---- The user's changes ----
+// The user's changes
 
 // Selects for the user: a change is told with LBS_NOTIFY.
 void userSelect(HWND list, ListBox& box, int index) {
@@ -420,7 +420,7 @@ void scroll(HWND list, ListBox& box, WPARAM wParam) {
   }
 }
 
-// ---- The mouse: list boxes ----
+// The mouse: list boxes
 
 void endPress(HWND list, ListBox& box) {
   box.pressed = false;
@@ -451,7 +451,7 @@ void mouseUp(HWND list, ListBox& box) {
   if (box.selection != box.selectionAtPress && notifies(list, box)) tell(list, box, LBN_SELCHANGE);
 }
 
-// ---- The mouse: a dropped ComboLBox (it has the capture) ----
+// The mouse: a dropped ComboLBox (it has the capture)
 
 bool overItem(HWND list, const ListBox& box, POINT at, int* index) {
   RECT client;
@@ -552,7 +552,7 @@ void mouseMove(HWND list, ListBox& box, LPARAM lParam) {
   }
 }
 
-// ---- Drawing ----
+// Drawing
 
 HBRUSH backgroundBrush(HWND list, const ListBox& box, HDC dc) {
   if (box.combo == nullptr) return parentBrush(list, dc, WM_CTLCOLORLISTBOX);
@@ -600,7 +600,7 @@ void paint(HWND list, const ListBox& box) {
   EndPaint(list, &ps);
 }
 
-// ---- Life ----
+// Life
 
 void create(HWND list, ListBox& box, const CREATESTRUCT* cs) {
   box.hasScrollBar = (static_cast<DWORD>(cs->style) & WS_VSCROLL) != 0;
@@ -735,7 +735,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CListBox ----
+// CListBox
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 

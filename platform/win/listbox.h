@@ -132,7 +132,8 @@ class CListBox : public CWnd {
   int SelectString(int startAfter, LPCSTR text);
 };
 
-// ---- Between a combo box and its drop-down list (internal to platform/win) ----
+// Between a combo box and its drop-down list (internal to platform/win)
+
 //
 // A combo box creates its "ComboLBox" hidden, as a WS_POPUP owned by its top-level window, with the combo
 // box's handle as the creation parameter. The list keeps the items and the selection (the combo box

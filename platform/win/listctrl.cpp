@@ -76,7 +76,7 @@ bool validColumn(const ListState& state, int column) {
   return column >= 0 && column < static_cast<int>(state.headerRow.columns.size());
 }
 
-// ---- Geometry ----
+// Geometry
 
 int rowHeight(const ListState& state) { return fontMetrics(state.font).tmHeight + 2; }
 int headerHeight(HWND list, const ListState& state) {
@@ -149,7 +149,7 @@ int hitTest(HWND list, const ListState& state, POINT point, bool anyCell, UINT* 
   return found;
 }
 
-// ---- Scrolling ----
+// Scrolling
 
 void clampScroll(HWND list, ListState& state) {
   state.top = std::clamp(state.top, 0, std::max(0, itemCount(state) - countPerPage(list, state)));
@@ -221,7 +221,7 @@ void scrollMessage(HWND list, ListState& state, int bar, WPARAM wParam) {
   }
 }
 
-// ---- Item states ----
+// Item states
 
 void redrawItem(HWND list, const ListState& state, int index) {
   RECT row = rowRect(list, state, index);
@@ -325,7 +325,7 @@ void userSelect(HWND list, ListState& state, int index, bool control, bool shift
   }
 }
 
-// ---- Items ----
+// Items
 
 std::string& textSlot(Item& item, int subItem) {
   if (static_cast<int>(item.texts.size()) <= subItem) item.texts.resize(static_cast<std::size_t>(subItem) + 1);
@@ -496,7 +496,7 @@ LRESULT findItem(const ListState& state, int start, const LVFINDINFO* find) {
   return -1;
 }
 
-// ---- Columns ----
+// Columns
 
 int autoWidth(const ListState& state, int column, bool withHeader) {
   int widest = 0;
@@ -580,7 +580,7 @@ LRESULT setColumnWidth(HWND list, ListState& state, int index, int width) {
 int ListState::headerHeight() const { return controls::headerHeight(list, *this); }
 void ListState::columnResized(int column, int width) { resizeColumn(list, *this, column, width); }
 
-// ---- Mouse and keys ----
+// Mouse and keys
 
 UINT keyFlags() {
   UINT flags = 0;
@@ -754,7 +754,7 @@ void typeAhead(HWND list, ListState& state, WPARAM character) {
   if (IsWindow(list)) ensureVisible(list, state, found, false);
 }
 
-// ---- Drawing ----
+// Drawing
 
 void drawRow(HWND list, const ListState& state, HDC dc, int index, bool focusHere) {
   const Item& item = state.items[static_cast<std::size_t>(index)];
@@ -800,7 +800,7 @@ void paintList(HWND list, const ListState& state, HDC dc) {
   if (hasHeader(list)) state.headerRow.draw(dc, clientRect(list).right);
 }
 
-// ---- Messages ----
+// Messages
 
 LRESULT setExtendedStyle(HWND list, ListState& state, WPARAM mask, LPARAM style) {
   const DWORD previous = state.exStyle;
@@ -1052,7 +1052,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CListCtrl ----
+// CListCtrl
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 

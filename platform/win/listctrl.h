@@ -276,7 +276,6 @@ using LPLVHITTESTINFO = LVHITTESTINFO*;
 #define LVIR_LABEL 2
 #define LVIR_SELECTBOUNDS 3
 
-
 // Notifications.
 #define LVN_FIRST (0U - 100U)
 #define LVN_LAST (0U - 199U)
@@ -338,7 +337,7 @@ class CListCtrl : public CWnd {
 
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
-  // ---- Columns ----
+  // Columns
   int InsertColumn(int column, const LVCOLUMN* info);
   int InsertColumn(int column, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
   BOOL DeleteColumn(int column);
@@ -351,7 +350,7 @@ class CListCtrl : public CWnd {
   // Answers the previous list's attached object (null when none is attached).
   CImageList* SetImageList(CImageList* images, int kind);
 
-  // ---- Items ----
+  // Items
   int GetItemCount() const;
   int InsertItem(const LVITEM* item);
   int InsertItem(int index, LPCSTR text);
@@ -375,7 +374,7 @@ class CListCtrl : public CWnd {
   int GetSelectionMark() const;
   int SetSelectionMark(int index);
 
-  // ---- View ----
+  // View
   BOOL EnsureVisible(int index, BOOL partialOK);
   int GetTopIndex() const;
   int GetCountPerPage() const;

@@ -192,7 +192,7 @@ std::string acceleratorOf(const std::string& text) {
 
 namespace {
 
-// ---- Windows and their menus ----
+// Windows and their menus
 
 bool isTopLevelWindow(HWND window) {
   return readWindow(window, [](const Window& w) { return w.parent == nullptr && (w.style & WS_CHILD) == 0; }, false);
@@ -310,7 +310,7 @@ void destroyWindowMenus(HWND window) {
 using namespace platform::win;
 using namespace platform::win::menus;
 
-// ---- Menu objects ----
+// Menu objects
 
 HMENU CreateMenu() { return newMenu(); }
 HMENU CreatePopupMenu() { return newMenu(); }
@@ -367,7 +367,7 @@ HMENU LoadMenu(HINSTANCE module, LPCSTR nameOrId) {
   return LoadMenuIndirect(static_cast<const platform::MenuTemplate*>(LockResource(LoadResource(module, found))));
 }
 
-// ---- Items ----
+// Items
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR item, LPCSTR text) {
   return InsertMenu(menu, static_cast<UINT>(-1), flags | MF_BYPOSITION, item, text);
@@ -510,7 +510,7 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int bufferSize, UINT flag
   return static_cast<int>(length);
 }
 
-// ---- Windows ----
+// Windows
 
 HMENU GetMenu(HWND window) { return barOf(window); }
 
@@ -563,7 +563,7 @@ BOOL GetMenuItemRect(HWND window, HMENU menu, UINT position, LPRECT rect) {
   return TRUE;
 }
 
-// ---- CMenu ----
+// CMenu
 
 namespace {
 

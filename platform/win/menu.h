@@ -104,7 +104,7 @@ class CWnd;
 #define ERROR_CHILD_WINDOW_MENU 1436L
 #define ERROR_POPUP_ALREADY_ACTIVE 1446L
 
-// ---- Menu objects ----
+// Menu objects
 HMENU CreateMenu();       // a menu bar
 HMENU CreatePopupMenu();  // a pop-up (or submenu)
 BOOL DestroyMenu(HMENU menu);
@@ -113,7 +113,8 @@ BOOL IsMenu(HMENU menu);
 HMENU LoadMenu(HINSTANCE module, LPCSTR nameOrId);
 HMENU LoadMenuIndirect(const platform::MenuTemplate* menuTemplate);
 
-// ---- Items ----
+// Items
+
 // `item` is a command id (MF_STRING, MF_SEPARATOR) or, with MF_POPUP, the submenu's HMENU; `text` the
 // item's text ('&' marks the mnemonic, a '\t' starts the accelerator text). InsertMenu inserts before the
 // item named (position -1, or past the end: appends); ModifyMenu replaces the item (a submenu it held is
@@ -139,7 +140,7 @@ HMENU GetSubMenu(HMENU menu, int position);
 // `buffer` is null, 0 when there is no such item.
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int bufferSize, UINT flags);
 
-// ---- Windows ----
+// Windows
 HMENU GetMenu(HWND window);
 // Gives a top-level window its menu bar (null: none) and recomputes its frame. The previous menu is not
 // destroyed. FALSE with ERROR_CHILD_WINDOW_MENU for a child window.
@@ -152,7 +153,8 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 // shows (window null); FALSE when it does not show.
 BOOL GetMenuItemRect(HWND window, HMENU menu, UINT position, LPRECT rect);
 
-// ---- The menu loop ----
+// The menu loop
+
 // Shows a pop-up at (x, y) (TPM_* alignment, kept on the screen) and runs the menu loop until an item is
 // chosen or the menu is cancelled (Escape, a click elsewhere, EndMenu, the owner's destruction, WM_QUIT,
 // which is posted again). `owner` must belong to the calling thread. Answers the chosen command id with
@@ -188,7 +190,7 @@ void attachClassMenu(HWND window);
 void destroyWindowMenus(HWND window);
 }  // namespace platform::win
 
-// ---- MFC ----
+// MFC
 
 // A C++ object attached to an HMENU. The object owns the menu it created, loaded or attached: its
 // destructor destroys it (Detach first to keep it). FromHandle answers the attached object or a temporary

@@ -47,7 +47,7 @@ struct PopupLayout {
   int acceleratorX = 0;     // where accelerator texts start, in item coordinates
 };
 
-// ---- menu.cpp: the objects, and windows with their menus ----
+// menu.cpp: the objects, and windows with their menus
 MenuTable& menuTable();
 MenuRecord* recordOf(HMENU menu);
 std::vector<MenuItem> itemsOf(HMENU menu);
@@ -63,12 +63,13 @@ RECT barRectInWindow(HWND window);
 RECT barRectOnScreen(HWND window);
 void applyWindowState(HMENU system, HWND window);
 
-// ---- menudraw.cpp: measuring and drawing ----
+// menudraw.cpp: measuring and drawing
 PopupLayout layoutPopup(const std::vector<MenuItem>& items);
 std::vector<RECT> layoutBar(const std::vector<MenuItem>& items, const RECT& bar);
 void drawPopup(HDC dc, HMENU menu, const SIZE& size, int selected);
 
-// ---- menuloop.cpp: the menu loop ----
+// menuloop.cpp: the menu loop
+
 // The screen rectangles of a menu's items while the running loop shows it, else none.
 std::vector<RECT> openPopupItems(HMENU menu);
 

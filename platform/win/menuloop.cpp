@@ -626,7 +626,7 @@ using namespace platform::win::menus;
 
 bool platform::inMenuLoop() { return runningLoop != nullptr; }
 
-// ---- The menu loop ----
+// The menu loop
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!IsMenu(menu)) {

@@ -137,7 +137,7 @@ void layOut(Layout& layout, UINT type) {
   t.controls = layout.controls;
 }
 
-// ---- The classic icons ----
+// The classic icons
 
 void drawWithBrush(HDC dc, COLORREF fill, COLORREF edge, auto shape) {
   HBRUSH brush = CreateSolidBrush(fill);
@@ -213,7 +213,7 @@ void drawIcon(HDC dc, const RECT& r, UINT icon) {
   }
 }
 
-// ---- The box ----
+// The box
 
 class MessageBoxDialog : public CDialog {
  public:

@@ -30,7 +30,7 @@ struct MSG {
 using LPMSG = MSG*;
 using PMSG = MSG*;
 
-// ---- Window messages ----
+// Window messages
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
@@ -144,7 +144,7 @@ using PMSG = MSG*;
 #define WM_MOVING 0x0216
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
-// ---- WM_SIZING's edges ----
+// WM_SIZING's edges
 #define WMSZ_LEFT 1
 #define WMSZ_RIGHT 2
 #define WMSZ_TOP 3
@@ -153,7 +153,7 @@ using PMSG = MSG*;
 #define WMSZ_BOTTOM 6
 #define WMSZ_BOTTOMLEFT 7
 #define WMSZ_BOTTOMRIGHT 8
-// ---- end WM_SIZING's edges ----
+
 #define WM_IME_CHAR 0x0286
 #define WM_MOUSEHOVER 0x02A1
 #define WM_MOUSELEAVE 0x02A3
@@ -184,7 +184,7 @@ using PMSG = MSG*;
 #define WM_FLOATSTATUS 0x036D
 #define WM_ACTIVATETOPLEVEL 0x036E
 
-// ---- Window styles ----
+// Window styles
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
@@ -245,7 +245,7 @@ using PMSG = MSG*;
 #define DS_CENTERMOUSE 0x1000L
 #define DS_CONTEXTHELP 0x2000L
 
-// ---- Class styles ----
+// Class styles
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
@@ -258,7 +258,7 @@ using PMSG = MSG*;
 #define CS_BYTEALIGNWINDOW 0x2000
 #define CS_GLOBALCLASS 0x4000
 
-// ---- CreateWindow ----
+// CreateWindow
 #define CW_USEDEFAULT (static_cast<int>(0x80000000))
 #define HWND_DESKTOP (static_cast<HWND>(nullptr))
 #define HWND_MESSAGE (reinterpret_cast<HWND>(static_cast<LONG_PTR>(-3)))
@@ -306,7 +306,7 @@ using PMSG = MSG*;
 #define GA_ROOT 2
 #define GA_ROOTOWNER 3
 
-// ---- ShowWindow ----
+// ShowWindow
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
@@ -333,7 +333,7 @@ using PMSG = MSG*;
 #define SIZE_MAXSHOW 3
 #define SIZE_MAXHIDE 4
 
-// ---- SetWindowPos ----
+// SetWindowPos
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
@@ -397,7 +397,7 @@ using LPSTYLESTRUCT = STYLESTRUCT*;
 #define MA_NOACTIVATE 3
 #define MA_NOACTIVATEANDEAT 4
 
-// ---- Hit-test codes ----
+// Hit-test codes
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
@@ -423,7 +423,7 @@ using LPSTYLESTRUCT = STYLESTRUCT*;
 #define HTCLOSE 20
 #define HTHELP 21
 
-// ---- Mouse key state ----
+// Mouse key state
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT 0x0004
@@ -461,7 +461,7 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 #define MAPVK_VSC_TO_VK 1
 #define MAPVK_VK_TO_CHAR 2
 
-// ---- PeekMessage, queue status, waits ----
+// PeekMessage, queue status, waits
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
@@ -492,7 +492,7 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 #define ISMEX_NOSEND 0x00000000
 #define ISMEX_SEND 0x00000001
 
-// ---- System commands ----
+// System commands
 #define SC_SIZE 0xF000
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
@@ -508,7 +508,7 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 #define SC_TASKLIST 0xF130
 #define SC_CONTEXTHELP 0xF180
 
-// ---- Scroll bars ----
+// Scroll bars
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL 2
@@ -529,7 +529,7 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 #define SB_RIGHT 7
 #define SB_ENDSCROLL 8
 
-// ---- Dialog codes ----
+// Dialog codes
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
@@ -557,7 +557,7 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 #define IDCLOSE 8
 #define IDHELP 9
 
-// ---- Buttons ----
+// Buttons
 #define BS_PUSHBUTTON 0x00000000L
 #define BS_DEFPUSHBUTTON 0x00000001L
 #define BS_CHECKBOX 0x00000002L
@@ -607,7 +607,7 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 #define BN_SETFOCUS 6
 #define BN_KILLFOCUS 7
 
-// ---- Owner draw ----
+// Owner draw
 #define ODT_MENU 1
 #define ODT_LISTBOX 2
 #define ODT_COMBOBOX 3
@@ -657,7 +657,7 @@ using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
 
-// ---- Notifications ----
+// Notifications
 struct NMHDR {
   HWND hwndFrom;
   UINT_PTR idFrom;
@@ -680,7 +680,7 @@ using LPNMHDR = NMHDR*;
 
 // WM_PARENTNOTIFY is sent on child creation and destruction unless WS_EX_NOPARENTNOTIFY.
 
-// ---- Window classes and creation ----
+// Window classes and creation
 struct WNDCLASSA {
   UINT style;
   WNDPROC lpfnWndProc;
@@ -734,7 +734,7 @@ using LPCREATESTRUCT = CREATESTRUCT*;
 #define MAKEINTATOM(i) MAKEINTRESOURCE(i)
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
 
-// ---- Cursors and beeps ----
+// Cursors and beeps
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)

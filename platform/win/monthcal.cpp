@@ -16,7 +16,7 @@
 namespace platform::controls {
 namespace {
 
-// ---- Dates as day numbers (days since 1970-01-01) ----
+// Dates as day numbers (days since 1970-01-01)
 
 using Day = long;
 
@@ -102,7 +102,7 @@ Day localToday() {
 const Day kEarliest = dayNumber(Date{1753, 1, 1});
 const Day kLatest = dayNumber(Date{9999, 12, 31});
 
-// ---- The control ----
+// The control
 
 constexpr int kMargin = 4;
 constexpr int kRows = 6;
@@ -126,7 +126,6 @@ struct CalendarState {
                                              CLR_DEFAULT, CLR_DEFAULT, CLR_DEFAULT};
   int pressedArrow = 0;  // -1 previous, 1 next, while pressed
 };
-
 
 COLORREF colourOf(const CalendarState& state, int part) {
   static constexpr std::array<int, kColourCount> kSystem{COLOR_WINDOW,      COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
@@ -195,7 +194,7 @@ RECT cellRect(const Layout& layout, int index) {
 
 bool inRange(const CalendarState& state, Day day) { return day >= state.earliest && day <= state.latest; }
 
-// ---- Hit testing ----
+// Hit testing
 
 UINT hitTest(HWND calendar, const CalendarState& state, POINT point, Day* day) {
   const Layout layout = layoutOf(calendar, state, false);
@@ -220,7 +219,7 @@ UINT hitTest(HWND calendar, const CalendarState& state, POINT point, Day* day) {
 // A day of the grid, of this month or a neighbouring one.
 bool isDateHit(UINT hit) { return (hit & (MCHT_CALENDAR | 0xFFFF)) == MCHT_CALENDARDATE; }
 
-// ---- Selection ----
+// Selection
 
 void redraw(HWND calendar) { InvalidateRect(calendar, nullptr, TRUE); }
 
@@ -299,7 +298,7 @@ LRESULT monthRange(const CalendarState& state, WPARAM which, SYSTEMTIME* bounds)
   return (b.year * 12 + b.month) - (a.year * 12 + a.month) + 1;
 }
 
-// ---- Input ----
+// Input
 
 void keyDown(HWND calendar, CalendarState& state, WPARAM key) {
   const bool control = GetKeyState(VK_CONTROL) < 0;
@@ -333,7 +332,7 @@ void buttonDown(HWND calendar, CalendarState& state, LPARAM lParam) {
   }
 }
 
-// ---- Drawing ----
+// Drawing
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -428,7 +427,7 @@ void paintCalendar(HWND calendar, const CalendarState& state, HDC dc) {
   drawToday(calendar, dc, state, layout);
 }
 
-// ---- Messages ----
+// Messages
 
 LRESULT hitTestMessage(HWND calendar, const CalendarState& state, MCHITTESTINFO* info) {
   if (info == nullptr) return MCHT_NOWHERE;
@@ -527,7 +526,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CMonthCalCtrl ----
+// CMonthCalCtrl
 
 IMPLEMENT_DYNAMIC(CMonthCalCtrl, CWnd)
 

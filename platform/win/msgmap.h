@@ -145,7 +145,7 @@ class CCmdUI {
   int m_nCheck = 0;
 };
 
-// ---- Declaring and defining maps ----
+// Declaring and defining maps
 
 #define DECLARE_MESSAGE_MAP()                      \
  protected:                                        \
@@ -181,7 +181,7 @@ class CCmdUI {
 #define PLATFORM_MESSAGE_ENTRY(message, body) \
   {static_cast<UINT>(message), 0, 0, 0, platform::kMapMessage, PLATFORM_THUNK(body)},
 
-// ---- Generic entries ----
+// Generic entries
 
 // LRESULT memberFxn(WPARAM, LPARAM)
 #define ON_MESSAGE(message, memberFxn) \
@@ -240,7 +240,7 @@ class CCmdUI {
    platform::kMapNotify,                                                                         \
    PLATFORM_THUNK(return self->memberFxn(call.id, static_cast<NMHDR*>(call.extra), call.result);)},
 
-// ---- Reflected entries (in the control's own map) ----
+// Reflected entries (in the control's own map)
 
 // void memberFxn()
 #define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                  \
@@ -277,7 +277,7 @@ class CCmdUI {
   {WM_VSCROLL, 0, 0, 0, platform::kMapReflectMessage,                                           \
    PLATFORM_THUNK(self->VScroll(LOWORD(call.wParam), HIWORD(call.wParam)); PLATFORM_RESULT(0); return TRUE;)},
 
-// ---- Window messages (ON_WM_*), with MFC's handler names and signatures ----
+// Window messages (ON_WM_*), with MFC's handler names and signatures
 
 #define PLATFORM_VOID_ENTRY(message, invocation) \
   PLATFORM_MESSAGE_ENTRY(message, self->invocation; PLATFORM_RESULT(0); return TRUE;)
@@ -351,14 +351,14 @@ class CCmdUI {
   PLATFORM_VALUE_ENTRY(WM_SETCURSOR, OnSetCursor(PLATFORM_WND(call.wParam), LOWORD(call.lParam), HIWORD(call.lParam)))
 #define ON_WM_CAPTURECHANGED() PLATFORM_VOID_ENTRY(WM_CAPTURECHANGED, OnCaptureChanged(PLATFORM_WND(call.lParam)))
 #define ON_WM_CANCELMODE() PLATFORM_VOID_ENTRY(WM_CANCELMODE, OnCancelMode())
-// ---- move and size ----
+// move and size
 #define ON_WM_MOVING() \
   PLATFORM_VOID_ENTRY(WM_MOVING, OnMoving(static_cast<UINT>(call.wParam), reinterpret_cast<LPRECT>(call.lParam)))
 #define ON_WM_SIZING() \
   PLATFORM_VOID_ENTRY(WM_SIZING, OnSizing(static_cast<UINT>(call.wParam), reinterpret_cast<LPRECT>(call.lParam)))
 #define ON_WM_ENTERSIZEMOVE() PLATFORM_VOID_ENTRY(WM_ENTERSIZEMOVE, OnEnterSizeMove())
 #define ON_WM_EXITSIZEMOVE() PLATFORM_VOID_ENTRY(WM_EXITSIZEMOVE, OnExitSizeMove())
-// ---- end move and size ----
+
 #define ON_WM_HSCROLL()                                                                             \
   PLATFORM_VOID_ENTRY(WM_HSCROLL, OnHScroll(LOWORD(call.wParam), HIWORD(call.wParam),               \
                                             reinterpret_cast<CScrollBar*>(PLATFORM_WND(call.lParam))))

@@ -18,7 +18,7 @@
 namespace platform::win {
 namespace {
 
-// ---- The message clock ----
+// The message clock
 
 struct Clock {
   std::atomic<bool> test{false};
@@ -35,7 +35,7 @@ unsigned long long realNow() {
   return static_cast<unsigned long long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// ---- The queue registry ----
+// The queue registry
 
 struct Registry {
   std::mutex mutex;
@@ -76,7 +76,7 @@ struct QueueHolder {
 };
 thread_local QueueHolder holder;
 
-// ---- Waiting ----
+// Waiting
 
 // With the wait lock held: whether a thread timer or window timer is due.
 bool timerDue(const ThreadQueue& queue, unsigned long long now) {
@@ -141,7 +141,7 @@ void cancellationPointUnlessShielded() {
   if (noCancellationDepth == 0) cancellationPoint();
 }
 
-// ---- Sending ----
+// Sending
 
 // Marks a sent message handled when its handling ends, however it ends.
 class ReplyOnExit {
@@ -251,7 +251,7 @@ SendOutcome sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
   return sendAcross(target, sent, milliseconds, result) ? SendOutcome::answered : SendOutcome::timedOut;
 }
 
-// ---- Posting ----
+// Posting
 
 bool postTo(const QueuePtr& queue, const MSG& message) {
   bool accepted = false;
@@ -269,7 +269,7 @@ MSG makeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return msg;
 }
 
-// ---- Taking messages ----
+// Taking messages
 
 struct Filter {
   HWND window;
@@ -459,7 +459,7 @@ bool hasWork(const ThreadQueue& queue) {
 
 }  // namespace
 
-// ---- ThreadQueue ----
+// ThreadQueue
 
 NoCancellation::NoCancellation() { ++noCancellationDepth; }
 NoCancellation::~NoCancellation() { --noCancellationDepth; }
@@ -630,7 +630,7 @@ LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 using namespace platform::win;
 
-// ---- Sending and posting ----
+// Sending and posting
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {
@@ -713,7 +713,7 @@ BOOL ReplyMessage(LRESULT result) {
   return TRUE;
 }
 
-// ---- Taking messages ----
+// Taking messages
 
 BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
   cancellationPointUnlessShielded();
@@ -832,7 +832,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
   return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, waitAll ? MWMO_WAITALL : 0);
 }
 
-// ---- Timers ----
+// Timers
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
   if (window != nullptr) {
@@ -888,7 +888,7 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   return found;
 }
 
-// ---- The message clock and idleness ----
+// The message clock and idleness
 
 unsigned long long platform::messageClock() {
   return messageClockState().test.load() ? messageClockState().testNow.load() : realNow();

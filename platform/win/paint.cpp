@@ -55,7 +55,7 @@ RECT clientBounds(const Window& w) {
 
 bool needsPaint(const Window& w) { return w.update != nullptr || w.framePending; }
 
-// ---- The paint count ----
+// The paint count
 
 void countPaint(const WindowPtr& w, const ThreadQueue* queue, int* count) {
   if ((w->style & WS_VISIBLE) == 0) return;
@@ -82,7 +82,7 @@ void paintStateChanged(const QueuePtr& queue) {
   paintChanged(queue);
 }
 
-// ---- Invalidation ----
+// Invalidation
 
 // Whether `area` (the parent's client coordinates) reaches into the child's frame, scroll bars included.
 bool reachesFrame(const Window& child, HRGN area) {
@@ -199,7 +199,7 @@ BOOL validate(HWND window, const RECT* rect, HRGN region, bool children) {
   return TRUE;
 }
 
-// ---- Visible regions and DCs ----
+// Visible regions and DCs
 
 RECT surfaceRectOf(const Window& w, bool client, POINT topOrigin) {
   POINT origin = client ? clientOrigin(w) : windowOrigin(w);
@@ -290,7 +290,7 @@ void showDrawing(HWND window) {
   if (top != nullptr) displayBackend().surfaceDrawn(top);
 }
 
-// ---- The frame ----
+// The frame
 
 bool isActiveLook(HWND window) {
   auto record = findWindow(window);
@@ -369,7 +369,7 @@ void drawFrame(HDC dc, const Window& w, bool active) {
   drawScrollBars(dc, w, rect);
 }
 
-// ---- Paint order ----
+// Paint order
 
 HWND firstNeedingPaint(const WindowPtr& w, const ThreadQueue& queue) {
   if ((w->style & WS_VISIBLE) == 0) return nullptr;

@@ -69,7 +69,7 @@ bool changeBar(HWND window, int bar, Change change) {
   return true;
 }
 
-// ---- Tracking a press ----
+// Tracking a press
 
 struct BarGeometry {
   int start;   // screen coordinate where the bar begins along its length
@@ -114,7 +114,6 @@ void thumbIn(const Window& window, int bar, int trackLength, int* offset, int* l
   *length = thumb;
   *offset = positions > 0 ? static_cast<int>(static_cast<long long>(trackLength - thumb) * position / positions) : 0;
 }
-
 
 void redrawBar(HWND window, int bar) {
   if (bar == SB_CTL) {

@@ -66,7 +66,8 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 BOOL EnableScrollBar(HWND window, int bar, UINT arrows);
 
-// ---- For the frame (paint.cpp) and the scroll bar control (scrollbarctrl.cpp) ----
+// For the frame (paint.cpp) and the scroll bar control (scrollbarctrl.cpp)
+
 // `bar` is SB_HORZ or SB_VERT for a window's own bars, SB_CTL for a scroll bar control's; the control
 // calls these on its own thread.
 namespace platform::win {

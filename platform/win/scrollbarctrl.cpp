@@ -159,7 +159,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CScrollBar ----
+// CScrollBar
 
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 

@@ -229,7 +229,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CStatic ----
+// CStatic
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 

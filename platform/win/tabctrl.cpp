@@ -37,7 +37,6 @@ struct TabState {
   int fixedHeight = 0;
 };
 
-
 bool validIndex(const TabState& state, int index) { return index >= 0 && index < static_cast<int>(state.tabs.size()); }
 
 int tabHeight(const TabState& state) {
@@ -89,7 +88,7 @@ void adjustRect(const TabState& state, BOOL larger, RECT* rect) {
   rect->top += sign * top;
 }
 
-// ---- Drawing ----
+// Drawing
 
 void drawTab(HDC dc, const RECT& rect, const std::string& text, bool selected) {
   RECT inside{rect.left, rect.top, rect.right, rect.bottom};
@@ -137,7 +136,7 @@ void paintTabs(HWND control, const TabState& state, HDC dc) {
   }
 }
 
-// ---- Selection ----
+// Selection
 
 void redraw(HWND control) { InvalidateRect(control, nullptr, TRUE); }
 
@@ -172,7 +171,7 @@ LRESULT setSelection(HWND control, TabState& state, int index) {
   return previous;
 }
 
-// ---- Items ----
+// Items
 
 void readItem(const Tab& tab, TCITEM& item) {
   if ((item.mask & TCIF_TEXT) != 0) copyText(tab.text, item.pszText, item.cchTextMax);
@@ -221,7 +220,7 @@ LRESULT deleteItem(HWND control, TabState& state, int index) {
   return TRUE;
 }
 
-// ---- Input ----
+// Input
 
 void keyDown(HWND control, TabState& state, WPARAM key, LPARAM lParam) {
   NMTCKEYDOWN notice{};
@@ -332,7 +331,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CTabCtrl ----
+// CTabCtrl
 
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 

@@ -71,7 +71,7 @@ class ThreadQueue final : public WaitableObject {
   const DWORD threadId;
   HANDLE handle = nullptr;  // the queue as a waitable handle, for MsgWaitForMultipleObjects
 
-  // ---- Guarded by the wait lock ----
+  // Guarded by the wait lock
   std::deque<SentPtr> incoming;
   std::deque<MSG> posted;
   std::deque<InputEvent> input;
@@ -87,7 +87,7 @@ class ThreadQueue final : public WaitableObject {
   std::atomic<int> paintCount{0};
   std::atomic<int> windowCount{0};
 
-  // ---- Guarded by windowLock() ----
+  // Guarded by windowLock()
   HWND focus = nullptr;
   HWND active = nullptr;
   unsigned focusGeneration = 0;
@@ -95,7 +95,7 @@ class ThreadQueue final : public WaitableObject {
   HWND trackedLeave = nullptr;  // TrackMouseEvent(TME_LEAVE)
   POINT hoverAnchor{};          // where the mouse rests for TME_HOVER (screen)
 
-  // ---- Owner thread only ----
+  // Owner thread only
   HWND killingFocus = nullptr;  // the window whose WM_KILLFOCUS is running
   std::array<BYTE, 256> keys{};  // GetKeyState: as of the input message last taken
   DWORD lastTime = 0;

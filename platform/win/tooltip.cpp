@@ -59,7 +59,6 @@ struct TipState {
   RECT margin{};
 };
 
-
 HWND toolWindow(const Tool& tool) {
   return (tool.flags & TTF_IDISHWND) != 0 ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
 }
@@ -101,7 +100,7 @@ int toolAt(const TipState& state, HWND window, POINT screen) {
   return -1;
 }
 
-// ---- Texts ----
+// Texts
 
 std::string resourceText(HINSTANCE instance, LPCSTR id) {
   char buffer[kResourceTextSize] = {};
@@ -163,7 +162,7 @@ std::string withoutPrefixes(const std::string& text) {
   return shown;
 }
 
-// ---- Showing and hiding ----
+// Showing and hiding
 
 UINT textFormat(const TipState& state) { return DT_NOPREFIX | (state.maxWidth >= 0 ? DT_WORDBREAK : DT_SINGLELINE); }
 
@@ -266,7 +265,7 @@ void refreshShown(HWND tip, TipState& state) {
   placeAndShow(tip, state, state.tools[static_cast<std::size_t>(state.current)], text);
 }
 
-// ---- The mouse ----
+// The mouse
 
 bool isMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
 
@@ -324,7 +323,7 @@ void watch(HWND tip, TipState& state) {
   if (under == tip || !hits(state.tools[static_cast<std::size_t>(state.current)], under, cursor)) leave(tip, state);
 }
 
-// ---- Subclassed tools ----
+// Subclassed tools
 
 LRESULT relayingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto tip = reinterpret_cast<HWND>(GetProp(window, kRelayTipProperty));
@@ -364,7 +363,7 @@ void unsubclass(HWND tip, HWND window) {
   }
 }
 
-// ---- Tools ----
+// Tools
 
 Tool toolFrom(const TOOLINFO& info) {
   Tool tool;
@@ -428,7 +427,7 @@ Tool* toolNamed(TipState& state, const TOOLINFO* info) {
   return index >= 0 ? &state.tools[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// ---- Delays ----
+// Delays
 
 void setDelay(TipState& state, WPARAM which, LPARAM lParam) {
   const int given = static_cast<short>(LOWORD(lParam));
@@ -455,7 +454,7 @@ LRESULT delay(const TipState& state, WPARAM which) {
   }
 }
 
-// ---- Drawing ----
+// Drawing
 
 void paintTip(HWND tip, const TipState& state, HDC dc) {
   RECT client;
@@ -475,7 +474,7 @@ void paintTip(HWND tip, const TipState& state, HDC dc) {
   DrawText(dc, state.shownText.c_str(), static_cast<int>(state.shownText.size()), &text, textFormat(state));
 }
 
-// ---- Messages ----
+// Messages
 
 LRESULT toolMessage(HWND tip, TipState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* info = reinterpret_cast<TOOLINFO*>(lParam);
@@ -636,7 +635,7 @@ struct ClassInstaller {
 }  // namespace
 }  // namespace platform::controls
 
-// ---- CToolTipCtrl ----
+// CToolTipCtrl
 
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
@@ -751,7 +750,7 @@ void CToolTipCtrl::SetTipTextColor(COLORREF colour) { SendMessage(TTM_SETTIPTEXT
 void CToolTipCtrl::GetMargin(LPRECT rect) const { SendMessage(TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(rect)); }
 void CToolTipCtrl::SetMargin(LPRECT rect) { SendMessage(TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(rect)); }
 
-// ---- ToolTipHost ----
+// ToolTipHost
 
 namespace platform {
 

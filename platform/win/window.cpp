@@ -61,7 +61,7 @@ WindowPtr desktopRecord() {
 
 bool isDesktop(HWND window) { return table().desktop != nullptr && window == table().desktop->handle; }
 
-// ---- Creation ----
+// Creation
 
 struct Placement {
   int x, y, width, height;
@@ -275,7 +275,7 @@ HWND createWindow(const CreateRequest& request) {
   return IsWindow(handle) ? handle : nullptr;
 }
 
-// ---- Destruction ----
+// Destruction
 
 bool isGoing(const WindowPtr& window) {
   WindowGuard guard(windowLock());
@@ -387,7 +387,7 @@ BOOL destroyWindow(const WindowPtr& window) {
 
 }  // namespace
 
-// ---- Table access ----
+// Table access
 
 std::recursive_mutex& windowLock() {
   static auto* lock = new std::recursive_mutex;
@@ -540,7 +540,7 @@ void dropThreadWindows(const QueuePtr& queue) {
 
 using namespace platform::win;
 
-// ---- Creation and destruction ----
+// Creation and destruction
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID parameter) {
@@ -572,7 +572,7 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   return record->threadId;
 }
 
-// ---- The tree ----
+// The tree
 
 HWND GetParent(HWND window) {
   auto record = windowOrError(window);
@@ -731,7 +731,7 @@ BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
   return enumerate(topLevelSnapshot(), callback, parameter);
 }
 
-// ---- The window record ----
+// The window record
 
 namespace {
 LONG_PTR readExtra(const Window& w, int index) {

@@ -48,7 +48,8 @@ class CWnd;
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
 #define ERROR_INVALID_THREAD_ID 1444L
 
-// ---- Creation and destruction ----
+// Creation and destruction
+
 // x/y/width/height CW_USEDEFAULT place a top-level window on the virtual screen. A WS_CHILD window needs a
 // parent (ERROR_TLW_WITH_WSCHILD otherwise); for other windows `parent` is the owner (its top-level window).
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -63,7 +64,7 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 
-// ---- The tree ----
+// The tree
 HWND GetParent(HWND window);  // the parent of a child, the owner of a pop-up
 HWND SetParent(HWND child, HWND newParent);
 HWND GetAncestor(HWND window, UINT flags);
@@ -79,7 +80,8 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM parameter);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC callback, LPARAM parameter);
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter);
 
-// ---- Window record ----
+// Window record
+
 // GWL_STYLE and GWL_EXSTYLE send WM_STYLECHANGING and WM_STYLECHANGED; the frame and the client area follow
 // only at the next SetWindowPos with SWP_FRAMECHANGED (CWnd::ModifyStyle with swpFlags does it), which
 // sends WM_SIZE when the client area changed.
@@ -103,7 +105,7 @@ BOOL SetProp(HWND window, LPCSTR name, HANDLE data);
 HANDLE GetProp(HWND window, LPCSTR name);
 HANDLE RemoveProp(HWND window, LPCSTR name);
 
-// ---- Geometry ----
+// Geometry
 BOOL GetWindowRect(HWND window, LPRECT rect);  // screen coordinates
 BOOL GetClientRect(HWND window, LPRECT rect);  // (0, 0, width, height)
 BOOL ClientToScreen(HWND window, LPPOINT point);
@@ -137,14 +139,16 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 #define CWP_SKIPTRANSPARENT 0x0004
 HWND ChildWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags);
 
-// ---- Enabled state ----
+// Enabled state
+
 // Sends WM_ENABLE when the state changes; disabling a window that holds the focus (or whose descendant
 // does) takes the focus away (SetFocus(null)), and a capture inside it is released. Answers TRUE when the
 // window was disabled before.
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 
-// ---- Activation and focus ----
+// Activation and focus
+
 // SetActiveWindow: WM_NCACTIVATE(FALSE) and WM_ACTIVATE(WA_INACTIVE, new) to the old active window, then
 // WM_NCACTIVATE(TRUE) and WM_ACTIVATE(WA_ACTIVE, old) to the new one, whose DefWindowProc gives itself the
 // focus. The window comes to the top of the z-order with the pop-ups it owns above it, and becomes the
@@ -168,7 +172,7 @@ HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
-// ---- Life-cycle helpers ----
+// Life-cycle helpers
 BOOL CloseWindow(HWND window);  // minimises, as on Windows
 BOOL IsWindowUnicode(HWND window);
 

@@ -18,17 +18,20 @@ namespace platform::win {
 // Class and property names compare without regard to case.
 inline bool sameName(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0; }
 
-// ---- window.cpp ----
+// window.cpp
+
 // Ends a window whose WM_NCCREATE failed: WM_NCDESTROY only.
 void destroyWithoutDestroyMessage(const WindowPtr& window);
 // Forgets the windows of a thread that has ended, without messages (its window procedures cannot run).
 void dropThreadWindows(const QueuePtr& queue);
 
-// ---- windowclass.cpp ----
+// windowclass.cpp
+
 // A class of the module, or a global one, by name or by atom; null when none. With the window lock held.
 std::shared_ptr<WindowClass> findClass(LPCSTR name, HINSTANCE instance);
 
-// ---- geometry.cpp ----
+// geometry.cpp
+
 // The client area (same coordinates as the window rectangle) that the layer's frame leaves.
 RECT clientFromWindowRect(const Window& window, const RECT& windowRect);
 MINMAXINFO defaultMinMaxInfo(const Window& window);
@@ -40,7 +43,8 @@ HWND windowAtPoint(POINT screen, int* hit, bool sendHitTest);
 // The top-level window under a screen point (visible), any thread; null when there is none.
 WindowPtr topLevelAt(POINT screen);
 
-// ---- focus.cpp ----
+// focus.cpp
+
 // Whether `owner` owns `window`, directly or through owned windows in between.
 bool isOwnedBy(HWND window, HWND owner);
 HWND captureWindow();
@@ -52,7 +56,8 @@ void forgetInputState(HWND window);
 void activateByClick(HWND topLevel);
 HWND foregroundWindow();
 
-// ---- paint.cpp ----
+// paint.cpp
+
 // Forgets a destroyed window's update region.
 void forgetPaint(const WindowPtr& window);
 // Invalidates a window and its descendants, frames included (after show, move, reparent).
@@ -65,17 +70,20 @@ HWND windowNeedingPaint(const ThreadQueue& queue, HWND filter);
 // Paints the layer's frame of a window when it is due (WM_NCPAINT's default).
 void paintFrame(HWND window);
 
-// ---- display ----
+// display
+
 // Tells the display that a top-level window changed (shown, hidden, moved, resized, destroyed).
 void topLevelChanged(HWND window);
 void windowGone(HWND window);
 
-// ---- msgqueue.cpp ----
+// msgqueue.cpp
+
 // Calls a window's procedure on the calling thread (the window must belong to it), keeping the
 // current message for the call's duration; 0 for a window that is gone.
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// ---- input.cpp ----
+// input.cpp
+
 // Turns a raw input event into a message for the calling thread. With `commit` the event's side effects
 // happen (activation, WM_SETCURSOR, double-click state, mouse leave, the thread's key state); without it
 // only the message is computed. Answers false when the event yields no message here (dropped, or passed

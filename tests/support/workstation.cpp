@@ -135,7 +135,7 @@ class Workstation {
     return "ok";
   }
 
-  // ---- the record engine
+  // the record engine
 
   static std::int16_t engineSlot(std::istringstream& words) {
     const auto slot = number<int>(words);

@@ -401,7 +401,7 @@ TEST_F(ErrorDisplayTest, ShowErrorForFileNamesTheOpenFile) {
   closeFile(slot);
 }
 
-// ---- windows and threads ----
+// windows and threads
 
 class PopupWindow {
  public:

@@ -30,7 +30,7 @@ using keytest::keyFileBytes;
 using keytest::keyWithRecord;
 using keytest::recordOf;
 
-// ---- buildKey
+// buildKey
 
 struct FieldSpec {
   std::int16_t number;
@@ -136,7 +136,7 @@ TEST_F(BuildKeyTest, KeysThatCannotBeBuiltAreRefusedWithTheirMessage) {
   }
 }
 
-// ---- searchKey against an ordered set
+// searchKey against an ordered set
 
 class KeySearchTest : public keytest::KeyFileTest {
  protected:
@@ -296,7 +296,7 @@ TEST_F(KeySearchTest, AFetchTakesTheFoundKeysNeighboursFromItsLeafWithoutANewDes
   EXPECT_EQ(preceding.slot(1, 10), key(10));
 }
 
-// ---- damaged key files answer -32
+// damaged key files answer -32
 
 struct Damage {
   const char* name;
@@ -418,7 +418,7 @@ TEST_F(DamagedKeyFileTest, KeyCountsAboveTheKeysPerNodeAreClamped) {
   EXPECT_EQ(searchKey(last.data(), 10, searchNext, slot), -FS_KEY_NOT_FOUND) << "nothing is read past key 4";
 }
 
-// ---- the lock on record 0
+// the lock on record 0
 
 TEST_F(KeySearchTest, ASearchSleepsWhileAnotherOpenFileHoldsRecord0) {
   KeyShape shape;

@@ -92,7 +92,7 @@ std::string keyFileBytes(const KeyShape& shape, const HeaderSpec& header, const 
   return bytes;
 }
 
-// ---- the checker
+// the checker
 
 TreeCheck checkTree(const std::string& bytes, int recordLength) {
   suitegen::KeyFileCheckOptions options;
@@ -106,7 +106,7 @@ TreeCheck checkTree(const std::string& bytes, int recordLength) {
   return result;
 }
 
-// ---- the test base
+// the test base
 
 std::int16_t KeyFileTest::openKeyFile(const KeyShape& shape, const std::string& bytes, int fileNumber) {
   shape_ = shape;

@@ -48,7 +48,7 @@ std::string outcomeOf(const std::string& bytes, std::size_t recordLength, const 
   return "a sound tree holding " + std::to_string(keys.size()) + " keys, neither before nor after";
 }
 
-// ---- one key inserted or deleted
+// one key inserted or deleted
 
 struct KeyUpdate {
   const char* name;
@@ -153,7 +153,7 @@ TEST_F(KilledKeyUpdateTest, AKilledUpdateLeavesTheOldTreeTheNewTreeOrAFileFlagge
   }
 }
 
-// ---- one record added or deleted
+// one record added or deleted
 
 constexpr std::uint16_t recordLength = 64;
 const char* const dataFileName = "JXPR0103.DAT";

@@ -56,7 +56,7 @@ class SystemTablesTest : public suitetest::SuiteTest {
   }
 };
 
-// ---- The application table ----
+// The application table
 
 TEST_F(SystemTablesTest, TerminalSevenReadsTheCompanyAtOffset26) {
   describe(R"(
@@ -172,7 +172,7 @@ TEST_F(SystemTablesTest, ReportingClosesTheSlot) {
   EXPECT_TRUE(fileTable[slot].isFree());
 }
 
-// ---- Company records ----
+// Company records
 
 constexpr const char* kCompanies = R"(
 register user/JXPR00FR.DAT
@@ -238,7 +238,7 @@ TEST_F(SystemTablesTest, CompanyNamesOfOtherModules) {
   EXPECT_EQ(openEntries(), 0);
 }
 
-// ---- Company and application lists ----
+// Company and application lists
 
 TEST_F(SystemTablesTest, TheCompanyComboListsTheOtherCompanies) {
   describe(kCompanies);
@@ -298,7 +298,7 @@ TEST_F(SystemTablesTest, TheApplicationComboListsTheCatalogue) {
   }
 }
 
-// ---- File lists ----
+// File lists
 
 TEST_F(SystemTablesTest, ListFilesListsUpperCaseEightDotThreeNamesInByteOrder) {
   for (const char* name : {"JXPRB2FR.DAT", "JXPR01FR.DAT", "JXPRA1FR.DAT", "JXPR#1FR.DAT", "JXPR01FR.DATA",
@@ -325,7 +325,7 @@ TEST_F(SystemTablesTest, ListFilesWithoutAMatchAnswersMinusOneAndNoCount) {
   EXPECT_TRUE(shownMessageTexts().empty());
 }
 
-// ---- The path table ----
+// The path table
 
 TEST_F(SystemTablesTest, PathNumbersOutsideTheTableLeaveTheUserFolder) {
   describe(R"(

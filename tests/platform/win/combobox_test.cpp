@@ -457,7 +457,7 @@ TEST_F(ComboBoxes, AParentMayDestroyTheComboBoxWhileItTellsAChoice) {
   EXPECT_EQ(told, (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_KILLFOCUS}));
 }
 
-// ---- In a dialog ----
+// In a dialog
 
 constexpr int kPrintOrder = 28022;
 const char* const kOrders[] = {"Employee Number", "Employee Name", "Social Security Number", "Custom Key"};

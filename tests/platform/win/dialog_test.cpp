@@ -487,7 +487,7 @@ TEST(DialogInit, ComboAndListBoxesGetTheTemplatesStringsInOrder) {
   dialog.DestroyWindow();
 }
 
-// ---- The sample dialog as the user sees it ----
+// The sample dialog as the user sees it
 
 std::filesystem::path referencePath() {
   return std::filesystem::path(__FILE__).parent_path() / "reference" / "sample_dialog.png";

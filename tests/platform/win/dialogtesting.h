@@ -24,7 +24,7 @@
 
 namespace dialogtest {
 
-// ---- The sample dialog ----
+// The sample dialog
 
 inline constexpr UINT kSampleDialog = 100;
 inline constexpr int kEmployeeLabel = 1001;
@@ -81,7 +81,7 @@ class LauncherResources {
   HMODULE module_;
 };
 
-// ---- Recording what controls tell their parent ----
+// Recording what controls tell their parent
 
 struct Notice {
   int id;
@@ -111,7 +111,7 @@ class RecordingParent : public CWnd {
   }
 };
 
-// ---- Pixels ----
+// Pixels
 
 // What a top-level window shows, in its window coordinates (frame included).
 class WindowImage {
@@ -181,7 +181,7 @@ inline RECT rectInTopLevel(HWND control) {
   return own;
 }
 
-// ---- Waiting ----
+// Waiting
 
 // Handles the calling thread's messages until `done` answers true; false after ten seconds.
 template <class Done>

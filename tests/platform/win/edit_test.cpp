@@ -870,7 +870,7 @@ TEST_F(Edits, TextIsAlignedByStyleAndABorderBecomesTheSunkenEdge) {
   EXPECT_EQ(client.right, width - 4);
 }
 
-// ---- In a dialog ----
+// In a dialog
 
 constexpr UINT kEditDialog = 300;
 constexpr int kName = 101;

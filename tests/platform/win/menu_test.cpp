@@ -122,7 +122,7 @@ void pressAll(std::initializer_list<UINT> keys) {
   for (UINT key : keys) input::pressKey(key);
 }
 
-// ---- Building and querying ----
+// Building and querying
 
 TEST(MenuObjects, ItemsAreFoundByPositionOrCommandThroughSubmenus) {
   DestinationMenu made;
@@ -255,7 +255,7 @@ TEST(MenuObjects, CMenuLoadsATemplateAndLendsTemporaryObjects) {
   EXPECT_FALSE(CMenu().LoadMenu(999));
 }
 
-// ---- TrackPopupMenu ----
+// TrackPopupMenu
 
 class PopupMenus : public ::testing::Test {
  protected:
@@ -385,7 +385,7 @@ TEST_F(PopupMenus, ThePopupShowsItsSelectionInTheHighlightColour) {
   EXPECT_EQ(otherPixel, GetSysColor(COLOR_MENU));
 }
 
-// ---- The menu bar ----
+// The menu bar
 
 class MenuBar : public ::testing::Test {
  protected:
@@ -470,7 +470,7 @@ TEST(ClassMenu, ATopLevelWindowWithoutAMenuGetsItsClasssMenu) {
   UnregisterClass("WithMenu", resources.module());
 }
 
-// ---- The system menu ----
+// The system menu
 
 TEST(SystemMenu, ItsItemsFollowTheWindowsStyle) {
   struct Case {
