@@ -10,6 +10,7 @@
 #include "platform/win/scrollbar.h"
 #include "tests/platform/win/commctrltesting.h"
 #include "tests/platform/win/dialogtesting.h"
+#include "tests/platform/win/picturestrip.h"
 
 namespace input = platform::testinput;
 using namespace commctrltest;
@@ -466,42 +467,6 @@ TEST_F(Lists, AParentMayEndTheListInsideANotification) {
 }  // namespace
 
 namespace {
-
-// Two 8 x 12 pictures side by side: red with a white (transparent) corner, then blue.
-HBITMAP twoPictures() {
-  std::vector<DWORD> pixels(16 * 12);
-  for (int y = 0; y < 12; ++y) {
-    for (int x = 0; x < 16; ++x) pixels[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? 0x00FF0000 : 0x000000FF;
-  }
-  pixels[0] = 0x00FFFFFF;
-  return CreateBitmap(16, 12, 1, 32, pixels.data());
-}
-
-TEST(ImageLists, ABitmapResourceIsCutIntoPicturesOfTheGivenWidth) {
-  platform::setBitmapResourceLoader([](LPCSTR nameOrId) -> HBITMAP {
-    return nameOrId == MAKEINTRESOURCE(154) ? twoPictures() : nullptr;
-  });
-  CImageList pictures;
-  ASSERT_TRUE(pictures.Create(154, 8, 1, RGB(255, 255, 255)));
-  EXPECT_EQ(pictures.GetImageCount(), 2);
-  int cx = 0;
-  int cy = 0;
-  ASSERT_TRUE(ImageList_GetIconSize(pictures, &cx, &cy));
-  EXPECT_EQ(cx, 8);
-  EXPECT_EQ(cy, 12);
-  EXPECT_EQ(CImageList::FromHandle(pictures), &pictures);
-  EXPECT_FALSE(CImageList().Create(155, 8, 1, CLR_NONE));  // no such bitmap
-  EXPECT_FALSE(ImageList_Draw(pictures, 2, nullptr, 0, 0, ILD_NORMAL));
-  EXPECT_TRUE(pictures.Remove(0));
-  EXPECT_EQ(pictures.GetImageCount(), 1);
-  EXPECT_FALSE(pictures.Remove(1));
-  HIMAGELIST handle = pictures.Detach();
-  EXPECT_EQ(CImageList::FromHandle(handle), nullptr);
-  EXPECT_TRUE(ImageList_Destroy(handle));
-  EXPECT_FALSE(ImageList_Destroy(handle));
-  EXPECT_EQ(ImageList_Add(handle, nullptr, nullptr), -1);
-  platform::setBitmapResourceLoader(nullptr);
-}
 
 TEST_F(Lists, TheHeaderWindowTellsTheColumnsAndDrawsTheirPicturesFromItsImageList) {
   make(0, 3);
