@@ -136,15 +136,18 @@ TEST_F(DateTextTest, BadMonthOrDayIsNoDateAndSettingsComeBack) {
 TEST_F(DateTextTest, FormChangesBetweenStoredAndDisplay) {
   useOptions({2, 2});
   struct Case {
+    const char* name;
     const char* stored;
     const char* display;
-  } cases[] = {{"12/31/99", "31.12.99"}, {"01.01.00", "01/01/00"}, {"02/29/00", "29.02.00"},
-               {"00/00/00", "00.00.00"}};
+  } cases[] = {{"month first to day first", "12/31/99", "31.12.99"},
+               {"day first to month first", "01.01.00", "01/01/00"},
+               {"a leap day", "02/29/00", "29.02.00"},
+               {"the empty date", "00/00/00", "00.00.00"}};
   for (const Case& c : cases) {
     char text[9];
     std::strcpy(text, c.stored);
-    EXPECT_STREQ(dateTextToDisplay(text), c.display);
-    EXPECT_STREQ(dateTextToStored(text), c.stored);
+    EXPECT_STREQ(dateTextToDisplay(text), c.display) << c.name;
+    EXPECT_STREQ(dateTextToStored(text), c.stored) << c.name;
   }
   char bad[9] = "13.13.13";
   EXPECT_STREQ(dateTextToStored(bad), "00/00/00");

@@ -389,10 +389,13 @@ TEST_F(RightsTest, FailedReloadLeavesNoRightOfAnyKind) {
   addUser("ANN", "SECRET");
   writeUsers();
   const struct {
+    const char* name;
     bool usersFile;
     std::int16_t result;
-  } cases[] = {{true, loginUnknownUser}, {false, loginNoUsersFile}};
+  } cases[] = {{"the user is gone from the file", true, loginUnknownUser},
+               {"the users file is gone", false, loginNoUsersFile}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     if (!c.usersFile) std::filesystem::remove(usersPath());
     // The launcher's master rights for another module.
     grantAllRights(&sessionLogin, "JXSA", "00");
@@ -487,12 +490,13 @@ class CheckSecurityTest : public RightsTest {
   bool supervisorAllows_ = false;
 };
 
-TEST_F(CheckSecurityTest, Table) {
+TEST_F(CheckSecurityTest, ProgramRightsSpecialRightsAndSupervisorCodesAnswerAsHeldOrAsTheSupervisorSays) {
   sessionLogin.specialRight104 = 1;
   sessionLogin.specialRight101 = 1;
   sessionLogin.rights[0][7] = 0x04;   // right 3 of program 7, this module's program
   sessionLogin.rights[1][12] = 0x01;  // right 9 of program 12
   const struct {
+    const char* name;
     std::int16_t code;
     std::uint8_t ask;
     std::int16_t program;
@@ -500,30 +504,30 @@ TEST_F(CheckSecurityTest, Table) {
     std::int16_t answer;
     const char* asked;  // the supervisor's question, or "" for none
   } cases[] = {
-      {104, 0, -1, false, 1, ""},
-      {101, 0, -1, false, 1, ""},
-      {105, 0, -1, false, 0, ""},
-      {105, 1, -1, false, 0, "1 JXPR 02 7 5"},
-      {105, 1, -1, true, 1, "1 JXPR 02 7 5"},
-      {199, 0, -1, true, 0, ""},
-      {199, 1, 12, true, 1, "1 JXPR 02 12 99"},
-      {150, 1, -1, false, 0, "1 JXPR 02 7 50"},
-      {3, 0, -1, false, 1, ""},
-      {3, 0, 7, false, 1, ""},
-      {3, 0, 8, false, 0, ""},
-      {9, 0, 12, false, 1, ""},
-      {9, 0, 7, false, 0, ""},
-      {4, 1, -1, false, 0, "2 JXPR 02 7 4"},
-      {4, 1, 30, true, 1, "2 JXPR 02 30 4"},
-      {17, 1, 7, false, 0, "2 JXPR 02 7 17"},
-      {0, 0, -1, false, 0, ""},
+      {"special right 104 held", 104, 0, -1, false, 1, ""},
+      {"special right 101 held", 101, 0, -1, false, 1, ""},
+      {"special right 105 not held, not asked", 105, 0, -1, false, 0, ""},
+      {"special right 105 refused by the supervisor", 105, 1, -1, false, 0, "1 JXPR 02 7 5"},
+      {"special right 105 granted by the supervisor", 105, 1, -1, true, 1, "1 JXPR 02 7 5"},
+      {"code 199 without asking", 199, 0, -1, true, 0, ""},
+      {"code 199 granted by the supervisor for program 12", 199, 1, 12, true, 1, "1 JXPR 02 12 99"},
+      {"code 150 refused by the supervisor", 150, 1, -1, false, 0, "1 JXPR 02 7 50"},
+      {"right 3 of this module's program", 3, 0, -1, false, 1, ""},
+      {"right 3 of program 7 by number", 3, 0, 7, false, 1, ""},
+      {"right 3 of another program", 3, 0, 8, false, 0, ""},
+      {"right 9 of program 12", 9, 0, 12, false, 1, ""},
+      {"right 9 not held in program 7", 9, 0, 7, false, 0, ""},
+      {"right 4 refused by the supervisor", 4, 1, -1, false, 0, "2 JXPR 02 7 4"},
+      {"right 4 of program 30 granted by the supervisor", 4, 1, 30, true, 1, "2 JXPR 02 30 4"},
+      {"code 17 is past the program rights", 17, 1, 7, false, 0, "2 JXPR 02 7 17"},
+      {"code 0 names no right", 0, 0, -1, false, 0, ""},
   };
   for (const auto& c : cases) {
     asked_.clear();
     supervisorAllows_ = c.allows;
-    EXPECT_EQ(checkSecurity(c.code, c.ask, c.program), c.answer) << c.code << " " << c.program;
+    EXPECT_EQ(checkSecurity(c.code, c.ask, c.program), c.answer) << c.name;
     EXPECT_EQ(asked_, c.asked[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.asked})
-        << c.code << " " << c.program;
+        << c.name;
   }
 }
 

@@ -33,39 +33,46 @@ TEST(BlankRuleTest, SignedCodeAtMost32IsBlank) {
 
 TEST(TrimTest, TrimsBlanksInPlace) {
   struct Case {
+    const char* name;
     const char* text;
     const char* left;
     const char* right;
     const char* both;
   } cases[] = {
-      {"  ab c  ", "ab c  ", "  ab c", "ab c"},
-      {"\t\x01x\r\n", "x\r\n", "\t\x01x", "x"},
-      {"ab\xA0", "ab\xA0", "ab", "ab"},
-      {"\xE9t\xE9", "t\xE9", "\xE9t", "t"},
-      {"   ", "", "", ""},
-      {"", "", "", ""},
-      {"abc", "abc", "abc", "abc"},
+      {"spaces on both sides", "  ab c  ", "ab c  ", "  ab c", "ab c"},
+      {"control characters", "\t\x01x\r\n", "x\r\n", "\t\x01x", "x"},
+      {"a no-break space", "ab\xA0", "ab\xA0", "ab", "ab"},
+      {"accented letters count as blanks", "\xE9t\xE9", "t\xE9", "\xE9t", "t"},
+      {"only blanks", "   ", "", "", ""},
+      {"empty", "", "", "", ""},
+      {"nothing to trim", "abc", "abc", "abc", "abc"},
   };
   for (const auto& c : cases) {
     char text[32];
     std::strcpy(text, c.text);
-    EXPECT_STREQ(trimLeft(text), c.left);
+    EXPECT_STREQ(trimLeft(text), c.left) << c.name;
     std::strcpy(text, c.text);
-    EXPECT_STREQ(trimRight(text), c.right);
+    EXPECT_STREQ(trimRight(text), c.right) << c.name;
     std::strcpy(text, c.text);
-    EXPECT_STREQ(trimBoth(text), c.both);
+    EXPECT_STREQ(trimBoth(text), c.both) << c.name;
   }
 }
 
 TEST(TrimTest, StripTrailingBlanksRemovesSpacesOnly) {
   struct Case {
+    const char* name;
     const char* text;
     const char* stripped;
-  } cases[] = {{"   ", ""}, {"", ""}, {"ab  ", "ab"}, {"ab\t ", "ab\t"}, {"ab\xA0 ", "ab\xA0"}, {"  ab", "  ab"}};
+  } cases[] = {{"only spaces", "   ", ""},
+               {"empty", "", ""},
+               {"trailing spaces", "ab  ", "ab"},
+               {"a tab stays", "ab\t ", "ab\t"},
+               {"a no-break space stays", "ab\xA0 ", "ab\xA0"},
+               {"leading spaces stay", "  ab", "  ab"}};
   for (const auto& c : cases) {
     char text[16];
     std::strcpy(text, c.text);
-    EXPECT_STREQ(stripTrailingBlanks(text), c.stripped);
+    EXPECT_STREQ(stripTrailingBlanks(text), c.stripped) << c.name;
   }
 }
 

@@ -48,7 +48,8 @@ std::string allBytes() {
   return bytes;
 }
 
-TEST(CodePageTest, EveryByteHasItsWindowsCharacterAndComesBackFromIt) {
+// Pins the code page's table of the bytes 0x80 to 0x9F; every other byte is its own code point.
+TEST(CodePageTest, PinsTheHighByteTableAndEveryByteComesBackFromItsCharacter) {
   for (int b = 0; b < 256; ++b) {
     auto byte = static_cast<unsigned char>(b);
     Expected expected = expectedFor(byte);
@@ -75,20 +76,21 @@ TEST(CodePageTest, AWholeTextOfAllBytesRoundTripsThroughUtf8AndUtf16) {
 
 TEST(CodePageTest, CharactersTheCodePageLacksBecomeOneReplacementEach) {
   struct Case {
+    const char* name;
     std::u16string utf16;
     std::string cp1252;
   };
   const Case cases[] = {
-      {u"A\u0161\u043A", "A\x9A?"},         // s with caron is 0x9A; Cyrillic ka is not in the code page
-      {u"\u0100\u4E2D\uFFFD", "???"},       // A with macron: no best-fit reduction to A
-      {u"\u0080\u0098\u009F", "???"},       // C1 controls whose bytes hold other characters
-      {u"x\U0001F600y", "x?y"},             // a surrogate pair is one character
-      {u"a"s + char16_t{0xD800} + u"b", "a?b"},  // a lone high surrogate
-      {u"a"s + char16_t{0xDC00}, "a?"},          // a lone low surrogate
-      {u"\u20AC\u2122", "\x80\x99"},
+      {"s with caron is 0x9A; Cyrillic ka is not in the code page", u"A\u0161\u043A", "A\x9A?"},
+      {"A with macron: no best-fit reduction to A", u"\u0100\u4E2D\uFFFD", "???"},
+      {"C1 controls whose bytes hold other characters", u"\u0080\u0098\u009F", "???"},
+      {"a surrogate pair is one character", u"x\U0001F600y", "x?y"},
+      {"a lone high surrogate", u"a"s + char16_t{0xD800} + u"b", "a?b"},
+      {"a lone low surrogate", u"a"s + char16_t{0xDC00}, "a?"},
+      {"the euro and trade mark signs", u"\u20AC\u2122", "\x80\x99"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::utf16ToCp1252(c.utf16), c.cp1252);
+    EXPECT_EQ(platform::utf16ToCp1252(c.utf16), c.cp1252) << c.name;
   }
   EXPECT_EQ(platform::cp1252ByteOf(0x0100), std::nullopt);
   EXPECT_EQ(platform::cp1252ByteOf(0x1F600), std::nullopt);

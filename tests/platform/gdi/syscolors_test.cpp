@@ -7,7 +7,8 @@
 #include "platform/core/registry.h"
 #include "platform/gdi/gdiobjects.h"
 
-TEST(SysColorTest, TheClassicSchemeAndItsBrushes) {
+// Pins the classic scheme's table row by row, with the brush each colour has.
+TEST(SysColorTest, PinsTheClassicSchemeTableAndItsBrushes) {
   struct Case {
     int index;
     COLORREF color;
