@@ -109,7 +109,7 @@ TEST(BTreeCheck, AnEmptyTreeAndRecordsBehindTheCapacityAreSound) {
 }
 
 struct Broken {
-  const char* what;
+  const char* name;
   std::function<void(KeyFile&)> breakIt;
   KeyFileCheckOptions options;
   std::string error;
@@ -244,9 +244,9 @@ TEST(BTreeCheck, EveryBrokenRuleIsNamedPrecisely) {
     KeyFileCheckOptions options = broken.options;
     options.withNodes = true;
     const KeyFileCheck check = suitegen::checkKeyFileBytes(file.bytes(), options);
-    EXPECT_EQ(check.error, broken.error) << broken.what;
-    EXPECT_TRUE(check.keys.empty()) << broken.what;
-    EXPECT_TRUE(check.tree.empty()) << broken.what;
+    EXPECT_EQ(check.error, broken.error) << broken.name;
+    EXPECT_TRUE(check.keys.empty()) << broken.name;
+    EXPECT_TRUE(check.tree.empty()) << broken.name;
   }
 }
 

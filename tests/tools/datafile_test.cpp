@@ -95,7 +95,7 @@ TEST(DataFile, ValuesAFieldCannotHoldAreRefused) {
   DataFile data(everyType());
   suitegen::Row row = data.row(1);
   struct Case {
-    const char* what;
+    const char* name;
     void (*put)(suitegen::Row&);
     const char* error;
   };
@@ -118,9 +118,9 @@ TEST(DataFile, ValuesAFieldCannotHoldAreRefused) {
   for (const Case& bad : cases) {
     try {
       bad.put(row);
-      ADD_FAILURE() << "accepted: " << bad.what;
+      ADD_FAILURE() << "accepted: " << bad.name;
     } catch (const Error& error) {
-      EXPECT_STREQ(error.what(), bad.error) << bad.what;
+      EXPECT_STREQ(error.what(), bad.error) << bad.name;
     }
   }
   EXPECT_EQ(toHex(recordOf(data.bytes(), 1)), toHex(std::string(5, ' ') + std::string(35, '\0')));

@@ -74,7 +74,7 @@ TEST(MessageFile, OverrideLinesKeepTheirOrderWithTheGroupStartOnEachGroupsFirstL
 
 TEST(MessageFile, BadLinesAreReportedWithTheirLine) {
   struct Case {
-    const char* description;
+    const char* name;
     const char* error;
   };
   const Case cases[] = {
@@ -91,8 +91,8 @@ TEST(MessageFile, BadLinesAreReportedWithTheirLine) {
   };
   for (const Case& c : cases) {
     suitegen::Suite suite;
-    suite.addDescription(c.description, "m.sgd");
-    ASSERT_FALSE(suite.ok()) << c.description;
+    suite.addDescription(c.name, "m.sgd");
+    ASSERT_FALSE(suite.ok()) << c.name;
     EXPECT_EQ(suite.errors().front().text(), c.error);
   }
 }

@@ -63,7 +63,7 @@ TEST(NoteChainTest, ExactlyAHundredCharactersAreOneRecord) {
 
 TEST(NoteChainTest, BadNotesAreRefused) {
   const struct {
-    std::string description;
+    std::string name;
     std::string message;
   } cases[] = {
       {notesFile("    note 1,2 1 1 \"short\"\n"), "notes:9: the text takes 1 records of 100 characters, 2 are given"},
@@ -77,10 +77,10 @@ TEST(NoteChainTest, BadNotesAreRefused) {
       {notesFile("    row 2\n    note 2 1 1 \"x\"\n"), ""},
   };
   for (const auto& c : cases) {
-    const suitegen::Suite suite = described(c.description);
-    ASSERT_FALSE(suite.ok()) << c.description;
+    const suitegen::Suite suite = described(c.name);
+    ASSERT_FALSE(suite.ok()) << c.name;
     if (!c.message.empty()) {
-      EXPECT_EQ(suite.errors().front().text(), c.message) << c.description;
+      EXPECT_EQ(suite.errors().front().text(), c.message) << c.name;
     }
   }
 }

@@ -149,7 +149,7 @@ TEST(Register, CountsMarksAndLengthsThatLieAreWrittenAsGiven) {
 
 TEST(Register, DefinitionsThatBreakTheRulesAreRefused) {
   struct Case {
-    const char* what;
+    const char* name;
     void (*change)(FileDefinition&);
     const char* error;
   };
@@ -193,11 +193,11 @@ TEST(Register, DefinitionsThatBreakTheRulesAreRefused) {
     Register fileRegister;
     try {
       fileRegister.define(file);
-      ADD_FAILURE() << "accepted: " << bad.what;
+      ADD_FAILURE() << "accepted: " << bad.name;
     } catch (const Error& error) {
-      EXPECT_STREQ(error.what(), bad.error) << bad.what;
+      EXPECT_STREQ(error.what(), bad.error) << bad.name;
     }
-    EXPECT_TRUE(fileRegister.definitions().empty()) << bad.what;
+    EXPECT_TRUE(fileRegister.definitions().empty()) << bad.name;
   }
   Register twice;
   twice.define(payrollFile());

@@ -125,7 +125,7 @@ TEST(RegisterBlock, RulesAreBrokenOnlyWhereTheDescriptionSaysSo) {
 
 TEST(RegisterBlock, BadLinesAreReportedWithTheirLines) {
   struct BadCase {
-    const char* description;
+    const char* name;
     const char* error;
   };
   const BadCase cases[] = {
@@ -191,8 +191,8 @@ TEST(RegisterBlock, BadLinesAreReportedWithTheirLines) {
   };
   for (const BadCase& bad : cases) {
     suitegen::Suite suite;
-    suite.addDescription(bad.description, "bad.sgd");
-    EXPECT_EQ(errorTexts(suite), std::vector<std::string>{bad.error}) << bad.description;
+    suite.addDescription(bad.name, "bad.sgd");
+    EXPECT_EQ(errorTexts(suite), std::vector<std::string>{bad.error}) << bad.name;
   }
 }
 

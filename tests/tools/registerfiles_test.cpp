@@ -100,7 +100,7 @@ TEST(RegisterFiles, WritesEveryFileBelowTheFolder) {
 
 TEST(RegisterFiles, MisuseIsRefusedAndChangesNothing) {
   struct Case {
-    const char* what;
+    const char* name;
     std::function<void(RegisterFiles&)> misuse;
     const char* error;
     std::size_t filesAfter;  // the register and what the misuse did before it was refused
@@ -123,12 +123,12 @@ TEST(RegisterFiles, MisuseIsRefusedAndChangesNothing) {
     RegisterFiles files = payroll();
     try {
       bad.misuse(files);
-      ADD_FAILURE() << "accepted: " << bad.what;
+      ADD_FAILURE() << "accepted: " << bad.name;
     } catch (const Error& error) {
-      EXPECT_STREQ(error.what(), bad.error) << bad.what;
+      EXPECT_STREQ(error.what(), bad.error) << bad.name;
     }
-    EXPECT_EQ(files.files().size(), bad.filesAfter) << bad.what;
-    EXPECT_EQ(files.fileRegister().definitions().size(), 4u) << bad.what;
+    EXPECT_EQ(files.files().size(), bad.filesAfter) << bad.name;
+    EXPECT_EQ(files.fileRegister().definitions().size(), 4u) << bad.name;
   }
 
   RegisterFiles unnamed("REGISTER.DAT");

@@ -93,7 +93,7 @@ TEST_F(ConfigLookupTest, UserKeyThenMachineKeyThenEnvironment) {
   const std::string hundred(100, 'h');  // 101 bytes with its terminator: more than the answer holds
   const std::string sixty(60, 'm');
   struct Case {
-    const char* what;
+    const char* name;
     Sources sources;
     std::string expected;
   } cases[] = {
@@ -117,8 +117,8 @@ TEST_F(ConfigLookupTest, UserKeyThenMachineKeyThenEnvironment) {
   for (const Case& c : cases) {
     place(c.sources);
     const char* answer = getConfigValue(kKey);
-    ASSERT_NE(answer, nullptr) << c.what;
-    EXPECT_EQ(answer, c.expected) << c.what;
+    ASSERT_NE(answer, nullptr) << c.name;
+    EXPECT_EQ(answer, c.expected) << c.name;
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(ConfigLookupTest, MissingKeysAndLongEnvironmentValues) {
 TEST_F(ConfigLookupTest, ValuesTooLongInEverySourceAreReportedAndTraced) {
   const std::string long100(100, 'x');
   struct Case {
-    const char* what;
+    const char* name;
     Sources sources;
     std::string value;
     bool tooLong;
@@ -163,15 +163,15 @@ TEST_F(ConfigLookupTest, ValuesTooLongInEverySourceAreReportedAndTraced) {
     testing::internal::CaptureStderr();
     const ConfigLookup found = lookUpConfigValue(kKey);
     const std::string trace = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::string(found.value), c.value) << c.what;
-    EXPECT_EQ(found.tooLong, c.tooLong) << c.what;
+    EXPECT_EQ(std::string(found.value), c.value) << c.name;
+    EXPECT_EQ(found.tooLong, c.tooLong) << c.name;
     std::size_t lines = 0;
     for (const std::string& source : c.traced) {
       const std::string line = std::string(kKey) + " from " + source + " is longer than 99 characters";
-      EXPECT_NE(trace.find(line), std::string::npos) << c.what << ": " << trace;
+      EXPECT_NE(trace.find(line), std::string::npos) << c.name << ": " << trace;
       ++lines;
     }
-    EXPECT_EQ(static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n')), lines) << c.what << ": " << trace;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n')), lines) << c.name << ": " << trace;
   }
   platform::setTraceEnabled(false);
 }

@@ -271,7 +271,7 @@ TEST_F(RightsTest, AChainWithoutItsSpecialRecordGrantsNothing) {
 TEST_F(RightsTest, DamagedChainsEndTheWalkWithoutRights) {
   const struct {
     suitegen::ChainFault fault;
-    const char* what;
+    const char* name;
   } cases[] = {
       {suitegen::ChainFault::Loop, "loop"},
       {suitegen::ChainFault::IntoSlots, "into the slot records"},
@@ -288,13 +288,13 @@ TEST_F(RightsTest, DamagedChainsEndTheWalkWithoutRights) {
     addUser("BEN", "PASS").block("JXPR", "05").grant(2, 2);
     writeUsers();
     clearShownErrors();
-    ASSERT_EQ(login("ANN", "SECRET", "JXPR", "03"), loginAccepted) << c.what;
-    EXPECT_EQ(heldRights(record_), Held{}) << c.what;
-    EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{588}) << c.what;
-    EXPECT_EQ(specialRights(record_), (std::vector<int>{0, 1, 0, 0, 1, 0, 0})) << c.what;
+    ASSERT_EQ(login("ANN", "SECRET", "JXPR", "03"), loginAccepted) << c.name;
+    EXPECT_EQ(heldRights(record_), Held{}) << c.name;
+    EXPECT_EQ(shownMessages(), std::vector<std::int16_t>{588}) << c.name;
+    EXPECT_EQ(specialRights(record_), (std::vector<int>{0, 1, 0, 0, 1, 0, 0})) << c.name;
     // Another user's sound chain is not affected.
-    ASSERT_EQ(login("BEN", "PASS", "JXPR", "05"), loginAccepted) << c.what;
-    EXPECT_EQ(heldRights(record_), (Held{{2, 2}})) << c.what;
+    ASSERT_EQ(login("BEN", "PASS", "JXPR", "05"), loginAccepted) << c.name;
+    EXPECT_EQ(heldRights(record_), (Held{{2, 2}})) << c.name;
   }
 }
 

@@ -52,17 +52,22 @@ TEST(TabOrder, TabAndShiftTabVisitTheTabStopsInZOrderSkippingDisabledAndHiddenOn
   ASSERT_TRUE(dialog.make());
   ASSERT_EQ(GetFocus(), dialog.item(kAllEmployees));
   struct Step {
+    const char* name;
     UINT modifiers;
     int expected;
   };
   const Step steps[] = {
-      {input::kNone, kPrintSummary}, {input::kNone, IDOK},      {input::kNone, IDCANCEL},
-      {input::kNone, kHelpButton},   {input::kNone, kAllEmployees},  // wraps around
-      {input::kShift, kHelpButton},  {input::kShift, IDCANCEL},
+      {"Tab to the summary box", input::kNone, kPrintSummary},
+      {"Tab to OK", input::kNone, IDOK},
+      {"Tab to Cancel", input::kNone, IDCANCEL},
+      {"Tab to Help", input::kNone, kHelpButton},
+      {"Tab wraps around to the first", input::kNone, kAllEmployees},
+      {"Shift+Tab wraps back to Help", input::kShift, kHelpButton},
+      {"Shift+Tab back to Cancel", input::kShift, IDCANCEL},
   };
   for (const Step& step : steps) {
     press(VK_TAB, step.modifiers);
-    EXPECT_EQ(GetDlgCtrlID(GetFocus()), step.expected);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), step.expected) << step.name;
   }
   // Disabled and hidden controls are passed by.
   EnableWindow(dialog.item(kHelpButton), FALSE);

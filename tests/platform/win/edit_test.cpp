@@ -731,20 +731,23 @@ TEST_F(Edits, TabsInAMultiLineEditGoToTheTabStops) {
   SetWindowText(edit, "a\tb\tc\td");
   auto xOf = [&](int character) { return static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, character, 0))); };
   struct Case {
-    std::vector<int> stops;  // dialog units: four to a character here
+    const char* name;
+    std::vector<int> stops;    // dialog units: four to a character here
     std::vector<int> columns;  // where b, c and d start
   };
   const Case cases[] = {
-      {{}, {8, 16, 24}},
-      {{12}, {3, 6, 9}},
-      {{8, 20, 24}, {2, 5, 7}},  // c ends on the last stop: the next tab goes one interval on
-      {{8, 12}, {2, 4, 6}},      // past the last stop its interval repeats
+      {"no stops: every 32 dialog units", {}, {8, 16, 24}},
+      {"one stop: its interval", {12}, {3, 6, 9}},
+      {"c ends on the last stop: the next tab goes one interval on", {8, 20, 24}, {2, 5, 7}},
+      {"past the last stop its interval repeats", {8, 12}, {2, 4, 6}},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(SendMessage(edit, EM_SETTABSTOPS, c.stops.size(), reinterpret_cast<LPARAM>(c.stops.data())));
+    EXPECT_TRUE(SendMessage(edit, EM_SETTABSTOPS, c.stops.size(), reinterpret_cast<LPARAM>(c.stops.data())))
+        << c.name;
     EXPECT_EQ((std::vector<int>{xOf(2), xOf(4), xOf(6)}),
               (std::vector<int>{kMargin + c.columns[0] * kCell, kMargin + c.columns[1] * kCell,
-                                kMargin + c.columns[2] * kCell}));
+                                kMargin + c.columns[2] * kCell}))
+        << c.name;
   }
 }
 

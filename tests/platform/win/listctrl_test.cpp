@@ -143,7 +143,7 @@ TEST_F(Lists, AVetoedChangeLeavesTheItemAsItWas) {
 TEST_F(Lists, TheMouseSelectsAndTellsClicks) {
   make(0, 6);
   struct Case {
-    const char* what;
+    const char* name;
     int row;        // -1: below the items
     UINT modifiers;
     std::vector<int> selection;
@@ -157,7 +157,7 @@ TEST_F(Lists, TheMouseSelectsAndTellsClicks) {
       {"below the items", -1, input::kNone, {}, "click -1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.name);
     parent.received.clear();
     POINT at = c.row >= 0 ? rowPoint(c.row) : POINT{20, list.GetCountPerPage() * 18 + 24};
     if (c.row < 0) {
@@ -399,7 +399,7 @@ TEST_F(Lists, TheScrollBarMovesTheRowsAndTheWheelToo) {
   const POINT downArrow{window.right - 1 - bar / 2, window.bottom - 1 - bar / 2};
   const POINT trackBelowThumb{downArrow.x, window.bottom - 1 - bar - 3};
   struct Step {
-    const char* what;
+    const char* name;
     std::function<void()> act;
     int top;
   };
@@ -418,7 +418,7 @@ TEST_F(Lists, TheScrollBarMovesTheRowsAndTheWheelToo) {
   };
   list.SetFocus();
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
+    SCOPED_TRACE(step.name);
     step.act();
     settle();
     EXPECT_EQ(list.GetTopIndex(), step.top);

@@ -127,7 +127,7 @@ void pressAll(std::initializer_list<UINT> keys) {
 TEST(MenuObjects, ItemsAreFoundByPositionOrCommandThroughSubmenus) {
   DestinationMenu made;
   struct Query {
-    const char* what;
+    const char* name;
     UINT answer;
     UINT expected;
   };
@@ -158,7 +158,7 @@ TEST(MenuObjects, ItemsAreFoundByPositionOrCommandThroughSubmenus) {
        static_cast<UINT>(EnableMenuItem(made.menu, 0, MF_BYPOSITION | MF_ENABLED)), MF_DISABLED},
       {"enable of no item", static_cast<UINT>(EnableMenuItem(made.menu, 4242, MF_GRAYED)), static_cast<UINT>(-1)},
   };
-  for (const Query& query : queries) EXPECT_EQ(query.answer, query.expected) << query.what;
+  for (const Query& query : queries) EXPECT_EQ(query.answer, query.expected) << query.name;
   EXPECT_STREQ(text, "&Cop");
   EXPECT_EQ(GetMenuItemCount(reinterpret_cast<HMENU>(0x4444)), -1);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));

@@ -82,7 +82,7 @@ class Calendars : public ControlTest {
 
 TEST_F(Calendars, PagingAndKeysMoveTheSelectionWithMcnSelChange) {
   struct Step {
-    const char* what;
+    const char* name;
     std::function<void(Calendars&)> act;
     std::string expected;
   };
@@ -109,7 +109,7 @@ TEST_F(Calendars, PagingAndKeysMoveTheSelectionWithMcnSelChange) {
       {"home", key(VK_HOME), "2001-04-01"},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
+    SCOPED_TRACE(step.name);
     parent.received.clear();
     step.act(*this);
     EXPECT_EQ(selection(), step.expected);
@@ -122,7 +122,7 @@ TEST_F(Calendars, PagingAndKeysMoveTheSelectionWithMcnSelChange) {
 
 TEST_F(Calendars, AClickChoosesTheDayAndTellsSelChangeThenSelect) {
   struct Case {
-    const char* what;
+    const char* name;
     std::string day;
     std::vector<std::string> details;
   };
@@ -132,7 +132,7 @@ TEST_F(Calendars, AClickChoosesTheDayAndTellsSelChangeThenSelect) {
       {"a day of the next month", "2001-04-02", {"change 2001-04-02", "select 2001-04-02"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.name);
     parent.received.clear();
     clickAt(calendar.m_hWnd, dayPoint(c.day));
     EXPECT_EQ(parent.details(), c.details);

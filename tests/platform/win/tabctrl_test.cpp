@@ -40,7 +40,7 @@ class Tabs : public ControlTest {
 
 TEST_F(Tabs, UserChangesAskFirstAndAVetoKeepsTheSelection) {
   struct Case {
-    const char* what;
+    const char* name;
     int startAt;
     std::function<void(Tabs&)> act;
     bool veto;
@@ -68,7 +68,7 @@ TEST_F(Tabs, UserChangesAskFirstAndAVetoKeepsTheSelection) {
        {TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.name);
     SendMessage(tabs, TCM_SETCURSEL, static_cast<WPARAM>(c.startAt), 0);
     int selectionSeenAtChanging = -2;
     parent.answer = [&](const NMHDR* header) -> LRESULT {
@@ -116,7 +116,7 @@ TEST_F(Tabs, SetCurSelIsSilentAndInsertsAndDeletesKeepTheSelectedTab) {
     return std::string(text);
   };
   struct Step {
-    const char* what;
+    const char* name;
     std::function<void()> act;
     int expected;
     std::string text;
@@ -136,7 +136,7 @@ TEST_F(Tabs, SetCurSelIsSilentAndInsertsAndDeletesKeepTheSelectedTab) {
        }, 0, "Only"},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
+    SCOPED_TRACE(step.name);
     step.act();
     EXPECT_EQ(selection(), step.expected);
     if (step.expected >= 0) {

@@ -90,11 +90,11 @@ class Tips : public testing::Test {
 
 TEST_F(Tips, TheTipComesAfterTheInitialDelayAndGoesWhenTheMouseLeaves) {
   struct Path {
-    const char* what;
+    const char* name;
     bool subclass;
   };
   for (const Path& path : {Path{"relayed by the parent", false}, Path{"subclassed tool", true}}) {
-    SCOPED_TRACE(path.what);
+    SCOPED_TRACE(path.name);
     parent.relayTo = path.subclass ? nullptr : &tip;
     addButtonTool(path.subclass ? TTF_SUBCLASS : 0);
     parent.received.clear();
@@ -124,7 +124,7 @@ TEST_F(Tips, TheTipComesAfterTheInitialDelayAndGoesWhenTheMouseLeaves) {
 TEST_F(Tips, AnOwnerMayChangeTheToolsWhileItIsAskedForATipText) {
   parent.relayTo = &tip;
   struct Case {
-    const char* what;
+    const char* name;
     std::function<void()> change;
     bool shows;
   };
@@ -144,7 +144,7 @@ TEST_F(Tips, AnOwnerMayChangeTheToolsWhileItIsAskedForATipText) {
   };
   for (const Case& c :
        std::vector<Case>{{"tools added", addRectTools, true}, {"its tool deleted", deleteButton, false}}) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.name);
     deleteButton();
     addButtonTool(0);  // asked again: the first case kept its answer as the text
     bool changed = false;
