@@ -1,26 +1,26 @@
-// Dialogs from templates: the Win32 creation functions (CreateDialog*, DialogBox*, EndDialog, dialog units)
-// and MFC's CDialog with data exchange (CDataExchange, DDX_*).
+// Dialogs from templates: the Win32 creation functions (CreateDialog*, DialogBox*, EndDialog, dialog units) and
+// MFC's CDialog with data exchange (CDataExchange, DDX_*).
 //
-// Creating a dialog (modeless or modal): the template's font is made (the dialog owns it) and gives the
-// dialog base units; the dialog window ("#32770", platform/win/dialogmanager.h) is created hidden with the
-// template's styles (DS_MODALFRAME adds WS_EX_DLGMODALFRAME, DS_CONTROL makes a child dialog that is part
-// of its parent: WS_EX_CONTROLPARENT, no caption), its client area the template's size in dialog units,
-// placed at the template's position in the owner's client area (the parent's for a child dialog, the
-// screen with DS_ABSALIGN; centred with DS_CENTER); it gets WM_SETFONT; then every control is created in
-// template order (z-order and tab order) with the module's instance, WS_CHILD and WS_EX_NOPARENTNOTIFY,
-// and gets WM_SETFONT. The first BS_DEFPUSHBUTTON is the default button. A control that cannot be created
-// fails the whole dialog unless DS_NOFAILCREATE. Then WM_INITDIALOG(first tab stop, parameter); a TRUE
-// answer puts the focus on that control (when the dialog shows). A template with WS_VISIBLE shows the
-// dialog at the end of a modeless creation; a modal dialog shows once its loop first goes idle.
-//
-// Modal (DialogBox*, CDialog::DoModal): the owner (the top-level window of the parent given) is disabled
-// for the dialog's life; a nested message loop runs the dialog (idle work: WM_ENTERIDLE to the owner,
-// WM_KICKIDLE, ContinueModal) until EndDialog; then the owner is enabled again and activated when the
-// dialog was active, and the dialog is destroyed. A modal dialog may run on any thread, which then serves
-// it while other threads go on.
-//
-// Ownership and threads: a dialog belongs to the thread that created it; CDialog objects are used on that
-// thread. The template must stay valid while the dialog is being created.
+//   - Creating a dialog (modeless or modal): the template's font is made (the dialog owns it) and gives the
+//     dialog base units; the dialog window ("#32770", platform/win/dialogmanager.h) is created hidden with the
+//     template's styles (DS_MODALFRAME adds WS_EX_DLGMODALFRAME, DS_CONTROL makes a child dialog that is part of
+//     its parent: WS_EX_CONTROLPARENT, no caption), its client area the template's size in dialog units, placed
+//     at the template's position in the owner's client area (the parent's for a child dialog, the screen with
+//     DS_ABSALIGN; centred with DS_CENTER); it gets WM_SETFONT.
+//   - Then every control is created in template order (z-order and tab order) with the module's instance,
+//     WS_CHILD and WS_EX_NOPARENTNOTIFY, and gets WM_SETFONT. The first BS_DEFPUSHBUTTON is the default button.
+//     A control that cannot be created fails the whole dialog unless DS_NOFAILCREATE.
+//   - Then WM_INITDIALOG(first tab stop, parameter); a TRUE answer puts the focus on that control (when the
+//     dialog shows).
+//   - A template with WS_VISIBLE shows the dialog at the end of a modeless creation; a modal dialog shows once
+//     its loop first goes idle.
+//   - Modal (DialogBox*, CDialog::DoModal): the owner (the top-level window of the parent given) is disabled for
+//     the dialog's life; a nested message loop runs the dialog (idle work: WM_ENTERIDLE to the owner,
+//     WM_KICKIDLE, ContinueModal) until EndDialog; then the owner is enabled again and activated when the dialog
+//     was active, and the dialog is destroyed.
+//   - A modal dialog may run on any thread, which then serves it while other threads go on.
+//   - A dialog belongs to the thread that created it; CDialog objects are used on that thread. The template must
+//     stay valid while the dialog is being created.
 #pragma once
 
 #include "platform/core/cfile.h"

@@ -1,41 +1,37 @@
 // The dialog manager: the dialog window class ("#32770") and its procedure DefDlgProc, keyboard navigation
 // (IsDialogMessage), the default push button, focus kept across deactivation, and the dialog item helpers.
 //
-// DefDlgProc, for a window created as a dialog (platform/win/dialog.h), first offers each message to the
-// dialog procedure (DLGPROC) when there is one (a TRUE answer ends it, the result taken from
-// DWLP_MSGRESULT, or the answer itself for WM_INITDIALOG, WM_CTLCOLOR*, WM_COMPAREITEM, WM_VKEYTOITEM and
-// WM_CHARTOITEM), then:
-//   WM_ERASEBKGND fills with the brush WM_CTLCOLORDLG answers (COLOR_BTNFACE by default);
-//   WM_CLOSE posts WM_COMMAND(IDCANCEL, BN_CLICKED) with the IDCANCEL button's handle (a beep instead
-//     when that button is disabled);
-//   WM_ACTIVATE saves the focus control on deactivation and, on activation, gives it back (the first tab
-//     stop when it has gone) unless the focus is already inside; WM_SETFOCUS to the dialog does the same;
-//   WM_NEXTDLGCTL moves the focus: lParam's low word non-zero, to the control wParam names; else to the
-//     previous (wParam non-zero) or next tab stop. A control answering DLGC_HASSETSEL gets EM_SETSEL(0, -1);
-//   DM_GETDEFID answers MAKELONG(id, DC_HASDEFID) for the default push button's id (the first
-//     BS_DEFPUSHBUTTON of the template unless DM_SETDEFID chose another), 0 when there is none; DM_SETDEFID
-//     sets it and restyles the buttons;
-//   WM_SETFONT / WM_GETFONT keep the dialog font; WM_NCDESTROY frees what the dialog owns (its font).
-// Everything else goes to DefWindowProc (WM_CTLCOLOR* answer the COLOR_BTNFACE brush there).
-//
-// IsDialogMessage(dialog, message) handles a message meant for the dialog or a window inside it (else
-// answers FALSE): it asks the focus control WM_GETDLGCODE and, unless the control wants the key
-// (DLGC_WANTALLKEYS, DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTCHARS), makes Tab / Shift+Tab move among the
-// WS_TABSTOP controls, the arrows move within the WS_GROUP group (checking an auto radio button it lands
-// on), Enter press the focused push button or else the default one (DM_GETDEFID, falling back to IDOK; a
-// beep when that button is disabled), Escape send IDCANCEL, and a character (with Alt, or alone when the
-// control does not want characters) choose the control whose text marks it with '&' (a label passes the
-// focus to the next control after it, a button is clicked). Everything else is translated and dispatched.
-// The answer is TRUE for every message it took. A child dialog with WS_EX_CONTROLPARENT (DS_CONTROL
-// templates get it) is part of its parent dialog: its controls are in the parent's tab order, and
-// IsDialogMessage on it navigates the whole parent dialog.
-//
-// The default push button follows the focus: while a push button has the focus it is drawn as the default
-// (BM_SETSTYLE BS_DEFPUSHBUTTON) and Enter presses it; when the focus leaves the push buttons, the dialog's
-// default id has that look again.
-//
-// Threads: a dialog and its controls are used on their window's thread; the functions here act on the
-// calling thread's dialogs (messages to another thread's windows are sent across, as SendMessage does).
+//   - DefDlgProc, for a window created as a dialog (platform/win/dialog.h), first offers each message to the
+//     dialog procedure (DLGPROC) when there is one: a TRUE answer ends it, the result taken from DWLP_MSGRESULT,
+//     or the answer itself for WM_INITDIALOG, WM_CTLCOLOR*, WM_COMPAREITEM, WM_VKEYTOITEM and WM_CHARTOITEM.
+//   - Then WM_ERASEBKGND fills with the brush WM_CTLCOLORDLG answers (COLOR_BTNFACE by default).
+//   - WM_CLOSE posts WM_COMMAND(IDCANCEL, BN_CLICKED) with the IDCANCEL button's handle (a beep instead when that
+//     button is disabled).
+//   - WM_ACTIVATE saves the focus control on deactivation and, on activation, gives it back (the first tab stop
+//     when it has gone) unless the focus is already inside; WM_SETFOCUS to the dialog does the same.
+//   - WM_NEXTDLGCTL moves the focus: lParam's low word non-zero, to the control wParam names; else to the
+//     previous (wParam non-zero) or next tab stop. A control answering DLGC_HASSETSEL gets EM_SETSEL(0, -1).
+//   - DM_GETDEFID answers MAKELONG(id, DC_HASDEFID) for the default push button's id (the first
+//     BS_DEFPUSHBUTTON of the template unless DM_SETDEFID chose another), 0 when there is none; DM_SETDEFID sets
+//     it and restyles the buttons.
+//   - WM_SETFONT / WM_GETFONT keep the dialog font; WM_NCDESTROY frees what the dialog owns (its font).
+//   - Everything else goes to DefWindowProc (WM_CTLCOLOR* answer the COLOR_BTNFACE brush there).
+//   - IsDialogMessage(dialog, message) handles a message meant for the dialog or a window inside it (else answers
+//     FALSE). It asks the focus control WM_GETDLGCODE and, unless the control wants the key (DLGC_WANTALLKEYS,
+//     DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTCHARS), makes Tab / Shift+Tab move among the WS_TABSTOP controls,
+//     the arrows move within the WS_GROUP group (checking an auto radio button it lands on), Enter press the
+//     focused push button or else the default one (DM_GETDEFID, falling back to IDOK; a beep when that button
+//     is disabled), Escape send IDCANCEL, and a character (with Alt, or alone when the control does not want
+//     characters) choose the control whose text marks it with '&' (a label passes the focus to the next control
+//     after it, a button is clicked). Everything else is translated and dispatched. The answer is TRUE for every
+//     message it took.
+//   - A child dialog with WS_EX_CONTROLPARENT (DS_CONTROL templates get it) is part of its parent dialog: its
+//     controls are in the parent's tab order, and IsDialogMessage on it navigates the whole parent dialog.
+//   - The default push button follows the focus: while a push button has the focus it is drawn as the default
+//     (BM_SETSTYLE BS_DEFPUSHBUTTON) and Enter presses it; when the focus leaves the push buttons, the dialog's
+//     default id has that look again.
+//   - A dialog and its controls are used on their window's thread; the functions here act on the calling
+//     thread's dialogs (messages to another thread's windows are sent across, as SendMessage does).
 #pragma once
 
 #include <vector>

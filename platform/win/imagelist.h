@@ -1,13 +1,14 @@
-// Image lists (HIMAGELIST) and MFC's CImageList: a row of pictures of one size, drawn by index, for the
-// common controls (the list view's header row draws its column pictures from one).
+// Image lists (HIMAGELIST) and MFC's CImageList: a row of pictures of one size, drawn by index, for the common
+// controls (the list view's header row draws its column pictures from one).
 //
-// ImageList_Add cuts a bitmap into pictures of the list's width, left to right (a narrower rest is
-// dropped); ImageList_AddMasked does the same and marks its colour as transparent for ILD_TRANSPARENT
-// drawing (and for ILD_NORMAL under ILC_MASK); a mask bitmap given to ImageList_Add is not read (the
-// pictures are then opaque). The pictures are copies: the caller keeps and frees its bitmap. Failures
-// answer -1 / FALSE / null: a handle that names no image list, a size below 1, an index out of range, a
-// bitmap that does not read. Any thread may use an image list (each call is atomic); the handle lives
-// until ImageList_Destroy.
+//   - ImageList_Add cuts a bitmap into pictures of the list's width, left to right (a narrower rest is dropped);
+//     a mask bitmap given to it is not read (the pictures are then opaque).
+//   - ImageList_AddMasked does the same and marks its colour as transparent for ILD_TRANSPARENT drawing (and for
+//     ILD_NORMAL under ILC_MASK).
+//   - The pictures are copies: the caller keeps and frees its bitmap.
+//   - Failures answer -1 / FALSE / null: a handle that names no image list, a size below 1, an index out of
+//     range, a bitmap that does not read.
+//   - Any thread may use an image list (each call is atomic); the handle lives until ImageList_Destroy.
 #pragma once
 
 #include "platform/core/cobject.h"

@@ -1,46 +1,47 @@
 // Menus: menu objects (HMENU) with their items, the menu bar of a top-level window, the system menu,
 // TrackPopupMenu's modal menu loop, and MFC's CMenu.
 //
-// A menu is a process-wide object named by its HMENU until DestroyMenu; any thread may build, change and
-// query menus (each call is atomic). DestroyMenu destroys the submenus the menu holds; DeleteMenu
-// destroys the submenu of the item it deletes, RemoveMenu only takes it out. MF_BYCOMMAND looks through
-// the submenus too, as Windows does; a pop-up item's command id is its submenu handle's value.
-// Failures answer FALSE/null/-1 with GetLastError set: ERROR_INVALID_MENU_HANDLE for a handle that names
-// no menu, ERROR_MENU_ITEM_NOT_FOUND for a missing item, ERROR_INVALID_PARAMETER for MF_BITMAP and
-// MF_OWNERDRAW items (not kept here).
-//
-// A top-level window's menu bar is the menu of SetMenu (or of CreateWindowEx's hMenu, else the one its
-// class names, loaded from the window's module); it takes
-// metrics::kMenuBar pixels of the frame below the caption. The window owns it: it is destroyed with the
-// window (as is the window's copy of the system menu, GetSystemMenu(window, FALSE)). DrawMenuBar redraws
-// it after changes.
-//
-// The menu loop (TrackPopupMenu, Alt, Alt+letter, F10 or a click on the menu bar, Alt+Space for the system
-// menu) runs on the owner window's thread, inside the call, and keeps that thread's other messages flowing
-// (sent, posted, paint, timers); its keyboard and mouse input goes to the menus, and the owner holds the
-// capture meanwhile. Pop-ups are top-level WS_POPUP windows of the class "#32768" with WS_EX_TOPMOST,
-// WS_EX_TOOLWINDOW and WS_EX_NOACTIVATE (a display backend shows them without decoration or activation),
-// owned by the owner window and never activated. The owner gets,
-// as on Windows and unless TPM_NONOTIFY: WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP before each pop-up
-// shows (the submenu, MAKELPARAM(its index in the parent, whether it is the system menu)), WM_MENUSELECT
-// for each selection (MAKEWPARAM(command id, or the index of a pop-up item, with its MF_* flags and
-// MF_HILITE, MF_POPUP, MF_MOUSESELECT, MF_SYSMENU), the menu holding it), WM_ENTERIDLE(MSGF_MENU, the
-// deepest pop-up) when its queue runs empty, WM_MENUCHAR for a letter no item takes (MNC_IGNORE beeps),
-// WM_UNINITMENUPOPUP as each pop-up goes, WM_MENUSELECT(MAKEWPARAM(0, 0xFFFF), 0) once the menu closes,
-// WM_EXITMENULOOP; then a choice is posted: WM_COMMAND(MAKEWPARAM(id, 0), 0), or WM_SYSCOMMAND(id, 0)
-// from the system menu (TPM_RETURNCMD answers it instead; TPM_NONOTIFY sends and posts none of these).
-// Greyed (MF_GRAYED) and disabled (MF_DISABLED) items are selected but never chosen. Keys: the arrows
-// (Right and Left into and out of submenus, and along the menu bar), Enter, Escape (out of a submenu,
-// then out of the menu), mnemonic letters, Alt or F10 to leave; the mouse: hovering selects and opens
-// submenus, a release on an item chooses it (the right button too with TPM_RIGHTBUTTON), a press
-// outside every menu closes it. Submenus open at once on hover; menu bars keep to one line; MF_MENUBREAK
-// and MF_RIGHTJUSTIFY are kept but not laid out.
-//
-// The system menu: GetSystemMenu(window, FALSE) makes the window's copy on first use, with the items its
-// styles call for: "&Restore" (SC_RESTORE, with a minimize or maximize box), "&Move", "&Size" (with
-// WS_THICKFRAME), "Mi&nimize", "Ma&ximize" (with their boxes), a separator and "&Close\tAlt+F4". When
-// SC_CLOSE is greyed or disabled there, the close box shows inactive and neither it nor Alt+F4 closes the
-// window (WM_SYSCOMMAND SC_CLOSE sent by a program still does).
+//   - A menu is a process-wide object named by its HMENU until DestroyMenu; any thread may build, change and
+//     query menus (each call is atomic).
+//   - DestroyMenu destroys the submenus the menu holds; DeleteMenu destroys the submenu of the item it deletes,
+//     RemoveMenu only takes it out.
+//   - MF_BYCOMMAND looks through the submenus too, as Windows does; a pop-up item's command id is its submenu
+//     handle's value.
+//   - Failures answer FALSE/null/-1 with GetLastError set: ERROR_INVALID_MENU_HANDLE for a handle that names no
+//     menu, ERROR_MENU_ITEM_NOT_FOUND for a missing item, ERROR_INVALID_PARAMETER for MF_BITMAP and MF_OWNERDRAW
+//     items (not kept here).
+//   - A top-level window's menu bar is the menu of SetMenu (or of CreateWindowEx's hMenu, else the one its class
+//     names, loaded from the window's module); it takes metrics::kMenuBar pixels of the frame below the caption.
+//     The window owns it: it is destroyed with the window (as is the window's copy of the system menu,
+//     GetSystemMenu(window, FALSE)). DrawMenuBar redraws it after changes.
+//   - The menu loop (TrackPopupMenu, Alt, Alt+letter, F10 or a click on the menu bar, Alt+Space for the system
+//     menu) runs on the owner window's thread, inside the call, and keeps that thread's other messages flowing
+//     (sent, posted, paint, timers); its keyboard and mouse input goes to the menus, and the owner holds the
+//     capture meanwhile.
+//   - Pop-ups are top-level WS_POPUP windows of the class "#32768" with WS_EX_TOPMOST, WS_EX_TOOLWINDOW and
+//     WS_EX_NOACTIVATE (a display backend shows them without decoration or activation), owned by the owner
+//     window and never activated.
+//   - The owner gets, as on Windows and unless TPM_NONOTIFY: WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP
+//     before each pop-up shows (the submenu, MAKELPARAM(its index in the parent, whether it is the system
+//     menu)), WM_MENUSELECT for each selection (MAKEWPARAM(command id, or the index of a pop-up item, with its
+//     MF_* flags and MF_HILITE, MF_POPUP, MF_MOUSESELECT, MF_SYSMENU), the menu holding it),
+//     WM_ENTERIDLE(MSGF_MENU, the deepest pop-up) when its queue runs empty, WM_MENUCHAR for a letter no item
+//     takes (MNC_IGNORE beeps), WM_UNINITMENUPOPUP as each pop-up goes, WM_MENUSELECT(MAKEWPARAM(0, 0xFFFF), 0)
+//     once the menu closes, WM_EXITMENULOOP.
+//   - Then a choice is posted: WM_COMMAND(MAKEWPARAM(id, 0), 0), or WM_SYSCOMMAND(id, 0) from the system menu
+//     (TPM_RETURNCMD answers it instead; TPM_NONOTIFY sends and posts none of these). Greyed (MF_GRAYED) and
+//     disabled (MF_DISABLED) items are selected but never chosen.
+//   - Keys: the arrows (Right and Left into and out of submenus, and along the menu bar), Enter, Escape (out of a
+//     submenu, then out of the menu), mnemonic letters, Alt or F10 to leave. The mouse: hovering selects and
+//     opens submenus, a release on an item chooses it (the right button too with TPM_RIGHTBUTTON), a press
+//     outside every menu closes it.
+//   - Submenus open at once on hover; menu bars keep to one line; MF_MENUBREAK and MF_RIGHTJUSTIFY are kept but
+//     not laid out.
+//   - GetSystemMenu(window, FALSE) makes the window's copy of the system menu on first use, with the items its
+//     styles call for: "&Restore" (SC_RESTORE, with a minimize or maximize box), "&Move", "&Size" (with
+//     WS_THICKFRAME), "Mi&nimize", "Ma&ximize" (with their boxes), a separator and "&Close\tAlt+F4".
+//   - When SC_CLOSE is greyed or disabled there, the close box shows inactive and neither it nor Alt+F4 closes
+//     the window (WM_SYSCOMMAND SC_CLOSE sent by a program still does).
 #pragma once
 
 #include "platform/core/cobject.h"

@@ -1,31 +1,30 @@
-// Windows: creation and destruction, the window tree, styles, text, geometry, visibility, enabled
-// state, activation, focus and capture, with the Win32 functions and their messages.
+// Windows: creation and destruction, the window tree, styles, text, geometry, visibility, enabled state,
+// activation, focus and capture, with the Win32 functions and their messages.
 //
-// Threads: a window belongs to the thread that created it (any thread may create windows). Queries
-// (IsWindow, GetParent, GetWindowRect, GetWindowLong, ...) may be called from any thread. Functions that
-// send messages to a window of another thread send them across threads (see msgqueue.h) and so wait until
-// that thread handles them. Focus, the active window and GetKeyState are per thread, as on Windows: GetFocus
-// answers the calling thread's focus window (null when the focus is in another thread's window); SetFocus
-// and SetActiveWindow accept only windows of the calling thread. The capture and the foreground window are
-// one for the whole process (one virtual desktop).
-//
-// Failures answer null/FALSE/0 with GetLastError set: ERROR_INVALID_WINDOW_HANDLE for a handle that names
-// no window, ERROR_CANNOT_FIND_WND_CLASS, ERROR_CLASS_ALREADY_EXISTS, ERROR_CLASS_HAS_WINDOWS,
-// ERROR_ACCESS_DENIED for a window of another thread where only the owner may act.
-//
-// Life cycle (the order of the messages):
-//   CreateWindowEx: WM_GETMINMAXINFO (top-level windows with a frame that can be sized), WM_NCCREATE (FALSE
-//   fails), WM_NCCALCSIZE, WM_CREATE (-1 fails: the window is destroyed again, with WM_DESTROY and
-//   WM_NCDESTROY, and CreateWindowEx answers null), WM_SIZE and WM_MOVE, WM_PARENTNOTIFY to the parents
-//   (unless WS_EX_NOPARENTNOTIFY), then when WS_VISIBLE was given the window is shown (WM_SHOWWINDOW,
-//   WM_WINDOWPOSCHANGING/CHANGED, activation of a top-level window).
-//   DestroyWindow: owned windows are destroyed first; a visible window is hidden; when the focus is in the
-//   window or below it, the focus moves first, while the window is still whole: a child's focus goes to
-//   its parent, a top-level window's to the window activated in its place (or to none), so WM_KILLFOCUS IS
-//   delivered to the focused window before WM_DESTROY; a capture inside it is released (WM_CAPTURECHANGED);
-//   WM_PARENTNOTIFY; then WM_DESTROY to the window and then to its descendants (parents first), WM_NCDESTROY
-//   to the descendants and then to the window (children first). The handle stops being valid after its
-//   WM_NCDESTROY; messages still queued for it are dropped, its timers are killed.
+//   - A window belongs to the thread that created it (any thread may create windows). Queries (IsWindow,
+//     GetParent, GetWindowRect, GetWindowLong, ...) may be called from any thread. Functions that send messages
+//     to a window of another thread send them across threads (see msgqueue.h) and so wait until that thread
+//     handles them.
+//   - Focus, the active window and GetKeyState are per thread, as on Windows: GetFocus answers the calling
+//     thread's focus window (null when the focus is in another thread's window); SetFocus and SetActiveWindow
+//     accept only windows of the calling thread. The capture and the foreground window are one for the whole
+//     process (one virtual desktop).
+//   - Failures answer null/FALSE/0 with GetLastError set: ERROR_INVALID_WINDOW_HANDLE for a handle that names no
+//     window, ERROR_CANNOT_FIND_WND_CLASS, ERROR_CLASS_ALREADY_EXISTS, ERROR_CLASS_HAS_WINDOWS,
+//     ERROR_ACCESS_DENIED for a window of another thread where only the owner may act.
+//   - CreateWindowEx sends, in order: WM_GETMINMAXINFO (top-level windows with a frame that can be sized),
+//     WM_NCCREATE (FALSE fails), WM_NCCALCSIZE, WM_CREATE (-1 fails: the window is destroyed again, with
+//     WM_DESTROY and WM_NCDESTROY, and CreateWindowEx answers null), WM_SIZE and WM_MOVE, WM_PARENTNOTIFY to the
+//     parents (unless WS_EX_NOPARENTNOTIFY); then when WS_VISIBLE was given the window is shown (WM_SHOWWINDOW,
+//     WM_WINDOWPOSCHANGING/CHANGED, activation of a top-level window).
+//   - DestroyWindow: owned windows are destroyed first; a visible window is hidden; when the focus is in the
+//     window or below it, the focus moves first, while the window is still whole: a child's focus goes to its
+//     parent, a top-level window's to the window activated in its place (or to none), so WM_KILLFOCUS is
+//     delivered to the focused window before WM_DESTROY; a capture inside it is released (WM_CAPTURECHANGED);
+//     WM_PARENTNOTIFY; then WM_DESTROY to the window and then to its descendants (parents first), WM_NCDESTROY to
+//     the descendants and then to the window (children first).
+//   - The handle stops being valid after its WM_NCDESTROY; messages still queued for it are dropped, its timers
+//     are killed.
 #pragma once
 
 #include "platform/core/geometry.h"
