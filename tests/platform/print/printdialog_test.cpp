@@ -171,6 +171,7 @@ TEST_F(PrintDialog, PagesOutsideTheDocumentAreRefusedUntilMended) {
 
 TEST_F(PrintDialog, FlagsDisableOrHidePartsAndCancelAnswersFalseWithoutError) {
   struct Case {
+    const char* name;
     DWORD flags;
     bool selection;
     bool pages;
@@ -178,11 +179,12 @@ TEST_F(PrintDialog, FlagsDisableOrHidePartsAndCancelAnswersFalseWithoutError) {
     bool toFileVisible;
   };
   const Case cases[] = {
-      {PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE, false, false, true, false},
-      {PD_DISABLEPRINTTOFILE, true, true, false, true},
+      {"no selection, no pages, print to file hidden", PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE, false,
+       false, true, false},
+      {"print to file disabled", PD_DISABLEPRINTTOFILE, true, true, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.flags);
+    SCOPED_TRACE(c.name);
     prepare(c.flags);
     input::ControlState selection;
     input::ControlState pages;

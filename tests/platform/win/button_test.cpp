@@ -130,18 +130,19 @@ TEST_F(Buttons, ADisabledButtonIgnoresClicksAndBmClick) {
 
 TEST_F(Buttons, CheckBoxesChangeStateByTheirKindAndPushButtonsKeepNone) {
   struct Case {
+    const char* name;
     DWORD style;
     std::vector<int> afterClicks;
   };
   const Case cases[] = {
-      {BS_AUTOCHECKBOX, {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}},
-      {BS_AUTO3STATE, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}},
-      {BS_CHECKBOX, {BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED}},
-      {BS_PUSHBUTTON, {0, 0, 0}},
+      {"an auto check box toggles", BS_AUTOCHECKBOX, {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}},
+      {"an auto three-state box goes round", BS_AUTO3STATE, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}},
+      {"a plain check box is left to its parent", BS_CHECKBOX, {BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED}},
+      {"a push button has no check state", BS_PUSHBUTTON, {0, 0, 0}},
   };
   int id = 100;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.style);
+    SCOPED_TRACE(c.name);
     HWND button = makeButton(parent.m_hWnd, "Check", c.style, ++id, RECT{10, 10, 150, 30});
     for (int expected : c.afterClicks) {
       SendMessage(button, BM_CLICK, 0, 0);

@@ -852,17 +852,19 @@ TEST_F(Edits, ColoursComeFromTheParentEditColoursWhenEditableStaticOnesWhenReadO
 
 TEST_F(Edits, TextIsAlignedByStyleAndABorderBecomesTheSunkenEdge) {
   struct Case {
+    const char* name;
     DWORD style;
     int x;
   };
   const int width = 100;
   const int room = width - 2 * kMargin;
-  const Case cases[] = {
-      {ES_LEFT, kMargin}, {ES_CENTER, kMargin + (room - 2 * kCell) / 2}, {ES_RIGHT, kMargin + room - 2 * kCell}};
+  const Case cases[] = {{"ES_LEFT", ES_LEFT, kMargin},
+                        {"ES_CENTER", ES_CENTER, kMargin + (room - 2 * kCell) / 2},
+                        {"ES_RIGHT", ES_RIGHT, kMargin + room - 2 * kCell}};
   for (const Case& c : cases) {
     HWND edit = make(c.style | ES_AUTOHSCROLL, width);
     SetWindowText(edit, "ab");
-    EXPECT_EQ(LOWORD(SendMessage(edit, EM_POSFROMCHAR, 0, 0)), c.x) << c.style;
+    EXPECT_EQ(LOWORD(SendMessage(edit, EM_POSFROMCHAR, 0, 0)), c.x) << c.name;
     DestroyWindow(edit);
   }
   HWND bordered = make(WS_BORDER, width, kLine + 4);

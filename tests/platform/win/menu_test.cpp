@@ -320,18 +320,19 @@ TEST_F(PopupMenus, EscapeLeavesTheSubmenuFirstThenTheMenuChoosingNothing) {
 
 TEST_F(PopupMenus, MnemonicsChooseAndGreyedItemsAreNeverChosen) {
   struct Case {
+    const char* name;
     std::vector<UINT> keys;
     UINT chosen;
   };
   const Case cases[] = {
-      {{'O'}, kOpenWith},
-      {{'L', VK_RETURN}, kLpt1},           // the mnemonic opens the submenu, Enter takes its first item
-      {{'G', VK_RETURN, VK_ESCAPE}, 0},    // a greyed item is selected, not chosen
-      {{'Q', 'C'}, kClipboard},            // no item takes 'q': a beep, the menu stays
+      {"a mnemonic chooses its item", {'O'}, kOpenWith},
+      {"the mnemonic opens the submenu, Enter takes its first item", {'L', VK_RETURN}, kLpt1},
+      {"a greyed item is selected, not chosen", {'G', VK_RETURN, VK_ESCAPE}, 0},
+      {"no item takes 'q': a beep, the menu stays", {'Q', 'C'}, kClipboard},
   };
   for (const Case& c : cases) {
     for (UINT key : c.keys) input::pressKey(key);
-    EXPECT_EQ(track(), c.chosen) << c.keys.size();
+    EXPECT_EQ(track(), c.chosen) << c.name;
   }
   ASSERT_TRUE(input::waitUntilIdle());
   EXPECT_TRUE(owner.of(WM_COMMAND).empty());  // TPM_RETURNCMD posts nothing
@@ -474,13 +475,15 @@ TEST(ClassMenu, ATopLevelWindowWithoutAMenuGetsItsClasssMenu) {
 
 TEST(SystemMenu, ItsItemsFollowTheWindowsStyle) {
   struct Case {
+    const char* name;
     DWORD style;
     std::vector<UINT> ids;
   };
   const Case cases[] = {
-      {WS_POPUP | WS_CAPTION | WS_SYSMENU, {SC_MOVE, 0, SC_CLOSE}},
-      {WS_OVERLAPPEDWINDOW, {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE}},
-      {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, {SC_MOVE, SC_SIZE, 0, SC_CLOSE}},
+      {"a fixed pop-up", WS_POPUP | WS_CAPTION | WS_SYSMENU, {SC_MOVE, 0, SC_CLOSE}},
+      {"an overlapped window with both boxes", WS_OVERLAPPEDWINDOW,
+       {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE}},
+      {"a sizable pop-up", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, {SC_MOVE, SC_SIZE, 0, SC_CLOSE}},
   };
   for (const Case& c : cases) {
     MenuOwner window;
@@ -489,7 +492,7 @@ TEST(SystemMenu, ItsItemsFollowTheWindowsStyle) {
     ASSERT_NE(system, nullptr);
     std::vector<UINT> ids;
     for (UINT i = 0; i < system->GetMenuItemCount(); ++i) ids.push_back(system->GetMenuItemID(static_cast<int>(i)));
-    EXPECT_EQ(ids, c.ids) << c.style;
+    EXPECT_EQ(ids, c.ids) << c.name;
     EXPECT_EQ(window.GetSystemMenu(FALSE)->m_hMenu, system->m_hMenu);  // one copy per window
     EXPECT_EQ(window.GetSystemMenu(TRUE), nullptr);
     EXPECT_FALSE(IsMenu(system->m_hMenu));
