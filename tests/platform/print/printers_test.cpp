@@ -121,18 +121,19 @@ TEST_F(Printers, LevelTwoTellsServerShareportDriverAndSettingsOfEachPrinter) {
 
 TEST_F(Printers, FlagsSelectLocalConnectedOrDefaultPrinters) {
   struct Case {
+    const char* name;
     DWORD flags;
     Names names;
   };
   const Case cases[] = {
-      {PRINTER_ENUM_LOCAL, {"Accounting", "Labels"}},
-      {PRINTER_ENUM_CONNECTIONS, {"Payroll"}},
-      {PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, {"Accounting", "Payroll", "Labels"}},
-      {PRINTER_ENUM_DEFAULT, {"Accounting"}},
-      {PRINTER_ENUM_NAME, {"Accounting", "Labels"}},
+      {"local", PRINTER_ENUM_LOCAL, {"Accounting", "Labels"}},
+      {"connections", PRINTER_ENUM_CONNECTIONS, {"Payroll"}},
+      {"local and connections", PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, {"Accounting", "Payroll", "Labels"}},
+      {"the default", PRINTER_ENUM_DEFAULT, {"Accounting"}},
+      {"by name, without one: the local ones", PRINTER_ENUM_NAME, {"Accounting", "Labels"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.flags);
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(namesAtLevel4(c.flags), c.names);
   }
 }

@@ -43,19 +43,23 @@ class Input : public ::testing::Test {
   HWND right = nullptr;
 };
 
-TEST_F(Input, KeyMessagesCarryTheScanCodeAndTheStateBits) {
+// Pins rows of the layer's scan-code table, with the state bits every key message carries.
+TEST_F(Input, KeyMessagesCarryTheScanCodeOfTheTableAndTheStateBits) {
   struct Case {
+    const char* name;
     UINT vk;
     UINT scan;
     bool extended;
   };
-  const Case cases[] = {{VK_F1, 0x3B, false},     {VK_F10, 0x44, false},   {VK_F11, 0x57, false},
-                        {VK_F12, 0x58, false},    {VK_RETURN, 0x1C, false}, {VK_ESCAPE, 0x01, false},
-                        {VK_TAB, 0x0F, false},    {VK_BACK, 0x0E, false},   {'A', 0x1E, false},
-                        {VK_LEFT, 0x4B, true},    {VK_HOME, 0x47, true},    {VK_DELETE, 0x53, true},
-                        {VK_NEXT, 0x51, true},    {VK_SPACE, 0x39, false}};
+  const Case cases[] = {{"F1", VK_F1, 0x3B, false},        {"F10", VK_F10, 0x44, false},
+                        {"F11", VK_F11, 0x57, false},      {"F12", VK_F12, 0x58, false},
+                        {"Return", VK_RETURN, 0x1C, false}, {"Escape", VK_ESCAPE, 0x01, false},
+                        {"Tab", VK_TAB, 0x0F, false},      {"Backspace", VK_BACK, 0x0E, false},
+                        {"A", 'A', 0x1E, false},           {"Left", VK_LEFT, 0x4B, true},
+                        {"Home", VK_HOME, 0x47, true},     {"Delete", VK_DELETE, 0x53, true},
+                        {"Page Down", VK_NEXT, 0x51, true}, {"Space", VK_SPACE, 0x39, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.vk);
+    SCOPED_TRACE(c.name);
     spy.clear();
     input::pressKey(c.vk);
     pump();

@@ -290,7 +290,7 @@ TEST_F(ListBoxes, TheScrollBarComesWhenItemsOverflowAndTheTopIndexStopsAtTheLast
   EXPECT_EQ(info.nMax, 9);
   EXPECT_EQ(info.nPage, 4u);
   struct Case {
-    const char* how;
+    const char* name;
     UINT message;
     WPARAM wParam;
     int top;
@@ -307,7 +307,7 @@ TEST_F(ListBoxes, TheScrollBarComesWhenItemsOverflowAndTheTopIndexStopsAtTheLast
       {"wheel back", WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 6},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+    SCOPED_TRACE(c.name);
     send(list, c.message, c.wParam);
     EXPECT_EQ(send(list, LB_GETTOPINDEX), c.top);
     EXPECT_EQ(GetScrollPos(list, SB_VERT), c.top);

@@ -91,7 +91,7 @@ TEST_F(ScrollBarControls, ThePositionStaysWithinMaxLessPagePlusOne) {
   EXPECT_EQ(min, 0);  // a control's range starts empty
   EXPECT_EQ(max, 0);
   struct Case {
-    const char* how;
+    const char* name;
     int min, max;
     UINT page;
     int asked;
@@ -105,7 +105,7 @@ TEST_F(ScrollBarControls, ThePositionStaysWithinMaxLessPagePlusOne) {
       {"shifted range", -50, 50, 20, 40, 31, 31},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+    SCOPED_TRACE(c.name);
     setInfo(bar, c.min, c.max, c.page, c.asked);
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.kept);
     EXPECT_EQ(control->GetScrollLimit(), c.limit);
@@ -136,7 +136,7 @@ TEST_F(ScrollBarControls, PressesOnArrowsTrackAndThumbTellTheParentWithTheContro
   setInfo(bar, 0, 99, 10, 0);
   // The track is 200 - 2 * 17 = 166 long; the thumb 166 * 10 / 100 = 16, at the top.
   struct Case {
-    const char* how;
+    const char* name;
     POINT press;
     POINT release;
     std::vector<std::pair<int, int>> codes;  // code, position
@@ -148,7 +148,7 @@ TEST_F(ScrollBarControls, PressesOnArrowsTrackAndThumbTellTheParentWithTheContro
       {"thumb dragged 75 down", {8, 25}, {8, 100}, {{SB_THUMBTRACK, 45}, {SB_THUMBPOSITION, 45}, {SB_ENDSCROLL, 0}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+    SCOPED_TRACE(c.name);
     parent.scrolls.clear();
     pressAndRelease(at(bar, c.press.x, c.press.y), at(bar, c.release.x, c.release.y));
     std::vector<Scroll> expected;
@@ -170,20 +170,26 @@ TEST_F(ScrollBarControls, KeysTellTheCodesOfTheirDirectionAndTheReleaseEndsTheSc
   HWND vertical = makeVertical();
   HWND horizontal = makeBar(SBS_HORZ, RECT{60, 20, 60 + kLength, 20 + kThickness});
   struct Case {
+    const char* name;
     HWND bar;
     UINT key;
     UINT message;
     int code;  // -1: the key tells nothing
   };
   const Case cases[] = {
-      {vertical, VK_DOWN, WM_VSCROLL, SB_LINEDOWN},    {vertical, VK_UP, WM_VSCROLL, SB_LINEUP},
-      {vertical, VK_NEXT, WM_VSCROLL, SB_PAGEDOWN},    {vertical, VK_PRIOR, WM_VSCROLL, SB_PAGEUP},
-      {vertical, VK_HOME, WM_VSCROLL, SB_TOP},         {vertical, VK_END, WM_VSCROLL, SB_BOTTOM},
-      {vertical, VK_LEFT, WM_VSCROLL, -1},             {horizontal, VK_RIGHT, WM_HSCROLL, SB_LINERIGHT},
-      {horizontal, VK_LEFT, WM_HSCROLL, SB_LINELEFT},  {horizontal, VK_DOWN, WM_HSCROLL, -1},
+      {"vertical, Down", vertical, VK_DOWN, WM_VSCROLL, SB_LINEDOWN},
+      {"vertical, Up", vertical, VK_UP, WM_VSCROLL, SB_LINEUP},
+      {"vertical, Page Down", vertical, VK_NEXT, WM_VSCROLL, SB_PAGEDOWN},
+      {"vertical, Page Up", vertical, VK_PRIOR, WM_VSCROLL, SB_PAGEUP},
+      {"vertical, Home", vertical, VK_HOME, WM_VSCROLL, SB_TOP},
+      {"vertical, End", vertical, VK_END, WM_VSCROLL, SB_BOTTOM},
+      {"vertical, Left tells nothing", vertical, VK_LEFT, WM_VSCROLL, -1},
+      {"horizontal, Right", horizontal, VK_RIGHT, WM_HSCROLL, SB_LINERIGHT},
+      {"horizontal, Left", horizontal, VK_LEFT, WM_HSCROLL, SB_LINELEFT},
+      {"horizontal, Down tells nothing", horizontal, VK_DOWN, WM_HSCROLL, -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "key " << c.key);
+    SCOPED_TRACE(c.name);
     SetFocus(c.bar);
     parent.scrolls.clear();
     press(c.key);
@@ -195,18 +201,19 @@ TEST_F(ScrollBarControls, KeysTellTheCodesOfTheirDirectionAndTheReleaseEndsTheSc
 
 TEST_F(ScrollBarControls, AlignmentStylesGiveTheStandardThicknessAtTheirEdge) {
   struct Case {
+    const char* name;
     DWORD style;
     RECT expected;  // in the parent's client area, for the rectangle (10, 10) - (110, 60)
   };
   const Case cases[] = {
-      {SBS_HORZ | SBS_TOPALIGN, {10, 10, 110, 10 + kThickness}},
-      {SBS_HORZ | SBS_BOTTOMALIGN, {10, 60 - kThickness, 110, 60}},
-      {SBS_VERT | SBS_LEFTALIGN, {10, 10, 10 + kThickness, 60}},
-      {SBS_VERT | SBS_RIGHTALIGN, {110 - kThickness, 10, 110, 60}},
-      {SBS_HORZ, {10, 10, 110, 60}},
+      {"SBS_TOPALIGN", SBS_HORZ | SBS_TOPALIGN, {10, 10, 110, 10 + kThickness}},
+      {"SBS_BOTTOMALIGN", SBS_HORZ | SBS_BOTTOMALIGN, {10, 60 - kThickness, 110, 60}},
+      {"SBS_LEFTALIGN", SBS_VERT | SBS_LEFTALIGN, {10, 10, 10 + kThickness, 60}},
+      {"SBS_RIGHTALIGN", SBS_VERT | SBS_RIGHTALIGN, {110 - kThickness, 10, 110, 60}},
+      {"no alignment keeps the rectangle", SBS_HORZ, {10, 10, 110, 60}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.style);
+    SCOPED_TRACE(c.name);
     HWND bar = makeBar(c.style, RECT{10, 10, 110, 60});
     RECT place;
     GetWindowRect(bar, &place);

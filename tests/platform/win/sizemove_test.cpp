@@ -181,11 +181,14 @@ TEST_F(SizeMove, BorderDragsSizeFromTheirEdgeWithinTheLimits) {
 
 TEST_F(SizeMove, EscapePutsTheWindowBackAndEndsTheLoop) {
   struct Case {
+    const char* name;
     POINT from;
     UINT during;
   };
-  const Case cases[] = {{kOnCaption, WM_MOVING}, {{498, 398}, WM_SIZING}};
+  const Case cases[] = {{"a move by the caption", kOnCaption, WM_MOVING},
+                        {"a size by the bottom right corner", {498, 398}, WM_SIZING}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     window.log.clear();
     input::pressButton(c.from);
     input::moveMouse(POINT{c.from.x + 40, c.from.y + 30});
@@ -193,7 +196,7 @@ TEST_F(SizeMove, EscapePutsTheWindowBackAndEndsTheLoop) {
     input::moveMouse(POINT{c.from.x + 80, c.from.y + 60});
     input::releaseButton(POINT{c.from.x + 80, c.from.y + 60});
     ASSERT_TRUE(input::waitUntilIdle());
-    EXPECT_TRUE(sameRect(window.rect(), Framed::kStart)) << c.during;
+    EXPECT_TRUE(sameRect(window.rect(), Framed::kStart));
     std::vector<UINT> expected = {WM_SYSCOMMAND, WM_ENTERSIZEMOVE, c.during, WM_EXITSIZEMOVE};
     EXPECT_EQ(window.messages(), expected);
     EXPECT_EQ(GetCapture(), nullptr);
@@ -202,23 +205,25 @@ TEST_F(SizeMove, EscapePutsTheWindowBackAndEndsTheLoop) {
 
 TEST_F(SizeMove, TheSystemMenusMoveAndSizeGoByTheArrowKeys) {
   struct Case {
+    const char* name;
     WPARAM command;
     std::vector<UINT> keys;
     RECT expected;
   };
   const Case cases[] = {
-      {SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {116, 108, 516, 408}},
-      {SC_MOVE, {VK_LEFT, VK_UP, VK_ESCAPE}, Framed::kStart},
-      // the first arrow picks the edge, one across it adds the corner
-      {SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}, {100, 100, 516, 408}},
-      {SC_SIZE, {VK_UP, VK_UP, VK_LEFT, VK_LEFT, VK_RETURN}, {92, 92, 500, 400}},
+      {"a move kept by Enter", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {116, 108, 516, 408}},
+      {"a move undone by Escape", SC_MOVE, {VK_LEFT, VK_UP, VK_ESCAPE}, Framed::kStart},
+      {"the first arrow picks the right edge, Down across it adds the corner", SC_SIZE,
+       {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}, {100, 100, 516, 408}},
+      {"Up picks the top edge, Left across it adds the corner", SC_SIZE,
+       {VK_UP, VK_UP, VK_LEFT, VK_LEFT, VK_RETURN}, {92, 92, 500, 400}},
   };
   for (const Case& c : cases) {
     window.MoveWindow(Framed::kStart.left, Framed::kStart.top, Framed::kStart.right - Framed::kStart.left,
                       Framed::kStart.bottom - Framed::kStart.top);
     for (UINT key : c.keys) input::pressKey(key);
     window.SendMessage(WM_SYSCOMMAND, c.command, 0);
-    EXPECT_TRUE(sameRect(window.rect(), c.expected)) << c.command << " " << c.keys.size();
+    EXPECT_TRUE(sameRect(window.rect(), c.expected)) << c.name;
     EXPECT_EQ(GetCapture(), nullptr);
   }
 }
