@@ -187,22 +187,27 @@ TEST(MappingTest, TextModeMovesOriginsOnly) {
 
 TEST(MappingTest, FixedUnitsMeasureLengthWithYUp) {
   struct Case {
+    const char* name;
     int mode;
     POINT logical;
     POINT device;
   };
   const Case cases[] = {
-      {MM_HIENGLISH, {1000, -1000}, {96, 96}},  {MM_HIENGLISH, {500, 250}, {48, -24}},
-      {MM_LOENGLISH, {100, -50}, {96, 48}},     {MM_LOMETRIC, {254, -254}, {96, 96}},
-      {MM_HIMETRIC, {2540, 0}, {96, 0}},        {MM_TWIPS, {1440, -720}, {96, 48}},
-      {MM_HIENGLISH, {5, 0}, {0, 0}},           {MM_HIENGLISH, {6, 0}, {1, 0}},
+      {"an inch in thousandths", MM_HIENGLISH, {1000, -1000}, {96, 96}},
+      {"half an inch, y up", MM_HIENGLISH, {500, 250}, {48, -24}},
+      {"an inch in hundredths", MM_LOENGLISH, {100, -50}, {96, 48}},
+      {"an inch in tenths of a millimetre", MM_LOMETRIC, {254, -254}, {96, 96}},
+      {"an inch in hundredths of a millimetre", MM_HIMETRIC, {2540, 0}, {96, 0}},
+      {"an inch in twips", MM_TWIPS, {1440, -720}, {96, 48}},
+      {"just under half a pixel rounds down", MM_HIENGLISH, {5, 0}, {0, 0}},
+      {"just over half a pixel rounds up", MM_HIENGLISH, {6, 0}, {1, 0}},
   };
   for (const Case& c : cases) {
     MemoryCanvas canvas(2, 2);
     EXPECT_EQ(SetMapMode(canvas.dc(), c.mode), MM_TEXT);
     POINT device = toDevice(canvas.dc(), c.logical);
-    EXPECT_EQ(device.x, c.device.x) << c.mode << " " << c.logical.x;
-    EXPECT_EQ(device.y, c.device.y) << c.mode << " " << c.logical.y;
+    EXPECT_EQ(device.x, c.device.x) << c.name;
+    EXPECT_EQ(device.y, c.device.y) << c.name;
   }
   MemoryCanvas canvas(200, 200);
   SetMapMode(canvas.dc(), MM_HIENGLISH);

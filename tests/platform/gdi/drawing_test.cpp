@@ -21,28 +21,29 @@ HBRUSH blackBrush() { return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)); }
 
 TEST(DrawingTest, LinesLeaveOutTheirEndPoint) {
   struct Case {
+    const char* name;
     POINT from;
     POINT to;
     const char* picture;
   };
   const Case cases[] = {
-      {{1, 1}, {5, 1}, "......\n.####.\n......\n......\n......\n"},
-      {{4, 1}, {0, 1}, "......\n.####.\n......\n......\n......\n"},
-      {{2, 0}, {2, 4}, "..#...\n..#...\n..#...\n..#...\n......\n"},
-      {{0, 0}, {4, 4}, "#.....\n.#....\n..#...\n...#..\n......\n"},
-      {{4, 0}, {0, 4}, "....#.\n...#..\n..#...\n.#....\n......\n"},
-      {{0, 0}, {5, 2}, "##....\n..##..\n....#.\n......\n......\n"},
-      {{3, 3}, {3, 3}, "......\n......\n......\n......\n......\n"},
+      {"rightwards", {1, 1}, {5, 1}, "......\n.####.\n......\n......\n......\n"},
+      {"leftwards", {4, 1}, {0, 1}, "......\n.####.\n......\n......\n......\n"},
+      {"downwards", {2, 0}, {2, 4}, "..#...\n..#...\n..#...\n..#...\n......\n"},
+      {"a diagonal down", {0, 0}, {4, 4}, "#.....\n.#....\n..#...\n...#..\n......\n"},
+      {"a diagonal down and left", {4, 0}, {0, 4}, "....#.\n...#..\n..#...\n.#....\n......\n"},
+      {"a shallow slope", {0, 0}, {5, 2}, "##....\n..##..\n....#.\n......\n......\n"},
+      {"a line of no length draws nothing", {3, 3}, {3, 3}, "......\n......\n......\n......\n......\n"},
   };
   for (const Case& c : cases) {
     MemoryCanvas canvas(6, 5);
     MoveToEx(canvas.dc(), c.from.x, c.from.y, nullptr);
     ASSERT_TRUE(LineTo(canvas.dc(), c.to.x, c.to.y));
-    EXPECT_EQ(canvas.picture(), c.picture) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+    EXPECT_EQ(canvas.picture(), c.picture) << c.name;
     POINT position{};
     GetCurrentPositionEx(canvas.dc(), &position);
-    EXPECT_EQ(position.x, c.to.x);
-    EXPECT_EQ(position.y, c.to.y);
+    EXPECT_EQ(position.x, c.to.x) << c.name;
+    EXPECT_EQ(position.y, c.to.y) << c.name;
   }
 }
 

@@ -166,25 +166,26 @@ TEST(GdiObjectTest, PatternBrushesKeepTheirOwnCopy) {
 
 TEST(RegionTest, CombiningAnswersTheKindAndTheRectangles) {
   struct Case {
+    const char* name;
     int mode;
     int kind;
     const char* rects;
   };
   const Case cases[] = {
-      {RGN_AND, SIMPLEREGION, "(5,5,10,10)"},
-      {RGN_OR, COMPLEXREGION, "(0,0,10,5)(0,5,15,10)(5,10,15,15)"},
-      {RGN_XOR, COMPLEXREGION, "(0,0,10,5)(0,5,5,10)(10,5,15,10)(5,10,15,15)"},
-      {RGN_DIFF, COMPLEXREGION, "(0,0,10,5)(0,5,5,10)"},
-      {RGN_COPY, SIMPLEREGION, "(0,0,10,10)"},
+      {"RGN_AND", RGN_AND, SIMPLEREGION, "(5,5,10,10)"},
+      {"RGN_OR", RGN_OR, COMPLEXREGION, "(0,0,10,5)(0,5,15,10)(5,10,15,15)"},
+      {"RGN_XOR", RGN_XOR, COMPLEXREGION, "(0,0,10,5)(0,5,5,10)(10,5,15,10)(5,10,15,15)"},
+      {"RGN_DIFF", RGN_DIFF, COMPLEXREGION, "(0,0,10,5)(0,5,5,10)"},
+      {"RGN_COPY", RGN_COPY, SIMPLEREGION, "(0,0,10,10)"},
   };
   for (const Case& c : cases) {
     HRGN a = CreateRectRgn(0, 0, 10, 10);
     HRGN b = CreateRectRgn(5, 5, 15, 15);
     HRGN result = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(CombineRgn(result, a, b, c.mode), c.kind) << c.mode;
-    EXPECT_EQ(rectsOf(result), c.rects) << c.mode;
-    EXPECT_EQ(CombineRgn(a, a, b, c.mode), c.kind) << "in place " << c.mode;
-    EXPECT_TRUE(EqualRgn(a, result));
+    EXPECT_EQ(CombineRgn(result, a, b, c.mode), c.kind) << c.name;
+    EXPECT_EQ(rectsOf(result), c.rects) << c.name;
+    EXPECT_EQ(CombineRgn(a, a, b, c.mode), c.kind) << "in place " << c.name;
+    EXPECT_TRUE(EqualRgn(a, result)) << c.name;
     DeleteObject(a);
     DeleteObject(b);
     DeleteObject(result);
