@@ -328,6 +328,7 @@ TEST(BlitTest, CopiesRectanglesHalfOpenAndClipped) {
 
 TEST(BlitTest, RasterOperationsCombineSourcePatternAndDestination) {
   struct Case {
+    const char* name;
     DWORD rop;
     COLORREF result;
   };
@@ -335,28 +336,28 @@ TEST(BlitTest, RasterOperationsCombineSourcePatternAndDestination) {
   const COLORREF d = RGB(0xCC, 0x33, 0xAA);
   const COLORREF p = RGB(0xFF, 0x00, 0x0F);
   const Case cases[] = {
-      {SRCCOPY, s},
-      {SRCAND, RGB(0xC0, 0x03, 0x00)},
-      {SRCPAINT, RGB(0xFC, 0x3F, 0xFF)},
-      {SRCINVERT, RGB(0x3C, 0x3C, 0xFF)},
-      {SRCERASE, RGB(0x30, 0x0C, 0x55)},
-      {NOTSRCCOPY, RGB(0x0F, 0xF0, 0xAA)},
-      {NOTSRCERASE, RGB(0x03, 0xC0, 0x00)},
-      {MERGECOPY, RGB(0xF0, 0x00, 0x05)},
-      {MERGEPAINT, RGB(0xCF, 0xF3, 0xAA)},
-      {PATCOPY, p},
-      {PATINVERT, RGB(0x33, 0x33, 0xA5)},
-      {DSTINVERT, RGB(0x33, 0xCC, 0x55)},
-      {BLACKNESS, RGB(0, 0, 0)},
-      {WHITENESS, RGB(255, 255, 255)},
+      {"SRCCOPY", SRCCOPY, s},
+      {"SRCAND", SRCAND, RGB(0xC0, 0x03, 0x00)},
+      {"SRCPAINT", SRCPAINT, RGB(0xFC, 0x3F, 0xFF)},
+      {"SRCINVERT", SRCINVERT, RGB(0x3C, 0x3C, 0xFF)},
+      {"SRCERASE", SRCERASE, RGB(0x30, 0x0C, 0x55)},
+      {"NOTSRCCOPY", NOTSRCCOPY, RGB(0x0F, 0xF0, 0xAA)},
+      {"NOTSRCERASE", NOTSRCERASE, RGB(0x03, 0xC0, 0x00)},
+      {"MERGECOPY", MERGECOPY, RGB(0xF0, 0x00, 0x05)},
+      {"MERGEPAINT", MERGEPAINT, RGB(0xCF, 0xF3, 0xAA)},
+      {"PATCOPY", PATCOPY, p},
+      {"PATINVERT", PATINVERT, RGB(0x33, 0x33, 0xA5)},
+      {"DSTINVERT", DSTINVERT, RGB(0x33, 0xCC, 0x55)},
+      {"BLACKNESS", BLACKNESS, RGB(0, 0, 0)},
+      {"WHITENESS", WHITENESS, RGB(255, 255, 255)},
   };
   MemoryCanvas source(1, 1, s);
   for (const Case& c : cases) {
     MemoryCanvas target(1, 1, d);
     HBRUSH brush = CreateSolidBrush(p);
     SelectObject(target.dc(), brush);
-    ASSERT_TRUE(BitBlt(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, c.rop)) << std::hex << c.rop;
-    EXPECT_EQ(target.at(0, 0), c.result) << std::hex << c.rop;
+    ASSERT_TRUE(BitBlt(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, c.rop)) << c.name;
+    EXPECT_EQ(target.at(0, 0), c.result) << c.name;
     SelectObject(target.dc(), GetStockObject(WHITE_BRUSH));
     DeleteObject(brush);
   }

@@ -76,6 +76,7 @@ TEST_F(TextTest, TheTestFontMeasuresExactly) {
 
 TEST_F(TextTest, DrawTextMeasuresRectanglesByItsFlags) {
   struct Case {
+    const char* name;
     const char* text;
     UINT format;
     int width;
@@ -83,38 +84,39 @@ TEST_F(TextTest, DrawTextMeasuresRectanglesByItsFlags) {
     int height;
   };
   const Case cases[] = {
-      {"abc", DT_SINGLELINE, 100, "0,0,15,10", 10},
-      {"abc", DT_SINGLELINE | DT_CENTER | DT_VCENTER, 100, "0,0,15,10", 10},
-      {"one two three", DT_WORDBREAK, 40, "0,0,35,20", 20},
-      {"one two three", DT_WORDBREAK, 20, "0,0,25,30", 30},
-      {"one two three", 0, 20, "0,0,65,10", 10},
-      {"aaaaaaaaaa bb", DT_WORDBREAK, 20, "0,0,50,20", 20},
-      {"a   b", DT_WORDBREAK, 10, "0,0,5,20", 20},
-      {"a\nbc", 0, 100, "0,0,10,20", 20},
-      {"a\r\nbc\rd", 0, 100, "0,0,10,30", 30},
-      {"a\nbc", DT_SINGLELINE, 100, "0,0,20,10", 10},
-      {"&File", DT_SINGLELINE, 100, "0,0,20,10", 10},
-      {"&File", DT_SINGLELINE | DT_NOPREFIX, 100, "0,0,25,10", 10},
-      {"A&&B", DT_SINGLELINE, 100, "0,0,15,10", 10},
-      {"abcdefghij", DT_SINGLELINE | DT_END_ELLIPSIS, 30, "0,0,30,10", 10},
-      {"abcdefghij", DT_SINGLELINE | DT_END_ELLIPSIS, 29, "0,0,25,10", 10},
-      {"abc", DT_SINGLELINE | DT_END_ELLIPSIS, 30, "0,0,15,10", 10},
-      {"abc de fgh", DT_SINGLELINE | DT_WORD_ELLIPSIS, 45, "0,0,45,10", 10},
-      {"C:\\dir\\sub\\file.txt", DT_SINGLELINE | DT_PATH_ELLIPSIS, 80, "0,0,80,10", 10},
-      {"a\tb", DT_SINGLELINE | DT_EXPANDTABS, 100, "0,0,45,10", 10},
-      {"", DT_SINGLELINE, 100, "0,0,0,0", 0},
+      {"one line", "abc", DT_SINGLELINE, 100, "0,0,15,10", 10},
+      {"centring does not change the size", "abc", DT_SINGLELINE | DT_CENTER | DT_VCENTER, 100, "0,0,15,10", 10},
+      {"words broken to fit 40", "one two three", DT_WORDBREAK, 40, "0,0,35,20", 20},
+      {"words broken to fit 20", "one two three", DT_WORDBREAK, 20, "0,0,25,30", 30},
+      {"no word break: one line however narrow", "one two three", 0, 20, "0,0,65,10", 10},
+      {"a word longer than the width stays whole", "aaaaaaaaaa bb", DT_WORDBREAK, 20, "0,0,50,20", 20},
+      {"spaces at a break are dropped", "a   b", DT_WORDBREAK, 10, "0,0,5,20", 20},
+      {"a line feed starts a line", "a\nbc", 0, 100, "0,0,10,20", 20},
+      {"a carriage return, alone or before a line feed, starts a line", "a\r\nbc\rd", 0, 100, "0,0,10,30", 30},
+      {"DT_SINGLELINE draws a line feed as a character", "a\nbc", DT_SINGLELINE, 100, "0,0,20,10", 10},
+      {"an '&' takes no room", "&File", DT_SINGLELINE, 100, "0,0,20,10", 10},
+      {"DT_NOPREFIX shows the '&'", "&File", DT_SINGLELINE | DT_NOPREFIX, 100, "0,0,25,10", 10},
+      {"\"&&\" shows one '&'", "A&&B", DT_SINGLELINE, 100, "0,0,15,10", 10},
+      {"an end ellipsis at the full width", "abcdefghij", DT_SINGLELINE | DT_END_ELLIPSIS, 30, "0,0,30,10", 10},
+      {"an end ellipsis one pixel narrower", "abcdefghij", DT_SINGLELINE | DT_END_ELLIPSIS, 29, "0,0,25,10", 10},
+      {"an end ellipsis that is not needed", "abc", DT_SINGLELINE | DT_END_ELLIPSIS, 30, "0,0,15,10", 10},
+      {"a word ellipsis", "abc de fgh", DT_SINGLELINE | DT_WORD_ELLIPSIS, 45, "0,0,45,10", 10},
+      {"a path ellipsis", "C:\\dir\\sub\\file.txt", DT_SINGLELINE | DT_PATH_ELLIPSIS, 80, "0,0,80,10", 10},
+      {"a tab expanded", "a\tb", DT_SINGLELINE | DT_EXPANDTABS, 100, "0,0,45,10", 10},
+      {"an empty text", "", DT_SINGLELINE, 100, "0,0,0,0", 0},
   };
   for (const Case& c : cases) {
     RECT rect{0, 0, c.width, 0};
     int height = DrawText(dc(), c.text, -1, &rect, c.format | DT_CALCRECT);
-    EXPECT_EQ(describe(rect), c.rect) << '"' << c.text << "\" format " << c.format;
-    EXPECT_EQ(height, c.height) << '"' << c.text << '"';
+    EXPECT_EQ(describe(rect), c.rect) << c.name;
+    EXPECT_EQ(height, c.height) << c.name;
   }
   EXPECT_EQ(canvas_.count(white), 60 * 40) << "DT_CALCRECT draws nothing";
 }
 
 TEST_F(TextTest, DrawTextPlacesLinesByAlignment) {
   struct Case {
+    const char* name;
     UINT format;
     int x;
     int y;
@@ -122,19 +124,19 @@ TEST_F(TextTest, DrawTextPlacesLinesByAlignment) {
   };
   // "ab" is 10 x 10 in a 40 x 20 rectangle at (5, 5).
   const Case cases[] = {
-      {DT_SINGLELINE, 5, 5, 10},
-      {DT_SINGLELINE | DT_CENTER, 20, 5, 10},
-      {DT_SINGLELINE | DT_RIGHT, 35, 5, 10},
-      {DT_SINGLELINE | DT_VCENTER, 5, 10, 15},
-      {DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, 35, 15, 20},
-      {DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX, 5, 5, 10},
+      {"top left", DT_SINGLELINE, 5, 5, 10},
+      {"centred", DT_SINGLELINE | DT_CENTER, 20, 5, 10},
+      {"right", DT_SINGLELINE | DT_RIGHT, 35, 5, 10},
+      {"centred vertically", DT_SINGLELINE | DT_VCENTER, 5, 10, 15},
+      {"bottom right", DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, 35, 15, 20},
+      {"DT_VCENTER needs DT_SINGLELINE", DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX, 5, 5, 10},
   };
   for (const Case& c : cases) {
     MemoryCanvas canvas(60, 40);
     HFONT font = testFont();
     SelectObject(canvas.dc(), font);
     RECT rect{5, 5, 45, 25};
-    EXPECT_EQ(DrawText(canvas.dc(), "ab", 2, &rect, c.format), c.answer) << c.format;
+    EXPECT_EQ(DrawText(canvas.dc(), "ab", 2, &rect, c.format), c.answer) << c.name;
     // Each character is a box one column narrower than its advance, from the row below the cell top
     // down to the baseline.
     EXPECT_EQ(canvas.picture(RECT{c.x - 1, c.y, c.x + 11, c.y + 10}),
