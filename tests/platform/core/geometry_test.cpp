@@ -57,81 +57,84 @@ TEST(GeometryTest, EmptyWhenWidthOrHeightIsNotPositive) {
   EXPECT_FALSE(CRect(7, 7, 7, 7).IsRectNull());
 }
 
-TEST(GeometryTest, IntersectionTable) {
+TEST(GeometryTest, IntersectionIsTheOverlapAndNothingForTouchingEmptyOrInvertedRectangles) {
   struct Case {
+    const char* name;
     RECT a;
     RECT b;
     BOOL answer;
     RECT result;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {5, 5, 15, 15}, TRUE, {5, 5, 10, 10}},
-      {{0, 0, 10, 10}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}},
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, {0, 0, 0, 0}},   // sharing an edge is no overlap
-      {{0, 0, 10, 10}, {0, 10, 10, 20}, FALSE, {0, 0, 0, 0}},
-      {{0, 0, 10, 10}, {20, 20, 30, 30}, FALSE, {0, 0, 0, 0}},
-      {{0, 0, 10, 10}, {3, 3, 3, 8}, FALSE, {0, 0, 0, 0}},      // empty source
-      {{0, 0, 10, 10}, {12, 2, 8, 6}, FALSE, {0, 0, 0, 0}},     // inverted source
-      {{-5, -5, 5, 5}, {-10, 0, 0, 10}, TRUE, {-5, 0, 0, 5}},
+      {"overlapping corners", {0, 0, 10, 10}, {5, 5, 15, 15}, TRUE, {5, 5, 10, 10}},
+      {"one inside the other", {0, 0, 10, 10}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}},
+      {"sharing a vertical edge is no overlap", {0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, {0, 0, 0, 0}},
+      {"sharing a horizontal edge", {0, 0, 10, 10}, {0, 10, 10, 20}, FALSE, {0, 0, 0, 0}},
+      {"apart", {0, 0, 10, 10}, {20, 20, 30, 30}, FALSE, {0, 0, 0, 0}},
+      {"an empty source", {0, 0, 10, 10}, {3, 3, 3, 8}, FALSE, {0, 0, 0, 0}},
+      {"an inverted source", {0, 0, 10, 10}, {12, 2, 8, 6}, FALSE, {0, 0, 0, 0}},
+      {"negative coordinates", {-5, -5, 5, 5}, {-10, 0, 0, 10}, TRUE, {-5, 0, 0, 5}},
   };
   for (const Case& c : cases) {
     RECT result{99, 99, 99, 99};
-    EXPECT_EQ(IntersectRect(&result, &c.a, &c.b), c.answer) << c.a << " & " << c.b;
-    EXPECT_TRUE(sameRect(result, c.result)) << c.a << " & " << c.b;
-    EXPECT_TRUE(sameRect(CRect(c.b) & c.a, c.result));
+    EXPECT_EQ(IntersectRect(&result, &c.a, &c.b), c.answer) << c.name;
+    EXPECT_TRUE(sameRect(result, c.result)) << c.name;
+    EXPECT_TRUE(sameRect(CRect(c.b) & c.a, c.result)) << c.name;
     CRect inPlace(c.a);
     inPlace &= c.b;
-    EXPECT_TRUE(sameRect(inPlace, c.result));
+    EXPECT_TRUE(sameRect(inPlace, c.result)) << c.name;
   }
 }
 
-TEST(GeometryTest, UnionTable) {
+TEST(GeometryTest, UnionSpansBothAndLeavesOutAnEmptyRectangle) {
   struct Case {
+    const char* name;
     RECT a;
     RECT b;
     BOOL answer;
     RECT result;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {5, 5, 15, 15}, TRUE, {0, 0, 15, 15}},
-      {{0, 0, 10, 10}, {20, 30, 40, 50}, TRUE, {0, 0, 40, 50}},
-      {{0, 0, 10, 10}, {100, 100, 100, 200}, TRUE, {0, 0, 10, 10}},  // the empty one is ignored
-      {{-50, -50, -50, -50}, {1, 2, 3, 4}, TRUE, {1, 2, 3, 4}},
-      {{5, 5, 5, 5}, {9, 0, 1, 4}, FALSE, {0, 0, 0, 0}},
+      {"overlapping", {0, 0, 10, 10}, {5, 5, 15, 15}, TRUE, {0, 0, 15, 15}},
+      {"apart", {0, 0, 10, 10}, {20, 30, 40, 50}, TRUE, {0, 0, 40, 50}},
+      {"the empty one is left out", {0, 0, 10, 10}, {100, 100, 100, 200}, TRUE, {0, 0, 10, 10}},
+      {"an empty first one is left out", {-50, -50, -50, -50}, {1, 2, 3, 4}, TRUE, {1, 2, 3, 4}},
+      {"both empty", {5, 5, 5, 5}, {9, 0, 1, 4}, FALSE, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     RECT result{99, 99, 99, 99};
-    EXPECT_EQ(UnionRect(&result, &c.a, &c.b), c.answer) << c.a << " | " << c.b;
-    EXPECT_TRUE(sameRect(result, c.result)) << c.a << " | " << c.b;
-    EXPECT_TRUE(sameRect(CRect(c.b) | c.a, c.result));
+    EXPECT_EQ(UnionRect(&result, &c.a, &c.b), c.answer) << c.name;
+    EXPECT_TRUE(sameRect(result, c.result)) << c.name;
+    EXPECT_TRUE(sameRect(CRect(c.b) | c.a, c.result)) << c.name;
     CRect inPlace(c.a);
     inPlace |= c.b;
-    EXPECT_TRUE(sameRect(inPlace, c.result));
+    EXPECT_TRUE(sameRect(inPlace, c.result)) << c.name;
   }
 }
 
 TEST(GeometryTest, SubtractionTakesOnlyWholeStrips) {
   struct Case {
+    const char* name;
     RECT from;
     RECT part;
     BOOL answer;
     RECT result;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {-5, -5, 15, 4}, TRUE, {0, 4, 10, 10}},   // full-width strip at the top
-      {{0, 0, 10, 10}, {0, 6, 10, 10}, TRUE, {0, 0, 10, 6}},     // at the bottom
-      {{0, 0, 10, 10}, {-1, -1, 3, 11}, TRUE, {3, 0, 10, 10}},   // full-height strip at the left
-      {{0, 0, 10, 10}, {7, 0, 10, 10}, TRUE, {0, 0, 7, 10}},     // at the right
-      {{0, 0, 10, 10}, {0, 3, 10, 6}, TRUE, {0, 0, 10, 10}},     // a middle strip leaves two pieces
-      {{0, 0, 10, 10}, {2, 2, 4, 4}, TRUE, {0, 0, 10, 10}},      // a hole
-      {{0, 0, 10, 10}, {20, 20, 30, 30}, TRUE, {0, 0, 10, 10}},  // no overlap
-      {{0, 0, 10, 10}, {-1, -1, 11, 11}, FALSE, {0, 0, 0, 0}},   // all of it
-      {{4, 4, 4, 9}, {0, 0, 1, 1}, FALSE, {0, 0, 0, 0}},         // nothing to start with
+      {"a full-width strip at the top", {0, 0, 10, 10}, {-5, -5, 15, 4}, TRUE, {0, 4, 10, 10}},
+      {"a full-width strip at the bottom", {0, 0, 10, 10}, {0, 6, 10, 10}, TRUE, {0, 0, 10, 6}},
+      {"a full-height strip at the left", {0, 0, 10, 10}, {-1, -1, 3, 11}, TRUE, {3, 0, 10, 10}},
+      {"a full-height strip at the right", {0, 0, 10, 10}, {7, 0, 10, 10}, TRUE, {0, 0, 7, 10}},
+      {"a middle strip leaves two pieces", {0, 0, 10, 10}, {0, 3, 10, 6}, TRUE, {0, 0, 10, 10}},
+      {"a hole", {0, 0, 10, 10}, {2, 2, 4, 4}, TRUE, {0, 0, 10, 10}},
+      {"no overlap", {0, 0, 10, 10}, {20, 20, 30, 30}, TRUE, {0, 0, 10, 10}},
+      {"all of it", {0, 0, 10, 10}, {-1, -1, 11, 11}, FALSE, {0, 0, 0, 0}},
+      {"nothing to start with", {4, 4, 4, 9}, {0, 0, 1, 1}, FALSE, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     RECT result{99, 99, 99, 99};
-    EXPECT_EQ(SubtractRect(&result, &c.from, &c.part), c.answer) << c.from << " - " << c.part;
-    EXPECT_TRUE(sameRect(result, c.result)) << c.from << " - " << c.part;
+    EXPECT_EQ(SubtractRect(&result, &c.from, &c.part), c.answer) << c.name;
+    EXPECT_TRUE(sameRect(result, c.result)) << c.name;
   }
 }
 
