@@ -195,26 +195,27 @@ TEST_F(Edits, TypingInsertsAtTheCaretAndEachChangeTellsUpdateBeforeItIsDrawnAndC
 
 TEST_F(Edits, KeysMoveAndExtendTheSelectionAndEditAsWindowsDoes) {
   struct Case {
+    const char* name;
     std::vector<Key> keys;  // from the caret at the end of "one two three"
     std::pair<int, int> selection;
     const char* text;
   };
   const Case cases[] = {
-      {{{VK_HOME}}, {0, 0}, "one two three"},
-      {{{VK_HOME}, {VK_END, input::kShift}}, {0, 13}, "one two three"},
-      {{{VK_LEFT, input::kControl}}, {8, 8}, "one two three"},
-      {{{VK_LEFT, input::kControl}, {VK_LEFT, input::kControl}}, {4, 4}, "one two three"},
-      {{{VK_HOME}, {VK_RIGHT, input::kControl}, {VK_RIGHT, input::kControl | input::kShift}}, {4, 8}, "one two three"},
-      {{{VK_LEFT, input::kShift | input::kControl}}, {8, 13}, "one two three"},
-      {{{VK_LEFT, input::kShift}, {VK_LEFT, input::kShift}, {VK_LEFT}}, {11, 11}, "one two three"},
-      {{{VK_HOME}, {VK_RIGHT, input::kShift}, {VK_RIGHT, input::kShift}, {VK_RIGHT}}, {2, 2}, "one two three"},
-      {{{VK_UP}}, {12, 12}, "one two three"},  // a single line: Up is Left, Down is Right
-      {{{VK_HOME}, {VK_DOWN, input::kShift}}, {0, 1}, "one two three"},
-      {{{VK_HOME}, {VK_DELETE}}, {0, 0}, "ne two three"},
-      {{{VK_BACK}}, {12, 12}, "one two thre"},
-      {{{VK_LEFT, input::kControl}, {VK_END, input::kShift}, {VK_DELETE}}, {8, 8}, "one two "},
-      {{{VK_LEFT, input::kControl}, {VK_LEFT, input::kShift | input::kControl}, {VK_BACK}}, {4, 4}, "one three"},
-      {{{VK_HOME}, {VK_RIGHT, input::kShift}, {'Z'}}, {1, 1}, "zne two three"},
+      {"Home goes to the start", {{VK_HOME}}, {0, 0}, "one two three"},
+      {"Shift+End selects to the end", {{VK_HOME}, {VK_END, input::kShift}}, {0, 13}, "one two three"},
+      {"Ctrl+Left goes to the word's start", {{VK_LEFT, input::kControl}}, {8, 8}, "one two three"},
+      {"Ctrl+Left twice goes a word further", {{VK_LEFT, input::kControl}, {VK_LEFT, input::kControl}}, {4, 4}, "one two three"},
+      {"Ctrl+Shift+Right selects a word", {{VK_HOME}, {VK_RIGHT, input::kControl}, {VK_RIGHT, input::kControl | input::kShift}}, {4, 8}, "one two three"},
+      {"Ctrl+Shift+Left selects back to the word's start", {{VK_LEFT, input::kShift | input::kControl}}, {8, 13}, "one two three"},
+      {"Left drops a selection at its lower end", {{VK_LEFT, input::kShift}, {VK_LEFT, input::kShift}, {VK_LEFT}}, {11, 11}, "one two three"},
+      {"Right drops a selection at its higher end", {{VK_HOME}, {VK_RIGHT, input::kShift}, {VK_RIGHT, input::kShift}, {VK_RIGHT}}, {2, 2}, "one two three"},
+      {"a single line: Up is Left", {{VK_UP}}, {12, 12}, "one two three"},
+      {"a single line: Shift+Down is Shift+Right", {{VK_HOME}, {VK_DOWN, input::kShift}}, {0, 1}, "one two three"},
+      {"Delete takes the character after the caret", {{VK_HOME}, {VK_DELETE}}, {0, 0}, "ne two three"},
+      {"Backspace takes the character before the caret", {{VK_BACK}}, {12, 12}, "one two thre"},
+      {"Delete takes the selection", {{VK_LEFT, input::kControl}, {VK_END, input::kShift}, {VK_DELETE}}, {8, 8}, "one two "},
+      {"Backspace takes the selection", {{VK_LEFT, input::kControl}, {VK_LEFT, input::kShift | input::kControl}, {VK_BACK}}, {4, 4}, "one three"},
+      {"typing replaces the selection", {{VK_HOME}, {VK_RIGHT, input::kShift}, {'Z'}}, {1, 1}, "zne two three"},
   };
   HWND edit = make(ES_AUTOHSCROLL);
   SetFocus(edit);
@@ -222,8 +223,8 @@ TEST_F(Edits, KeysMoveAndExtendTheSelectionAndEditAsWindowsDoes) {
     SetWindowText(edit, "one two three");
     select(edit, 13, 13);
     pressAll(c.keys);
-    EXPECT_EQ(selectionOf(edit), c.selection) << "case ending with key " << c.keys.back().vk << " for " << c.text;
-    EXPECT_EQ(input::controlText(edit), c.text);
+    EXPECT_EQ(selectionOf(edit), c.selection) << c.name;
+    EXPECT_EQ(input::controlText(edit), c.text) << c.name;
   }
 }
 
@@ -492,6 +493,7 @@ TEST(PasswordEdit, ShowsOnlyTheEchoCharacterAndNeverCopiesTheText) {
 
 TEST_F(Edits, InsertionsStopAtTheLimitTheWidthOrTheHeightAndTellMaxText) {
   struct Case {
+    const char* name;
     DWORD style;
     int width;
     int height;
@@ -501,10 +503,10 @@ TEST_F(Edits, InsertionsStopAtTheLimitTheWidthOrTheHeightAndTellMaxText) {
     int maxTexts;
   };
   const Case cases[] = {
-      {ES_AUTOHSCROLL, 200, kLine, 5, "abcdefg", "abcde", 2},
-      {0, 4 * kCell + 2 * kMargin, kLine, 0, "abcdef", "abcd", 2},  // no ES_AUTOHSCROLL: the visible width
-      {ES_MULTILINE, 200, 2 * kLine, 0, "a\nb\nc", "a\r\nbc", 1},   // no ES_AUTOVSCROLL: the visible lines
-      {ES_MULTILINE | ES_AUTOVSCROLL, 200, 2 * kLine, 0, "a\nb\nc", "a\r\nb\r\nc", 0},
+      {"the text limit", ES_AUTOHSCROLL, 200, kLine, 5, "abcdefg", "abcde", 2},
+      {"no ES_AUTOHSCROLL: the visible width", 0, 4 * kCell + 2 * kMargin, kLine, 0, "abcdef", "abcd", 2},
+      {"no ES_AUTOVSCROLL: the visible lines", ES_MULTILINE, 200, 2 * kLine, 0, "a\nb\nc", "a\r\nbc", 1},
+      {"ES_AUTOVSCROLL: no line limit", ES_MULTILINE | ES_AUTOVSCROLL, 200, 2 * kLine, 0, "a\nb\nc", "a\r\nb\r\nc", 0},
   };
   for (const Case& c : cases) {
     HWND edit = make(c.style, c.width, c.height);
@@ -512,9 +514,9 @@ TEST_F(Edits, InsertionsStopAtTheLimitTheWidthOrTheHeightAndTellMaxText) {
     SetFocus(edit);
     parent.notices.clear();
     type(c.typed);
-    EXPECT_EQ(input::controlText(edit), c.expected) << c.typed;
+    EXPECT_EQ(input::controlText(edit), c.expected) << c.name;
     const std::vector<int> codes = parent.codes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), EN_MAXTEXT), c.maxTexts) << c.typed;
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EN_MAXTEXT), c.maxTexts) << c.name;
     DestroyWindow(edit);
   }
 
