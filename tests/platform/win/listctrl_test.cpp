@@ -96,21 +96,22 @@ TEST_F(Lists, KeysMoveTheFocusAndSelectionAndScrollEvenWithTheBarsHidden) {
   const int rows = list.GetCountPerPage();
   ASSERT_GE(rows, 3);
   struct Step {
+    const char* name;
     UINT key;
     int focus;
     int top;
   };
   const std::vector<Step> steps = {
-      {VK_DOWN, 1, 0},
-      {VK_NEXT, rows - 1, 0},             // to the last row shown
-      {VK_NEXT, 2 * rows - 2, rows - 1},  // then a page on
-      {VK_END, 19, 20 - rows},
-      {VK_PRIOR, 20 - rows, 20 - rows},   // to the first row shown
-      {VK_HOME, 0, 0},
-      {VK_UP, 0, 0},
+      {"Down: the next row", VK_DOWN, 1, 0},
+      {"Page Down: to the last row shown", VK_NEXT, rows - 1, 0},
+      {"Page Down again: a page on", VK_NEXT, 2 * rows - 2, rows - 1},
+      {"End: the last row", VK_END, 19, 20 - rows},
+      {"Page Up: to the first row shown", VK_PRIOR, 20 - rows, 20 - rows},
+      {"Home: the first row", VK_HOME, 0, 0},
+      {"Up at the first row stays", VK_UP, 0, 0},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.key);
+    SCOPED_TRACE(step.name);
     press(step.key);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), step.focus);
     EXPECT_EQ(selected(), std::vector<int>{step.focus});
@@ -338,22 +339,23 @@ TEST_F(Lists, TypedCharactersSelectTheNextItemStartingWithThem) {
   for (const char* name : {"Adams", "Baker", "Barnes", "Clark", "Bell"}) list.InsertItem(list.GetItemCount(), name);
   list.SetFocus();
   struct Step {
+    const char* name;
     const char* typed;
     unsigned pauseBefore;
     int expected;
     int beeps;
   };
   const std::vector<Step> steps = {
-      {"b", 0, 1, 0},      // Baker
-      {"b", 0, 2, 0},      // the same letter again: Barnes
-      {"b", 0, 4, 0},      // Bell
-      {"b", 0, 1, 0},      // round again
-      {"be", 1500, 4, 0},  // a new search after a pause
-      {"c", 1500, 3, 0},
-      {"z", 1500, 3, 1},   // nothing starts with it
+      {"b: Baker", "b", 0, 1, 0},
+      {"the same letter again: Barnes", "b", 0, 2, 0},
+      {"again: Bell", "b", 0, 4, 0},
+      {"round again: Baker", "b", 0, 1, 0},
+      {"a new search after a pause: Bell", "be", 1500, 4, 0},
+      {"c: Clark", "c", 1500, 3, 0},
+      {"nothing starts with z: a beep", "z", 1500, 3, 1},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.typed);
+    SCOPED_TRACE(step.name);
     platform::advanceTestClock(step.pauseBefore);
     const int beeps = dialogtest::beepsDuring([&] { input::typeText(step.typed); });
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), step.expected);
@@ -432,15 +434,16 @@ namespace {
 
 TEST_F(Lists, AParentMayEndTheListInsideANotification) {
   struct Case {
+    const char* name;
     UINT code;
     bool byKey;
   };
-  for (const Case& c : std::vector<Case>{{LVN_ITEMCHANGING, false},
-                                        {LVN_ITEMCHANGED, false},
-                                        {NM_SETFOCUS, false},
-                                        {LVN_KEYDOWN, true},
-                                        {LVN_ITEMCHANGED, true}}) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.code)) + (c.byKey ? " by key" : " by click"));
+  for (const Case& c : std::vector<Case>{{"LVN_ITEMCHANGING of a click", LVN_ITEMCHANGING, false},
+                                        {"LVN_ITEMCHANGED of a click", LVN_ITEMCHANGED, false},
+                                        {"NM_SETFOCUS of a click", NM_SETFOCUS, false},
+                                        {"LVN_KEYDOWN", LVN_KEYDOWN, true},
+                                        {"LVN_ITEMCHANGED of a key", LVN_ITEMCHANGED, true}}) {
+    SCOPED_TRACE(c.name);
     CListCtrl doomed;
     ASSERT_TRUE(doomed.Create(LVS_REPORT | WS_VISIBLE, RECT{10, 10, 200, 120}, &parent, 7));
     doomed.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
