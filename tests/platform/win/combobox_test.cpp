@@ -299,6 +299,7 @@ TEST_F(ComboBoxes, KeysSelectWithoutDroppingAndF4AndAltDownDropAndClose) {
   ASSERT_TRUE(input::waitUntilIdle());
   codes();
   struct Step {
+    const char* name;
     UINT key;
     UINT modifiers;
     char typed;
@@ -306,15 +307,21 @@ TEST_F(ComboBoxes, KeysSelectWithoutDroppingAndF4AndAltDownDropAndClose) {
     bool dropped;
   };
   const Step steps[] = {
-      {VK_DOWN, input::kNone, 0, 0, false},   {VK_DOWN, input::kNone, 0, 1, false},
-      {VK_END, input::kNone, 0, 3, false},    {VK_UP, input::kNone, 0, 2, false},
-      {VK_HOME, input::kNone, 0, 0, false},   {0, 0, '0', 1, false},
-      {VK_F4, input::kNone, 0, 1, true},      {VK_DOWN, input::kNone, 0, 2, true},
-      {VK_RETURN, input::kNone, 0, 2, false}, {VK_DOWN, input::kAlt, 0, 2, true},
-      {VK_UP, input::kNone, 0, 1, true},      {VK_UP, input::kAlt, 0, 1, false},
+      {"Down selects the first", VK_DOWN, input::kNone, 0, 0, false},
+      {"Down: the next", VK_DOWN, input::kNone, 0, 1, false},
+      {"End: the last", VK_END, input::kNone, 0, 3, false},
+      {"Up: the one before", VK_UP, input::kNone, 0, 2, false},
+      {"Home: the first", VK_HOME, input::kNone, 0, 0, false},
+      {"a typed character: the next item beginning with it", 0, 0, '0', 1, false},
+      {"F4 drops the list", VK_F4, input::kNone, 0, 1, true},
+      {"Down in the dropped list", VK_DOWN, input::kNone, 0, 2, true},
+      {"Enter chooses and closes", VK_RETURN, input::kNone, 0, 2, false},
+      {"Alt+Down drops the list", VK_DOWN, input::kAlt, 0, 2, true},
+      {"Up in the dropped list", VK_UP, input::kNone, 0, 1, true},
+      {"Alt+Up closes with the choice", VK_UP, input::kAlt, 0, 1, false},
   };
   for (const Step& s : steps) {
-    SCOPED_TRACE(testing::Message() << "key " << s.key << " modifiers " << s.modifiers << " typed " << s.typed);
+    SCOPED_TRACE(s.name);
     if (s.key != 0) {
       press(s.key, s.modifiers);
     } else {

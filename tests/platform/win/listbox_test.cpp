@@ -107,21 +107,26 @@ TEST_F(ListBoxes, SortedListsOrderWithoutRegardToCaseAndInsertStringKeepsItsPlac
 TEST_F(ListBoxes, FindingSearchesAfterTheStartWrappingRoundWithoutRegardToCase) {
   HWND list = makeList(0, 80, {"Apple", "apricot", "Banana", "apple", "Cherry"});
   struct Case {
+    const char* name;
     UINT message;
     int after;
     const char* text;
     LRESULT found;
   };
   const Case cases[] = {
-      {LB_FINDSTRING, -1, "ap", 0},          {LB_FINDSTRING, 0, "ap", 1},
-      {LB_FINDSTRING, 1, "AP", 3},           {LB_FINDSTRING, 3, "ap", 0},  // wraps round
-      {LB_FINDSTRING, 99, "b", 2},           {LB_FINDSTRING, -1, "x", LB_ERR},
-      {LB_FINDSTRINGEXACT, -1, "APPLE", 0},  {LB_FINDSTRINGEXACT, 0, "apple", 3},
-      {LB_FINDSTRINGEXACT, -1, "app", LB_ERR}, {LB_FINDSTRING, -1, "", 0},
+      {"a prefix from the start", LB_FINDSTRING, -1, "ap", 0},
+      {"a prefix after the first", LB_FINDSTRING, 0, "ap", 1},
+      {"a prefix without regard to case", LB_FINDSTRING, 1, "AP", 3},
+      {"a prefix wraps round", LB_FINDSTRING, 3, "ap", 0},
+      {"a start past the end searches them all", LB_FINDSTRING, 99, "b", 2},
+      {"no match", LB_FINDSTRING, -1, "x", LB_ERR},
+      {"the whole text without regard to case", LB_FINDSTRINGEXACT, -1, "APPLE", 0},
+      {"the whole text after the first", LB_FINDSTRINGEXACT, 0, "apple", 3},
+      {"the whole text, not a prefix", LB_FINDSTRINGEXACT, -1, "app", LB_ERR},
+      {"an empty prefix matches the first", LB_FINDSTRING, -1, "", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.message << std::dec << " after " << c.after << " '" << c.text
-                                    << "'");
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(sendText(list, c.message, static_cast<WPARAM>(c.after), c.text), c.found);
   }
   EXPECT_EQ(sendText(list, LB_SELECTSTRING, 0, "CH"), 4);
@@ -172,19 +177,33 @@ TEST_F(ListBoxes, KeysMoveTheSelectionAndLbsNotifyTellsEachChange) {
   SetFocus(list);
   ASSERT_TRUE(input::waitUntilIdle());
   struct Step {
+    const char* name;
     UINT key;
     char typed;
     int selection;
   };
   const Step steps[] = {
-      {VK_DOWN, 0, 0},  {VK_DOWN, 0, 1}, {VK_NEXT, 0, 4}, {VK_NEXT, 0, 7}, {VK_UP, 0, 6},  {VK_PRIOR, 0, 3},
-      {VK_END, 0, 8},   {VK_END, 0, 8},  {VK_HOME, 0, 0}, {0, 'c', 2},     {0, 'C', 3},    {0, 'c', 2},
-      {0, 'e', 5},      {0, 'z', 5},     {VK_RIGHT, 0, 6}, {VK_LEFT, 0, 5},
+      {"Down selects the first", VK_DOWN, 0, 0},
+      {"Down: the next", VK_DOWN, 0, 1},
+      {"Page Down: the visible items less one", VK_NEXT, 0, 4},
+      {"Page Down again", VK_NEXT, 0, 7},
+      {"Up: the one before", VK_UP, 0, 6},
+      {"Page Up", VK_PRIOR, 0, 3},
+      {"End: the last", VK_END, 0, 8},
+      {"End again stays", VK_END, 0, 8},
+      {"Home: the first", VK_HOME, 0, 0},
+      {"c: cat", 0, 'c', 2},
+      {"C again, without regard to case: cow", 0, 'C', 3},
+      {"c again wraps round to cat", 0, 'c', 2},
+      {"e: eel", 0, 'e', 5},
+      {"nothing begins with z", 0, 'z', 5},
+      {"Right moves as Down", VK_RIGHT, 0, 6},
+      {"Left moves as Up", VK_LEFT, 0, 5},
   };
   int changes = 0;
   int previous = -1;
   for (const Step& s : steps) {
-    SCOPED_TRACE(testing::Message() << "key " << s.key << " typed " << s.typed);
+    SCOPED_TRACE(s.name);
     if (s.key != 0) {
       press(s.key);
     } else {

@@ -155,14 +155,15 @@ TEST_F(Calendars, SetCurSelIsSilentAndTheRangeBoundsEveryChoice) {
   EXPECT_EQ(calendar.GetRange(&got[0], &got[1]), static_cast<DWORD>(GDTR_MIN | GDTR_MAX));
   EXPECT_EQ(text(got[1]), "2099-12-31");
   struct Case {
+    const char* name;
     SYSTEMTIME date;
     BOOL accepted;
   };
-  for (const Case& c : std::vector<Case>{{date(1899, 12, 31), FALSE},
-                                        {date(2100, 1, 1), FALSE},
-                                        {date(2001, 2, 29), FALSE},
-                                        {date(2099, 12, 15), TRUE}}) {
-    SCOPED_TRACE(text(c.date));
+  for (const Case& c : std::vector<Case>{{"before the range", date(1899, 12, 31), FALSE},
+                                        {"after the range", date(2100, 1, 1), FALSE},
+                                        {"no such day", date(2001, 2, 29), FALSE},
+                                        {"inside the range", date(2099, 12, 15), TRUE}}) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(calendar.SetCurSel(&c.date), c.accepted);
   }
   EXPECT_EQ(selection(), "2099-12-15");

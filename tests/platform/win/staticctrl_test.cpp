@@ -129,22 +129,23 @@ TEST_F(Statics, TextAlignsAsItsStyleSaysAndAmpersandsMarkUnlessSsNoPrefix) {
       CreateFont(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, platform::testFontFace);
   // The test font: 16 pixels high, 8 wide per character, each a box one column narrower than its advance.
   struct Case {
+    const char* name;
     const char* text;
     DWORD style;
     int left;
     int right;
   };
   const Case cases[] = {
-      {"ABCD", SS_LEFT, 0, 31},
-      {"ABCD", SS_CENTER, 84, 115},
-      {"ABCD", SS_RIGHT, 168, 199},
-      {"A&BCD", SS_LEFT, 0, 31},
-      {"A&BCD", SS_LEFT | SS_NOPREFIX, 0, 39},
-      {"A&&B", SS_LEFT, 0, 23},
+      {"SS_LEFT", "ABCD", SS_LEFT, 0, 31},
+      {"SS_CENTER", "ABCD", SS_CENTER, 84, 115},
+      {"SS_RIGHT", "ABCD", SS_RIGHT, 168, 199},
+      {"an '&' takes no room", "A&BCD", SS_LEFT, 0, 31},
+      {"SS_NOPREFIX shows the '&'", "A&BCD", SS_LEFT | SS_NOPREFIX, 0, 39},
+      {"\"&&\" shows one '&'", "A&&B", SS_LEFT, 0, 23},
   };
   int id = 10;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.text << " style " << c.style);
+    SCOPED_TRACE(c.name);
     HWND label = makeStatic(parent.m_hWnd, c.text, c.style, ++id, RECT{10, 10, 210, 30});
     SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     UpdateWindow(label);
