@@ -140,9 +140,11 @@ TEST_F(SessionTest, StartsTheSessionOfTheTerminalsCompany) {
 
 TEST_F(SessionTest, ReadRetriesOutsideOneToTwoHundredBecomeTwenty) {
   const struct {
+    const char* name;
     const char* value;  // null: no key
     std::int16_t retries;
-  } cases[] = {{nullptr, 20}, {"", 20}, {"0", 20}, {"1", 1}, {"200", 200}, {"201", 20}};
+  } cases[] = {{"no key", nullptr, 20}, {"empty", "", 20},     {"zero", "0", 20},
+               {"one", "1", 1},         {"200", "200", 200}, {"201", "201", 20}};
   for (const auto& c : cases) {
     if (c.value != nullptr) {
       setenv("ARETRIES", c.value, 1);
@@ -150,8 +152,8 @@ TEST_F(SessionTest, ReadRetriesOutsideOneToTwoHundredBecomeTwenty) {
       unsetenv("ARETRIES");
     }
     readRetries = 7;
-    EXPECT_EQ(start(), 0) << (c.value ? c.value : "none");
-    EXPECT_EQ(readRetries, c.retries) << (c.value ? c.value : "none");
+    EXPECT_EQ(start(), 0) << c.name;
+    EXPECT_EQ(readRetries, c.retries) << c.name;
   }
 }
 
@@ -199,15 +201,20 @@ TEST_F(SessionTest, ATakenTerminalLogGivesTheFirstFreeNumber) {
 
 TEST_F(SessionTest, OptionBytesOutsideOneAndTwoGiveOne) {
   const struct {
+    const char* name;
     int order, separator;
     unsigned char expectedOrder, expectedSeparator;
-  } cases[] = {{0, 3, 1, 1}, {3, 0, 1, 1}, {2, 1, 2, 1}, {1, 2, 1, 2}, {255, 2, 1, 2}};
+  } cases[] = {{"order 0, separator 3: both one", 0, 3, 1, 1},
+               {"order 3, separator 0: both one", 3, 0, 1, 1},
+               {"order 2 kept", 2, 1, 2, 1},
+               {"separator 2 kept", 1, 2, 1, 2},
+               {"order 255 gives one", 255, 2, 1, 2}};
   for (const auto& c : cases) {
     describe(platform::format("config system/JXCONFIG.DAT terminals 1\n  options date-order %d date-separator %d\n",
                               c.order, c.separator));
     EXPECT_EQ(start(), 0);
-    EXPECT_EQ(dateOrderOption, c.expectedOrder) << c.order;
-    EXPECT_EQ(dateSeparatorOption, c.expectedSeparator) << c.separator;
+    EXPECT_EQ(dateOrderOption, c.expectedOrder) << c.name;
+    EXPECT_EQ(dateSeparatorOption, c.expectedSeparator) << c.name;
   }
 }
 
