@@ -552,23 +552,24 @@ TEST_F(Edits, InsertionsStopAtTheLimitTheWidthOrTheHeightAndTellMaxText) {
 
 TEST_F(Edits, CharacterStylesFilterAndConvertWhatIsTyped) {
   struct Case {
+    const char* name;
     DWORD style;
     const char* typed;
     const char* expected;
     int beeps;
   };
   const Case cases[] = {
-      {ES_NUMBER, "12a3-", "123", 2},
-      {ES_UPPERCASE, "abc\xE9\xFF", "ABC\xC9\x9F", 0},
-      {ES_LOWERCASE, "AbC\xC9", "abc\xE9", 0},
-      {ES_READONLY, "ab\b", "", 3},
+      {"ES_NUMBER refuses what is not a digit", ES_NUMBER, "12a3-", "123", 2},
+      {"ES_UPPERCASE", ES_UPPERCASE, "abc\xE9\xFF", "ABC\xC9\x9F", 0},
+      {"ES_LOWERCASE", ES_LOWERCASE, "AbC\xC9", "abc\xE9", 0},
+      {"ES_READONLY refuses every change", ES_READONLY, "ab\b", "", 3},
   };
   for (const Case& c : cases) {
     HWND edit = make(c.style | ES_AUTOHSCROLL);
     SetFocus(edit);
     const int beeps = beepsDuring([&] { input::typeText(c.typed); });
-    EXPECT_EQ(input::controlText(edit), c.expected) << c.typed;
-    EXPECT_EQ(beeps, c.beeps) << c.typed;
+    EXPECT_EQ(input::controlText(edit), c.expected) << c.name;
+    EXPECT_EQ(beeps, c.beeps) << c.name;
     DestroyWindow(edit);
   }
   // ES_NUMBER checks typing only, as Windows does; a paste goes in as it is.
@@ -638,18 +639,24 @@ TEST_F(Edits, MultiLineTextIsInLinesThatTheLineMessagesAndTheArrowsFollow) {
   EXPECT_EQ(std::string(small, 4), "sec#");
 
   struct Step {
+    const char* name;
     Key key;
     int caret;
   };
   const Step steps[] = {
-      {{VK_HOME, input::kControl}, 0}, {{VK_DOWN}, 7}, {{VK_END}, 13}, {{VK_UP}, 5},
-      {{VK_DOWN}, 13},  // back to the column it came from
-      {{VK_DOWN}, 20},  {{VK_HOME}, 15}, {{VK_LEFT}, 13},  // over the line break at once
-      {{VK_END, input::kControl}, 20},
+      {"Ctrl+Home: the start", {VK_HOME, input::kControl}, 0},
+      {"Down: the next line", {VK_DOWN}, 7},
+      {"End: the line's end", {VK_END}, 13},
+      {"Up: the line before", {VK_UP}, 5},
+      {"Down: back to the column it came from", {VK_DOWN}, 13},
+      {"Down: the last line", {VK_DOWN}, 20},
+      {"Home: the line's start", {VK_HOME}, 15},
+      {"Left: over the line break at once", {VK_LEFT}, 13},
+      {"Ctrl+End: the end", {VK_END, input::kControl}, 20},
   };
   for (const Step& step : steps) {
     pressAll({step.key});
-    EXPECT_EQ(selectionOf(edit), std::make_pair(step.caret, step.caret)) << "key " << step.key.vk;
+    EXPECT_EQ(selectionOf(edit), std::make_pair(step.caret, step.caret)) << step.name;
   }
   select(edit, 7, 7);
   pressAll({{VK_BACK}});
@@ -677,20 +684,21 @@ std::vector<std::pair<int, int>> linesOf(HWND edit) {
 
 TEST_F(Edits, AfterEveryChangeTheLinesAreThoseOfTheWholeTextLaidOutAfresh) {
   struct Change {
+    const char* name;
     int start;
     int end;
     const char* text;
   };
   const Change changes[] = {
-      {0, 0, "aaa bbb ccc ddd\r\neee fff"},
-      {4, 4, "\r\n"},                  // a paragraph split
-      {3, 5, ""},                        // and joined again
-      {12, 19, "x\r\ny\r\nzzzzzzzzzzzz"},  // across a line break, with new ones
-      {0, 0, "head "},
-      {29, 29, " tail words at the end"},
-      {2, 40, "-"},
-      {0, 0, "ab\ncd"},                  // a lone line feed is a character
-      {2, 2, "\r"},                      // that a carriage return before it makes a break
+      {"a text of two paragraphs", 0, 0, "aaa bbb ccc ddd\r\neee fff"},
+      {"a paragraph split", 4, 4, "\r\n"},
+      {"a paragraph joined again", 3, 5, ""},
+      {"across a line break, with new ones", 12, 19, "x\r\ny\r\nzzzzzzzzzzzz"},
+      {"words before", 0, 0, "head "},
+      {"words after", 29, 29, " tail words at the end"},
+      {"most of it replaced", 2, 40, "-"},
+      {"a lone line feed is a character", 0, 0, "ab\ncd"},
+      {"a carriage return before the line feed makes a break", 2, 2, "\r"},
   };
   HWND edit = make(ES_MULTILINE | ES_AUTOVSCROLL, 8 * kCell + 2 * kMargin, 6 * kLine);
   HWND fresh = make(ES_MULTILINE | ES_AUTOVSCROLL, 8 * kCell + 2 * kMargin, 6 * kLine, kEditId + 1);
@@ -699,7 +707,7 @@ TEST_F(Edits, AfterEveryChangeTheLinesAreThoseOfTheWholeTextLaidOutAfresh) {
     SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(change.text));
     const std::string text = input::controlText(edit);
     SetWindowText(fresh, text.c_str());
-    EXPECT_EQ(linesOf(edit), linesOf(fresh)) << "after \"" << change.text << "\": " << text;
+    EXPECT_EQ(linesOf(edit), linesOf(fresh)) << change.name << ": " << text;
   }
 }
 
@@ -711,23 +719,24 @@ TEST_F(Edits, AMultiLineEditWithoutHorizontalScrollingWrapsWordsAtItsWidth) {
   // that line.
   SetFocus(edit);
   struct Step {
+    const char* name;
     Key key;
     int caret;
     POINT shown;  // the caret's place: the line's end, not the next line's start
   };
   const Step steps[] = {
-      {{VK_HOME, input::kControl}, 0, {kMargin, 0}},
-      {{VK_END}, 8, {kMargin + 8 * kCell, 0}},
-      {{VK_DOWN}, 12, {kMargin + 4 * kCell, kLine}},
-      {{VK_HOME}, 8, {kMargin, kLine}},
-      {{VK_UP}, 0, {kMargin, 0}},
+      {"Ctrl+Home: the start", {VK_HOME, input::kControl}, 0, {kMargin, 0}},
+      {"End: the first line's end", {VK_END}, 8, {kMargin + 8 * kCell, 0}},
+      {"Down: on the second line", {VK_DOWN}, 12, {kMargin + 4 * kCell, kLine}},
+      {"Home: the second line's start", {VK_HOME}, 8, {kMargin, kLine}},
+      {"Up: the first line", {VK_UP}, 0, {kMargin, 0}},
   };
   for (const Step& step : steps) {
     pressAll({step.key});
     RECT caret{};
     ASSERT_TRUE(platform::caretOf(edit, &caret, nullptr));
-    EXPECT_EQ(selectionOf(edit), std::make_pair(step.caret, step.caret)) << step.key.vk;
-    EXPECT_EQ(CPoint(caret.left, caret.top), CPoint(step.shown)) << step.key.vk;
+    EXPECT_EQ(selectionOf(edit), std::make_pair(step.caret, step.caret)) << step.name;
+    EXPECT_EQ(CPoint(caret.left, caret.top), CPoint(step.shown)) << step.name;
   }
   // With ES_AUTOHSCROLL the same text stays on one line.
   HWND wide = make(ES_MULTILINE | ES_AUTOHSCROLL, 8 * kCell + 2 * kMargin, 6 * kLine, kEditId + 1);
@@ -776,17 +785,21 @@ TEST_F(Edits, ScrollingKeepsTheCaretInViewAndFollowsTheScrollBarAndTheWheel) {
   EXPECT_EQ(bar(), (std::vector<int>{0, 9, 3, 7}));
 
   struct Step {
+    const char* name;
     WPARAM code;
     int first;
   };
-  const Step steps[] = {
-      {SB_LINEUP, 6}, {SB_PAGEUP, 3}, {MAKEWPARAM(SB_THUMBPOSITION, 5), 5}, {SB_BOTTOM, 7}, {SB_TOP, 0}};
+  const Step steps[] = {{"SB_LINEUP", SB_LINEUP, 6},
+                        {"SB_PAGEUP", SB_PAGEUP, 3},
+                        {"SB_THUMBPOSITION", MAKEWPARAM(SB_THUMBPOSITION, 5), 5},
+                        {"SB_BOTTOM", SB_BOTTOM, 7},
+                        {"SB_TOP", SB_TOP, 0}};
   for (const Step& step : steps) {
     parent.notices.clear();
     SendMessage(edit, WM_VSCROLL, step.code, 0);
-    EXPECT_EQ(firstLine(), step.first) << step.code;
-    EXPECT_EQ(bar()[3], step.first);
-    EXPECT_EQ(parent.codes(), std::vector<int>{EN_VSCROLL});
+    EXPECT_EQ(firstLine(), step.first) << step.name;
+    EXPECT_EQ(bar()[3], step.first) << step.name;
+    EXPECT_EQ(parent.codes(), std::vector<int>{EN_VSCROLL}) << step.name;
   }
   // A click on the bar's down arrow and a turn of the wheel.
   RECT window;
