@@ -92,14 +92,19 @@ applications system/JXAPPLTB.DAT
   module "JXEW" company "09"
 )");
   const struct {
+    const char* name;
     std::int16_t terminal;
     const char* company;
-  } cases[] = {{0, "01"}, {3, "AB"}, {4, "09"}, {5, "09"}, {99, "01"}};
+  } cases[] = {{"terminal 0: the record's company", 0, "01"},
+               {"terminal 3: three characters cut to two", 3, "AB"},
+               {"terminal 4: \"**\" names no company", 4, "09"},
+               {"terminal 5: an empty entry", 5, "09"},
+               {"terminal 99: no entry of its own", 99, "01"}};
   for (const auto& c : cases) {
     terminalNumber = c.terminal;
     char company[3] = "zz";
-    EXPECT_EQ(getApplicationCompany("JXEW", company, 0), 0) << c.terminal;
-    EXPECT_STREQ(company, c.company) << c.terminal << ": a record without a company code is passed over";
+    EXPECT_EQ(getApplicationCompany("JXEW", company, 0), 0) << c.name;
+    EXPECT_STREQ(company, c.company) << c.name << ": a record without a company code is passed over";
   }
 }
 
@@ -283,18 +288,19 @@ TEST_F(SystemTablesTest, TheApplicationComboListsTheCatalogue) {
       "No Application Selected", "PR - Payroll",          "EW - Paper W2s",
       "GL - General Ledger",     "AP - Accounts Payable", "AR - Accounts Receivable"};
   const struct {
+    const char* name;
     std::int16_t kind;
     std::vector<std::string> more;
-  } cases[] = {{0, {}},
-               {1, {"SA - System Administration"}},
-               {2, {"SA - System Administration", "VA - Suite Desktop"}},
-               {3, {}}};
+  } cases[] = {{"kind 0: the applications only", 0, {}},
+               {"kind 1 adds System Administration", 1, {"SA - System Administration"}},
+               {"kind 2 adds the desktop too", 2, {"SA - System Administration", "VA - Suite Desktop"}},
+               {"kind 3: the applications only", 3, {}}};
   for (const auto& c : cases) {
     fillApplicationCombo(combo.window(), c.kind);
     std::vector<std::string> expected = applications;
     expected.insert(expected.end(), c.more.begin(), c.more.end());
-    EXPECT_EQ(combo.lines(), expected) << c.kind;
-    EXPECT_EQ(combo.selection(), 0) << c.kind;
+    EXPECT_EQ(combo.lines(), expected) << c.name;
+    EXPECT_EQ(combo.selection(), 0) << c.name;
   }
 }
 
@@ -335,12 +341,17 @@ paths system/JXPATHTB.DAT
 )");
   char destination[dataPathSize];
   const struct {
+    const char* name;
     std::uint8_t path;
     std::string folder;
-  } cases[] = {{0, userFolder()}, {1, "/data/one/"}, {2, "/data/two/"}, {3, userFolder()}, {255, userFolder()}};
+  } cases[] = {{"path 0 is the user folder", 0, userFolder()},
+               {"path 1 of the table", 1, "/data/one/"},
+               {"path 2 of the table", 2, "/data/two/"},
+               {"path 3 is past the table", 3, userFolder()},
+               {"path 255 is past the table", 255, userFolder()}};
   for (const auto& c : cases) {
-    EXPECT_EQ(getDataPath(c.path, destination), FS_OK) << int{c.path};
-    EXPECT_EQ(std::string(destination), c.folder) << int{c.path};
+    EXPECT_EQ(getDataPath(c.path, destination), FS_OK) << c.name;
+    EXPECT_EQ(std::string(destination), c.folder) << c.name;
   }
   EXPECT_EQ(openEntries(), 0);
 }
