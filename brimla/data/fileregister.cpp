@@ -23,15 +23,7 @@ constexpr int fieldEntryLength = 6;
 constexpr int keyHeaderLength = 32;
 constexpr int damageFlagOffset = 28;
 
-// Offsets inside a register record.
-namespace definition {
-constexpr int recordLength = 2;
-constexpr int fieldCount = 20;
-constexpr int holdLength = 24;
-constexpr int pathNumber = 28;
-constexpr int kind = 31;
-constexpr int keyFiles = 34;
-}  // namespace definition
+namespace definition = definitionOffset;
 namespace fieldRecord {
 constexpr int recordSet = 1;
 constexpr int sequence = 2;

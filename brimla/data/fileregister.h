@@ -21,6 +21,20 @@
 
 inline constexpr int registerRecordLength = 148;
 inline constexpr int registerFirstDefinition = 3;
+// Offsets inside a file definition record (second byte 0); integers big-endian.
+namespace definitionOffset {
+inline constexpr int recordLength = 2;
+inline constexpr int requestedCapacity = 4;
+inline constexpr int growthDone = 8;  // 1 after a completed growth
+inline constexpr int growthOpen = 12;  // 0 after a completed growth
+inline constexpr int grownCapacity = 16;
+inline constexpr int fieldCount = 20;
+inline constexpr int holdLength = 24;
+inline constexpr int pathNumber = 28;
+inline constexpr int kind = 31;
+inline constexpr int keyFiles = 34;  // seven pairs of key-file number and kind
+}  // namespace definitionOffset
+
 // The most different files that one request list may open.
 inline constexpr int fileSetLimit = 25;
 
