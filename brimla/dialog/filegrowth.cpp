@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -174,8 +175,8 @@ bool readQuestion(const FileId& id, Question& found) {
 
 FileExpansionSetup dialogSetup(const Question& found, std::int32_t current, std::int32_t available,
                                std::int32_t needed) {
-  FileExpansionSetup setup{platform::format("Current Size=%ld", static_cast<long>(current)), found.text,
-                           found.maxRecords, current, "", ""};
+  FileExpansionSetup setup{
+      platform::format("Current Size=%ld", static_cast<long>(current)), found.text, found.maxRecords, current, "", ""};
   if (needed > 0) {
     setup.neededText = platform::format("Records Needed=%ld", static_cast<long>(needed));
     setup.availableText = platform::format("Records Available=%ld", static_cast<long>(available));
@@ -202,6 +203,9 @@ void restoreRemaining(const Register& reg, const std::vector<GrowthStep>& plan, 
   for (std::size_t i = from; i < plan.size(); ++i) reg.restoreRequested(plan[i].fileNumber);
 }
 
+// The end mark, record capacity + 2, must stay a 32-bit record number.
+constexpr std::int32_t largestCapacity = std::numeric_limits<std::int32_t>::max() - 2;
+
 struct Growth {
   std::int32_t oldCapacity;
   std::int32_t newCapacity;
@@ -211,7 +215,7 @@ struct Growth {
 // Free records from the old capacity + 1 to the new capacity + 1 and the end mark behind them, read back.
 bool writeFreeRecords(std::int16_t slot, const Growth& growth) {
   const std::uint16_t length = growth.recordLength;
-  if (length < freeMarkLength) return false;
+  if (length < freeMarkLength || growth.newCapacity > largestCapacity) return false;
   std::unique_ptr<unsigned char[]> record(new (std::nothrow) unsigned char[length]);
   if (record == nullptr) return false;
   std::memset(record.get(), 0, length);

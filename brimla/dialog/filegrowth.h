@@ -26,9 +26,9 @@
 
 // What the file-expansion dialog shows, and what it answers.
 struct FileExpansionSetup {
-  std::string sizeText;       // "Current Size=<requested capacity>"
-  std::string question;       // the question's lines, each followed by "\n"
-  std::int32_t maxRecords;    // the largest new size; 0 for no limit
+  std::string sizeText;     // "Current Size=<requested capacity>"
+  std::string question;     // the question's lines, each followed by "\n"
+  std::int32_t maxRecords;  // the largest new size; 0 for no limit
   std::int32_t currentRecords;
   std::string neededText;     // "Records Needed=<n>", or empty
   std::string availableText;  // "Records Available=<n>", or empty

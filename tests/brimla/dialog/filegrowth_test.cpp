@@ -27,8 +27,9 @@ constexpr std::size_t kDataLength = 32;
 constexpr std::size_t kKeyLength = 128;
 
 // Module JXEW company 01: data file 1 full (capacity 4, four rows) with key file 3 (one node), file 2 its
-// related file (capacity 100, empty). The question of file 1 has three lines, the middle one blank; file 2
-// has none. Module JXIN: files 1 and 2, the question of file 1 naming no related file.
+// related file (capacity 100, empty), file 4 asking for a size whose end mark no record number reaches. The
+// question of file 1 has three lines, the middle one blank; file 2 has none. Module JXIN: files 1 and 2, the
+// question of file 1 naming no related file.
 constexpr char kSuite[] = R"(
 register user/JXEW01FR.DAT
   record 1
@@ -50,6 +51,10 @@ register user/JXEW01FR.DAT
     set 1
       field 1 T 6
     index keys-per-node 4
+  define 4 kind M length 32 capacity 2147483646 grown 5
+    set 2
+      field 1 T 6
+    data
 register user/JXIN01FR.DAT
   record 1
     text 0 2 "01"
@@ -184,8 +189,8 @@ class FileGrowthTest : public enginetest::EngineTest {
 
 TEST_F(FileGrowthTest, TextsThatNameNoFileOrNoQuestionAnswerZeroWithoutTheDialog) {
   const std::string registerBefore = fileBytes(path("user/JXEW01FR.DAT"));
-  for (const char* fileId : {"JXEW0100.DAT", "JXEW01AB.DAT", "JXEW01", "", "JXEW0201.DAT", "JXEW0109.DAT",
-                             "JXEW0102.DAT", "JXIN0102.DAT"}) {
+  for (const char* fileId :
+       {"JXEW0100.DAT", "JXEW01AB.DAT", "JXEW01", "", "JXEW0201.DAT", "JXEW0109.DAT", "JXEW0102.DAT", "JXIN0102.DAT"}) {
     AnsweringDialog dialog(150);
     EXPECT_EQ(OfferFileExpansion(fileId, 0, 0), 0) << fileId;
     EXPECT_TRUE(dialog.shown.empty()) << fileId;
@@ -332,13 +337,22 @@ TEST_F(FileGrowthTest, GrowFileShowsWhatStopsItWithTheFileName) {
     std::int16_t answer;
     const char* message;
   };
-  for (const Case& c : {Case{"02", 1, FS_NOT_FOUND, "89/1:JXEW02FR.DAT"},
-                        Case{"01", 9, FS_NOT_REGISTERED, "89/37:JXEW01FR.DAT"}}) {
+  for (const Case& c :
+       {Case{"02", 1, FS_NOT_FOUND, "89/1:JXEW02FR.DAT"}, Case{"01", 9, FS_NOT_REGISTERED, "89/37:JXEW01FR.DAT"}}) {
     clearShownErrors();
     clearErrorRepeatText();
     EXPECT_EQ(growFile("JXEW", c.company, c.file), c.answer) << c.message;
     EXPECT_EQ(shown(), std::vector<std::string>{c.message});
   }
+}
+
+TEST_F(FileGrowthTest, GrowFileRefusesASizeWhoseEndMarkPassesTheLargestRecordNumber) {
+  const std::string before = fileBytes(dataPath("JXEW", 4));
+  clearShownErrors();
+  EXPECT_EQ(growFile("JXEW", "01", 4), FS_DISK_FULL);
+  EXPECT_EQ(shown(), std::vector<std::string>{"89/4:JXEW0104.DAT"});
+  EXPECT_EQ(fileBytes(dataPath("JXEW", 4)), before);
+  EXPECT_EQ(definition("JXEW", 4).requested, 5u);
 }
 
 TEST_F(FileGrowthTest, GrowFileWithNothingRequestedWritesOneSpareRecordAndTheEndMark) {
