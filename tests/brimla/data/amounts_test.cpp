@@ -17,6 +17,7 @@
 namespace {
 
 struct RoundCase {
+  const char* name;
   double value;
   std::int16_t decimals;
   char mode;
@@ -27,49 +28,49 @@ void expectRoundings(std::span<const RoundCase> cases) {
   for (const RoundCase& c : cases) {
     double value = c.value;
     roundDecimal(&value, c.decimals, c.mode);
-    EXPECT_EQ(value, c.expected) << c.value << " at " << c.decimals << " '" << c.mode << "'";
+    EXPECT_EQ(value, c.expected) << c.name << ": " << c.value << " at " << c.decimals << " '" << c.mode << "'";
   }
 }
 
 TEST(RoundDecimalTest, RoundsThroughTheFixedPointText) {
   const RoundCase cases[] = {
-      {2.345, 2, 'N', 2.35},
-      {2.344, 2, 'N', 2.34},
-      {2.341, 2, 'U', 2.35},
-      {2.3401, 2, 'U', 2.34},
-      {2.349, 2, 'T', 2.34},
-      {2.349, 2, 'x', 2.34},
-      {0.5, 0, 'N', 1.0},
-      {-0.5, 0, 'N', -1.0},
-      {-2.341, 2, 'U', -2.35},
-      {-2.349, 2, 'T', -2.34},
-      {1234.5678, 1, 'N', 1234.6},
-      {1.23456789, 7, 'N', 1.2345679},
-      {1.23456789, 7, 'T', 1.2345679},
-      {0.0, 2, 'N', 0.0},
+      {"half rounds up", 2.345, 2, 'N', 2.35},
+      {"below half rounds down", 2.344, 2, 'N', 2.34},
+      {"up on a nonzero next digit", 2.341, 2, 'U', 2.35},
+      {"up looks only at the next digit", 2.3401, 2, 'U', 2.34},
+      {"truncate drops digits", 2.349, 2, 'T', 2.34},
+      {"unknown mode truncates", 2.349, 2, 'x', 2.34},
+      {"half to a whole", 0.5, 0, 'N', 1.0},
+      {"negative half away from zero", -0.5, 0, 'N', -1.0},
+      {"negative up away from zero", -2.341, 2, 'U', -2.35},
+      {"negative truncate toward zero", -2.349, 2, 'T', -2.34},
+      {"one place", 1234.5678, 1, 'N', 1234.6},
+      {"seven places nearest", 1.23456789, 7, 'N', 1.2345679},
+      {"seven places truncate keeps the text", 1.23456789, 7, 'T', 1.2345679},
+      {"zero stays zero", 0.0, 2, 'N', 0.0},
   };
   expectRoundings(cases);
 }
 
 TEST(RoundDecimalTest, CarriesPastTheFirstDigitAndTheSign) {
   const RoundCase cases[] = {
-      {9.995, 2, 'N', 10.0},
-      {-9.995, 2, 'N', -10.0},
-      {99999999999.5, 0, 'N', 100000000000.0},
-      {-9999999999.5, 0, 'N', -10000000000.0},
-      {-9999999999.1, 0, 'U', -10000000000.0},
-      {999.9999999, 6, 'U', 1000.0},
-      {1e15 + 0.5, 0, 'N', 1e15 + 1.0},
+      {"carry into a new digit", 9.995, 2, 'N', 10.0},
+      {"carry past the sign", -9.995, 2, 'N', -10.0},
+      {"carry at the text width", 99999999999.5, 0, 'N', 100000000000.0},
+      {"negative carry at the width", -9999999999.5, 0, 'N', -10000000000.0},
+      {"negative up carry", -9999999999.1, 0, 'U', -10000000000.0},
+      {"up carry through nines", 999.9999999, 6, 'U', 1000.0},
+      {"beyond the width", 1e15 + 0.5, 0, 'N', 1e15 + 1.0},
   };
   expectRoundings(cases);
 }
 
 TEST(RoundDecimalTest, DecimalsAreClampedToZeroThroughSeven) {
   const RoundCase cases[] = {
-      {2.5, -1, 'N', 3.0},
-      {2.5, -300, 'T', 2.0},
-      {1.23456789, 8, 'N', 1.2345679},
-      {1.23456789, 30000, 'U', 1.2345679},
+      {"negative decimals are zero", 2.5, -1, 'N', 3.0},
+      {"very negative decimals truncate", 2.5, -300, 'T', 2.0},
+      {"eight decimals are seven", 1.23456789, 8, 'N', 1.2345679},
+      {"huge decimals are seven", 1.23456789, 30000, 'U', 1.2345679},
   };
   expectRoundings(cases);
 }
@@ -87,26 +88,41 @@ TEST(RoundDecimalTest, NanAndInfinityPassThrough) {
 
 TEST(RoundUpStepwiseTest, AnyDigitUpToTheSeventhRoundsUp) {
   struct Case {
+    const char* name;
     double value;
     std::int16_t decimals;
     double expected;
-  } cases[] = {{2.0000001, 2, 2.01}, {2.001, 2, 2.01}, {2.0, 2, 2.0},  {1.23, 2, 1.23},
-               {-2.0000001, 2, -2.01}, {0.0000001, 0, 1.0}, {2.00000001, 2, 2.0}, {2.0000001, 7, 2.0000001}};
+  } cases[] = {{"seventh digit rounds up", 2.0000001, 2, 2.01},
+               {"third digit rounds up", 2.001, 2, 2.01},
+               {"whole stays", 2.0, 2, 2.0},
+               {"exact cents stay", 1.23, 2, 1.23},
+               {"negative away from zero", -2.0000001, 2, -2.01},
+               {"to a whole", 0.0000001, 0, 1.0},
+               {"eighth digit is ignored", 2.00000001, 2, 2.0},
+               {"seven places stay", 2.0000001, 7, 2.0000001}};
   for (const auto& c : cases) {
     double value = c.value;
     roundUpStepwise(&value, c.decimals);
-    EXPECT_EQ(value, c.expected) << c.value << " at " << c.decimals;
+    EXPECT_EQ(value, c.expected) << c.name << ": " << c.value << " at " << c.decimals;
   }
 }
 
 TEST(CompareAmountsTest, DifferencesBelowOneMillionthAreEqual) {
   struct Case {
+    const char* name;
     double a;
     double b;
     std::int16_t result;
-  } cases[] = {{1.0000005, 1.0, 0}, {1.000002, 1.0, 1}, {1.0, 1.000002, -1}, {1.000001, 1.0, 0},
-               {0.0, 0.0, 0},       {-5.0, 5.0, -1},    {5.0, -5.0, 1},      {1e-6, 0.0, 1}};
+  } cases[] = {{"half a millionth is equal", 1.0000005, 1.0, 0},
+               {"two millionths greater", 1.000002, 1.0, 1},
+               {"two millionths less", 1.0, 1.000002, -1},
+               {"about one millionth is equal", 1.000001, 1.0, 0},
+               {"zeros equal", 0.0, 0.0, 0},
+               {"negative less", -5.0, 5.0, -1},
+               {"positive greater", 5.0, -5.0, 1},
+               {"one millionth over zero greater", 1e-6, 0.0, 1}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(compareAmounts(c.a, c.b), c.result) << c.a << " vs " << c.b;
     EXPECT_EQ(amountsEqual(c.a, c.b), c.result == 0);
     EXPECT_EQ(amountGreater(c.a, c.b), c.result == 1);
@@ -116,12 +132,19 @@ TEST(CompareAmountsTest, DifferencesBelowOneMillionthAreEqual) {
 
 TEST(CompareAmountsTest, SignOfASingleAmount) {
   struct Case {
+    const char* name;
     double x;
     bool positive;
     bool negative;
-  } cases[] = {{1e-6, true, false}, {9e-7, false, false}, {-1e-6, false, true}, {-9e-7, false, false},
-               {0.0, false, false}, {100.0, true, false}, {-0.01, false, true}};
+  } cases[] = {{"one millionth positive", 1e-6, true, false},
+               {"below a millionth zero", 9e-7, false, false},
+               {"minus one millionth negative", -1e-6, false, true},
+               {"minus below a millionth zero", -9e-7, false, false},
+               {"zero", 0.0, false, false},
+               {"hundred positive", 100.0, true, false},
+               {"minus a cent negative", -0.01, false, true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(amountPositive(c.x), c.positive) << c.x;
     EXPECT_EQ(amountNegative(c.x), c.negative) << c.x;
     EXPECT_EQ(amountZero(c.x), !c.positive && !c.negative) << c.x;

@@ -91,13 +91,15 @@ TEST_F(DateTextTest, EveryDayRoundTripsAndMatchesTheCalendarUnderEverySetting) {
 
 TEST_F(DateTextTest, StoredFormLandmarks) {
   struct Case {
+    const char* name;
     const char* text;
     std::int32_t day;
-  } cases[] = {{"01/01/00", 1},     {"12/31/99", 36525}, {"01.01.00", 36526},
-               {"12.31.99", 73050}, {"02/29/00", 60},    {"03/01/00", 61}};
+  } cases[] = {{"first day of 1900", "01/01/00", 1},      {"last day of 1999", "12/31/99", 36525},
+               {"first day of 2000", "01.01.00", 36526},  {"last day of 2099", "12.31.99", 73050},
+               {"the 1900 leap day", "02/29/00", 60},     {"after the 1900 leap day", "03/01/00", 61}};
   for (const Case& c : cases) {
-    EXPECT_EQ(dateTextToDay(c.text, 0), c.day) << c.text;
-    EXPECT_STREQ(dayToDateText(c.day, 0), c.text) << c.day;
+    EXPECT_EQ(dateTextToDay(c.text, 0), c.day) << c.name << ": " << c.text;
+    EXPECT_STREQ(dayToDateText(c.day, 0), c.text) << c.name << ": " << c.day;
   }
   EXPECT_STREQ(dayToDateText(0, 0), "00/00/00");
   EXPECT_STREQ(dayToDateText(-7, 0), "00/00/00");
@@ -116,12 +118,21 @@ TEST_F(DateTextTest, DisplayFormWithDayFirstAndSlashFor2000s) {
 
 TEST_F(DateTextTest, BadMonthOrDayIsNoDateAndSettingsComeBack) {
   struct Case {
+    const char* name;
     DateSettings settings;
     const char* text;
-  } cases[] = {{{1, 1}, "13/01/99"}, {{1, 1}, "00/05/99"}, {{1, 1}, "12/32/99"}, {{1, 1}, "12/00/99"},
-               {{1, 1}, "99.99.99"}, {{2, 2}, "01.13.99"}, {{2, 2}, "32/12/99"}, {{2, 1}, "00.12.99"},
-               {{1, 1}, "123199"},   {{1, 1}, ""}};
+  } cases[] = {{"month 13", {1, 1}, "13/01/99"},
+               {"month 0", {1, 1}, "00/05/99"},
+               {"day 32", {1, 1}, "12/32/99"},
+               {"day 0", {1, 1}, "12/00/99"},
+               {"all nines", {1, 1}, "99.99.99"},
+               {"day first month 13", {2, 2}, "01.13.99"},
+               {"day first day 32", {2, 2}, "32/12/99"},
+               {"day first day 0", {2, 1}, "00.12.99"},
+               {"no separators", {1, 1}, "123199"},
+               {"empty text", {1, 1}, ""}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     useOptions(c.settings);
     activeDateOrder = 2;
     activeDateSeparator = '/';
@@ -158,14 +169,19 @@ TEST_F(DateTextTest, FormChangesBetweenStoredAndDisplay) {
 
 TEST_F(DateTextTest, TextToPartsFollowsTheUserOptions) {
   struct Case {
+    const char* name;
     DateSettings settings;
     const char* text;
     unsigned char fullYear;
     std::int16_t month, day, year;
-  } cases[] = {{{2, 2}, "31.12.99", 1, 12, 31, 1999}, {{2, 2}, "01/02/00", 1, 2, 1, 2000},
-               {{2, 2}, "01/02/07", 0, 2, 1, 7},      {{1, 1}, "12.31.99", 1, 12, 31, 2099},
-               {{1, 1}, "12/31/99", 1, 12, 31, 1999}, {{1, 2}, "12/31/99", 1, 12, 31, 2099}};
+  } cases[] = {{"day first, dot is 1900s", {2, 2}, "31.12.99", 1, 12, 31, 1999},
+               {"day first, slash is 2000s", {2, 2}, "01/02/00", 1, 2, 1, 2000},
+               {"two-digit year kept", {2, 2}, "01/02/07", 0, 2, 1, 7},
+               {"month first, dot is 2000s", {1, 1}, "12.31.99", 1, 12, 31, 2099},
+               {"month first, slash is 1900s", {1, 1}, "12/31/99", 1, 12, 31, 1999},
+               {"slash for 2000s", {1, 2}, "12/31/99", 1, 12, 31, 2099}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     useOptions(c.settings);
     std::int16_t month = -1, day = -1, year = -1;
     dateTextToParts(c.text, &month, &day, &year, c.fullYear);
@@ -178,19 +194,31 @@ TEST_F(DateTextTest, TextToPartsFollowsTheUserOptions) {
 TEST_F(DateTextTest, PartsToTextAndDay) {
   useOptions({2, 2});
   struct Case {
+    const char* name;
     std::int16_t month, day, year;
     unsigned char fullYear;
     const char* text;
     std::int32_t dayNumber;
   } cases[] = {
-      {12, 31, 1999, 1, "31.12.99", 36525}, {1, 1, 2000, 1, "01/01/00", 36526}, {12, 31, 99, 0, "31/12/99", 73050},
-      {2, 29, 1900, 1, "29.02.00", 60},     {3, 1, 1900, 1, "01.03.00", 61},    {1, 1, 0, 0, "01/01/00", 36526},
-      {13, 1, 1999, 1, "00.00.00", 0},      {0, 1, 1999, 1, "00.00.00", 0},     {1, 0, 1999, 1, "00.00.00", 0},
-      {1, 32, 1999, 1, "00.00.00", 0},      {1, 1, 1899, 1, "00.00.00", 0},     {1, 1, 2100, 1, "00.00.00", 0},
-      {1, 1, 100, 0, "00.00.00", 0},        {1, 1, -1, 0, "00.00.00", 0},       {-3, 1, 1999, 1, "00.00.00", 0},
-      {12, 999, 30000, 1, "00.00.00", 0},
+      {"end of 1999", 12, 31, 1999, 1, "31.12.99", 36525},
+      {"start of 2000", 1, 1, 2000, 1, "01/01/00", 36526},
+      {"two-digit year is 2000s", 12, 31, 99, 0, "31/12/99", 73050},
+      {"the 1900 leap day", 2, 29, 1900, 1, "29.02.00", 60},
+      {"after the 1900 leap day", 3, 1, 1900, 1, "01.03.00", 61},
+      {"two-digit year zero", 1, 1, 0, 0, "01/01/00", 36526},
+      {"month 13", 13, 1, 1999, 1, "00.00.00", 0},
+      {"month 0", 0, 1, 1999, 1, "00.00.00", 0},
+      {"day 0", 1, 0, 1999, 1, "00.00.00", 0},
+      {"day 32", 1, 32, 1999, 1, "00.00.00", 0},
+      {"before 1900", 1, 1, 1899, 1, "00.00.00", 0},
+      {"after 2099", 1, 1, 2100, 1, "00.00.00", 0},
+      {"two-digit year 100", 1, 1, 100, 0, "00.00.00", 0},
+      {"two-digit year negative", 1, 1, -1, 0, "00.00.00", 0},
+      {"negative month", -3, 1, 1999, 1, "00.00.00", 0},
+      {"all out of range", 12, 999, 30000, 1, "00.00.00", 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     char buffer[16];
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_STREQ(partsToDateText(c.month, c.day, c.year, buffer, c.fullYear), c.text)
@@ -204,6 +232,7 @@ TEST_F(DateTextTest, PartsToTextAndDay) {
 }
 
 struct NormalizeCase {
+  const char* name;
   const char* session;
   DateSettings settings;
   unsigned char apply;
@@ -213,20 +242,34 @@ struct NormalizeCase {
 
 TEST_F(DateTextTest, NormalizeCompletesTypedDates) {
   const NormalizeCase cases[] = {
-      {"06.15.05", {1, 1}, 0, "1231", "12.31.05"},     {"06.15.05", {1, 1}, 0, "12/31", "12/31/05"},
-      {"06.15.05", {1, 1}, 0, "12.31", "12.31.05"},    {"06.15.05", {1, 1}, 0, "123199", "12.31.99"},
-      {"06.15.05", {1, 1}, 0, "12/31/99", "12/31/99"}, {"06.15.05", {1, 1}, 0, "1231999", "00/00/00"},
-      {"06.15.05", {1, 1}, 0, "13/01/99", "00/00/00"}, {"06.15.05", {1, 1}, 0, ".", "06.15.05"},
-      {"06.15.05", {1, 1}, 0, "02/29/01", "00/00/00"}, {"06.15.05", {1, 1}, 0, "02/29/04", "02/29/04"},
-      {"06.15.05", {1, 1}, 0, "0229", "00/00/00"},     {"06.15.05", {1, 1}, 0, "12-31", "00/00/00"},
-      {"06.15.05", {1, 1}, 0, "12/31-99", "00/00/00"}, {"06.15.05", {1, 1}, 0, "", "00/00/00"},
-      {"06.15.05", {1, 1}, 0, "04/31/05", "00/00/00"}, {"06.15.05", {1, 1}, 0, "0100", "00/00/00"},
-      {"06/15/96", {1, 1}, 0, "1231", "12/31/96"},     {"06/15/96", {1, 1}, 0, "0229", "02/29/96"},
-      {"06/15/96", {1, 1}, 0, "123199", "12/31/99"},   {"06/15/96", {1, 1}, 0, ".", "06/15/96"},
-      {"06/15/96", {1, 1}, 0, "12.31", "12.31.96"},    {"06.15.05", {2, 2}, 1, ".", "15/06/05"},
-      {"06.15.05", {2, 2}, 1, "3112", "31/12/05"},     {"06.15.05", {2, 2}, 1, "31.12", "31.12.05"},
-      {"06.15.05", {2, 2}, 1, "1231", "00.00.00"},     {"06/15/96", {2, 2}, 1, ".", "15.06.96"},
-      {"06/15/96", {2, 2}, 1, "311299", "31.12.99"},   {"06.15.05", {2, 1}, 1, "29.02.04", "29.02.04"},
+      {"four digits", "06.15.05", {1, 1}, 0, "1231", "12.31.05"},
+      {"month and day with slash", "06.15.05", {1, 1}, 0, "12/31", "12/31/05"},
+      {"month and day with dot", "06.15.05", {1, 1}, 0, "12.31", "12.31.05"},
+      {"six digits", "06.15.05", {1, 1}, 0, "123199", "12.31.99"},
+      {"full date kept", "06.15.05", {1, 1}, 0, "12/31/99", "12/31/99"},
+      {"seven digits", "06.15.05", {1, 1}, 0, "1231999", "00/00/00"},
+      {"month 13", "06.15.05", {1, 1}, 0, "13/01/99", "00/00/00"},
+      {"dot is today", "06.15.05", {1, 1}, 0, ".", "06.15.05"},
+      {"no leap day in 2001", "06.15.05", {1, 1}, 0, "02/29/01", "00/00/00"},
+      {"leap day in 2004", "06.15.05", {1, 1}, 0, "02/29/04", "02/29/04"},
+      {"no leap day in 2005", "06.15.05", {1, 1}, 0, "0229", "00/00/00"},
+      {"dash separator", "06.15.05", {1, 1}, 0, "12-31", "00/00/00"},
+      {"mixed separators", "06.15.05", {1, 1}, 0, "12/31-99", "00/00/00"},
+      {"empty", "06.15.05", {1, 1}, 0, "", "00/00/00"},
+      {"april 31", "06.15.05", {1, 1}, 0, "04/31/05", "00/00/00"},
+      {"day 0 in four digits", "06.15.05", {1, 1}, 0, "0100", "00/00/00"},
+      {"four digits in 1996", "06/15/96", {1, 1}, 0, "1231", "12/31/96"},
+      {"leap day in 1996", "06/15/96", {1, 1}, 0, "0229", "02/29/96"},
+      {"six digits in 1996", "06/15/96", {1, 1}, 0, "123199", "12/31/99"},
+      {"dot is today in 1996", "06/15/96", {1, 1}, 0, ".", "06/15/96"},
+      {"dot form in 1996", "06/15/96", {1, 1}, 0, "12.31", "12.31.96"},
+      {"day first dot is today", "06.15.05", {2, 2}, 1, ".", "15/06/05"},
+      {"day first four digits", "06.15.05", {2, 2}, 1, "3112", "31/12/05"},
+      {"day first with dot", "06.15.05", {2, 2}, 1, "31.12", "31.12.05"},
+      {"day first month 13", "06.15.05", {2, 2}, 1, "1231", "00.00.00"},
+      {"day first today in 1996", "06/15/96", {2, 2}, 1, ".", "15.06.96"},
+      {"day first six digits", "06/15/96", {2, 2}, 1, "311299", "31.12.99"},
+      {"day first leap day", "06.15.05", {2, 1}, 1, "29.02.04", "29.02.04"},
   };
   for (const NormalizeCase& c : cases) {
     setSessionDateText(c.session);
@@ -234,7 +277,7 @@ TEST_F(DateTextTest, NormalizeCompletesTypedDates) {
     char text[16] = {};
     std::strcpy(text, c.typed);
     normalizeDateText(text, c.apply);
-    EXPECT_STREQ(text, c.completed) << "session " << c.session << " typed '" << c.typed << "'";
+    EXPECT_STREQ(text, c.completed) << c.name << ": session " << c.session << " typed '" << c.typed << "'";
     expectResting();
   }
 }
