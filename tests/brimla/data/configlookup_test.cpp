@@ -181,26 +181,28 @@ TEST_F(ConfigLookupTest, ValuesTooLongInEverySourceAreReportedAndTraced) {
 TEST_F(ConfigLookupTest, FolderValuesGetTheirClosingSlash) {
   const std::string folder98 = "/" + std::string(97, 'f');
   struct Case {
+    const char* name;
     const char* key;
     bool fromRegistry;
     std::string stored;
     std::string value;
     bool tooLong;
   } cases[] = {
-      {"AUSER", false, "/data/users", "/data/users/", false},
-      {"AFILES", false, "/data/system/", "/data/system/", false},
-      {"APROGS", true, "/programs", "/programs/", false},
-      {"PIC_PATH", false, "pictures", "pictures/", false},
-      {"REFORMDIR", true, "/reports/copies", "/reports/copies/", false},
-      {"AUSER", false, "   ", "   ", false},
-      {"AFILES", true, "", "", false},
-      {"TERMNO", false, "12", "12", false},
-      {"AUSER", false, folder98, folder98 + "/", false},
-      {"AUSER", false, folder98 + "x", "", true},
-      {"AUSER", true, folder98 + "x", "", true},
-      {"AUSER", false, folder98 + "/", folder98 + "/", false},
+      {"users folder gets a slash", "AUSER", false, "/data/users", "/data/users/", false},
+      {"slash kept", "AFILES", false, "/data/system/", "/data/system/", false},
+      {"registry folder gets a slash", "APROGS", true, "/programs", "/programs/", false},
+      {"relative folder gets a slash", "PIC_PATH", false, "pictures", "pictures/", false},
+      {"report copies folder gets a slash", "REFORMDIR", true, "/reports/copies", "/reports/copies/", false},
+      {"blank folder stays blank", "AUSER", false, "   ", "   ", false},
+      {"empty folder stays empty", "AFILES", true, "", "", false},
+      {"no folder key, no slash", "TERMNO", false, "12", "12", false},
+      {"98 characters take the slash", "AUSER", false, folder98, folder98 + "/", false},
+      {"99 characters are too long", "AUSER", false, folder98 + "x", "", true},
+      {"99 in the registry too long", "AUSER", true, folder98 + "x", "", true},
+      {"99 with the slash fit", "AUSER", false, folder98 + "/", folder98 + "/", false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     writeHives(c.fromRegistry ? HiveData(quoted(c.stored)) : std::nullopt, std::nullopt, true, c.key);
     setEnvironment(c.key, c.fromRegistry ? std::nullopt : std::optional<std::string>(c.stored));
     const ConfigLookup found = lookUpConfigValue(c.key);
@@ -295,32 +297,34 @@ TEST_F(FolderProbeTest, AFileNamedLikeTheOldProbeIsLeftAlone) {
 TEST(SplitPathTest, SplitsAtTheLastSeparatorWithinTheLimits) {
   const std::string folder255 = "/" + std::string(253, 'f') + "/";
   struct Case {
+    const char* name;
     std::string path;
     int answer;
     std::string folder;
-    std::string name;
+    std::string fileName;
   } cases[] = {
-      {"/data/company/ABCDEFGH.DAT", 1, "/data/company/", "ABCDEFGH.DAT"},
-      {"/data/company/ABCDEFGHI.DAT", 0, "", ""},
-      {"NAME.DAT", 1, "", "NAME.DAT"},
-      {"/data/", 1, "/data/", ""},
-      {"C:\\DATA\\FILE.DAT", 1, "C:\\DATA\\", "FILE.DAT"},
-      {"/mixed\\dir/LAST", 1, "/mixed\\dir/", "LAST"},
-      {folder255 + "A.DAT", 1, folder255, "A.DAT"},
-      {folder255 + "x/A.DAT", 0, "", ""},
+      {"eight and three", "/data/company/ABCDEFGH.DAT", 1, "/data/company/", "ABCDEFGH.DAT"},
+      {"name over eight", "/data/company/ABCDEFGHI.DAT", 0, "", ""},
+      {"no folder", "NAME.DAT", 1, "", "NAME.DAT"},
+      {"no file name", "/data/", 1, "/data/", ""},
+      {"backslashes", "C:\\DATA\\FILE.DAT", 1, "C:\\DATA\\", "FILE.DAT"},
+      {"mixed separators", "/mixed\\dir/LAST", 1, "/mixed\\dir/", "LAST"},
+      {"longest folder", folder255 + "A.DAT", 1, folder255, "A.DAT"},
+      {"folder over the limit", folder255 + "x/A.DAT", 0, "", ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     char folder[splitFolderSize];
     char name[splitFileNameSize];
     std::strcpy(folder, "junk");
     std::strcpy(name, "junk");
     EXPECT_EQ(splitPath(c.path.c_str(), folder, name), c.answer) << c.path;
     EXPECT_EQ(std::string(folder), c.folder) << c.path;
-    EXPECT_EQ(std::string(name), c.name) << c.path;
+    EXPECT_EQ(std::string(name), c.fileName) << c.path;
 
     std::strcpy(name, "junk");
     EXPECT_EQ(splitFileName(c.path.c_str(), name), c.answer) << c.path;
-    EXPECT_EQ(std::string(name), c.name) << c.path;
+    EXPECT_EQ(std::string(name), c.fileName) << c.path;
   }
 }
 

@@ -242,18 +242,26 @@ TEST_F(ErrorDisplayTest, AnUnusableMessageFileShowsTheFallbackAndAnswersTheStatu
 TEST_F(ErrorDisplayTest, AnIdenticalMessageWithinASecondOfTheLastIsNotShownAgain) {
   writeMessages();
   struct Step {
+    const char* name;
     std::int64_t second;
     std::int16_t message;
     const char* text;
     bool shows;
   };
   const Step steps[] = {
-      {1000, 100, "A", true},  {1000, 100, "A", false}, {1001, 100, "A", false},  // each repeat restarts the second
-      {1002, 100, "A", false}, {1004, 100, "A", true},  {1004, 100, "B", true},   {1004, 101, "B", true},
-      {1005, 101, "B", false}, {1002, 101, "B", true},  // a clock gone back is no repeat
+      {"first shows", 1000, 100, "A", true},
+      {"same second hidden", 1000, 100, "A", false},
+      {"next second hidden", 1001, 100, "A", false},
+      {"each repeat restarts the second", 1002, 100, "A", false},
+      {"two seconds on shows", 1004, 100, "A", true},
+      {"other text shows", 1004, 100, "B", true},
+      {"other number shows", 1004, 101, "B", true},
+      {"repeat of that hidden", 1005, 101, "B", false},
+      {"a clock gone back is no repeat", 1002, 101, "B", true},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(testing::Message() << "second " << step.second << " message " << step.message << step.text);
+    SCOPED_TRACE(testing::Message() << step.name << ": second " << step.second << " message " << step.message
+                                    << step.text);
     testSeconds = step.second;
     const std::size_t before = shown().size();
     EXPECT_EQ(showError(1, step.message, step.text, 0, 0), step.message);
@@ -444,14 +452,18 @@ TEST_F(ErrorDisplayTest, AFatalMessageOnTheWindowThreadPostsTheStopAndAbandonsTh
   platform::attachWinThread(&application);
   sessionWindow = &dialog.window;
   struct Case {
+    const char* name;
     const char* prefix;
     std::uint8_t program;
     bool toMainWindow;
   };
-  const Case cases[] = {{"JXEW", 6, false}, {"JXVA", 1, true}, {"MAIN", 0, true}, {"JXSA", 3, true},
-                        {"JXSA", 12, false}};
+  const Case cases[] = {{"program 6 stops its dialog", "JXEW", 6, false},
+                        {"program 1 stops the application", "JXVA", 1, true},
+                        {"the menu stops the application", "MAIN", 0, true},
+                        {"program 3 stops the application", "JXSA", 3, true},
+                        {"program 12 stops its dialog", "JXSA", 12, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.prefix + std::to_string(c.program));
+    SCOPED_TRACE(std::string(c.name) + ": " + c.prefix + std::to_string(c.program));
     setModuleIdentity("", c.prefix, "1.0", c.program);
     clearErrorRepeatText();
     EXPECT_TRUE(abandonsTheCommand([] { showError(1, 120, "", 0, 0); }));

@@ -135,22 +135,24 @@ TEST_F(FieldsTest, DoubleFieldsKeepTheMachinesBytesRoundedToSixPlaces) {
 TEST_F(FieldsTest, FixedFieldsStoreTenThousandthsAndRefuseWhatDoesNotFit) {
   install({{1, 2, 'F', 4, ' '}});
   struct Case {
+    const char* name;
     double put;
     FileStatus status;
     std::string bytes;  // the stored count afterwards
     double read;
   } cases[] = {
-      {12.34565, FS_OK, std::string("\x00\x01\xE2\x41", 4), 12.3457},
-      {-1.5, FS_OK, std::string("\xFF\xFF\xC5\x68", 4), -1.5},
-      {214748.3647, FS_OK, std::string("\x7F\xFF\xFF\xFF", 4), 214748.3647},
-      {214748.3648, FS_BAD_NUMBER, std::string("\x7F\xFF\xFF\xFF", 4), 214748.3647},
-      {-214748.3648, FS_OK, std::string("\x80\x00\x00\x00", 4), -214748.3648},
-      {-214748.3649, FS_BAD_NUMBER, std::string("\x80\x00\x00\x00", 4), -214748.3648},
-      {kNotANumber, FS_BAD_NUMBER, std::string("\x80\x00\x00\x00", 4), -214748.3648},
-      {0.00004, FS_OK, std::string("\x00\x00\x00\x00", 4), 0.0},
-      {0.00005, FS_OK, std::string("\x00\x00\x00\x01", 4), 0.0001},
+      {"rounds to four places", 12.34565, FS_OK, std::string("\x00\x01\xE2\x41", 4), 12.3457},
+      {"negative", -1.5, FS_OK, std::string("\xFF\xFF\xC5\x68", 4), -1.5},
+      {"largest", 214748.3647, FS_OK, std::string("\x7F\xFF\xFF\xFF", 4), 214748.3647},
+      {"over the largest refused", 214748.3648, FS_BAD_NUMBER, std::string("\x7F\xFF\xFF\xFF", 4), 214748.3647},
+      {"smallest", -214748.3648, FS_OK, std::string("\x80\x00\x00\x00", 4), -214748.3648},
+      {"under the smallest refused", -214748.3649, FS_BAD_NUMBER, std::string("\x80\x00\x00\x00", 4), -214748.3648},
+      {"not a number refused", kNotANumber, FS_BAD_NUMBER, std::string("\x80\x00\x00\x00", 4), -214748.3648},
+      {"below half a unit is zero", 0.00004, FS_OK, std::string("\x00\x00\x00\x00", 4), 0.0},
+      {"half a unit rounds up", 0.00005, FS_OK, std::string("\x00\x00\x00\x01", 4), 0.0001},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(putField(2, 1, &c.put, slot), c.status) << c.put;
     EXPECT_EQ(stored(1), c.bytes) << c.put;
     double back = 0;
@@ -283,25 +285,27 @@ TEST_F(FieldsTest, FillRecordBufferMarksTheBufferDeleted) {
 
 TEST(TextToBinary, ReadsNumberTextsAndRefusesTheRest) {
   struct Case {
+    const char* name;
     const char* text;
     char type;
     FileStatus status;
     double value;
   } cases[] = {
-      {" 12.5- ", 'D', FS_OK, -12.5},
-      {"+3", 'D', FS_OK, 3},
-      {"", 'D', FS_OK, 0},
-      {"   ", 'F', FS_OK, 0},
-      {"-7", 'F', FS_OK, -7},
-      {".25", 'D', FS_OK, 0.25},
-      {"1.23456789", 'D', FS_OK, 1.234568},
-      {"abc", 'D', FS_BAD_NUMBER, 0},
-      {"$5", 'D', FS_BAD_NUMBER, 0},
-      {"12", 'T', FS_BAD_NUMBER, 0},
-      {"1234567890123456789012345678.5", 'D', FS_BAD_NUMBER, 0},
-      {"1e400", 'D', FS_BAD_NUMBER, 0},
+      {"trailing minus", " 12.5- ", 'D', FS_OK, -12.5},
+      {"leading plus", "+3", 'D', FS_OK, 3},
+      {"empty is zero", "", 'D', FS_OK, 0},
+      {"blank is zero", "   ", 'F', FS_OK, 0},
+      {"fixed negative", "-7", 'F', FS_OK, -7},
+      {"no whole part", ".25", 'D', FS_OK, 0.25},
+      {"rounded to six places", "1.23456789", 'D', FS_OK, 1.234568},
+      {"letters", "abc", 'D', FS_BAD_NUMBER, 0},
+      {"currency sign", "$5", 'D', FS_BAD_NUMBER, 0},
+      {"text type", "12", 'T', FS_BAD_NUMBER, 0},
+      {"too many digits", "1234567890123456789012345678.5", 'D', FS_BAD_NUMBER, 0},
+      {"out of range", "1e400", 'D', FS_BAD_NUMBER, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     double value = -99;
     EXPECT_EQ(textToBinary(c.text, &value, c.type), c.status) << c.text;
     EXPECT_EQ(value, c.status == FS_OK ? c.value : -99) << c.text;

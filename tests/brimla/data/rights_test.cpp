@@ -192,19 +192,21 @@ TEST_F(RightsTest, CompanyBlocksDefaultToTheModulesZeroZeroBlock) {
   makePayrollClerk(addUser("ANN", "SECRET"));
   writeUsers();
   const struct {
+    const char* name;
     const char* prefix;
     const char* company;
     Held held;
   } cases[] = {
-      {"JXPR", "02", {{3, 16}, {99, 2}}},  // its own block
-      {"JXPR", "03", {{1, 1}, {1, 9}}},    // the "00" block
-      {"JXPR", "", {{1, 1}, {1, 9}}},      // the "00" block
-      {"JXAP", "02", {{5, 5}}},
-      {"JXAP", "03", {}},                  // no "00" block of that module
-      {"JXGL", "02", {}},
-      {"", "02", {}},                      // no module: special rights only
+      {"its own company block", "JXPR", "02", {{3, 16}, {99, 2}}},
+      {"another company takes the \"00\" block", "JXPR", "03", {{1, 1}, {1, 9}}},
+      {"no company takes the \"00\" block", "JXPR", "", {{1, 1}, {1, 9}}},
+      {"other module's own block", "JXAP", "02", {{5, 5}}},
+      {"no \"00\" block of that module", "JXAP", "03", {}},
+      {"module without rights", "JXGL", "02", {}},
+      {"no module: special rights only", "", "02", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ASSERT_EQ(login("ANN", "SECRET", c.prefix, c.company), loginAccepted) << c.prefix << c.company;
     EXPECT_EQ(heldRights(record_), c.held) << c.prefix << " " << c.company;
     EXPECT_EQ(specialRights(record_), (std::vector<int>{0, 1, 0, 0, 1, 0, 0})) << c.prefix << c.company;
@@ -457,10 +459,20 @@ TEST_F(RightsTest, GrantAllRightsFillsTheRecord) {
 
 TEST(LoginRecordTest, SpecialRightBytesSitWhereTheRecordKeepsThem) {
   const struct {
+    const char* name;
     int code;
     std::size_t offset;
-  } cases[] = {{101, 9}, {102, 7}, {103, 8}, {104, 3}, {105, 4}, {106, 5}, {107, 6}};
+  } cases[] = {
+      {"right 101", 101, 9},
+      {"right 102", 102, 7},
+      {"right 103", 103, 8},
+      {"right 104", 104, 3},
+      {"right 105", 105, 4},
+      {"right 106", 106, 5},
+      {"right 107", 107, 6},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     LoginRecord record;
     *specialRightByte(record, c.code) = 1;
     EXPECT_EQ(reinterpret_cast<const unsigned char*>(&record)[c.offset], 1) << c.code;

@@ -159,15 +159,21 @@ TEST_F(SessionTest, ReadRetriesOutsideOneToTwoHundredBecomeTwenty) {
 
 TEST_F(SessionTest, TerminalNumbersAreZeroToNinetyNine) {
   const struct {
+    const char* name;
     const char* value;
     std::int32_t status;
     std::int16_t terminal;
     const char* sessionDate;  // of the configuration record read
   } cases[] = {
-      {"", 0, 0, "01.02.26"},  {"7", 0, 7, "12.31.26"}, {"99", 0, 99, "05/05/99"},
-      {"100", 5, 0, nullptr}, {"-1", 5, 0, nullptr},    {"x", 5, 0, nullptr},
+      {"unset is zero", "", 0, 0, "01.02.26"},
+      {"one digit", "7", 0, 7, "12.31.26"},
+      {"largest", "99", 0, 99, "05/05/99"},
+      {"over 99", "100", 5, 0, nullptr},
+      {"negative", "-1", 5, 0, nullptr},
+      {"not a number", "x", 5, 0, nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     setenv("TERMNO", c.value, 1);
     clearShownErrors();
     clearErrorRepeatText();

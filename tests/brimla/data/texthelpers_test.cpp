@@ -24,11 +24,24 @@ class GuardedBuffer {
 
 TEST(BlankRuleTest, SignedCodeAtMost32IsBlank) {
   struct Case {
+    const char* name;
     unsigned char code;
     bool blank;
-  } cases[] = {{0x01, true}, {'\t', true}, {' ', true},  {'!', false}, {'a', false}, {0x7F, false},
-               {0x80, true}, {0xA0, true}, {0xE9, true}, {0xFF, true}};
-  for (const auto& c : cases) EXPECT_EQ(isBlankChar(static_cast<char>(c.code)), c.blank) << int(c.code);
+  } cases[] = {
+      {"control", 0x01, true},
+      {"tab", '\t', true},
+      {"space", ' ', true},
+      {"first printable", '!', false},
+      {"letter", 'a', false},
+      {"delete", 0x7F, false},
+      {"high bit", 0x80, true},
+      {"no-break space", 0xA0, true},
+      {"accented letter", 0xE9, true},
+      {"last code", 0xFF, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isBlankChar(static_cast<char>(c.code)), c.blank) << c.name << ": " << int(c.code);
+  }
 }
 
 TEST(TrimTest, TrimsBlanksInPlace) {
@@ -83,26 +96,28 @@ TEST(UpperCaseTest, AsciiLettersOnly) {
 
 TEST(JustifyTextTest, ModesTrimAndFitTheWidth) {
   struct Case {
+    const char* name;
     const char* source;
     std::int16_t width;
     char mode;
     const char* justified;
     const char* sourceAfter;
   } cases[] = {
-      {"ab", 5, 'C', " ab  ", "ab"},
-      {"  ab ", 5, 'C', " ab  ", "ab"},
-      {"abc", 6, 'C', " abc  ", "abc"},
-      {"abcdefg", 5, 'C', "abcde", "abcdefg"},
-      {"ab", 5, 'R', "   ab", "ab"},
-      {" ab  ", 5, 'R', "   ab", " ab"},
-      {"abcdefg", 5, 'L', "abcde", "abcdefg"},
-      {"  ab", 5, 'L', "ab   ", "ab"},
-      {"  ab", 5, ' ', "  ab ", "  ab"},
-      {"abcdefg", 3, 'P', "abc", "abcdefg"},
-      {"ab", 0, 'L', "", "ab"},
-      {"ab", -4, 'R', "", "ab"},
+      {"centre", "ab", 5, 'C', " ab  ", "ab"},
+      {"centre trims", "  ab ", 5, 'C', " ab  ", "ab"},
+      {"centre odd space", "abc", 6, 'C', " abc  ", "abc"},
+      {"centre cuts", "abcdefg", 5, 'C', "abcde", "abcdefg"},
+      {"right", "ab", 5, 'R', "   ab", "ab"},
+      {"right trims", " ab  ", 5, 'R', "   ab", " ab"},
+      {"left cuts", "abcdefg", 5, 'L', "abcde", "abcdefg"},
+      {"left trims", "  ab", 5, 'L', "ab   ", "ab"},
+      {"blank mode keeps", "  ab", 5, ' ', "  ab ", "  ab"},
+      {"unknown mode cuts", "abcdefg", 3, 'P', "abc", "abcdefg"},
+      {"zero width", "ab", 0, 'L', "", "ab"},
+      {"negative width", "ab", -4, 'R', "", "ab"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     char source[32];
     std::strcpy(source, c.source);
     GuardedBuffer destination(c.width > 0 ? static_cast<std::size_t>(c.width) + 1 : 1);
@@ -115,15 +130,20 @@ TEST(JustifyTextTest, ModesTrimAndFitTheWidth) {
 
 TEST(JustifyTextTest, InPlaceHelpersWorkWithinTheTemporary) {
   struct Case {
+    const char* name;
     char* (*justify)(char*, std::int16_t);
     const char* text;
     std::int16_t width;
     const char* result;
   } cases[] = {
-      {leftJustify, "  ab", 4, "ab  "}, {rightJustify, "ab  ", 4, "  ab"}, {padText, " ab", 5, " ab  "},
-      {padText, "abcdef", 2, "ab"},     {leftJustify, "x", 0, ""},
+      {"left in place", leftJustify, "  ab", 4, "ab  "},
+      {"right in place", rightJustify, "ab  ", 4, "  ab"},
+      {"pad", padText, " ab", 5, " ab  "},
+      {"pad cuts", padText, "abcdef", 2, "ab"},
+      {"left zero width", leftJustify, "x", 0, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     GuardedBuffer text(std::max<std::size_t>(static_cast<std::size_t>(c.width), std::strlen(c.text)) + 1);
     std::strcpy(text.data(), c.text);
     EXPECT_STREQ(c.justify(text.data(), c.width), c.result) << "'" << c.text << "'";
