@@ -188,34 +188,36 @@ TEST(CFileTest, RemoveAndRenameThrowTheirFailures) {
 
 TEST(CFileExceptionTest, WindowsErrorsMapToMfcCauses) {
   const struct {
+    const char* name;
     LONG osError;
     int cause;
   } cases[] = {
-      {ERROR_SUCCESS, CFileException::genericException},
-      {ERROR_FILE_NOT_FOUND, CFileException::fileNotFound},
-      {ERROR_PATH_NOT_FOUND, CFileException::badPath},
-      {ERROR_TOO_MANY_OPEN_FILES, CFileException::tooManyOpenFiles},
-      {ERROR_ACCESS_DENIED, CFileException::accessDenied},
-      {ERROR_INVALID_HANDLE, CFileException::invalidFile},
-      {ERROR_CURRENT_DIRECTORY, CFileException::removeCurrentDir},
-      {ERROR_NO_MORE_FILES, CFileException::directoryFull},
-      {ERROR_SEEK, CFileException::badSeek},
-      {ERROR_NEGATIVE_SEEK, CFileException::badSeek},
-      {ERROR_WRITE_PROTECT, CFileException::hardIO},
-      {ERROR_NOT_READY, CFileException::hardIO},
-      {ERROR_WRITE_FAULT, CFileException::hardIO},
-      {ERROR_READ_FAULT, CFileException::hardIO},
-      {ERROR_GEN_FAILURE, CFileException::hardIO},
-      {ERROR_SHARING_VIOLATION, CFileException::sharingViolation},
-      {ERROR_LOCK_VIOLATION, CFileException::lockViolation},
-      {ERROR_HANDLE_EOF, CFileException::endOfFile},
-      {ERROR_HANDLE_DISK_FULL, CFileException::diskFull},
-      {ERROR_DISK_FULL, CFileException::diskFull},
-      {ERROR_FILE_EXISTS, CFileException::accessDenied},
-      {ERROR_ALREADY_EXISTS, CFileException::accessDenied},
-      {ERROR_INVALID_PARAMETER, CFileException::genericException},
+      {"success", ERROR_SUCCESS, CFileException::genericException},
+      {"file not found", ERROR_FILE_NOT_FOUND, CFileException::fileNotFound},
+      {"path not found", ERROR_PATH_NOT_FOUND, CFileException::badPath},
+      {"too many open files", ERROR_TOO_MANY_OPEN_FILES, CFileException::tooManyOpenFiles},
+      {"access denied", ERROR_ACCESS_DENIED, CFileException::accessDenied},
+      {"invalid handle", ERROR_INVALID_HANDLE, CFileException::invalidFile},
+      {"current directory", ERROR_CURRENT_DIRECTORY, CFileException::removeCurrentDir},
+      {"no more files", ERROR_NO_MORE_FILES, CFileException::directoryFull},
+      {"seek", ERROR_SEEK, CFileException::badSeek},
+      {"negative seek", ERROR_NEGATIVE_SEEK, CFileException::badSeek},
+      {"write protect", ERROR_WRITE_PROTECT, CFileException::hardIO},
+      {"not ready", ERROR_NOT_READY, CFileException::hardIO},
+      {"write fault", ERROR_WRITE_FAULT, CFileException::hardIO},
+      {"read fault", ERROR_READ_FAULT, CFileException::hardIO},
+      {"gen failure", ERROR_GEN_FAILURE, CFileException::hardIO},
+      {"sharing violation", ERROR_SHARING_VIOLATION, CFileException::sharingViolation},
+      {"lock violation", ERROR_LOCK_VIOLATION, CFileException::lockViolation},
+      {"handle eof", ERROR_HANDLE_EOF, CFileException::endOfFile},
+      {"handle disk full", ERROR_HANDLE_DISK_FULL, CFileException::diskFull},
+      {"disk full", ERROR_DISK_FULL, CFileException::diskFull},
+      {"file exists", ERROR_FILE_EXISTS, CFileException::accessDenied},
+      {"already exists", ERROR_ALREADY_EXISTS, CFileException::accessDenied},
+      {"invalid parameter", ERROR_INVALID_PARAMETER, CFileException::genericException},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(CFileException::OsErrorToException(c.osError), c.cause) << "error " << c.osError;
   }
   EXPECT_EQ(CFileException::endOfFile, 14);

@@ -100,24 +100,26 @@ TEST(CodePageTest, CharactersTheCodePageLacksBecomeOneReplacementEach) {
 
 TEST(CodePageTest, Utf8OutsideTheCodePageOrIllFormedBecomesReplacements) {
   struct Case {
+    const char* name;
     std::string utf8;
     std::string cp1252;
   };
   const Case cases[] = {
-      {"A\xC5\xA1\xD0\xBA", "A\x9A?"},       // s with caron, Cyrillic ka
-      {"\xE4\xB8\xAD" "b", "?b"},            // three-byte character
-      {"x\xF0\x9F\x98\x80y", "x?y"},         // four-byte character
-      {"\x80" "a\xBF", "?a?"},               // stray continuation bytes
-      {"a\xC3", "a?"},                       // cut short at the end
-      {"\xE2\x82" "c", "?c"},                // cut short before a plain byte: one replacement for the part
-      {"\xC0\xA9", "??"},                    // overlong: 0xC0 begins nothing
-      {"\xE0\x80\xAF", "???"},               // overlong three-byte form
-      {"\xED\xA0\x80", "???"},               // a surrogate's code point
-      {"\xF4\x90\x80\x80", "????"},          // above U+10FFFF
-      {"\xF5\xFF", "??"},                    // bytes that never occur
-      {"a\0b"s, "a\0b"s},                    // NUL is a character
+      {"s with caron, Cyrillic ka", "A\xC5\xA1\xD0\xBA", "A\x9A?"},
+      {"three-byte character", "\xE4\xB8\xAD" "b", "?b"},
+      {"four-byte character", "x\xF0\x9F\x98\x80y", "x?y"},
+      {"stray continuation bytes", "\x80" "a\xBF", "?a?"},
+      {"cut short at the end", "a\xC3", "a?"},
+      {"cut short before a plain byte: one replacement for the part", "\xE2\x82" "c", "?c"},
+      {"overlong: 0xC0 begins nothing", "\xC0\xA9", "??"},
+      {"overlong three-byte form", "\xE0\x80\xAF", "???"},
+      {"a surrogate's code point", "\xED\xA0\x80", "???"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+      {"bytes that never occur", "\xF5\xFF", "??"},
+      {"NUL is a character", "a\0b"s, "a\0b"s},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(platform::utf8ToCp1252(c.utf8), c.cp1252) << testing::PrintToString(c.utf8);
   }
 }

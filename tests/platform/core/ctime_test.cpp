@@ -89,6 +89,7 @@ class ScopedForeignLocale {
 constexpr const char* kEastern = "EST5EDT,M3.2.0,M11.1.0";
 
 struct CalendarCase {
+  const char* name;
   int year, month, day, hour, minute, second;
   time_t epoch;
   int dayOfWeek;
@@ -97,13 +98,13 @@ struct CalendarCase {
 TEST(CTimeTest, LocalComponentsRoundTripThroughTheEpoch) {
   ScopedTimeZone zone(kEastern);
   const CalendarCase cases[] = {
-      {2024, 2, 29, 13, 45, 30, 1709232330, 5},  // standard time, leap day, Thursday
-      {2024, 7, 4, 12, 0, 0, 1720108800, 5},     // summer time
-      {2024, 12, 31, 23, 59, 59, 1735707599, 3}, // already 2025 in UTC
-      {1999, 1, 1, 0, 0, 0, 915166800, 6},
+      {"standard time, leap day, Thursday", 2024, 2, 29, 13, 45, 30, 1709232330, 5},
+      {"summer time", 2024, 7, 4, 12, 0, 0, 1720108800, 5},
+      {"already 2025 in UTC", 2024, 12, 31, 23, 59, 59, 1735707599, 3},
+      {"new year 1999", 1999, 1, 1, 0, 0, 0, 915166800, 6},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.epoch);
+    SCOPED_TRACE(testing::Message() << c.name << ": " << c.epoch);
     CTime time(c.year, c.month, c.day, c.hour, c.minute, c.second);
     EXPECT_EQ(time.GetTime(), c.epoch);
     CTime back(c.epoch);
@@ -139,16 +140,17 @@ TEST(CTimeTest, SpansAddSubtractAndSplitIntoComponents) {
   EXPECT_EQ(moved, CTime(2024, 3, 1, 1, 3, 0));
 
   struct {
+    const char* name;
     CTimeSpan span;
     LONGLONG days, totalHours, totalMinutes, totalSeconds;
     LONG hours, minutes, seconds;
   } const cases[] = {
-      {span, 1, 26, 1563, 93784, 2, 3, 4},
-      {start - end, -1, -26, -1563, -93784, -2, -3, -4},
-      {CTimeSpan(0, 0, 0, 59), 0, 0, 0, 59, 0, 0, 59},
+      {"a day and some", span, 1, 26, 1563, 93784, 2, 3, 4},
+      {"negative", start - end, -1, -26, -1563, -93784, -2, -3, -4},
+      {"under a minute", CTimeSpan(0, 0, 0, 59), 0, 0, 0, 59, 0, 0, 59},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.totalSeconds);
+    SCOPED_TRACE(testing::Message() << c.name << ": " << c.totalSeconds);
     EXPECT_EQ(c.span.GetDays(), c.days);
     EXPECT_EQ(c.span.GetTotalHours(), c.totalHours);
     EXPECT_EQ(c.span.GetTotalMinutes(), c.totalMinutes);

@@ -31,23 +31,25 @@ mode_t permissionsOf(const std::string& path) {
 
 TEST(FileApiTest, DispositionsCreateTruncateOrRefuse) {
   const struct {
+    const char* name;
     DWORD disposition;
     bool exists;
     DWORD lastError;       // after the call
     const char* contents;  // afterwards; nullptr: no file
   } cases[] = {
-      {CREATE_NEW, false, ERROR_SUCCESS, ""},
-      {CREATE_NEW, true, ERROR_FILE_EXISTS, "old"},
-      {CREATE_ALWAYS, false, ERROR_SUCCESS, ""},
-      {CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS, ""},
-      {OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
-      {OPEN_EXISTING, true, ERROR_SUCCESS, "old"},
-      {OPEN_ALWAYS, false, ERROR_SUCCESS, ""},
-      {OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS, "old"},
-      {TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
-      {TRUNCATE_EXISTING, true, ERROR_SUCCESS, ""},
+      {"create new makes a file", CREATE_NEW, false, ERROR_SUCCESS, ""},
+      {"create new refuses an existing one", CREATE_NEW, true, ERROR_FILE_EXISTS, "old"},
+      {"create always makes a file", CREATE_ALWAYS, false, ERROR_SUCCESS, ""},
+      {"create always truncates", CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS, ""},
+      {"open existing refuses a missing file", OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
+      {"open existing keeps the file", OPEN_EXISTING, true, ERROR_SUCCESS, "old"},
+      {"open always makes a file", OPEN_ALWAYS, false, ERROR_SUCCESS, ""},
+      {"open always keeps the file", OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS, "old"},
+      {"truncate existing refuses a missing file", TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
+      {"truncate existing empties the file", TRUNCATE_EXISTING, true, ERROR_SUCCESS, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = dir.file("FILE.DAT");
     if (c.exists) writeFile(path, "old");
@@ -230,11 +232,15 @@ TEST(FileApiTest, TempPathAndUniqueTempFileNames) {
 
 TEST(FileApiTest, PathFindFileNameTakesTheTextAfterTheLastSeparator) {
   const struct {
-    const char* path;
     const char* name;
+    const char* path;
+    const char* fileName;
   } cases[] = {
-      {"/data/EW06/EMP01.DAT", "EMP01.DAT"}, {"C:\\SUITE\\JXPR00.DAT", "JXPR00.DAT"}, {"mixed\\a/b\\NAME", "NAME"},
-      {"PLAIN.DAT", "PLAIN.DAT"},            {"/data/", ""},
+      {"slashes", "/data/EW06/EMP01.DAT", "EMP01.DAT"},
+      {"backslashes", "C:\\SUITE\\JXPR00.DAT", "JXPR00.DAT"},
+      {"mixed separators", "mixed\\a/b\\NAME", "NAME"},
+      {"no separator", "PLAIN.DAT", "PLAIN.DAT"},
+      {"ends in a separator", "/data/", ""},
   };
-  for (const auto& c : cases) EXPECT_STREQ(PathFindFileName(c.path), c.name) << c.path;
+  for (const auto& c : cases) EXPECT_STREQ(PathFindFileName(c.path), c.fileName) << c.name << ": " << c.path;
 }

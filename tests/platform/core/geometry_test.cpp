@@ -21,14 +21,24 @@ namespace {
 TEST(GeometryTest, RectanglesAreHalfOpen) {
   const RECT rect{10, 20, 30, 40};
   struct Case {
+    const char* name;
     POINT point;
     BOOL inside;
   };
   const Case cases[] = {
-      {{10, 20}, TRUE},  {{29, 39}, TRUE},  {{20, 30}, TRUE},   {{30, 30}, FALSE}, {{20, 40}, FALSE},
-      {{30, 40}, FALSE}, {{9, 30}, FALSE},  {{20, 19}, FALSE},  {{10, 39}, TRUE},  {{29, 20}, TRUE},
+      {"top left corner", {10, 20}, TRUE},
+      {"bottom right inside", {29, 39}, TRUE},
+      {"centre", {20, 30}, TRUE},
+      {"right edge", {30, 30}, FALSE},
+      {"bottom edge", {20, 40}, FALSE},
+      {"bottom right corner", {30, 40}, FALSE},
+      {"left of it", {9, 30}, FALSE},
+      {"above it", {20, 19}, FALSE},
+      {"bottom left inside", {10, 39}, TRUE},
+      {"top right inside", {29, 20}, TRUE},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(PtInRect(&rect, c.point), c.inside) << c.point.x << "," << c.point.y;
     EXPECT_EQ(CRect(rect).PtInRect(c.point), c.inside) << c.point.x << "," << c.point.y;
   }
@@ -41,14 +51,22 @@ TEST(GeometryTest, RectanglesAreHalfOpen) {
 
 TEST(GeometryTest, EmptyWhenWidthOrHeightIsNotPositive) {
   struct Case {
+    const char* name;
     RECT rect;
     BOOL empty;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, TRUE},   {{0, 0, 1, 1}, FALSE},  {{0, 0, 1, 0}, TRUE},   {{0, 0, 0, 1}, TRUE},
-      {{5, 0, 4, 10}, TRUE},  {{0, 5, 10, 4}, TRUE},  {{-3, -3, -1, -2}, FALSE}, {{7, 7, 7, 7}, TRUE},
+      {"all zero", {0, 0, 0, 0}, TRUE},
+      {"one pixel", {0, 0, 1, 1}, FALSE},
+      {"zero height", {0, 0, 1, 0}, TRUE},
+      {"zero width", {0, 0, 0, 1}, TRUE},
+      {"inverted width", {5, 0, 4, 10}, TRUE},
+      {"inverted height", {0, 5, 10, 4}, TRUE},
+      {"negative coordinates", {-3, -3, -1, -2}, FALSE},
+      {"a point", {7, 7, 7, 7}, TRUE},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(IsRectEmpty(&c.rect), c.empty) << c.rect;
     EXPECT_EQ(CRect(c.rect).IsRectEmpty(), c.empty) << c.rect;
   }

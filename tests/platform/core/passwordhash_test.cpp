@@ -46,10 +46,17 @@ TEST(PasswordHashTest, EmbeddedNulBytesCount) {
 TEST(PasswordHashTest, HashesEqualOnlyWhenEveryByteIs) {
   const std::string hash = "0123456789abcdef";
   const struct {
+    const char* name;
     std::size_t changed;  // the byte made different, or npos for none
     bool equal;
-  } cases[] = {{std::string::npos, true}, {0, false}, {7, false}, {15, false}};
+  } cases[] = {
+      {"the same hash", std::string::npos, true},
+      {"first byte differs", 0, false},
+      {"middle byte differs", 7, false},
+      {"last byte differs", 15, false},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     std::string other = hash;
     if (c.changed != std::string::npos) other[c.changed] ^= 0x01;
     EXPECT_EQ(platform::passwordHashesEqual(hash.data(), other.data(), hash.size()), c.equal) << c.changed;
