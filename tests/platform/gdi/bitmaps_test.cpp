@@ -135,10 +135,13 @@ TEST(BitmapFileTest, LoadsEveryPaletteDepthAndTrueColour) {
   testsupport::TempDir folder;
   const std::vector<COLORREF> expected = {red, green, blue, white, black, grey};
   struct Case {
+    const char* name;
     int bitCount;
     int paletteSize;
   };
-  for (const Case c : {Case{4, 16}, Case{8, 256}, Case{24, 0}}) {
+  const Case cases[] = {{"16 colours", 4, 16}, {"256 colours", 8, 256}, {"true colour", 24, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     BmpWriter writer(3, 2, c.bitCount);
     std::vector<std::vector<std::uint32_t>> values;
     if (c.bitCount == 24) {
@@ -224,20 +227,22 @@ TEST(BitmapFileTest, MemoryBlocksPackedDibsRunLengthsAndFailures) {
 
 TEST(DibSectionTest, BitsAndDrawingMeetInEveryDepth) {
   struct Case {
+    const char* name;
     int bitCount;
     std::vector<COLORREF> palette;
     // Bytes of the bottom row when the first pixel is painted red and the rest stays colour 0.
     std::vector<std::uint8_t> redFirst;
   };
   const Case cases[] = {
-      {1, {black, red}, {0x80}},
-      {4, {black, green, red}, {0x20}},
-      {8, {black, green, blue, red}, {0x03, 0x00}},
-      {16, {}, {0x00, 0x7C, 0x00, 0x00}},
-      {24, {}, {0x00, 0x00, 0xFF, 0x00, 0x00, 0x00}},
-      {32, {}, {0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00}},
+      {"monochrome", 1, {black, red}, {0x80}},
+      {"16 colours", 4, {black, green, red}, {0x20}},
+      {"256 colours", 8, {black, green, blue, red}, {0x03, 0x00}},
+      {"16 bits a pixel", 16, {}, {0x00, 0x7C, 0x00, 0x00}},
+      {"24 bits a pixel", 24, {}, {0x00, 0x00, 0xFF, 0x00, 0x00, 0x00}},
+      {"32 bits a pixel", 32, {}, {0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> block;
     BITMAPINFO* info = infoFor(block, 2, 2, c.bitCount, c.palette);
     void* bits = nullptr;

@@ -21,15 +21,23 @@ TEST(ClassicLookTest, EdgesUseTheClassicColours) {
   EXPECT_EQ(rect.right, 4);
   EXPECT_EQ(rect.bottom, 4);
   struct Probe {
+    const char* name;
     int x;
     int y;
     int color;
   };
   const Probe probes[] = {
-      {0, 0, COLOR_BTNSHADOW},  {4, 0, COLOR_BTNSHADOW}, {5, 0, COLOR_BTNHIGHLIGHT}, {0, 5, COLOR_BTNHIGHLIGHT},
-      {5, 5, COLOR_BTNHIGHLIGHT}, {1, 1, COLOR_3DDKSHADOW}, {4, 1, COLOR_3DLIGHT},   {1, 4, COLOR_3DLIGHT},
+      {"top left corner", 0, 0, COLOR_BTNSHADOW},
+      {"top edge before the corner", 4, 0, COLOR_BTNSHADOW},
+      {"top right corner", 5, 0, COLOR_BTNHIGHLIGHT},
+      {"bottom left corner", 0, 5, COLOR_BTNHIGHLIGHT},
+      {"bottom right corner", 5, 5, COLOR_BTNHIGHLIGHT},
+      {"inner top left", 1, 1, COLOR_3DDKSHADOW},
+      {"inner top right", 4, 1, COLOR_3DLIGHT},
+      {"inner bottom left", 1, 4, COLOR_3DLIGHT},
   };
   for (const Probe& probe : probes) {
+    SCOPED_TRACE(probe.name);
     EXPECT_EQ(canvas.at(probe.x, probe.y), GetSysColor(probe.color)) << probe.x << "," << probe.y;
   }
   EXPECT_EQ(canvas.at(2, 2), white) << "no middle without BF_MIDDLE";

@@ -10,19 +10,27 @@
 // Pins the classic scheme's table row by row, with the brush each colour has.
 TEST(SysColorTest, PinsTheClassicSchemeTableAndItsBrushes) {
   struct Case {
+    const char* name;
     int index;
     COLORREF color;
   };
   const Case cases[] = {
-      {COLOR_WINDOW, RGB(255, 255, 255)},      {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
-      {COLOR_BTNFACE, RGB(212, 208, 200)},     {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-      {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, {COLOR_3DDKSHADOW, RGB(64, 64, 64)},
-      {COLOR_3DLIGHT, RGB(212, 208, 200)},     {COLOR_HIGHLIGHT, RGB(10, 36, 106)},
-      {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_INFOBK, RGB(255, 255, 225)},
-      {COLOR_INFOTEXT, RGB(0, 0, 0)},          {COLOR_GRAYTEXT, RGB(128, 128, 128)},
-      {COLOR_SCROLLBAR, RGB(212, 208, 200)},
+      {"window", COLOR_WINDOW, RGB(255, 255, 255)},
+      {"window text", COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+      {"button face", COLOR_BTNFACE, RGB(212, 208, 200)},
+      {"button shadow", COLOR_BTNSHADOW, RGB(128, 128, 128)},
+      {"button highlight", COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+      {"dark shadow", COLOR_3DDKSHADOW, RGB(64, 64, 64)},
+      {"light edge", COLOR_3DLIGHT, RGB(212, 208, 200)},
+      {"selection", COLOR_HIGHLIGHT, RGB(10, 36, 106)},
+      {"selected text", COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+      {"tooltip background", COLOR_INFOBK, RGB(255, 255, 225)},
+      {"tooltip text", COLOR_INFOTEXT, RGB(0, 0, 0)},
+      {"disabled text", COLOR_GRAYTEXT, RGB(128, 128, 128)},
+      {"scroll bar", COLOR_SCROLLBAR, RGB(212, 208, 200)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(GetSysColor(c.index), c.color) << c.index;
     HBRUSH brush = GetSysColorBrush(c.index);
     ASSERT_NE(brush, nullptr) << c.index;

@@ -270,17 +270,23 @@ TEST(TextModeTest, TheTestFontModeTurnsEveryFaceIntoTheTestFont) {
 
 TEST(FontFaceTest, WindowsFacesMapToTheLiberationFamilies) {
   struct Case {
+    const char* name;
     const char* face;
     BYTE pitchAndFamily;
     const char* family;
   };
   const Case cases[] = {
-      {"MS Sans Serif", DEFAULT_PITCH, "Liberation Sans"},   {"Arial", DEFAULT_PITCH, "Liberation Sans"},
-      {"ms shell dlg", DEFAULT_PITCH, "Liberation Sans"},    {"Courier New", DEFAULT_PITCH, "Liberation Mono"},
-      {"Times New Roman", DEFAULT_PITCH, "Liberation Serif"}, {"", FIXED_PITCH, "Liberation Mono"},
-      {"", FF_ROMAN, "Liberation Serif"},                    {"", FF_SWISS, "Liberation Sans"},
+      {"the dialog face is sans", "MS Sans Serif", DEFAULT_PITCH, "Liberation Sans"},
+      {"Arial is sans", "Arial", DEFAULT_PITCH, "Liberation Sans"},
+      {"shell dialog face in lower case", "ms shell dlg", DEFAULT_PITCH, "Liberation Sans"},
+      {"Courier New is mono", "Courier New", DEFAULT_PITCH, "Liberation Mono"},
+      {"Times New Roman is serif", "Times New Roman", DEFAULT_PITCH, "Liberation Serif"},
+      {"no face, fixed pitch", "", FIXED_PITCH, "Liberation Mono"},
+      {"no face, roman family", "", FF_ROMAN, "Liberation Serif"},
+      {"no face, swiss family", "", FF_SWISS, "Liberation Sans"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(platform::resolvedFontFamily(c.face, c.pitchAndFamily), c.family) << c.face;
   }
   HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Courier New");
