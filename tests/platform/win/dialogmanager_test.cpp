@@ -88,20 +88,27 @@ TEST(TabOrder, GetNextDlgTabItemAndGroupItemAnswerByTable) {
   CommandDialog dialog;
   ASSERT_TRUE(dialog.make());
   struct Case {
+    const char* name;
     int from;  // 0: none
     BOOL previous;
     bool group;
     int expected;
   };
   const Case cases[] = {
-      {0, FALSE, false, kAllEmployees},        {0, TRUE, false, kHelpButton},
-      {kAllEmployees, FALSE, false, kPrintSummary}, {kHelpButton, FALSE, false, kAllEmployees},
-      {kAllEmployees, FALSE, true, kSelectedOnly},  {kSelectedOnly, FALSE, true, kAllEmployees},
-      {kAllEmployees, TRUE, true, kSelectedOnly},   {kPrintSummary, FALSE, true, kPrintSummary},  // alone
-      {IDOK, FALSE, true, IDCANCEL},                {kHelpButton, FALSE, true, IDOK},
+      {"tab from none is the first", 0, FALSE, false, kAllEmployees},
+      {"previous tab from none is the last", 0, TRUE, false, kHelpButton},
+      {"tab to the next", kAllEmployees, FALSE, false, kPrintSummary},
+      {"tab wraps to the first", kHelpButton, FALSE, false, kAllEmployees},
+      {"group to the next radio button", kAllEmployees, FALSE, true, kSelectedOnly},
+      {"group wraps to the first radio button", kSelectedOnly, FALSE, true, kAllEmployees},
+      {"previous in a group of two", kAllEmployees, TRUE, true, kSelectedOnly},
+      {"the summary box alone in its group", kPrintSummary, FALSE, true, kPrintSummary},
+      {"OK and Cancel share a group", IDOK, FALSE, true, IDCANCEL},
+      {"the group wraps from Help to OK", kHelpButton, FALSE, true, IDOK},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from << (c.group ? " group" : " tab") << (c.previous ? " previous" : ""));
+    SCOPED_TRACE(testing::Message() << c.name << ": " << c.from << (c.group ? " group" : " tab")
+                                    << (c.previous ? " previous" : ""));
     HWND from = c.from != 0 ? dialog.item(c.from) : nullptr;
     HWND next = c.group ? GetNextDlgGroupItem(dialog.m_hWnd, from, c.previous)
                         : GetNextDlgTabItem(dialog.m_hWnd, from, c.previous);
@@ -240,23 +247,24 @@ TEST(DialogCodes, AControlKeepsTheKeysItsWmGetDlgCodeAsksFor) {
   };
   const platform::DialogTemplate keys{.cx = 100, .cy = 40, .caption = "keys", .controls = controls};
   struct Case {
+    const char* name;
     UINT code;
     UINT key;
     bool kept;  // the control got the key; else the dialog manager acted on it
   };
   const Case cases[] = {
-      {0, VK_TAB, false},
-      {DLGC_WANTTAB, VK_TAB, true},
-      {0, VK_DOWN, false},
-      {DLGC_WANTARROWS, VK_DOWN, true},
-      {DLGC_WANTARROWS, VK_TAB, false},
-      {0, VK_ESCAPE, false},
-      {DLGC_WANTALLKEYS, VK_ESCAPE, true},
-      {DLGC_WANTALLKEYS, VK_RETURN, true},
-      {DLGC_WANTCHARS, 'O', true},
+      {"Tab to the dialog", 0, VK_TAB, false},
+      {"Tab kept by a control wanting tabs", DLGC_WANTTAB, VK_TAB, true},
+      {"arrow to the dialog", 0, VK_DOWN, false},
+      {"arrow kept by a control wanting arrows", DLGC_WANTARROWS, VK_DOWN, true},
+      {"Tab still to the dialog when only arrows are wanted", DLGC_WANTARROWS, VK_TAB, false},
+      {"Escape to the dialog", 0, VK_ESCAPE, false},
+      {"Escape kept by a control wanting all keys", DLGC_WANTALLKEYS, VK_ESCAPE, true},
+      {"Enter kept by a control wanting all keys", DLGC_WANTALLKEYS, VK_RETURN, true},
+      {"a letter kept by a control wanting characters", DLGC_WANTCHARS, 'O', true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "code " << c.code << " key " << c.key);
+    SCOPED_TRACE(testing::Message() << c.name << ": code " << c.code << " key " << c.key);
     CommandDialog dialog;
     ASSERT_TRUE(dialog.CreateIndirect(&keys));
     dialog.ShowWindow(SW_SHOW);

@@ -21,18 +21,27 @@ SCROLLINFO info(UINT mask, int minimum, int maximum, UINT page, int position) {
 
 TEST(ScrollBars, ThePositionStaysWithinMinAndMaxLessThePageAndOne) {
   struct Case {
+    const char* name;
     int minimum, maximum;
     UINT page;
     int asked, kept;
   };
   const Case cases[] = {
-      {0, 99, 10, 95, 90}, {0, 99, 10, 90, 90}, {0, 99, 10, -4, 0}, {0, 99, 0, 150, 99}, {0, 99, 1, 150, 99},
-      {5, 20, 4, 19, 17},  {0, 9, 50, 3, 0},    {-10, 10, 5, 10, 6}, {0, 0, 0, 7, 0},
+      {"held at the last page", 0, 99, 10, 95, 90},
+      {"at the last page", 0, 99, 10, 90, 90},
+      {"negative is the minimum", 0, 99, 10, -4, 0},
+      {"no page: the maximum", 0, 99, 0, 150, 99},
+      {"a page of one: the maximum", 0, 99, 1, 150, 99},
+      {"a page inside a shifted range", 5, 20, 4, 19, 17},
+      {"a page larger than the range", 0, 9, 50, 3, 0},
+      {"a negative range", -10, 10, 5, 10, 6},
+      {"an empty range", 0, 0, 0, 7, 0},
   };
   Spy spy;
   HWND window = spy.create("scrolled", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " page " << c.page << " at " << c.asked);
+    SCOPED_TRACE(testing::Message() << c.name << ": " << c.minimum << ".." << c.maximum << " page " << c.page << " at "
+                                    << c.asked);
     SCROLLINFO set = info(SIF_RANGE | SIF_PAGE | SIF_POS, c.minimum, c.maximum, c.page, c.asked);
     EXPECT_EQ(SetScrollInfo(window, SB_VERT, &set, TRUE), c.kept);
     EXPECT_EQ(GetScrollPos(window, SB_VERT), c.kept);

@@ -134,6 +134,7 @@ TEST_F(SizeMove, ACaptionDragMovesByTheMouseDistanceBetweenEnterAndExit) {
 
 TEST_F(SizeMove, BorderDragsSizeFromTheirEdgeWithinTheLimits) {
   struct Case {
+    const char* name;
     POINT from;
     LRESULT hit;
     POINT by;
@@ -143,23 +144,24 @@ TEST_F(SizeMove, BorderDragsSizeFromTheirEdgeWithinTheLimits) {
     RECT expected;
   };
   const Case cases[] = {
-      {{498, 250}, HTRIGHT, {50, 9}, 0, 0, WMSZ_RIGHT, {100, 100, 550, 400}},
-      {{101, 250}, HTLEFT, {-30, 0}, 0, 0, WMSZ_LEFT, {70, 100, 500, 400}},
-      {{300, 101}, HTTOP, {7, -20}, 0, 0, WMSZ_TOP, {100, 80, 500, 400}},
-      {{300, 398}, HTBOTTOM, {0, 40}, 0, 0, WMSZ_BOTTOM, {100, 100, 500, 440}},
-      {{101, 101}, HTTOPLEFT, {-10, -15}, 0, 0, WMSZ_TOPLEFT, {90, 85, 500, 400}},
-      {{498, 105}, HTTOPRIGHT, {10, 15}, 0, 0, WMSZ_TOPRIGHT, {100, 115, 510, 400}},
-      {{105, 398}, HTBOTTOMLEFT, {25, 5}, 0, 0, WMSZ_BOTTOMLEFT, {125, 100, 500, 405}},
-      {{498, 398}, HTBOTTOMRIGHT, {20, 30}, 0, 0, WMSZ_BOTTOMRIGHT, {100, 100, 520, 430}},
+      {"right edge", {498, 250}, HTRIGHT, {50, 9}, 0, 0, WMSZ_RIGHT, {100, 100, 550, 400}},
+      {"left edge", {101, 250}, HTLEFT, {-30, 0}, 0, 0, WMSZ_LEFT, {70, 100, 500, 400}},
+      {"top edge", {300, 101}, HTTOP, {7, -20}, 0, 0, WMSZ_TOP, {100, 80, 500, 400}},
+      {"bottom edge", {300, 398}, HTBOTTOM, {0, 40}, 0, 0, WMSZ_BOTTOM, {100, 100, 500, 440}},
+      {"top left corner", {101, 101}, HTTOPLEFT, {-10, -15}, 0, 0, WMSZ_TOPLEFT, {90, 85, 500, 400}},
+      {"top right corner", {498, 105}, HTTOPRIGHT, {10, 15}, 0, 0, WMSZ_TOPRIGHT, {100, 115, 510, 400}},
+      {"bottom left corner", {105, 398}, HTBOTTOMLEFT, {25, 5}, 0, 0, WMSZ_BOTTOMLEFT, {125, 100, 500, 405}},
+      {"bottom right corner", {498, 398}, HTBOTTOMRIGHT, {20, 30}, 0, 0, WMSZ_BOTTOMRIGHT, {100, 100, 520, 430}},
       // WM_SIZING's handler keeps 300 pixels, whichever side moves
-      {{498, 250}, HTRIGHT, {-200, 0}, 300, 0, WMSZ_RIGHT, {100, 100, 400, 400}},
-      {{101, 250}, HTLEFT, {250, 0}, 300, 0, WMSZ_LEFT, {200, 100, 500, 400}},
+      {"right edge held at 300", {498, 250}, HTRIGHT, {-200, 0}, 300, 0, WMSZ_RIGHT, {100, 100, 400, 400}},
+      {"left edge held at 300", {101, 250}, HTLEFT, {250, 0}, 300, 0, WMSZ_LEFT, {200, 100, 500, 400}},
       // the tracking limits: the default minimum (112 x 27) and a maximum width of 450
-      {{498, 398}, HTBOTTOMRIGHT, {-390, -390}, 0, 0, WMSZ_BOTTOMRIGHT, {100, 100, 212, 127}},
-      {{498, 250}, HTRIGHT, {200, 0}, 0, 450, WMSZ_RIGHT, {100, 100, 550, 400}},
+      {"default minimum size", {498, 398}, HTBOTTOMRIGHT, {-390, -390}, 0, 0, WMSZ_BOTTOMRIGHT, {100, 100, 212, 127}},
+      {"the maximum track width", {498, 250}, HTRIGHT, {200, 0}, 0, 450, WMSZ_RIGHT, {100, 100, 550, 400}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y << " by " << c.by.x << "," << c.by.y);
+    SCOPED_TRACE(testing::Message() << c.name << ": from " << c.from.x << "," << c.from.y << " by " << c.by.x << ","
+                                    << c.by.y);
     window.MoveWindow(Framed::kStart.left, Framed::kStart.top, Framed::kStart.right - Framed::kStart.left,
                       Framed::kStart.bottom - Framed::kStart.top);
     window.minimumWidth = c.minimumWidth;
