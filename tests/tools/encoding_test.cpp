@@ -54,24 +54,42 @@ TEST(Encoding, DoublesAreLittleEndianIeee) {
 
 TEST(Encoding, DayNumbersCountFromFirstJanuary1900WithA1900LeapDay) {
   struct DayCase {
+    const char* name;
     int year, month, day;
     std::int32_t number;
   };
   const DayCase cases[] = {
-      {1900, 1, 1, 1},      {1900, 1, 31, 31},    {1900, 2, 28, 59},     {1900, 2, 29, 60},
-      {1900, 3, 1, 61},     {1900, 12, 31, 366},  {1901, 1, 1, 367},     {1999, 12, 31, 36525},
-      {2000, 1, 1, 36526},  {2000, 2, 29, 36585}, {2026, 12, 31, 46387}, {2099, 12, 31, 73050},
+      {"first day", 1900, 1, 1, 1},
+      {"end of January", 1900, 1, 31, 31},
+      {"end of February 1900", 1900, 2, 28, 59},
+      {"the 1900 leap day", 1900, 2, 29, 60},
+      {"after it", 1900, 3, 1, 61},
+      {"end of 1900", 1900, 12, 31, 366},
+      {"start of 1901", 1901, 1, 1, 367},
+      {"end of 1999", 1999, 12, 31, 36525},
+      {"start of 2000", 2000, 1, 1, 36526},
+      {"the 2000 leap day", 2000, 2, 29, 36585},
+      {"end of 2026", 2026, 12, 31, 46387},
+      {"last day", 2099, 12, 31, 73050},
   };
   for (const DayCase& c : cases) {
-    EXPECT_EQ(suitegen::dayNumber(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(suitegen::dayNumber(c.year, c.month, c.day), c.number)
+        << c.name << ": " << c.year << "-" << c.month << "-" << c.day;
   }
 }
 
 TEST(Encoding, DatesThatDoNotExistOrLieOutsideTheRangeAreRefused) {
-  const int cases[][3] = {{1899, 12, 31}, {2100, 1, 1}, {1901, 2, 29}, {2026, 4, 31},
-                          {2026, 13, 1},  {2026, 0, 1}, {2026, 1, 0}};
+  const struct {
+    const char* name;
+    int year, month, day;
+  } cases[] = {
+      {"before 1900", 1899, 12, 31}, {"after 2099", 2100, 1, 1}, {"no leap day in 1901", 1901, 2, 29},
+      {"April 31", 2026, 4, 31},     {"month 13", 2026, 13, 1},  {"month 0", 2026, 0, 1},
+      {"day 0", 2026, 1, 0},
+  };
   for (const auto& c : cases) {
-    EXPECT_THROW(suitegen::dayNumber(c[0], c[1], c[2]), Error) << c[0] << "-" << c[1] << "-" << c[2];
+    EXPECT_THROW(suitegen::dayNumber(c.year, c.month, c.day), Error)
+        << c.name << ": " << c.year << "-" << c.month << "-" << c.day;
   }
 }
 

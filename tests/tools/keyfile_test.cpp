@@ -188,25 +188,27 @@ TEST(KeyFile, EveryLoadedShapePassesTheCheckerWithItsKeysInOrder) {
 
 TEST(KeyFile, ShapesAndKeySetsThatCannotBeWrittenAreRefused) {
   struct Case {
+    const char* name;
     KeyFileShape shape;
     const char* error;
   };
   KeyFileShape tight = shape(10, 4, 5);
   tight.recordLength = 61;
   const Case shapes[] = {
-      {shape(4, 4, 5), "the key length 4 is outside 5..80"},
-      {shape(81, 4, 5), "the key length 81 is outside 5..80"},
-      {shape(10, 1, 5), "the keys per node 1 is outside 2..11"},
-      {shape(10, 12, 5), "the keys per node 12 is outside 2..11"},
-      {shape(10, 4, 5, 1), "the fill 1 is outside 2..4"},
-      {tight, "a record of 61 bytes cannot hold a node of 4 keys of 10 bytes and the header (62 bytes)"},
+      {"key too short", shape(4, 4, 5), "the key length 4 is outside 5..80"},
+      {"key too long", shape(81, 4, 5), "the key length 81 is outside 5..80"},
+      {"too few keys a node", shape(10, 1, 5), "the keys per node 1 is outside 2..11"},
+      {"too many keys a node", shape(10, 12, 5), "the keys per node 12 is outside 2..11"},
+      {"fill too low", shape(10, 4, 5, 1), "the fill 1 is outside 2..4"},
+      {"record too short for a node", tight,
+       "a record of 61 bytes cannot hold a node of 4 keys of 10 bytes and the header (62 bytes)"},
   };
   for (const Case& bad : shapes) {
     try {
       KeyFile file(bad.shape);
-      ADD_FAILURE() << "accepted: " << bad.error;
+      ADD_FAILURE() << bad.name << " accepted: " << bad.error;
     } catch (const Error& error) {
-      EXPECT_STREQ(error.what(), bad.error);
+      EXPECT_STREQ(error.what(), bad.error) << bad.name;
     }
   }
   KeyFileShape shallow = shape(6, 2, 10);

@@ -156,16 +156,18 @@ TEST(UsersFileLayout, HeaderSlotsAndChainsByOffset) {
 
 TEST(UsersFileLayout, DamagedFormsOnRequest) {
   const struct {
+    const char* name;
     ChainFault fault;
     std::size_t lastRecord;  // of ANN's chain
     std::uint32_t link;      // written in it
     std::uint32_t highWater;
   } cases[] = {
-      {ChainFault::Loop, 27, 27, 28},
-      {ChainFault::IntoSlots, 27, 1, 28},
-      {ChainFault::BeyondHighWater, 28, 0, 27},  // written after BEN's chain
+      {"a chain into itself", ChainFault::Loop, 27, 27, 28},
+      {"a chain into the slots", ChainFault::IntoSlots, 27, 1, 28},
+      {"a chain beyond the high water mark", ChainFault::BeyondHighWater, 28, 0, 27},  // written after BEN's chain
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     UsersFile file = twoUsers();
     file.users[0].fault = c.fault;
     const std::string bytes = file.bytes();
@@ -349,10 +351,12 @@ TEST_F(UserCommand, ReadsThePasswordFromStandardInputAndNeverShowsIt) {
   std::istringstream empty;
   EXPECT_EQ(suitegen::userCommand(words, empty, out, errors), 2);
   const struct {
+    const char* name;
     std::string password;
     std::string shown;  // a part of it that must not appear
-  } refused[] = {{"TOOLONGPW", "TOOLONG"}, {"PW\xe4\xb8\xad", "4E2D"}};  // too long; no Windows-1252 byte
+  } refused[] = {{"too long", "TOOLONGPW", "TOOLONG"}, {"no Windows-1252 byte", "PW\xe4\xb8\xad", "4E2D"}};
   for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
     const testsuitegen::Outcome outcome = user({"BEN", "password", c.password});
     EXPECT_EQ(outcome.exitCode, 2) << c.shown;
     EXPECT_EQ(outcome.errors.find(c.shown), std::string::npos) << outcome.errors;
