@@ -106,6 +106,7 @@ TEST_F(FileRegisterTest, OpensAFileSetWithFieldTablesRecordBlocksAndKeyFiles) {
   unsigned char* buffer = entry.recordBlock.get();
   unsigned char* hold = buffer + 64;
   struct Expected {
+    const char* name;
     std::int16_t number;
     unsigned char set;
     char type;
@@ -114,11 +115,14 @@ TEST_F(FileRegisterTest, OpensAFileSetWithFieldTablesRecordBlocksAndKeyFiles) {
     unsigned char* hold;
     char flag;
   } expected[] = {
-      {1, 1, 'L', 4, buffer, nullptr, 'X'},     {1, 2, 'L', 4, buffer, hold, 'P'},
-      {2, 2, 'T', 20, buffer + 4, nullptr, 'X'}, {3, 2, 'T', 10, buffer + 24, hold + 4, 'N'},
-      {4, 2, 'F', 4, buffer + 34, nullptr, 'X'},
+      {"field 1 of set 1", 1, 1, 'L', 4, buffer, nullptr, 'X'},
+      {"field 1 of set 2, held", 1, 2, 'L', 4, buffer, hold, 'P'},
+      {"field 2", 2, 2, 'T', 20, buffer + 4, nullptr, 'X'},
+      {"field 3, held", 3, 2, 'T', 10, buffer + 24, hold + 4, 'N'},
+      {"field 4", 4, 2, 'F', 4, buffer + 34, nullptr, 'X'},
   };
   for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(table[i].fieldNumber, expected[i].number) << i;
     EXPECT_EQ(table[i].recordSet, expected[i].set) << i;
     EXPECT_EQ(table[i].type, expected[i].type) << i;
