@@ -165,7 +165,7 @@ TEST_F(SessionTest, TerminalNumbersAreZeroToNinetyNine) {
     std::int16_t terminal;
     const char* sessionDate;  // of the configuration record read
   } cases[] = {
-      {"unset is zero", "", 0, 0, "01.02.26"},
+      {"empty is zero", "", 0, 0, "01.02.26"},
       {"one digit", "7", 0, 7, "12.31.26"},
       {"largest", "99", 0, 99, "05/05/99"},
       {"over 99", "100", 5, 0, nullptr},

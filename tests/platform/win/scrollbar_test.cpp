@@ -32,9 +32,9 @@ TEST(ScrollBars, ThePositionStaysWithinMinAndMaxLessThePageAndOne) {
       {"negative is the minimum", 0, 99, 10, -4, 0},
       {"no page: the maximum", 0, 99, 0, 150, 99},
       {"a page of one: the maximum", 0, 99, 1, 150, 99},
-      {"a page inside a shifted range", 5, 20, 4, 19, 17},
+      {"held at the last page of a shifted range", 5, 20, 4, 19, 17},
       {"a page larger than the range", 0, 9, 50, 3, 0},
-      {"a negative range", -10, 10, 5, 10, 6},
+      {"held at the last page of a range below zero", -10, 10, 5, 10, 6},
       {"an empty range", 0, 0, 0, 7, 0},
   };
   Spy spy;
