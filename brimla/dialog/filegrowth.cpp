@@ -311,7 +311,10 @@ std::int16_t growFile(const char* modulePrefix, const char* company, std::int16_
     return showError(growthRoutine, FS_NOT_REGISTERED, name.c_str(), 0, 0);
   }
   char folder[dataPathSize];
-  if (FileStatus status = getDataPath(record[definitionOffset::pathNumber], folder); status != FS_OK) return status;
+  if (FileStatus status = getDataPath(record[definitionOffset::pathNumber], folder); status != FS_OK) {
+    reg.restoreRequested(at, record);
+    return status;
+  }
   const std::int32_t oldCapacity = loadCapacity(record, definitionOffset::grownCapacity);
   const Growth growth{oldCapacity, std::max(loadCapacity(record, definitionOffset::requestedCapacity), oldCapacity),
                       loadBig16(record + definitionOffset::recordLength)};

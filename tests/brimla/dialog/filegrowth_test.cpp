@@ -27,7 +27,8 @@ constexpr std::size_t kDataLength = 32;
 constexpr std::size_t kKeyLength = 128;
 
 // Module JXEW company 01: data file 1 full (capacity 4, four rows) with key file 3 (one node), file 2 its
-// related file (capacity 100, empty), file 4 asking for a size whose end mark no record number reaches. The
+// related file (capacity 100, empty), file 4 asking for a size whose end mark no record number reaches, file 5
+// on a path number no path table resolves. The
 // question of file 1 has three lines, the middle one blank; file 2 has none. Module JXIN: files 1 and 2, the
 // question of file 1 naming no related file.
 constexpr char kSuite[] = R"(
@@ -52,6 +53,10 @@ register user/JXEW01FR.DAT
       field 1 T 6
     index keys-per-node 4
   define 4 kind M length 32 capacity 2147483646 grown 5
+    set 2
+      field 1 T 6
+    data
+  define 5 kind M length 32 capacity 10 grown 5 path 1
     set 2
       field 1 T 6
     data
@@ -353,6 +358,13 @@ TEST_F(FileGrowthTest, GrowFileRefusesASizeWhoseEndMarkPassesTheLargestRecordNum
   EXPECT_EQ(shown(), std::vector<std::string>{"89/4:JXEW0104.DAT"});
   EXPECT_EQ(fileBytes(dataPath("JXEW", 4)), before);
   EXPECT_EQ(definition("JXEW", 4).requested, 5u);
+}
+
+TEST_F(FileGrowthTest, GrowFileWhoseFolderDoesNotResolveSetsTheRequestedCapacityBack) {
+  clearShownErrors();
+  EXPECT_EQ(growFile("JXEW", "01", 5), FS_NOT_FOUND);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(definition("JXEW", 5).requested, 5u);
 }
 
 TEST_F(FileGrowthTest, GrowFileWithNothingRequestedWritesOneSpareRecordAndTheEndMark) {
