@@ -136,6 +136,7 @@ class FileGrowthTest : public enginetest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    setFileExpansionHook(offerFileGrowth);  // the engine fixture's tear-down removes it
     setenv("AUSER", path("user/").c_str(), 1);
     setenv("AFILES", path("AFILES/").c_str(), 1);
     suitegen::Suite suite;
