@@ -23,6 +23,7 @@ inline constexpr int registerRecordLength = 148;
 inline constexpr int registerFirstDefinition = 3;
 // Offsets inside a file definition record (second byte 0); integers big-endian.
 namespace definitionOffset {
+inline constexpr int recordSet = 1;  // 0 on a file definition
 inline constexpr int recordLength = 2;
 inline constexpr int requestedCapacity = 4;
 inline constexpr int growthDone = 8;  // 1 after a completed growth

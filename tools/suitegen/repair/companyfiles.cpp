@@ -7,7 +7,9 @@
 
 #include "brimla/data/configlookup.h"
 #include "brimla/data/datapath.h"
+#include "brimla/data/fileregister.h"
 #include "brimla/data/filetable.h"
+#include "brimla/data/holdguards.h"
 #include "brimla/data/recordio.h"
 
 namespace suitegen::repair {
@@ -17,38 +19,17 @@ namespace {
 constexpr int kValidityMarkOffset = 111;
 constexpr char kValidityMark = '!';
 
-// Offsets inside a file definition of the register.
-constexpr int kRecordSetOffset = 1;
-constexpr int kRecordLengthOffset = 2;
-constexpr int kGrownCapacityOffset = 16;
-constexpr int kPathNumberOffset = 28;
-constexpr int kKindOffset = 31;
-constexpr int kKeyFilesOffset = 34;
-
-// An engine slot closed when it goes.
-class Slot {
- public:
-  Slot() = default;
-  ~Slot() {
-    if (slot_ >= 0) closeFile(slot_);
-  }
-  Slot(const Slot&) = delete;
-  Slot& operator=(const Slot&) = delete;
-  std::int16_t& value() { return slot_; }
-
- private:
-  std::int16_t slot_ = -1;
-};
+namespace definition = definitionOffset;
 
 RegisteredFile definitionOf(const unsigned char* record) {
   RegisteredFile file;
   file.file = record[0];
-  file.kind = static_cast<char>(record[kKindOffset]);
-  file.recordLength = loadBig16(record + kRecordLengthOffset);
-  file.grownCapacity = static_cast<std::int32_t>(loadBig32(record + kGrownCapacityOffset));
-  file.pathNumber = record[kPathNumberOffset];
+  file.kind = static_cast<char>(record[definition::kind]);
+  file.recordLength = loadBig16(record + definition::recordLength);
+  file.grownCapacity = static_cast<std::int32_t>(loadBig32(record + definition::grownCapacity));
+  file.pathNumber = record[definition::pathNumber];
   for (int pair = 0; pair < keyFileCount; ++pair) {
-    const int number = record[kKeyFilesOffset + 2 * pair];
+    const int number = record[definition::keyFiles + 2 * pair];
     if (number == 0 || number == 255) break;
     file.keyFiles.push_back(number);
   }
@@ -128,12 +109,12 @@ CompanyRegister readCompanyRegister(const std::string& modulePrefix, const std::
   if (company == "00") throw InputError("company 00 is the template company, which has no files of its own");
   CompanyRegister result{
       modulePrefix, company, std::string(getConfigValue("AUSER")) + modulePrefix + company + "FR.DAT", {}};
-  Slot slot;
-  if (const FileStatus status = openFile(result.path.c_str(), 0, slot.value()); status != FS_OK) {
+  OpenFileHold slot;
+  if (const FileStatus status = slot.open(result.path, 0); status != FS_OK) {
     throw InputError("cannot open the register " + result.path + ": " + statusText(status));
   }
   unsigned char record[registerRecordLength];
-  if (const FileStatus status = readRecord(record, 0, registerRecordLength, slot.value(), false); status != FS_OK) {
+  if (const FileStatus status = readRecord(record, 0, registerRecordLength, slot.slot(), false); status != FS_OK) {
     throw InputError("cannot read the register " + result.path + ": " + statusText(status));
   }
   if (record[kValidityMarkOffset] != kValidityMark) {
@@ -141,12 +122,12 @@ CompanyRegister readCompanyRegister(const std::string& modulePrefix, const std::
   }
   const FileHeader header = FileHeader::fromBytes(record);
   for (std::int32_t number = registerFirstDefinition; number <= header.highWater; ++number) {
-    if (const FileStatus status = readRecord(record, number, registerRecordLength, slot.value(), false);
+    if (const FileStatus status = readRecord(record, number, registerRecordLength, slot.slot(), false);
         status != FS_OK) {
       throw InputError("cannot read record " + std::to_string(number) + " of the register " + result.path + ": " +
                        statusText(status));
     }
-    if (record[kRecordSetOffset] == 0 && !isFreeRecord(record)) result.files.push_back(definitionOf(record));
+    if (record[definition::recordSet] == 0 && !isFreeRecord(record)) result.files.push_back(definitionOf(record));
   }
   return result;
 }
@@ -180,8 +161,8 @@ std::string OpenDataSet::findFailedFile(const CompanyRegister& company, std::int
     if (file == nullptr) return company.fileName(number);
     char folder[dataPathSize];
     getDataPath(file->pathNumber, folder);
-    Slot probe;
-    if (openFile((std::string(folder) + company.fileName(number)).c_str(), openMode, probe.value()) != FS_OK) {
+    OpenFileHold probe;
+    if (probe.open(std::string(folder) + company.fileName(number), openMode) != FS_OK) {
       return company.fileName(number);
     }
   }
