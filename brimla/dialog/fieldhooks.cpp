@@ -7,6 +7,7 @@ namespace {
 std::int16_t noLookup(const char*, const char*, std::int16_t, std::int16_t, std::int16_t, char*) { return 0; }
 void noFocusedLookup() {}
 void noToolbar(CWnd*, OmniCtrl*) {}
+void noToolbarUpdate(CWnd*) {}
 void noTrace(const char*) {}
 
 FieldHooks withDefaults(const FieldHooks& hooks) {
@@ -14,6 +15,8 @@ FieldHooks withDefaults(const FieldHooks& hooks) {
   if (filled.lookupExists == nullptr) filled.lookupExists = noLookup;
   if (filled.runFocusedLookup == nullptr) filled.runFocusedLookup = noFocusedLookup;
   if (filled.setupToolbar == nullptr) filled.setupToolbar = noToolbar;
+  if (filled.updateToolbar == nullptr) filled.updateToolbar = noToolbarUpdate;
+  if (filled.refreshToolbar == nullptr) filled.refreshToolbar = noToolbarUpdate;
   if (filled.developerTrace == nullptr) filled.developerTrace = noTrace;
   return filled;
 }

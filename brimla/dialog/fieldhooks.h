@@ -9,9 +9,11 @@
 //    Default: nothing. The dialog room's dialog base installs it.
 //  - setupToolbar: the parent dialog's setupToolbar(control) when a field gains the focus; parent is the field
 //    window's parent, never null. Default: nothing. The dialog room's dialog base installs it.
+//  - updateToolbar / refreshToolbar: the parent dialog's updateToolbar (an edit control losing the focus) and
+//    refreshToolbar (a button gaining it); parent never null. Default: nothing. The dialog base installs them.
 //  - developerTrace: inHouseTrace of a developer message (shown only where IN_HOUSE is set). Default: nothing.
 //    The dialog room's message box installs it.
-// setFieldHooks replaces all four at once; installDialogHooks (dialoghooks.h) puts the defaults back.
+// setFieldHooks replaces them all at once; installDialogHooks (dialoghooks.h) puts the defaults back.
 // Window thread only, while no other thread uses a hook.
 #pragma once
 
@@ -27,6 +29,8 @@ struct FieldHooks {
                                std::int16_t keyNumber, std::int16_t linkValue, char* scratch) = nullptr;
   void (*runFocusedLookup)() = nullptr;
   void (*setupToolbar)(CWnd* parent, OmniCtrl* control) = nullptr;
+  void (*updateToolbar)(CWnd* parent) = nullptr;
+  void (*refreshToolbar)(CWnd* parent) = nullptr;
   void (*developerTrace)(const char* text) = nullptr;
 };
 
