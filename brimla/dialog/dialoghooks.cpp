@@ -1,11 +1,50 @@
 #include "brimla/dialog/dialoghooks.h"
 
 #include "brimla/data/errorhooks.h"
+#include "brimla/data/session.h"
+#include "brimla/dialog/dialogreports.h"
+#include "brimla/dialog/dialogtoolbar.h"
 #include "brimla/dialog/fieldhooks.h"
 #include "brimla/dialog/filegrowth.h"
+#include "brimla/dialog/jexdialog.h"
+#include "brimla/dialog/notewindow.h"
+
+namespace {
+
+// The dialog base object of a window, or null when the window has none.
+jexDialog* dialogOf(CWnd* window) {
+  if (window == nullptr) return nullptr;
+  return dynamic_cast<jexDialog*>(CWnd::FromHandlePermanent(window->m_hWnd));
+}
+
+void runSessionLookup() {
+  if (jexDialog* dialog = dialogOf(sessionWindow)) dialog->runLookup();
+}
+
+void setupParentToolbar(CWnd* parent, OmniCtrl* control) {
+  if (jexDialog* dialog = dialogOf(parent)) dialog->setupToolbar(control);
+}
+
+void updateParentToolbar(CWnd* parent) {
+  if (jexDialog* dialog = dialogOf(parent)) dialog->updateToolbar();
+}
+
+void refreshParentToolbar(CWnd* parent) {
+  if (jexDialog* dialog = dialogOf(parent)) dialog->refreshToolbar();
+}
+
+}  // namespace
 
 void installDialogHooks() {
-  setFieldHooks({});
+  FieldHooks hooks;
+  hooks.runFocusedLookup = runSessionLookup;
+  hooks.setupToolbar = setupParentToolbar;
+  hooks.updateToolbar = updateParentToolbar;
+  hooks.refreshToolbar = refreshParentToolbar;
+  setFieldHooks(hooks);
+  setDialogToolbarFactory(nullptr);
+  setNoteWindowFactory(nullptr);
+  setDialogReports(nullptr);
   setFileExpansionDialog(nullptr);
   setFileExpansionHook(offerFileGrowth);
 }

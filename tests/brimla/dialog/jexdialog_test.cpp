@@ -1,0 +1,630 @@
+// The dialog base driven as a user drives a dialog: Enter on the focused control, the mouse resting on a
+// toolbar picture, the toolbar glue through a recording toolbar, tab pages acting on their owner, the job
+// messages, and the note windows through a recording note window over a generated file set.
+#include "brimla/dialog/jexdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "brimla/data/fileregister.h"
+#include "brimla/data/jobstate.h"
+#include "brimla/data/moduleidentity.h"
+#include "brimla/data/session.h"
+#include "brimla/dialog/dialogtoolbar.h"
+#include "brimla/dialog/fieldhooks.h"
+#include "brimla/dialog/notewindow.h"
+#include "brimla/dialog/omnictrl.h"
+#include "platform/core/registry.h"
+#include "platform/core/trace.h"
+#include "platform/win/button.h"
+#include "platform/win/edit.h"
+#include "platform/win/menu.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/resources.h"
+#include "platform/win/staticctrl.h"
+#include "platform/win/testinput.h"
+#include "platform/win/tooltip.h"
+#include "tests/brimla/data/enginefixture.h"
+#include "tests/platform/win/dialogtesting.h"
+#include "tools/suitegen/description.h"
+
+namespace {
+
+namespace input = platform::testinput;
+
+// The test templates
+
+constexpr UINT kFormTemplate = 700;
+constexpr UINT kPageTemplate = 701;
+constexpr int kSaveButton = 1001;
+constexpr int kNameEdit = 1002;
+constexpr int kPlainButton = 1003;
+
+constexpr platform::DialogControl kFormControls[] = {
+    platform::lText("Name:", 0xFFFF, {7, 60, 40, 8}),
+    platform::editText(kNameEdit, {50, 58, 100, 12}, ES_AUTOHSCROLL | WS_TABSTOP),
+    platform::pushButton("Save", kSaveButton, {160, 58, 50, 14}, WS_TABSTOP),
+    platform::pushButton("Plain", kPlainButton, {160, 76, 50, 14}, WS_TABSTOP),
+    platform::defPushButton("OK", IDOK, {160, 94, 50, 14}, WS_TABSTOP),
+    platform::control("", static_cast<int>(lookupPictureId), WC_STATIC, SS_NOTIFY, {7, 80, 40, 20}),
+};
+
+constexpr platform::DialogControl kPageControls[] = {
+    platform::lText("Page", 0xFFFF, {4, 4, 40, 8}),
+};
+
+// Template 182: the note window, with its Edit button.
+constexpr platform::DialogControl kNoteControls[] = {
+    platform::pushButton("Edit", noteEditButton, {4, 4, 50, 14}, WS_TABSTOP),
+};
+
+// A template in the dialog font at (0, 0).
+constexpr platform::DialogTemplate dialogTemplate(UINT id, DWORD style, short cx, short cy, const char* caption,
+                                                  std::span<const platform::DialogControl> controls) {
+  return {.id = id,
+          .name = nullptr,
+          .style = style,
+          .exStyle = 0,
+          .x = 0,
+          .y = 0,
+          .cx = cx,
+          .cy = cy,
+          .caption = caption,
+          .fontFace = "MS Sans Serif",
+          .pointSize = 8,
+          .controls = controls};
+}
+
+constexpr platform::DialogTemplate kTemplates[] = {
+    dialogTemplate(kFormTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 220, 120, "Employee",
+                   kFormControls),
+    dialogTemplate(kPageTemplate, WS_CHILD | DS_CONTROL, 100, 40, "", kPageControls),
+    dialogTemplate(noteWindowTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU, 120, 60, "Note", kNoteControls),
+};
+
+constexpr platform::ResourceTable kResources{.dialogs = kTemplates};
+
+// The recording toolbar
+
+struct ToolbarLog {
+  std::vector<std::string> calls;
+  OmniCtrl* focused = nullptr;
+  CRect website;
+  CPoint lastPoint;
+};
+
+ToolbarLog* toolbarLog = nullptr;
+
+class RecordingToolbar final : public DialogToolbar {
+ public:
+  ~RecordingToolbar() override {
+    if (strip_.m_hWnd != nullptr) strip_.DestroyWindow();
+  }
+  bool create(CWnd* parent, UINT id) override {
+    note("create " + std::to_string(id));
+    return strip_.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent->m_hWnd,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != FALSE;
+  }
+  CWnd* window() override { return strip_.m_hWnd != nullptr ? &strip_ : nullptr; }
+  void setFocusedControl(OmniCtrl* control) override {
+    note(control == nullptr ? "focus null" : "focus field");
+    toolbarLog->focused = control;
+  }
+  OmniCtrl* focusedControl() override { return toolbarLog->focused; }
+  void showLookupPicture(bool enabled) override { note(enabled ? "lookup normal" : "lookup disabled"); }
+  void showNotesPicture(bool enabled) override { note(enabled ? "notes normal" : "notes disabled"); }
+  void onLButtonDown(UINT, CPoint point) override { mouse("down", point); }
+  void onLButtonUp(UINT, CPoint point) override { mouse("up", point); }
+  void onMouseMove(UINT, CPoint) override {}
+  void setOrigin(short x, short y) override { note("origin " + std::to_string(x) + "," + std::to_string(y)); }
+  void doLookup() override { note("lookup"); }
+  void placeWebsitePicture(const CRect& rect) override { toolbarLog->website = rect; }
+
+ private:
+  static void note(const std::string& call) { toolbarLog->calls.push_back(call); }
+  static void mouse(const char* what, CPoint point) {
+    note(what);
+    toolbarLog->lastPoint = point;
+  }
+  CWnd strip_;
+};
+
+std::unique_ptr<DialogToolbar> makeRecordingToolbar() { return std::make_unique<RecordingToolbar>(); }
+
+// The dialog under test: records its button clicks, IDOK, WM_CLOSE and the tip texts of ids it adds.
+
+class FormDialog : public jexDialog {
+ public:
+  explicit FormDialog(CWnd* parent = nullptr, UINT templateId = kFormTemplate) : jexDialog(templateId, parent) {}
+
+  bool make() {
+    if (!Create(kFormTemplate)) return false;
+    ShowWindow(SW_SHOW);
+    SetActiveWindow();
+    return true;
+  }
+
+  std::vector<int> clicks;  // BN_CLICKED of the buttons, IDOK included
+  int closes = 0;
+  std::string longTip;  // the tip of control kPlainButton
+
+  // The Save button, counting the clicks posted to it.
+  class CountingButton : public CButton {
+   public:
+    int clicksPosted = 0;
+
+   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == BM_CLICK) ++clicksPosted;
+      return CButton::WindowProc(message, wParam, lParam);
+    }
+  } saveButton;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    jexDialog::DoDataExchange(dx);
+    DDX_Control(dx, kSaveButton, saveButton);
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (HIWORD(wParam) == BN_CLICKED) clicks.push_back(LOWORD(wParam));
+    return jexDialog::OnCommand(wParam, lParam);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CLOSE) ++closes;
+    return jexDialog::WindowProc(message, wParam, lParam);
+  }
+  void getToolTipText(UINT id, char* text) override {
+    if (id == kPlainButton && !longTip.empty()) {
+      std::strcpy(text, longTip.c_str());
+      return;
+    }
+    jexDialog::getToolTipText(id, text);
+  }
+};
+
+class DialogBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    toolbarLog = &log;
+    sessionWindow = nullptr;
+  }
+  void TearDown() override {
+    setDialogToolbarFactory(nullptr);
+    setNoteWindowFactory(nullptr);
+    toolbarLog = nullptr;
+    std::strcpy(modulePrefix, "");
+    programNumber = 0;
+  }
+
+  dialogtest::LauncherResources resources{&kResources};
+  ToolbarLog log;
+};
+
+// Enter on the focused control
+
+TEST_F(DialogBaseTest, EnterClicksOnlyAnEnabledVisibleFocusedButtonAndNeverEndsTheDialog) {
+  enum class Prepare { none, disable, hide };
+  const struct Case {
+    const char* what;
+    int focusId;
+    Prepare prepare;
+    int clicksPosted;
+    std::vector<int> commands;  // what the dialog got, the dialog manager's handling of Enter included
+  } cases[] = {
+      {"an enabled button is clicked once", kSaveButton, Prepare::none, 1, {kSaveButton}},
+      {"a disabled button is not", kSaveButton, Prepare::disable, 0, {}},
+      {"a hidden button is left to the dialog manager", kSaveButton, Prepare::hide, 0, {kSaveButton}},
+      {"an edit is not a button", kNameEdit, Prepare::none, 0, {IDOK}},
+  };
+  for (const Case& c : cases) {
+    FormDialog dialog;
+    ASSERT_TRUE(dialog.make()) << c.what;
+    CWnd* focus = dialog.GetDlgItem(c.focusId);
+    dialog.GotoDlgCtrl(focus);
+    ASSERT_TRUE(input::waitUntilIdle());
+    // Marked disabled or hidden while it keeps the focus (EnableWindow and ShowWindow would move it).
+    if (c.prepare == Prepare::disable) focus->ModifyStyle(0, WS_DISABLED);
+    if (c.prepare == Prepare::hide) focus->ModifyStyle(WS_VISIBLE, 0);
+    ASSERT_EQ(CWnd::GetFocus(), focus) << c.what;
+    input::pressKey(VK_RETURN);
+    ASSERT_TRUE(input::waitUntilIdle());
+    EXPECT_EQ(dialog.saveButton.clicksPosted, c.clicksPosted) << c.what;
+    EXPECT_EQ(dialog.clicks, c.commands) << c.what;
+    EXPECT_TRUE(dialog.IsWindowVisible()) << c.what;
+    dialog.DestroyWindow();
+  }
+}
+
+// Tool tips
+
+void setUseTooltips(const char* value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Halvertone Software\\WinJex", &key), ERROR_SUCCESS);
+  if (value == nullptr) {
+    RegDeleteValue(key, "UseTooltips");
+  } else {
+    RegSetValueEx(key, "UseTooltips", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                  static_cast<DWORD>(std::strlen(value) + 1));
+  }
+  RegCloseKey(key);
+}
+
+TEST_F(DialogBaseTest, UseTooltipsSwitchesTheTipOfAPicture) {
+  const struct Case {
+    const char* value;  // null: no value
+    bool shown;
+  } cases[] = {
+      {nullptr, true}, {"Y", true}, {"Yes", true}, {"N", false}, {"y", false}, {"", false},
+  };
+  platform::setTestClock(20'000'000);
+  for (const Case& c : cases) {
+    const std::string what = c.value == nullptr ? "no value" : std::string("\"") + c.value + "\"";
+    setUseTooltips(c.value);
+    EXPECT_EQ(jexDialog::tooltipsEnabled(), c.shown) << what;
+    FormDialog dialog;
+    ASSERT_TRUE(dialog.make());
+    CRect picture;
+    dialog.GetDlgItem(static_cast<int>(lookupPictureId))->GetWindowRect(&picture);
+    input::moveMouse(picture.CenterPoint());
+    ASSERT_TRUE(input::waitUntilIdle());
+    platform::advanceTestClock(600);
+    ASSERT_TRUE(input::waitUntilIdle());
+    EXPECT_EQ(input::findWindowByText("Lists the values available for use") != nullptr, c.shown) << what;
+    dialog.DestroyWindow();
+    input::moveMouse(POINT{0, 0});
+    platform::advanceTestClock(2000);
+    ASSERT_TRUE(input::waitUntilIdle());
+  }
+  platform::useRealClock();
+}
+
+// A tip request for a control of the dialog, as the tooltip sends it.
+struct TipRequest {
+  NMTTDISPINFOA info{};
+};
+
+TipRequest askTip(FormDialog& dialog, HWND tool, UINT flags, HWND tip) {
+  TipRequest request;
+  request.info.hdr.hwndFrom = tip;
+  request.info.hdr.idFrom = reinterpret_cast<UINT_PTR>(tool);
+  request.info.hdr.code = TTN_NEEDTEXTA;
+  request.info.uFlags = flags;
+  request.info.hinst = reinterpret_cast<HINSTANCE>(&request);
+  std::strcpy(request.info.szText, "unchanged");
+  request.info.lpszText = request.info.szText;
+  dialog.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request.info.hdr));
+  return request;
+}
+
+TEST_F(DialogBaseTest, TipTextsOfThePicturesAndTheirCuts) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(&dialog));
+  const std::string hundred(100, 'x');
+  const struct Case {
+    const char* what;
+    int controlId;
+    const char* prefix;
+    int program;
+    const char* shown;
+    int maxWidth;
+  } cases[] = {
+      {"calculator", static_cast<int>(calculatorPictureId), "JXPR", 6, "A general purpose calculator", -1},
+      {"calendar", static_cast<int>(calendarPictureId), "JXPR", 6, "A general purpose calendar", -1},
+      {"lookup", static_cast<int>(lookupPictureId), "JXPR", 6, "Lists the values available for use", -1},
+      {"notes", static_cast<int>(notesPictureId), "JXPR", 6, "Make a note based on this key", -1},
+      {"help", static_cast<int>(helpPictureId), "JXPR", 6, "Help", -1},
+      {"website", static_cast<int>(websitePictureId), "JXPR", 6, "Halvertone Software Website", -1},
+      {"background has none", static_cast<int>(backgroundPictureId), "JXPR", 6, "", -1},
+      {"another control has none", kNameEdit, "JXPR", 6, "", -1},
+      {"a long tip is cut at 79", kPlainButton, "JXPR", 6, nullptr, -1},
+      {"JXSA 11 shows it whole", kPlainButton, "JXSA", 11, nullptr, 800},
+      {"JXSA another program cuts", kPlainButton, "JXSA", 12, nullptr, -1},
+  };
+  dialog.longTip = hundred;
+  for (const Case& c : cases) {
+    std::strcpy(modulePrefix, c.prefix);
+    programNumber = static_cast<std::uint8_t>(c.program);
+    tip.SetMaxTipWidth(-1);
+    HWND tool =
+        c.controlId == kNameEdit || c.controlId == kPlainButton ? dialog.GetDlgItem(c.controlId)->m_hWnd : nullptr;
+    CStatic picture;
+    if (tool == nullptr) {
+      ASSERT_TRUE(picture.Create("", WS_CHILD, CRect(0, 0, 5, 5), &dialog, static_cast<UINT>(c.controlId)));
+      tool = picture.m_hWnd;
+    }
+    const TipRequest request = askTip(dialog, tool, TTF_IDISHWND, tip.m_hWnd);
+    std::string expected = c.shown != nullptr ? c.shown : (c.maxWidth == 800 ? hundred : hundred.substr(0, 79));
+    EXPECT_EQ(std::string(request.info.lpszText), expected) << c.what;
+    EXPECT_EQ(request.info.hinst, nullptr) << c.what;
+    EXPECT_EQ(tip.GetMaxTipWidth(), c.maxWidth) << c.what;
+    if (c.maxWidth == -1) {
+      EXPECT_EQ(request.info.lpszText, request.info.szText) << c.what;
+    }
+    if (picture.m_hWnd != nullptr) picture.DestroyWindow();
+  }
+  const TipRequest byRectangle = askTip(dialog, dialog.GetDlgItem(kNameEdit)->m_hWnd, 0, tip.m_hWnd);
+  EXPECT_STREQ(byRectangle.info.szText, "unchanged");
+  EXPECT_NE(byRectangle.info.hinst, nullptr);
+  dialog.DestroyWindow();
+}
+
+// The host's text
+
+TEST_F(DialogBaseTest, StoreInitDataKeepsTwoHundredFiftyFiveCharacters) {
+  FormDialog dialog;
+  EXPECT_EQ(std::string(dialog.initData, sizeof dialog.initData), std::string(256, '\0'));
+  const std::string text(300, 'a');
+  dialog.storeInitData(text.c_str());
+  EXPECT_EQ(std::string(dialog.initData), std::string(255, 'a'));
+  EXPECT_EQ(dialog.initData[255], '\0');
+  dialog.storeInitData(nullptr);
+  EXPECT_EQ(std::string(dialog.initData), std::string(255, 'a'));
+  dialog.storeInitData("short");
+  EXPECT_STREQ(dialog.initData, "short");
+}
+
+// The toolbar glue
+
+// A field with the lookup and notes marks as the field interface sets them.
+class MarkedField : public OmniCtrl {
+ public:
+  MarkedField(BYTE lookup, BYTE notes, BYTE readOnlyMark = 0) {
+    hasLookup = lookup;
+    hasNotes = notes;
+    readOnly = readOnlyMark;
+  }
+};
+
+class ToolbarGlueTest : public DialogBaseTest {
+ protected:
+  void SetUp() override {
+    DialogBaseTest::SetUp();
+    setDialogToolbarFactory(makeRecordingToolbar);
+  }
+  std::vector<std::string> takeCalls() {
+    std::vector<std::string> calls;
+    calls.swap(log.calls);
+    return calls;
+  }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(ToolbarGlueTest, NothingReachesTheToolbarBeforeItsWindowIsCreated) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  MarkedField field(1, 1);
+  dialog.setupToolbar(&field);
+  dialog.refreshToolbar();
+  dialog.updateToolbar();
+  dialog.setToolbarOrigin(3, 4);
+  dialog.runLookup();
+  dialog.showToolbar();
+  EXPECT_EQ(dialog.toolbarPresent, 0);
+  EXPECT_FALSE(dialog.canEditFocusedControl());
+  EXPECT_EQ(takeCalls(), Calls{});
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, FocusedFieldsShowTheirLookupAndNotesPictures) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  EXPECT_EQ(dialog.toolbarPresent, 1);
+  EXPECT_EQ(takeCalls(), (Calls{"create 59392", "focus null"}));
+  ASSERT_NE(dialog.GetDlgItem(static_cast<int>(dialogToolbarId)), nullptr);
+
+  const struct Case {
+    const char* what;
+    BYTE lookup;
+    BYTE notes;
+    Calls calls;
+  } cases[] = {
+      {"lookup and notes", 1, 1, {"focus field", "lookup normal", "notes normal"}},
+      {"lookup only", 1, 0, {"focus field", "lookup normal", "notes disabled"}},
+      {"notes only", 0, 1, {"focus field", "lookup disabled", "notes normal"}},
+      {"neither", 0, 0, {"focus field", "lookup disabled", "notes disabled"}},
+  };
+  for (const Case& c : cases) {
+    MarkedField field(c.lookup, c.notes);
+    dialog.setupToolbar(&field);
+    EXPECT_EQ(takeCalls(), c.calls) << c.what;
+    EXPECT_EQ(log.focused, &field) << c.what;
+    log.focused = nullptr;
+  }
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, ANullFieldKeepsTheFocusedOneShowsBothDisabledAndTraces) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  MarkedField field(1, 1);
+  dialog.setupToolbar(&field);
+  takeCalls();
+  platform::setTraceEnabled(true);
+  ::testing::internal::CaptureStderr();
+  dialog.setupToolbar(nullptr);
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  platform::setTraceEnabled(false);
+  EXPECT_EQ(takeCalls(), (Calls{"lookup disabled", "notes disabled"}));
+  EXPECT_EQ(log.focused, &field);
+  EXPECT_NE(trace.find("jexDialog::setupToolbar was called with a NULL\n"), std::string::npos);
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, RefreshUpdateHideShowEditLookupAndOrigin) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  MarkedField editable(1, 0);
+  MarkedField readOnly(1, 0, 1);
+  dialog.setupToolbar(&editable);
+  EXPECT_TRUE(dialog.canEditFocusedControl());
+  dialog.setupToolbar(&readOnly);
+  EXPECT_FALSE(dialog.canEditFocusedControl());
+  takeCalls();
+
+  dialog.refreshToolbar();
+  dialog.updateToolbar();
+  EXPECT_EQ(takeCalls(), (Calls{"focus null", "focus null"}));
+  EXPECT_FALSE(dialog.canEditFocusedControl());
+
+  dialog.runLookup();
+  dialog.setToolbarOrigin(5, -2);
+  EXPECT_EQ(takeCalls(), (Calls{"lookup", "origin 5,-2"}));
+
+  dialog.hideToolbar();
+  EXPECT_EQ(dialog.toolbarPresent, 0);
+  dialog.setupToolbar(&editable);
+  dialog.runLookup();
+  EXPECT_EQ(takeCalls(), Calls{});
+  dialog.showToolbar();
+  EXPECT_EQ(dialog.toolbarPresent, 1);
+  dialog.setupToolbar(&editable);
+  EXPECT_EQ(takeCalls().front(), "focus field");
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, MouseAndSizeReachTheToolbar) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  takeCalls();
+  CPoint point(120, 8);
+  dialog.ClientToScreen(&point);
+  input::click(point);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(takeCalls(), (Calls{"down", "up"}));
+  EXPECT_EQ(log.lastPoint, CPoint(120, 8));
+
+  CRect frame;
+  dialog.GetWindowRect(&frame);
+  dialog.SetWindowPos(nullptr, 0, 0, frame.Width() + 60, frame.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  CRect client;
+  dialog.GetClientRect(&client);
+  EXPECT_EQ(log.website, CRect(client.Width() - 48, 3, client.Width() - 18, 35));
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, TheFieldHooksFindTheDialogOfTheFieldsParent) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  takeCalls();
+  MarkedField field(0, 1);
+  fieldHooks().setupToolbar(&dialog, &field);
+  fieldHooks().updateToolbar(&dialog);
+  fieldHooks().refreshToolbar(&dialog);
+  EXPECT_EQ(takeCalls(), (Calls{"focus field", "lookup disabled", "notes normal", "focus null", "focus null"}));
+
+  fieldHooks().runFocusedLookup();
+  EXPECT_EQ(takeCalls(), Calls{});
+  sessionWindow = &dialog;
+  fieldHooks().runFocusedLookup();
+  EXPECT_EQ(takeCalls(), Calls{"lookup"});
+  sessionWindow = nullptr;
+
+  CWnd* edit = dialog.GetDlgItem(kNameEdit);
+  fieldHooks().setupToolbar(edit, &field);
+  fieldHooks().refreshToolbar(edit);
+  EXPECT_EQ(takeCalls(), Calls{});
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, TheDefaultStripIsAChildAtTheTop) {
+  setDialogToolbarFactory(nullptr);
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  CWnd* strip = dialog.GetDlgItem(static_cast<int>(dialogToolbarId));
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(strip->IsWindowVisible());
+  CRect rect;
+  strip->GetWindowRect(&rect);
+  dialog.ScreenToClient(&rect);
+  EXPECT_EQ(rect.top, 0);
+  MarkedField field(1, 1);
+  dialog.setupToolbar(&field);
+  EXPECT_TRUE(dialog.canEditFocusedControl());
+  dialog.DestroyWindow();
+}
+
+// Tab pages act on the dialog that holds the tab control
+
+class PageDialog : public jexDialog {
+ public:
+  explicit PageDialog(CWnd* parent) : jexDialog(kPageTemplate, parent) {}
+};
+
+TEST_F(ToolbarGlueTest, ATabPageForwardsToItsOwner) {
+  FormDialog owner;
+  ASSERT_TRUE(owner.make());
+  owner.createToolbar();
+  PageDialog page(&owner);
+  ASSERT_TRUE(page.Create(kPageTemplate, &owner));
+  page.hostedInTab = 1;
+  takeCalls();
+
+  page.createToolbar();
+  EXPECT_EQ(page.toolbarPresent, 0);
+  MarkedField field(1, 0);
+  page.setupToolbar(&field);
+  fieldHooks().setupToolbar(&page, &field);
+  page.updateToolbar();
+  page.refreshToolbar();
+  EXPECT_EQ(takeCalls(), (Calls{"focus field", "lookup normal", "notes disabled", "focus field", "lookup normal",
+                                "notes disabled", "focus null", "focus null"}));
+  page.setupToolbar(&field);
+  EXPECT_TRUE(page.canEditFocusedControl());
+  page.hideToolbar();
+  EXPECT_EQ(owner.toolbarPresent, 0);
+  page.showToolbar();
+  EXPECT_EQ(owner.toolbarPresent, 1);
+  EXPECT_EQ(page.getTopDialog(), &owner);
+  EXPECT_EQ(owner.getTopDialog(), &owner);
+
+  page.SendMessage(WM_PROCESS_ENABLE, 0);
+  EXPECT_FALSE(owner.IsWindowEnabled());
+  page.SendMessage(WM_PROCESS_ENABLE, 1);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  page.DestroyWindow();
+  owner.DestroyWindow();
+}
+
+// The job messages
+
+TEST_F(DialogBaseTest, ProcessEnableSwitchesTheDialogAndItsCloseItem) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  const struct Case {
+    WPARAM wParam;
+    bool enabled;
+  } cases[] = {{0, false}, {1, true}, {0, false}, {7, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(dialog.SendMessage(WM_PROCESS_ENABLE, c.wParam), 0);
+    EXPECT_EQ(dialog.IsWindowEnabled() != FALSE, c.enabled) << c.wParam;
+    const UINT state = dialog.GetSystemMenu(FALSE)->GetMenuState(SC_CLOSE, MF_BYCOMMAND);
+    EXPECT_EQ((state & MF_GRAYED) == 0, c.enabled) << c.wParam;
+  }
+  dialog.DestroyWindow();
+}
+
+TEST_F(DialogBaseTest, ProcessAbortWithoutAJobOnlyClosesTheDialog) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  const std::int16_t before = busyCount;
+  EXPECT_EQ(dialog.SendMessage(WM_PROCESS_ABORT), 0);
+  EXPECT_EQ(dialog.closes, 1);
+  EXPECT_EQ(busyCount, before);
+  dialog.DestroyWindow();
+}
+
+}  // namespace
