@@ -10,6 +10,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/controlkit.h"
+#include "platform/win/customdraw.h"
 #include "platform/win/dialogmanager.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/staticctrl.h"
@@ -31,6 +32,9 @@ constexpr LONG_PTR kTrackingMouse = 0x0100;
 constexpr LONG_PTR kTrackingSpace = 0x0200;
 constexpr LONG_PTR kTracking = kTrackingMouse | kTrackingSpace;
 constexpr LONG_PTR kVisibleState = kCheckMask | BST_PUSHED | BST_FOCUS;
+// What BM_GETSTATE adds while a press is tracked, and while the mouse holds it.
+constexpr LONG_PTR kPressTracked = 0x0020;
+constexpr LONG_PTR kPressByMouse = 0x0040;
 
 constexpr int kCheckBoxSize = 13;
 constexpr int kCheckTextGap = 4;
@@ -200,6 +204,30 @@ void paintGroupBox(HWND button, HDC dc) {
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_SINGLELINE);
 }
 
+// Asks the parent (NM_CUSTOMDRAW) how to draw a stage; its CDRF_* answer.
+LRESULT customDraw(HWND button, HDC dc, DWORD stage) {
+  const LONG_PTR state = buttonState(button);
+  NMCUSTOMDRAW draw{};
+  draw.dwDrawStage = stage;
+  draw.hdc = dc;
+  GetClientRect(button, &draw.rc);
+  draw.dwItemSpec = static_cast<DWORD_PTR>(GetDlgCtrlID(button));
+  draw.uItemState = ((state & BST_PUSHED) != 0 ? CDIS_SELECTED : 0u) | ((state & BST_FOCUS) != 0 ? CDIS_FOCUS : 0u) |
+                    (IsWindowEnabled(button) ? 0u : CDIS_DISABLED) |
+                    (typeOf(button) == BS_DEFPUSHBUTTON ? CDIS_DEFAULT : 0u);
+  return notifyToParent(button, NM_CUSTOMDRAW, &draw.hdr);
+}
+
+void paintClassic(HWND button, HDC dc, DWORD type) {
+  if (type == BS_GROUPBOX) {
+    paintGroupBox(button, dc);
+  } else if (isCheck(type) || isRadio(type)) {
+    paintCheck(button, dc);
+  } else {
+    paintPush(button, dc);
+  }
+}
+
 void paintButton(HWND button, HDC dc, UINT action) {
   const DWORD type = typeOf(button);
   if (type == BS_OWNERDRAW) {
@@ -209,11 +237,13 @@ void paintButton(HWND button, HDC dc, UINT action) {
   const int saved = SaveDC(dc);
   selectControlFont(dc, reinterpret_cast<HFONT>(fieldOf(button, &ButtonState::font)));
   if (type == BS_GROUPBOX) {
-    paintGroupBox(button, dc);
-  } else if (isCheck(type) || isRadio(type)) {
-    paintCheck(button, dc);
-  } else {
-    paintPush(button, dc);
+    paintClassic(button, dc, type);
+  } else if ((customDraw(button, dc, CDDS_PREERASE) & CDRF_SKIPDEFAULT) == 0) {
+    const LRESULT answer = customDraw(button, dc, CDDS_PREPAINT);
+    if ((answer & CDRF_SKIPDEFAULT) == 0) {
+      paintClassic(button, dc, type);
+      if ((answer & CDRF_NOTIFYPOSTPAINT) != 0) customDraw(button, dc, CDDS_POSTPAINT);
+    }
   }
   RestoreDC(dc, saved);
 }
@@ -338,6 +368,13 @@ UINT dialogCodeOf(HWND button) {
   return DLGC_BUTTON;
 }
 
+LRESULT stateAnswer(LONG_PTR state) {
+  LRESULT answer = state & kVisibleState;
+  if ((state & kTracking) != 0) answer |= kPressTracked;
+  if ((state & kTrackingMouse) != 0) answer |= kPressByMouse;
+  return answer;
+}
+
 LRESULT setImage(HWND button, WPARAM type, LPARAM image) {
   LRESULT previous = imageOf(button, type);
   setField(button, &ButtonState::imageType, static_cast<LONG_PTR>(type));
@@ -407,7 +444,7 @@ LRESULT buttonProcedure(HWND button, ButtonState&, UINT message, WPARAM wParam, 
       if (isCheck(typeOf(button)) || isRadio(typeOf(button)))
         setCheck(button, static_cast<LONG_PTR>(wParam) & kCheckMask);
       return 0;
-    case BM_GETSTATE: return buttonState(button) & kVisibleState;
+    case BM_GETSTATE: return stateAnswer(buttonState(button));
     case BM_SETSTATE: setPushed(button, wParam != 0); return 0;
     case BM_SETSTYLE: setStyle(button, wParam, lParam); return 0;
     case BM_SETIMAGE: return setImage(button, wParam, lParam);

@@ -2,7 +2,9 @@
 // group boxes and owner-drawn buttons, in the classic look.
 //
 //   - BM_GETSTATE: the check state in the low two bits (BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE),
-//     BST_PUSHED while pressed and BST_FOCUS while the button has the focus. BM_SETSTATE sets or clears
+//     BST_PUSHED while pressed and BST_FOCUS while the button has the focus; while a press is tracked (with
+//     the capture) 0x20 as well, and 0x40 when the mouse holds it (a mouse press over the button answers 0x6C,
+//     a Space press 0x2C). BM_SETSTATE sets or clears
 //     BST_PUSHED; BM_SETCHECK sets the check state of check boxes and radio buttons (others ignore it).
 //   - BM_SETSTYLE(style, redraw) replaces the low word of the style (the dialog manager moves the default push
 //     button with it).
@@ -21,6 +23,10 @@
 //     beside the text, on the brush the parent answers to WM_CTLCOLORSTATIC; group boxes as an etched frame with
 //     the text in its top edge (and transparent to the mouse). Texts are centred (push buttons) or left aligned;
 //     '&' underlines.
+//   - Before painting, a button other than a group box or an owner-drawn one asks its parent NM_CUSTOMDRAW
+//     (platform/win/customdraw.h) at CDDS_PREERASE and CDDS_PREPAINT, with CDIS_SELECTED, CDIS_FOCUS,
+//     CDIS_DISABLED and CDIS_DEFAULT in uItemState; CDRF_SKIPDEFAULT at either stage leaves the rest
+//     undrawn, CDRF_NOTIFYPOSTPAINT at the second asks CDDS_POSTPAINT after the drawing.
 //   - BS_OWNERDRAW buttons send their parent WM_DRAWITEM with a DRAWITEMSTRUCT (ODT_BUTTON; ODA_DRAWENTIRE when
 //     painted, ODA_SELECT when pushed or let go, ODA_FOCUS when the focus comes or goes; ODS_SELECTED, ODS_FOCUS,
 //     ODS_DISABLED in itemState).

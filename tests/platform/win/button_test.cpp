@@ -45,17 +45,18 @@ TEST_F(Buttons, AMousePressTracksWithTheCaptureAndClicksOnlyWhenReleasedOverTheB
   HWND button = makeButton(parent.m_hWnd, "Go", BS_PUSHBUTTON, 7, RECT{10, 10, 90, 34});
   const POINT middle = middleOf(button);
   const POINT outside{middle.x + 200, middle.y};
+  // The state while the mouse holds a press: 0x40 and 0x20 beside BST_FOCUS and BST_PUSHED.
   input::pressButton(middle);
   ASSERT_TRUE(input::waitUntilIdle());
   EXPECT_EQ(GetCapture(), button);
   EXPECT_EQ(GetFocus(), button);
-  EXPECT_EQ(stateOf(button), static_cast<UINT>(BST_PUSHED | BST_FOCUS));
+  EXPECT_EQ(stateOf(button), 0x6Cu);
   input::moveMouse(outside);
   ASSERT_TRUE(input::waitUntilIdle());
-  EXPECT_EQ(stateOf(button), static_cast<UINT>(BST_FOCUS));
+  EXPECT_EQ(stateOf(button), 0x68u);
   input::moveMouse(middle);
   ASSERT_TRUE(input::waitUntilIdle());
-  EXPECT_EQ(stateOf(button), static_cast<UINT>(BST_PUSHED | BST_FOCUS));
+  EXPECT_EQ(stateOf(button), 0x6Cu);
   input::releaseButton(middle);
   ASSERT_TRUE(input::waitUntilIdle());
   EXPECT_EQ(GetCapture(), nullptr);
@@ -80,7 +81,7 @@ TEST_F(Buttons, MouseSpaceAndBmClickTellBnClickedInTheOrderTheyHappen) {
   SetFocus(second);
   input::keyDown(VK_SPACE);
   ASSERT_TRUE(input::waitUntilIdle());
-  EXPECT_EQ(stateOf(second), static_cast<UINT>(BST_PUSHED | BST_FOCUS));
+  EXPECT_EQ(stateOf(second), 0x2Cu) << "a Space press is tracked, not held by the mouse";
   EXPECT_EQ(GetCapture(), second);
   EXPECT_EQ(parent.notices.size(), 1u);  // nothing until Space comes up
   input::keyUp(VK_SPACE);

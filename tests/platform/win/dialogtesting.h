@@ -181,6 +181,38 @@ inline RECT rectInTopLevel(HWND control) {
   return own;
 }
 
+// Bitmaps
+
+// A 24-bit BMP file, `rows` from the top, each pixel a COLORREF.
+inline std::vector<unsigned char> bmpFile(const std::vector<std::vector<COLORREF>>& rows) {
+  const int height = static_cast<int>(rows.size());
+  const int width = static_cast<int>(rows[0].size());
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<unsigned char> file(54 + static_cast<std::size_t>(stride * height), 0);
+  auto put32 = [&](std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  file[26] = 1;
+  file[28] = 24;
+  for (int y = 0; y < height; ++y) {
+    unsigned char* row = &file[54 + static_cast<std::size_t>(stride * (height - 1 - y))];
+    for (int x = 0; x < width; ++x) {
+      COLORREF c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      row[3 * x] = GetBValue(c);
+      row[3 * x + 1] = GetGValue(c);
+      row[3 * x + 2] = GetRValue(c);
+    }
+  }
+  return file;
+}
+
 // Waiting
 
 // Handles the calling thread's messages until `done` answers true; false after ten seconds.
