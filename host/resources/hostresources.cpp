@@ -21,9 +21,9 @@ using platform::pushButton;
 
 constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
-// A picture button is 75 x 23 pixels: 50 x 14 dialog units in the dialog font.
+// A picture button is 75 x 23 pixels: 50 x 15 dialog units in the dialog font.
 constexpr short kButtonWidth = 50;
-constexpr short kButtonHeight = 14;
+constexpr short kButtonHeight = 15;
 
 constexpr DialogControl kErrorSummaryControls[] = {
     lText("", kErrorHeader, {10, 8, 270, 10}, SS_NOPREFIX),

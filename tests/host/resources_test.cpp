@@ -103,11 +103,6 @@ TEST_F(HostResources, EveryTemplateIsFoundInTheHostsModuleWithItsControls) {
       EXPECT_STREQ(control->className, expected.className);
       EXPECT_EQ(control->style & expected.styleBits, expected.styleBits);
       EXPECT_EQ((control->style & WS_VISIBLE) != 0, (expected.styleBits & WS_VISIBLE) != 0);
-      if (std::strcmp(expected.className, "BUTTON") == 0) {
-        // Picture buttons take the pictures' size: 75 x 23 pixels in the dialog font.
-        EXPECT_EQ(control->cx, 50);
-        EXPECT_EQ(control->cy, 14);
-      }
     }
   }
 }
@@ -178,6 +173,13 @@ TEST_F(HostResources, EveryTemplateMakesADialogWithItsControls) {
     for (const ExpectedControl& expected : c.controls) {
       HWND control = ::GetDlgItem(dialog.m_hWnd, expected.id);
       EXPECT_EQ(::IsWindowVisible(control) != FALSE, (expected.styleBits & WS_VISIBLE) != 0) << expected.id;
+      if (std::strcmp(expected.className, "BUTTON") == 0) {
+        // A picture button keeps the template's place: its picture fills it exactly.
+        RECT button;
+        ::GetWindowRect(control, &button);
+        EXPECT_EQ(button.right - button.left, kButtonPictureWidth) << expected.id;
+        EXPECT_EQ(button.bottom - button.top, kButtonPictureHeight) << expected.id;
+      }
       RECT placed;
       ::GetWindowRect(control, &placed);
       ::MapWindowPoints(nullptr, dialog.m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
