@@ -1,5 +1,6 @@
 #include "brimla/data/datahooks.h"
 #include "brimla/dialog/dialoghooks.h"
+#include "host/resources/hostresources.h"
 #include "tests/support/programhooks.h"
 
 namespace testsupport {
@@ -7,6 +8,7 @@ namespace testsupport {
 void installTestProgramHooks() {
   installDataHooks();
   installDialogHooks();
+  hostresources::registerHostResources();
 }
 
 }  // namespace testsupport

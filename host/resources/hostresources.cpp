@@ -1,0 +1,126 @@
+// The host's resource source: the framework's dialog templates and button pictures.
+#include "host/resources/hostresources.h"
+
+#include <algorithm>
+
+#include "host/resources/pictures.h"
+#include "platform/win/edit.h"
+#include "platform/win/resources.h"
+
+namespace hostresources {
+namespace {
+
+using platform::cText;
+using platform::defPushButton;
+using platform::DialogControl;
+using platform::DialogTemplate;
+using platform::editText;
+using platform::hidden;
+using platform::lText;
+using platform::pushButton;
+
+constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// A picture button is 75 x 23 pixels: 50 x 15 dialog units in the dialog font.
+constexpr short kButtonWidth = 50;
+constexpr short kButtonHeight = 15;
+
+constexpr DialogControl kErrorSummaryControls[] = {
+    lText("", kErrorHeader, {10, 8, 270, 10}, SS_NOPREFIX),
+    lText("", kErrorTitle, {10, 22, 270, 28}, SS_NOPREFIX),
+    defPushButton("&OK", IDOK, {87, 56, kButtonWidth, kButtonHeight}),
+    pushButton("&Details", kErrorDetailsButton, {153, 56, kButtonWidth, kButtonHeight}),
+};
+
+constexpr DialogControl kErrorDetailsControls[] = {
+    lText("", kErrorHeader, {10, 8, 310, 10}, SS_NOPREFIX),
+    lText("", kErrorTitle, {10, 21, 310, 18}, SS_NOPREFIX),
+    // The buttons come first in the tab order, so the dialog opens with the focus on OK.
+    defPushButton("&OK", IDOK, {107, 168, kButtonWidth, kButtonHeight}),
+    pushButton("&Details", kErrorSecondButton, {173, 168, kButtonWidth, kButtonHeight}),
+    editText(kErrorBody, {10, 42, 310, 104}, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
+    hidden(lText("Press OK to type a new size for the file.", kErrorFileFullNote, {10, 152, 310, 10},
+                 SS_NOPREFIX)),
+};
+
+constexpr DialogControl kFileExpandControls[] = {
+    lText("", kExpandQuestion, {10, 8, 230, 40}, SS_NOPREFIX),
+    lText("", kExpandSizeText, {10, 54, 150, 10}),
+    lText("", kExpandNeeded, {10, 66, 150, 10}),
+    lText("", kExpandAvailable, {10, 78, 150, 10}),
+    lText("&New size:", IDC_STATIC, {10, 96, 40, 10}),
+    editText(kExpandNewSize, {52, 94, 60, 12}, ES_AUTOHSCROLL),
+    defPushButton("&OK", IDOK, {64, 116, kButtonWidth, kButtonHeight}),
+    pushButton("&Cancel", IDCANCEL, {136, 116, kButtonWidth, kButtonHeight}),
+};
+
+constexpr DialogControl kWaitControls[] = {
+    cText("Processing, please wait...", kWaitText, {10, 14, 140, 10}, SS_NOPREFIX),
+};
+
+// The message box places and sizes these itself around its text.
+constexpr DialogControl kMessageBoxControls[] = {
+    lText("", kMessageText, {10, 6, 160, 10}, SS_NOPREFIX),
+    defPushButton("&OK", IDOK, {33, 30, kButtonWidth, kButtonHeight}),
+    pushButton("&Cancel", IDCANCEL, {97, 30, kButtonWidth, kButtonHeight}),
+};
+
+// The template's defaults give the dialog font, MS Sans Serif 8.
+constexpr DialogTemplate dialog(UINT id, DWORD style, short cx, short cy, const char* caption,
+                                std::span<const DialogControl> controls) {
+  return DialogTemplate{.id = id, .style = style, .cx = cx, .cy = cy, .caption = caption, .controls = controls};
+}
+
+constexpr DialogTemplate kDialogs[] = {
+    dialog(kErrorSummaryDialog, kDialogStyle | DS_CENTER, 290, 78, "Error", kErrorSummaryControls),
+    dialog(kErrorDetailsDialog, kDialogStyle | DS_CENTER, 330, 190, "Error Details", kErrorDetailsControls),
+    dialog(kFileExpandDialog, kDialogStyle | DS_CENTER, 250, 138, "Enlarge File", kFileExpandControls),
+    // No system menu: the wait dialog offers no Close box.
+    dialog(kWaitDialog, DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_CENTER, 160, 38, "Please Wait", kWaitControls),
+    dialog(kMessageBoxDialog, kDialogStyle, 180, 52, "", kMessageBoxControls),
+};
+
+template <std::size_t N>
+constexpr platform::BitmapResource picture(UINT id, const unsigned char (&bytes)[N]) {
+  return platform::BitmapResource{id, nullptr, bytes, N};
+}
+
+constexpr platform::BitmapResource kBitmaps[] = {
+    picture(kCancelPictures.normal, hostpictures::cancel_normal),
+    picture(kCancelPictures.pressed, hostpictures::cancel_pressed),
+    picture(kCancelPictures.hover, hostpictures::cancel_hover),
+    picture(kCancelPictures.disabled, hostpictures::cancel_disabled),
+    picture(kOkPictures.normal, hostpictures::ok_normal),
+    picture(kOkPictures.pressed, hostpictures::ok_pressed),
+    picture(kOkPictures.hover, hostpictures::ok_hover),
+    picture(kOkPictures.disabled, hostpictures::ok_disabled),
+    picture(kDetailsPictures.normal, hostpictures::details_normal),
+    picture(kDetailsPictures.pressed, hostpictures::details_pressed),
+    picture(kDetailsPictures.hover, hostpictures::details_hover),
+    picture(kDetailsPictures.disabled, hostpictures::details_disabled),
+    picture(kNoPictures.normal, hostpictures::no_normal),
+    picture(kNoPictures.pressed, hostpictures::no_pressed),
+    picture(kNoPictures.hover, hostpictures::no_hover),
+    picture(kNoPictures.disabled, hostpictures::no_disabled),
+    picture(kYesPictures.normal, hostpictures::yes_normal),
+    picture(kYesPictures.pressed, hostpictures::yes_pressed),
+    picture(kYesPictures.hover, hostpictures::yes_hover),
+    picture(kYesPictures.disabled, hostpictures::yes_disabled),
+};
+
+constexpr platform::ResourceTable kTable{.dialogs = kDialogs, .bitmaps = kBitmaps};
+
+}  // namespace
+
+HMODULE hostResourcesModule() { return platform::moduleOfAddress(&kTable); }
+
+BOOL registerHostResources() {
+  const HMODULE module = hostResourcesModule();
+  const std::vector<HMODULE> chain = platform::resourceModules();
+  if (std::find(chain.begin(), chain.end(), module) != chain.end()) return TRUE;
+  return platform::addResourceModule(module, &kTable, platform::ResourcePlace::launcher);
+}
+
+BOOL unregisterHostResources() { return platform::removeResourceModule(hostResourcesModule()); }
+
+}  // namespace hostresources

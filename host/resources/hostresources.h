@@ -1,0 +1,69 @@
+// The host's resources: the framework's dialog templates and button pictures, in a shared library of
+// their own so that they form one module of the resource chain (platform/win/resources.h), apart from
+// the executable's and every loaded module's.
+//
+// A product (the launcher, the module's test host, the framework's test programs) calls
+// registerHostResources once at its start, before the first dialog; the table then comes first in the
+// chain (ResourcePlace::launcher). The ids below are the resource ids and control ids the framework's
+// dialogs look for; the control ids of a template are fixed, its layout is ours.
+//
+// Threads: register and unregister from any thread; what the chain answers stays valid while the table
+// is registered (the library is never unloaded before the process ends).
+#pragma once
+
+#include "platform/core/wintypes.h"
+
+namespace hostresources {
+
+// Dialog templates
+inline constexpr UINT kErrorSummaryDialog = 129;
+inline constexpr UINT kErrorDetailsDialog = 130;
+inline constexpr UINT kFileExpandDialog = 172;
+inline constexpr UINT kWaitDialog = 176;
+inline constexpr UINT kMessageBoxDialog = 420;
+
+// Controls of the error dialogs
+inline constexpr int kErrorHeader = 707;
+inline constexpr int kErrorBody = 708;
+inline constexpr int kErrorDetailsButton = 1000;
+inline constexpr int kErrorSecondButton = 1001;
+inline constexpr int kErrorTitle = 1002;
+inline constexpr int kErrorFileFullNote = 1005;
+
+// Controls of the file-expansion dialog
+inline constexpr int kExpandNewSize = 1017;
+inline constexpr int kExpandSizeText = 1050;
+inline constexpr int kExpandQuestion = 1051;
+inline constexpr int kExpandAvailable = 1125;
+inline constexpr int kExpandNeeded = 1126;
+
+// The wait dialog's text and the message box's text
+inline constexpr int kWaitText = 1136;
+inline constexpr int kMessageText = 1062;
+
+// Button pictures: the normal, pressed, hover and disabled bitmap of each caption, 75 x 23 pixels with
+// pure red (RGB 255, 0, 0) in the transparent corners.
+struct ButtonPictures {
+  UINT normal;
+  UINT pressed;
+  UINT hover;
+  UINT disabled;
+};
+
+inline constexpr ButtonPictures kOkPictures{253, 254, 255, 252};
+inline constexpr ButtonPictures kCancelPictures{229, 251, 230, 250};
+inline constexpr ButtonPictures kDetailsPictures{326, 327, 328, 325};
+inline constexpr ButtonPictures kYesPictures{457, 458, 459, 456};
+inline constexpr ButtonPictures kNoPictures{453, 454, 455, 452};
+
+inline constexpr int kButtonPictureWidth = 75;
+inline constexpr int kButtonPictureHeight = 23;
+
+// Puts the host's table first in the resource chain. TRUE when it is there (also when it already was).
+BOOL registerHostResources();
+// Takes it out again; FALSE when it was not in the chain.
+BOOL unregisterHostResources();
+// The library's module handle, under which the table is registered.
+HMODULE hostResourcesModule();
+
+}  // namespace hostresources
