@@ -75,7 +75,9 @@ bool isUrl(std::string_view target) {
 
 std::string fileUrl(const std::string& path, std::string_view fragment) {
   std::string url = "file://";
-  appendEncoded(url, std::filesystem::absolute(path).lexically_normal().string(), true);
+  std::error_code noFolder;  // no current folder: the path as it is
+  const std::filesystem::path absolute = std::filesystem::absolute(path, noFolder);
+  appendEncoded(url, (noFolder ? std::filesystem::path(path) : absolute).lexically_normal().string(), true);
   if (!fragment.empty()) {
     url += '#';
     appendEncoded(url, fragment, false);
