@@ -1,6 +1,7 @@
 #include "platform/shell/mapi.h"
 
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <strings.h>
@@ -91,6 +92,8 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, FLAGS, ULONG) {
   std::vector<std::string> vector{platform::shell::mailComposerProgram};
   const auto& arguments = std::get<std::vector<std::string>>(composed);
   vector.insert(vector.end(), arguments.begin(), arguments.end());
-  const std::optional<platform::shell::ProgramEnd> end = platform::shell::runProgram(vector);
-  return end ? platform::shell::answerOf(*end) : ULONG{MAPI_E_FAILURE};
+  platform::shell::ProgramStart start;
+  const std::optional<platform::shell::ProgramEnd> end = platform::shell::runProgram(vector, &start);
+  if (end) return platform::shell::answerOf(*end);
+  return start.error == E2BIG ? ULONG{MAPI_E_TEXT_TOO_LARGE} : ULONG{MAPI_E_FAILURE};
 }

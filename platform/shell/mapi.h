@@ -24,6 +24,8 @@
 // - MAPI_E_UNKNOWN_RECIPIENT: a recipient without address and name, or one that starts with '-' (it would
 //   read as an option);
 // - MAPI_E_INVALID_RECIPS: recipients counted but not given;
+// - MAPI_E_TEXT_TOO_LARGE: the texts exceed what a program's arguments may hold (the system's limit: 128 KiB
+//   for one argument);
 // - SUCCESS_SUCCESS: xdg-email ended with 0, the composer has the message.
 // MAPI_USER_ABORT is never answered: whether the user sends or discards the message happens in the mail
 // client, after xdg-email has ended.

@@ -137,6 +137,10 @@ TEST_F(MailTest, TheMailClientsEndIsTheAnswer) {
     standIns_.addRecorder("xdg-email", exitCode);
     EXPECT_EQ(send(message), answer) << exitCode;
   }
+  std::string tooLong(256 * 1024, 'x');
+  message.lpszNoteText = text(tooLong);
+  EXPECT_EQ(send(message), static_cast<ULONG>(MAPI_E_TEXT_TOO_LARGE));
+  message.lpszNoteText = nullptr;
   standIns_.addScript("xdg-email", "kill -KILL $$");
   EXPECT_EQ(send(message), static_cast<ULONG>(MAPI_E_FAILURE));
   std::filesystem::remove(standIns_.folder().file("xdg-email"));
