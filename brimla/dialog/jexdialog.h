@@ -97,7 +97,8 @@ class jexDialog : public CDialog {
   jexDialog* getTopDialog();
   void bringToFront();
 
-  // Note windows by owner key and key text (notewindow.h).
+  // Note windows by owner key and key text (notewindow.h). The ...ForControl forms take the control's file
+  // link and its text justified to its length (the key text its note window was opened with).
   void openNoteForControl(OmniCtrl* control, bool refresh, bool activate);
   void openNote(std::int16_t file, std::int16_t indexFile, std::int16_t notesFile, const char* prefix,
                 const char* company, const char* keyText, bool refresh, bool activate);
