@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -52,6 +53,7 @@ constexpr platform::DialogControl kFormControls[] = {
     platform::pushButton("Plain", kPlainButton, {160, 76, 50, 14}, WS_TABSTOP),
     platform::defPushButton("OK", IDOK, {160, 94, 50, 14}, WS_TABSTOP),
     platform::control("", static_cast<int>(lookupPictureId), WC_STATIC, SS_NOTIFY, {7, 80, 40, 20}),
+    platform::control("barcode", barcodeControlId, WC_STATIC, SS_LEFT, {7, 100, 40, 12}),
 };
 
 constexpr platform::DialogControl kPageControls[] = {
@@ -624,6 +626,65 @@ TEST_F(DialogBaseTest, ProcessAbortWithoutAJobOnlyClosesTheDialog) {
   EXPECT_EQ(dialog.SendMessage(WM_PROCESS_ABORT), 0);
   EXPECT_EQ(dialog.closes, 1);
   EXPECT_EQ(busyCount, before);
+  dialog.DestroyWindow();
+}
+
+// Initialisation and the barcode control
+
+TEST_F(DialogBaseTest, InitialisationCentresTheDialogAndParksTheBarcodeControl) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  CRect frame;
+  dialog.GetWindowRect(&frame);
+  CRect desktop;
+  CWnd::GetDesktopWindow()->GetWindowRect(&desktop);
+  EXPECT_LE(std::abs(frame.CenterPoint().x - desktop.CenterPoint().x), 1);
+  EXPECT_LE(std::abs(frame.CenterPoint().y - desktop.CenterPoint().y), 1);
+
+  CWnd* barcode = dialog.getBarcodeControl();
+  ASSERT_NE(barcode, nullptr);
+  EXPECT_EQ(barcode->GetDlgCtrlID(), barcodeControlId);
+  EXPECT_FALSE(barcode->IsWindowVisible());
+  CRect parked;
+  barcode->GetWindowRect(&parked);
+  dialog.ScreenToClient(&parked);
+  EXPECT_EQ(parked.TopLeft(), CPoint(3000, 3000));
+  dialog.showBarcodeControl();
+  EXPECT_TRUE(barcode->IsWindowVisible());
+  CRect shown;
+  barcode->GetWindowRect(&shown);
+  EXPECT_EQ(shown.Size(), parked.Size());
+  dialog.ScreenToClient(&shown);
+  EXPECT_EQ(shown.TopLeft(), CPoint(3000, 3000));
+
+  FormDialog other;
+  ASSERT_TRUE(other.make());
+  sessionWindow = &other;
+  EXPECT_EQ(dialog.getBarcodeControl(), other.GetDlgItem(barcodeControlId)) << "sessionWindow's comes first";
+  sessionWindow = nullptr;
+  other.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  CWnd* strip = dialog.GetDlgItem(static_cast<int>(dialogToolbarId));
+  ASSERT_NE(strip, nullptr);
+  // The dialog keeps the strip as its focus control while another window is active, then gets the focus.
+  strip->SetFocus();
+  FormDialog other;
+  ASSERT_TRUE(other.make());
+  dialog.SetActiveWindow();
+  ASSERT_TRUE(input::waitUntilIdle());
+  dialog.SetFocus();
+  ASSERT_TRUE(input::waitUntilIdle());
+  CWnd* focus = CWnd::GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_NE(focus, strip);
+  EXPECT_TRUE(::IsChild(dialog.m_hWnd, focus->m_hWnd));
+  other.DestroyWindow();
   dialog.DestroyWindow();
 }
 
