@@ -340,6 +340,8 @@ void jexDialog::showBarcodeControl() {
   }
 }
 
+void jexDialog::setSkipBarcodes(short value) { skipBarcodes = value; }
+
 // Note windows
 
 NoteWindow* jexDialog::firstNoteWithKey(std::int16_t file, std::int16_t indexFile, std::int16_t notesFile,

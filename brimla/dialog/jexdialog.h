@@ -124,6 +124,8 @@ class jexDialog : public CDialog {
   // Hides a window and moves it to (3000, 3000), keeping its size and z-order; null does nothing.
   void parkWindow(CWnd* window);
   void showBarcodeControl();
+  // The barcode control's event 1003: when nonzero the page renderer counts barcodes instead of drawing them.
+  void setSkipBarcodes(short value);
 
   // The destination menu at the cursor (report room).
   void showPrintMenu();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "brimla/data/jobstate.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/session.h"
+#include "brimla/dialog/dialogreports.h"
 #include "brimla/dialog/dialogtoolbar.h"
 #include "brimla/dialog/fieldhooks.h"
 #include "brimla/dialog/notewindow.h"
@@ -686,6 +688,133 @@ TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
   EXPECT_TRUE(::IsChild(dialog.m_hWnd, focus->m_hWnd));
   other.DestroyWindow();
   dialog.DestroyWindow();
+}
+
+// The report operations
+
+// Records what reaches the report room, with the dialog it came from.
+class RecordingReports final : public DialogReports {
+ public:
+  std::vector<std::string> calls;
+  jexDialog* from = nullptr;
+
+  BOOL preparePrinting(jexDialog& dialog, CPrintInfo*) override {
+    note(dialog, "prepare");
+    return TRUE;
+  }
+  void beginPrinting(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "begin"); }
+  void prepareDC(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "prepare dc"); }
+  void print(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "print"); }
+  void endPrinting(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "end"); }
+  void printReport(jexDialog& dialog, const char* spool, short lines, short width, int pages) override {
+    note(dialog, job("print report", spool, lines, width, pages));
+  }
+  void previewReport(jexDialog& dialog, const char* spool, short lines, short width, int pages) override {
+    note(dialog, job("preview report", spool, lines, width, pages));
+  }
+  void reportDone(jexDialog& dialog, bool preview) override { note(dialog, preview ? "done preview" : "done"); }
+  void outputReport(jexDialog& dialog, const char* spool, short lines, short width, int pages, const char* name,
+                    const char* mail) override {
+    note(dialog, job("output", spool, lines, width, pages) + " " + (name != nullptr ? name : "-") + " " +
+                     (mail != nullptr ? mail : "-"));
+  }
+  void filePrint(jexDialog& dialog) override { note(dialog, "file print"); }
+  void filePrintPreview(jexDialog& dialog) override { note(dialog, "file preview"); }
+  void menuSelect(jexDialog& dialog, UINT id, UINT, HMENU) override { note(dialog, "select " + std::to_string(id)); }
+  void destinationCommand(jexDialog& dialog, UINT id) override { note(dialog, "destination " + std::to_string(id)); }
+  void showPrintMenu(jexDialog& dialog) override { note(dialog, "menu"); }
+  void releasePrinting(jexDialog& dialog) override { note(dialog, "release"); }
+  void continueModal(jexDialog& dialog) override {
+    if (calls.empty() || calls.back() != "idle") note(dialog, "idle");
+  }
+
+ private:
+  static std::string job(const char* what, const char* spool, short lines, short width, int pages) {
+    return std::string(what) + " " + spool + " " + std::to_string(lines) + "x" + std::to_string(width) + " " +
+           std::to_string(pages);
+  }
+  void note(jexDialog& dialog, const std::string& call) {
+    from = &dialog;
+    calls.push_back(call);
+  }
+};
+
+// A modal dialog that cancels itself once its loop runs.
+class CancelledAtOnce : public FormDialog {
+ protected:
+  BOOL OnInitDialog() override {
+    FormDialog::OnInitDialog();
+    PostMessage(WM_COMMAND, IDCANCEL);
+    return TRUE;
+  }
+};
+
+TEST_F(DialogBaseTest, TheReportOperationsReachTheReportRoom) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  EXPECT_FALSE(dialog.OnPreparePrinting(nullptr)) << "nothing installed";
+  EXPECT_FALSE(dialog.runReport());
+
+  RecordingReports reports;
+  setDialogReports(&reports);
+  const auto command = [&dialog](UINT id) { dialog.SendMessage(WM_COMMAND, id); };
+  const struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"prepare", [&] { EXPECT_TRUE(dialog.OnPreparePrinting(nullptr)); }, {"prepare"}},
+      {"pages",
+       [&] {
+         dialog.OnBeginPrinting(nullptr, nullptr);
+         dialog.OnPrepareDC(nullptr, nullptr);
+         dialog.OnPrint(nullptr, nullptr);
+         dialog.OnEndPrinting(nullptr, nullptr);
+       },
+       {"begin", "prepare dc", "print", "end"}},
+      {"jobs",
+       [&] {
+         dialog.printReport("A.SPL", 66, 80, 3);
+         dialog.previewReport("B.SPL", 60, 132, 1);
+         dialog.OnReportDone(true);
+         dialog.outputReport("C.SPL", 66, 80, 2, "LPT1", nullptr);
+       },
+       {"print report A.SPL 66x80 3", "preview report B.SPL 60x132 1", "done preview", "output C.SPL 66x80 2 LPT1 -"}},
+      {"print commands",
+       [&] {
+         command(ID_FILE_PRINT);
+         command(ID_FILE_PRINT_PREVIEW);
+       },
+       {"file print", "file preview"}},
+      {"destination commands",
+       [&] {
+         command(firstDestinationCommand - 1);
+         command(firstDestinationCommand);
+         command(lastDestinationCommand);
+         command(lastDestinationCommand + 1);
+       },
+       {"destination 33156", "destination 33311"}},
+      {"menu select", [&] { dialog.SendMessage(WM_MENUSELECT, MAKEWPARAM(33160, MF_STRING), 0); }, {"select 33160"}},
+      {"menu and release",
+       [&] {
+         dialog.showPrintMenu();
+         dialog.releasePrinting();
+       },
+       {"menu", "release"}},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(reports.calls, c.calls) << c.what;
+    EXPECT_EQ(reports.from, &dialog) << c.what;
+    reports.calls.clear();
+    reports.from = nullptr;
+  }
+  dialog.DestroyWindow();
+
+  CancelledAtOnce modal;
+  EXPECT_EQ(modal.DoModal(), IDCANCEL);
+  EXPECT_EQ(reports.calls, std::vector<std::string>{"idle"}) << "the modal loop lets the preview update";
+  setDialogReports(nullptr);
 }
 
 // Note windows
