@@ -340,6 +340,8 @@ void jexDialog::showBarcodeControl() {
   }
 }
 
+void jexDialog::setSkipBarcodes(short value) { skipBarcodes = value; }
+
 // Note windows
 
 NoteWindow* jexDialog::firstNoteWithKey(std::int16_t file, std::int16_t indexFile, std::int16_t notesFile,
@@ -409,11 +411,19 @@ void jexDialog::openNote(std::int16_t file, std::int16_t indexFile, std::int16_t
   noteWindows.push_back(note);
 }
 
+namespace {
+
+// The key text of a control's note: its text justified to its length, as the note window was loaded with.
+struct NoteKeyText {
+  explicit NoteKeyText(OmniCtrl* control) { control->GetJustifiedText(text); }
+  char text[OmniCtrl::textSize] = "";
+};
+
+}  // namespace
+
 void jexDialog::openNoteForControl(OmniCtrl* control, bool refresh, bool activate) {
-  char keyText[OmniCtrl::textSize] = "";
-  control->GetJustifiedText(keyText);
   openNote(control->fileNumber, control->keyFileNumber, control->notesFileNumber, control->filePrefix,
-           control->fileCompany, keyText, refresh, activate);
+           control->fileCompany, NoteKeyText(control).text, refresh, activate);
 }
 
 bool jexDialog::isNoteOpenForControl(OmniCtrl* control) {
@@ -423,12 +433,12 @@ bool jexDialog::isNoteOpenForControl(OmniCtrl* control) {
 
 void jexDialog::focusNoteForControl(OmniCtrl* control) {
   focusNote(control->fileNumber, control->keyFileNumber, control->notesFileNumber, control->filePrefix,
-            control->fileCompany, control->GetText());
+            control->fileCompany, NoteKeyText(control).text);
 }
 
 void jexDialog::closeNotesForControl(OmniCtrl* control) {
   closeNotes(control->fileNumber, control->keyFileNumber, control->notesFileNumber, control->filePrefix,
-             control->fileCompany, control->GetText());
+             control->fileCompany, NoteKeyText(control).text);
 }
 
 bool jexDialog::resolveNoteRecord(std::int16_t file, std::int16_t indexFile, std::int16_t, const char* prefix,

@@ -97,7 +97,8 @@ class jexDialog : public CDialog {
   jexDialog* getTopDialog();
   void bringToFront();
 
-  // Note windows by owner key and key text (notewindow.h).
+  // Note windows by owner key and key text (notewindow.h). The ...ForControl forms take the control's file
+  // link and its text justified to its length (the key text its note window was opened with).
   void openNoteForControl(OmniCtrl* control, bool refresh, bool activate);
   void openNote(std::int16_t file, std::int16_t indexFile, std::int16_t notesFile, const char* prefix,
                 const char* company, const char* keyText, bool refresh, bool activate);
@@ -123,6 +124,8 @@ class jexDialog : public CDialog {
   // Hides a window and moves it to (3000, 3000), keeping its size and z-order; null does nothing.
   void parkWindow(CWnd* window);
   void showBarcodeControl();
+  // The barcode control's event 1003: when nonzero the page renderer counts barcodes instead of drawing them.
+  void setSkipBarcodes(short value);
 
   // The destination menu at the cursor (report room).
   void showPrintMenu();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,6 +17,7 @@
 #include "brimla/data/jobstate.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/session.h"
+#include "brimla/dialog/dialogreports.h"
 #include "brimla/dialog/dialogtoolbar.h"
 #include "brimla/dialog/fieldhooks.h"
 #include "brimla/dialog/notewindow.h"
@@ -52,6 +55,7 @@ constexpr platform::DialogControl kFormControls[] = {
     platform::pushButton("Plain", kPlainButton, {160, 76, 50, 14}, WS_TABSTOP),
     platform::defPushButton("OK", IDOK, {160, 94, 50, 14}, WS_TABSTOP),
     platform::control("", static_cast<int>(lookupPictureId), WC_STATIC, SS_NOTIFY, {7, 80, 40, 20}),
+    platform::control("barcode", barcodeControlId, WC_STATIC, SS_LEFT, {7, 100, 40, 12}),
 };
 
 constexpr platform::DialogControl kPageControls[] = {
@@ -625,6 +629,498 @@ TEST_F(DialogBaseTest, ProcessAbortWithoutAJobOnlyClosesTheDialog) {
   EXPECT_EQ(dialog.closes, 1);
   EXPECT_EQ(busyCount, before);
   dialog.DestroyWindow();
+}
+
+// Initialisation and the barcode control
+
+TEST_F(DialogBaseTest, InitialisationCentresTheDialogAndParksTheBarcodeControl) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  CRect frame;
+  dialog.GetWindowRect(&frame);
+  CRect desktop;
+  CWnd::GetDesktopWindow()->GetWindowRect(&desktop);
+  EXPECT_LE(std::abs(frame.CenterPoint().x - desktop.CenterPoint().x), 1);
+  EXPECT_LE(std::abs(frame.CenterPoint().y - desktop.CenterPoint().y), 1);
+
+  CWnd* barcode = dialog.getBarcodeControl();
+  ASSERT_NE(barcode, nullptr);
+  EXPECT_EQ(barcode->GetDlgCtrlID(), barcodeControlId);
+  EXPECT_FALSE(barcode->IsWindowVisible());
+  CRect parked;
+  barcode->GetWindowRect(&parked);
+  dialog.ScreenToClient(&parked);
+  EXPECT_EQ(parked.TopLeft(), CPoint(3000, 3000));
+  dialog.showBarcodeControl();
+  EXPECT_TRUE(barcode->IsWindowVisible());
+  CRect shown;
+  barcode->GetWindowRect(&shown);
+  EXPECT_EQ(shown.Size(), parked.Size());
+  dialog.ScreenToClient(&shown);
+  EXPECT_EQ(shown.TopLeft(), CPoint(3000, 3000));
+
+  FormDialog other;
+  ASSERT_TRUE(other.make());
+  sessionWindow = &other;
+  EXPECT_EQ(dialog.getBarcodeControl(), other.GetDlgItem(barcodeControlId)) << "sessionWindow's comes first";
+  sessionWindow = nullptr;
+  other.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  CWnd* strip = dialog.GetDlgItem(static_cast<int>(dialogToolbarId));
+  ASSERT_NE(strip, nullptr);
+  // The dialog keeps the strip as its focus control while another window is active, then gets the focus.
+  strip->SetFocus();
+  FormDialog other;
+  ASSERT_TRUE(other.make());
+  dialog.SetActiveWindow();
+  ASSERT_TRUE(input::waitUntilIdle());
+  dialog.SetFocus();
+  ASSERT_TRUE(input::waitUntilIdle());
+  CWnd* focus = CWnd::GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_NE(focus, strip);
+  EXPECT_TRUE(::IsChild(dialog.m_hWnd, focus->m_hWnd));
+  other.DestroyWindow();
+  dialog.DestroyWindow();
+}
+
+// The report operations
+
+// Records what reaches the report room, with the dialog it came from.
+class RecordingReports final : public DialogReports {
+ public:
+  std::vector<std::string> calls;
+  jexDialog* from = nullptr;
+
+  BOOL preparePrinting(jexDialog& dialog, CPrintInfo*) override {
+    note(dialog, "prepare");
+    return TRUE;
+  }
+  void beginPrinting(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "begin"); }
+  void prepareDC(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "prepare dc"); }
+  void print(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "print"); }
+  void endPrinting(jexDialog& dialog, CDC*, CPrintInfo*) override { note(dialog, "end"); }
+  void printReport(jexDialog& dialog, const char* spool, short lines, short width, int pages) override {
+    note(dialog, job("print report", spool, lines, width, pages));
+  }
+  void previewReport(jexDialog& dialog, const char* spool, short lines, short width, int pages) override {
+    note(dialog, job("preview report", spool, lines, width, pages));
+  }
+  void reportDone(jexDialog& dialog, bool preview) override { note(dialog, preview ? "done preview" : "done"); }
+  void outputReport(jexDialog& dialog, const char* spool, short lines, short width, int pages, const char* name,
+                    const char* mail) override {
+    note(dialog, job("output", spool, lines, width, pages) + " " + (name != nullptr ? name : "-") + " " +
+                     (mail != nullptr ? mail : "-"));
+  }
+  void filePrint(jexDialog& dialog) override { note(dialog, "file print"); }
+  void filePrintPreview(jexDialog& dialog) override { note(dialog, "file preview"); }
+  void menuSelect(jexDialog& dialog, UINT id, UINT, HMENU) override { note(dialog, "select " + std::to_string(id)); }
+  void destinationCommand(jexDialog& dialog, UINT id) override { note(dialog, "destination " + std::to_string(id)); }
+  void showPrintMenu(jexDialog& dialog) override { note(dialog, "menu"); }
+  void releasePrinting(jexDialog& dialog) override { note(dialog, "release"); }
+  void continueModal(jexDialog& dialog) override {
+    if (calls.empty() || calls.back() != "idle") note(dialog, "idle");
+  }
+
+ private:
+  static std::string job(const char* what, const char* spool, short lines, short width, int pages) {
+    return std::string(what) + " " + spool + " " + std::to_string(lines) + "x" + std::to_string(width) + " " +
+           std::to_string(pages);
+  }
+  void note(jexDialog& dialog, const std::string& call) {
+    from = &dialog;
+    calls.push_back(call);
+  }
+};
+
+// A modal dialog that cancels itself once its loop runs.
+class CancelledAtOnce : public FormDialog {
+ protected:
+  BOOL OnInitDialog() override {
+    FormDialog::OnInitDialog();
+    PostMessage(WM_COMMAND, IDCANCEL);
+    return TRUE;
+  }
+};
+
+TEST_F(DialogBaseTest, TheReportOperationsReachTheReportRoom) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  EXPECT_FALSE(dialog.OnPreparePrinting(nullptr)) << "nothing installed";
+  EXPECT_FALSE(dialog.runReport());
+
+  RecordingReports reports;
+  setDialogReports(&reports);
+  const auto command = [&dialog](UINT id) { dialog.SendMessage(WM_COMMAND, id); };
+  const struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"prepare", [&] { EXPECT_TRUE(dialog.OnPreparePrinting(nullptr)); }, {"prepare"}},
+      {"pages",
+       [&] {
+         dialog.OnBeginPrinting(nullptr, nullptr);
+         dialog.OnPrepareDC(nullptr, nullptr);
+         dialog.OnPrint(nullptr, nullptr);
+         dialog.OnEndPrinting(nullptr, nullptr);
+       },
+       {"begin", "prepare dc", "print", "end"}},
+      {"jobs",
+       [&] {
+         dialog.printReport("A.SPL", 66, 80, 3);
+         dialog.previewReport("B.SPL", 60, 132, 1);
+         dialog.OnReportDone(true);
+         dialog.outputReport("C.SPL", 66, 80, 2, "LPT1", nullptr);
+       },
+       {"print report A.SPL 66x80 3", "preview report B.SPL 60x132 1", "done preview", "output C.SPL 66x80 2 LPT1 -"}},
+      {"print commands",
+       [&] {
+         command(ID_FILE_PRINT);
+         command(ID_FILE_PRINT_PREVIEW);
+       },
+       {"file print", "file preview"}},
+      {"destination commands",
+       [&] {
+         command(firstDestinationCommand - 1);
+         command(firstDestinationCommand);
+         command(lastDestinationCommand);
+         command(lastDestinationCommand + 1);
+       },
+       {"destination 33156", "destination 33311"}},
+      {"menu select", [&] { dialog.SendMessage(WM_MENUSELECT, MAKEWPARAM(33160, MF_STRING), 0); }, {"select 33160"}},
+      {"menu and release",
+       [&] {
+         dialog.showPrintMenu();
+         dialog.releasePrinting();
+       },
+       {"menu", "release"}},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(reports.calls, c.calls) << c.what;
+    EXPECT_EQ(reports.from, &dialog) << c.what;
+    reports.calls.clear();
+    reports.from = nullptr;
+  }
+  dialog.DestroyWindow();
+
+  CancelledAtOnce modal;
+  EXPECT_EQ(modal.DoModal(), IDCANCEL);
+  EXPECT_EQ(reports.calls, std::vector<std::string>{"idle"}) << "the modal loop lets the preview update";
+  setDialogReports(nullptr);
+}
+
+// Note windows
+
+// What the note windows of a test did, in order.
+struct NoteLog {
+  std::vector<std::string> events;
+  int made = 0;
+  BOOL loadAnswer = TRUE;
+};
+
+NoteLog* noteLog = nullptr;
+
+// A note window: a hidden dialog from template 182 that records its loads, focus and end.
+class RecordingNote final : public CDialog, public NoteWindow {
+ public:
+  RecordingNote() = default;
+  ~RecordingNote() override {
+    deleting_ = true;
+    if (m_hWnd != nullptr) DestroyWindow();
+  }
+
+  BOOL LoadNote(std::int16_t ownerFile, std::int16_t ownerIndexFile, std::int16_t notesFile, const char* prefix,
+                const char* company, const char* text, long recordNumber) override {
+    file_ = ownerFile;
+    indexFile_ = ownerIndexFile;
+    notesFile_ = notesFile;
+    prefix_ = prefix;
+    company_ = company;
+    keyText_ = text;
+    noteLog->events.push_back("load " + keyText_ + " " + std::to_string(recordNumber));
+    return noteLog->loadAnswer;
+  }
+  BOOL IsKey(std::int16_t ownerFile, std::int16_t ownerIndexFile, std::int16_t notesFile, const char* prefix,
+             const char* company) override {
+    return ownerFile == file_ && ownerIndexFile == indexFile_ && notesFile == notesFile_ && prefix_ == prefix &&
+           company_ == company;
+  }
+  BOOL MatchesKey(std::int16_t ownerFile, std::int16_t ownerIndexFile, std::int16_t notesFile, const char* prefix,
+                  const char* company, const char* text) override {
+    return (ownerFile == -1 || ownerFile == file_) && (ownerIndexFile == -1 || ownerIndexFile == indexFile_) &&
+           (notesFile == -1 || notesFile == notesFile_) && (*prefix == '\0' || prefix_ == prefix) &&
+           (*company == '\0' || company_ == company) && (*text == '\0' || keyText_ == text);
+  }
+  const char* keyText() override { return keyText_.c_str(); }
+  CWnd* window() override { return this; }
+
+  static NoteWindow* make(CWnd* parent) {
+    auto* note = new RecordingNote;
+    if (!note->Create(noteWindowTemplate, parent)) {
+      delete note;
+      return nullptr;
+    }
+    ++noteLog->made;
+    return note;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SETFOCUS) noteLog->events.push_back("focus " + keyText_);
+    if (message == WM_CLOSE) {
+      noteLog->events.push_back("close " + keyText_);
+      if (auto* opener = dynamic_cast<jexDialog*>(GetParent())) opener->removeNote(this);
+      DestroyWindow();
+      return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+  void PostNcDestroy() override {
+    noteLog->events.push_back("gone " + keyText_);
+    if (!deleting_) delete this;
+  }
+
+ private:
+  bool deleting_ = false;
+  std::int16_t file_ = 0;
+  std::int16_t indexFile_ = 0;
+  std::int16_t notesFile_ = 0;
+  std::string prefix_;
+  std::string company_;
+  std::string keyText_;
+};
+
+// Company 01 of JXPR: employees (file 1, key file 2 with four keys a node) with records 1 and 2 in use and 3
+// deleted, and a notes file 90 without notes.
+std::string notesSuite() {
+  return "register JXPR01FR.DAT\n"
+         "  define 1 kind M length 64 capacity 20\n"
+         "    keys 2 P\n"
+         "    set 2\n"
+         "      field 1 T 6 P\n"
+         "      field 2 T 20\n"
+         "    row 1 1 \"000010\" 2 \"Ann Ruiz\"\n"
+         "    row 2 1 \"000020\" 2 \"Ben Okafor\"\n"
+         "    deleted 3\n"
+         "  define 2 kind K length 128 capacity 10\n"
+         "    set 1\n"
+         "      field 1 T 6\n"
+         "    index keys-per-node 4\n"
+         "  define 90 kind M length 128 capacity 20\n"
+         "    set 2\n"
+         "      field 5 I 2\n"
+         "      field 6 L 4\n"
+         "      field 7 L 4\n"
+         "      field 8 L 4\n"
+         "      field 9 T 100\n"
+         "    never-used 1-20\n";
+}
+
+class NoteWindowTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    noteLog = &log;
+    setNoteWindowFactory(RecordingNote::make);
+    setenv("AUSER", folder().c_str(), 1);
+    suitegen::Suite suite;
+    suite.addDescription(notesSuite(), "notes");
+    ASSERT_TRUE(suite.ok()) << suite.errors().front().text();
+    suite.write(folder());
+  }
+  void TearDown() override {
+    if (opened) closeFileList(requests);
+    setNoteWindowFactory(nullptr);
+    noteLog = nullptr;
+    EngineTest::TearDown();
+  }
+  void openFiles(std::int16_t notesMode = 1) {
+    requests[2].openMode = notesMode;
+    ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 1, 0), 0);
+    opened = true;
+  }
+  void open(jexDialog& dialog, const char* keyText, bool refresh = false, bool activate = true) {
+    dialog.openNote(1, 2, 90, "JXPR", "01", keyText, refresh, activate);
+    ASSERT_TRUE(input::waitUntilIdle());
+  }
+  std::vector<std::string> takeEvents() {
+    std::vector<std::string> events;
+    events.swap(log.events);
+    return events;
+  }
+
+  dialogtest::LauncherResources resources{&kResources};
+  NoteLog log;
+  std::int16_t dataSlot = -1;
+  std::int16_t indexSlot = -1;
+  std::int16_t notesSlot = -1;
+  FileRequest requests[4] = {{1, 1, &dataSlot}, {2, 1, &indexSlot}, {90, 1, &notesSlot}, {0, 0, nullptr}};
+  bool opened = false;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(NoteWindowTest, OneWindowPerOwnerKeyReusedReloadedAndRefreshed) {
+  openFiles();
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+
+  open(dialog, "000010", true);
+  EXPECT_EQ(log.made, 0) << "a refresh never opens a window";
+  open(dialog, "000010");
+  ASSERT_EQ(dialog.noteWindows.size(), 1U);
+  EXPECT_EQ(log.made, 1);
+  CWnd* first = dialog.noteWindows.front()->window();
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_TRUE(first->GetDlgItem(noteEditButton)->IsWindowEnabled());
+  EXPECT_EQ(takeEvents(), Events{"load 000010 1"});
+
+  const struct Case {
+    const char* what;
+    const char* keyText;
+    bool refresh;
+    Events events;
+  } cases[] = {
+      {"same key text: brought forward", "000010", false, {"focus 000010"}},
+      {"another key text: reloaded and brought forward", "000020", false, {"load 000020 2", "focus 000020"}},
+      {"refresh: reloaded only", "000020", true, {"load 000020 2"}},
+      {"unknown key: nothing", "000099", false, {}},
+      {"blank key: nothing", "   ", false, {}},
+  };
+  for (const Case& c : cases) {
+    open(dialog, c.keyText, c.refresh);
+    EXPECT_EQ(takeEvents(), c.events) << c.what;
+    EXPECT_EQ(dialog.noteWindows.size(), 1U) << c.what;
+    EXPECT_EQ(log.made, 1) << c.what;
+  }
+
+  dialog.openNote(1, 0, 90, "JXPR", "01", "2", false, false);
+  ASSERT_TRUE(input::waitUntilIdle());
+  ASSERT_EQ(dialog.noteWindows.size(), 2U) << "another index file is another owner key";
+  EXPECT_EQ(takeEvents(), Events{"load 2 2"});
+  EXPECT_NE(CWnd::GetActiveWindow(), dialog.noteWindows.back()->window()) << "opened without activation";
+  EXPECT_TRUE(dialog.findNote(1, 0, 90, "JXPR", "01"));
+  EXPECT_FALSE(dialog.findNote(1, 0, 91, "JXPR", "01"));
+  dialog.closeAllNotes();
+  EXPECT_TRUE(dialog.noteWindows.empty());
+  EXPECT_EQ(takeEvents(), (Events{"gone 000020", "gone 2"}));
+  dialog.DestroyWindow();
+}
+
+TEST_F(NoteWindowTest, AFailedLoadClosesTheNewWindowAndAReadOnlyNotesFileDisablesEdit) {
+  openFiles(0);
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  log.loadAnswer = FALSE;
+  open(dialog, "000010");
+  EXPECT_TRUE(dialog.noteWindows.empty());
+  EXPECT_EQ(takeEvents(), (Events{"load 000010 1", "close 000010", "gone 000010"}));
+
+  log.loadAnswer = TRUE;
+  open(dialog, "000010");
+  ASSERT_EQ(dialog.noteWindows.size(), 1U);
+  EXPECT_FALSE(dialog.noteWindows.front()->window()->GetDlgItem(noteEditButton)->IsWindowEnabled());
+  dialog.closeAllNotes();
+  dialog.DestroyWindow();
+}
+
+TEST_F(NoteWindowTest, ClosingByKeyWithWildcardsAndByTheWindowItself) {
+  openFiles();
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  open(dialog, "000010");
+  dialog.openNote(1, 0, 90, "JXPR", "01", "2", false, true);
+  ASSERT_TRUE(input::waitUntilIdle());
+  ASSERT_EQ(dialog.noteWindows.size(), 2U);
+  takeEvents();
+
+  dialog.closeNotes(1, 2, 90, "JXPR", "01", "000020");
+  EXPECT_EQ(dialog.noteWindows.size(), 2U) << "another key text matches nothing";
+  dialog.closeNotes(-1, -1, 90, "", "", "2");
+  EXPECT_EQ(takeEvents(), Events{"gone 2"});
+  ASSERT_EQ(dialog.noteWindows.size(), 1U);
+
+  dialog.noteWindows.front()->window()->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(dialog.noteWindows.empty()) << "a window that closes leaves the list";
+  EXPECT_EQ(takeEvents(), (Events{"close 000010", "gone 000010"}));
+  dialog.DestroyWindow();
+}
+
+// A field shown in an edit of the dialog.
+class EditField : public OmniCtrl {
+ public:
+  explicit EditField(CWnd* edit) : edit_(edit) {}
+  CWnd* GetWnd() override { return edit_; }
+
+ private:
+  CWnd* edit_;
+};
+
+TEST_F(NoteWindowTest, TheControlFormsUseTheFieldsFileLinkAndText) {
+  openFiles();
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  EditField field(dialog.GetDlgItem(kNameEdit));
+  field.SetType(CT_TEXT);
+  field.SetFileLink(1, 2, 90, -1, "JXPR", "01");
+  field.SetTextAndFormat(8, "000010", 'L');
+  dialog.openNoteForControl(&field, false, true);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(takeEvents(), Events{"load 000010   1"}) << "the key text is justified to the field's length";
+  EXPECT_TRUE(dialog.isNoteOpenForControl(&field));
+  dialog.focusNoteForControl(&field);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(takeEvents(), Events{"focus 000010  "});
+
+  field.SetText("000020");
+  dialog.closeNotesForControl(&field);
+  EXPECT_TRUE(dialog.isNoteOpenForControl(&field)) << "another key text stays open";
+  field.SetText("000010");
+  dialog.closeNotesForControl(&field);
+  EXPECT_FALSE(dialog.isNoteOpenForControl(&field));
+  EXPECT_EQ(takeEvents(), Events{"gone 000010  "});
+  dialog.DestroyWindow();
+}
+
+TEST_F(NoteWindowTest, ResolvingTheOwnerRecord) {
+  openFiles();
+  FormDialog dialog;
+  const struct Case {
+    const char* what;
+    std::int16_t file;
+    std::int16_t indexFile;
+    const char* company;
+    const char* keyText;
+    long record;
+  } cases[] = {
+      {"record number", 1, 0, "01", "2", 2},
+      {"record number with text after it", 1, 0, "01", "1 Ann", 1},
+      {"deleted record", 1, 0, "01", "3", 0},
+      {"never used record", 1, 0, "01", "7", 0},
+      {"record 0", 1, 0, "01", "0", 0},
+      {"not a number", 1, 0, "01", "Ann", 0},
+      {"blank", 1, 0, "01", "  ", 0},
+      {"first key", 1, 2, "01", "000010", 1},
+      {"second key: the whole key counts", 1, 2, "01", "000020", 2},
+      {"key not there", 1, 2, "01", "000015", 0},
+      {"owner file not open", 5, 2, "01", "000010", 0},
+      {"index file not open", 1, 4, "01", "000010", 0},
+      {"another company", 1, 2, "02", "000010", 0},
+  };
+  for (const Case& c : cases) {
+    long record = -5;
+    EXPECT_EQ(dialog.resolveNoteRecord(c.file, c.indexFile, 90, "JXPR", c.company, c.keyText, &record), c.record != 0)
+        << c.what;
+    EXPECT_EQ(record, c.record) << c.what;
+  }
 }
 
 }  // namespace
