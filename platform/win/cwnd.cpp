@@ -11,6 +11,7 @@
 #include "platform/core/trace.h"
 #include "platform/gdi/cdc.h"
 #include "platform/gdi/cgdiobject.h"
+#include "platform/win/controlcontainer.h"
 #include "platform/win/cursor.h"
 #include "platform/win/defwindowproc.h"
 #include "platform/win/dialog.h"
@@ -669,6 +670,7 @@ void CWnd::OnNcDestroy() {
     ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
   }
   m_toolTips.reset();
+  m_pCtrlCont.reset();
   m_nFlags &= ~static_cast<UINT>(WF_TOOLTIPS);
   Detach();
   PostNcDestroy();  // may delete the object: nothing after this

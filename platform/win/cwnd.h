@@ -48,6 +48,9 @@
 #define AFX_IDW_PANE_FIRST 0xE900
 
 class CFont;
+class COleControlContainer;
+using DISPID = LONG;
+using VARTYPE = unsigned short;
 namespace platform {
 class ToolTipHost;
 }
@@ -224,6 +227,13 @@ class CWnd : public CCmdTarget {
   // as the tool (TTF_IDISHWND); PreTranslateMessage feeds them. Answers whether they were on before.
   BOOL EnableToolTips(BOOL enable = TRUE);
 
+  // Control containment (platform/win/controlcontainer.h)
+
+  // Puts a property of the hosted control this window is; the value's argument as VARTYPE `vt` says.
+  void SetProperty(DISPID id, VARTYPE vt, ...);
+  // Reads a property of the hosted control into `value` (of the type `vt` says).
+  void GetProperty(DISPID id, VARTYPE vt, void* value) const;
+
   // Timers
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC procedure);
   BOOL KillTimer(UINT_PTR id);
@@ -232,6 +242,8 @@ class CWnd : public CCmdTarget {
   int m_nModalResult = 0;
   WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before this object subclassed it
   HWND m_hWndOwner = nullptr;    // SetOwner's owner, when not the window's own
+  // The sites of a dialog's controls while control containment is on; dropped at WM_NCDESTROY.
+  std::unique_ptr<COleControlContainer> m_pCtrlCont;
 
  protected:
   // Message handlers (the ON_WM_* targets); each does what Windows does by default

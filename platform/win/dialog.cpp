@@ -6,6 +6,7 @@
 #include "platform/core/trace.h"
 #include "platform/gdi/cgdiobject.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/win/controlcontainer.h"
 #include "platform/win/dialogimpl.h"
 #include "platform/win/edit.h"
 #include "platform/win/msgqueue.h"
@@ -43,7 +44,9 @@ RECT windowRectFor(const DialogTemplate& t, DialogBaseUnits units, HWND parent, 
 
 HMENU controlId(int id) { return reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<WORD>(id))); }
 
-bool createControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, DialogState& state) {
+// Creates the template's controls in order; each gets a site in `container` when there is one.
+bool createControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, DialogState& state,
+                    COleControlContainer* container) {
   for (const DialogControl& c : t.controls) {
     RECT r = dialogUnitsToPixels(unitsRect(c.x, c.y, c.cx, c.cy), state.units);
     HWND control =
@@ -53,6 +56,7 @@ bool createControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, Di
       if ((t.style & DS_NOFAILCREATE) != 0) continue;
       return false;
     }
+    if (container != nullptr) container->AddSite(static_cast<WORD>(c.id), control);
     SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     if (state.defaultId == 0 && (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
       state.defaultId = static_cast<WORD>(c.id);
@@ -81,7 +85,12 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
   if (dialog == nullptr) return nullptr;
   auto state = stateOf(dialog);
   SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
-  if (!createControls(dialog, t, instance, *state)) {
+  COleControlContainer* container = nullptr;
+  if (object != nullptr && controlContainmentEnabled()) {
+    object->m_pCtrlCont = std::make_unique<COleControlContainer>(object);
+    container = object->m_pCtrlCont.get();
+  }
+  if (!createControls(dialog, t, instance, *state, container)) {
     DestroyWindow(dialog);
     return nullptr;
   }

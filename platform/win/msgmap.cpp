@@ -65,6 +65,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindReflectedEntry(platform::MapEntryKind ki
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == CN_EVENT) return OnEvent(nID, static_cast<AFX_EVENT*>(pExtra), pHandlerInfo);
   CommandKey key{platform::kMapCommand, static_cast<UINT>(nCode), nID};
   AFX_NOTIFY* notify = nullptr;
   if (nCode == CN_UPDATE_COMMAND_UI) {

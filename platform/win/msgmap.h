@@ -27,10 +27,13 @@ class CDC;
 class CMenu;
 class CScrollBar;
 class CCmdUI;
+struct AFX_EVENT;
+struct AFX_EVENTSINKMAP;
 
 // OnCmdMsg codes besides the WM_COMMAND notification codes.
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI (static_cast<int>(0xFFFFFFFF))
+#define CN_EVENT (static_cast<int>(0xFFFFFFFE))  // a control's event; pExtra an AFX_EVENT*
 
 namespace platform {
 
@@ -114,10 +117,14 @@ class CCmdTarget : public CObject {
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
   // The reflected entry of `kind` for a message or code, or null.
   const AFX_MSGMAP_ENTRY* FindReflectedEntry(platform::MapEntryKind kind, UINT messageOrCode) const;
+  // A control's event (OnCmdMsg's CN_EVENT) through the event-sink maps (platform/win/controlcontainer.h).
+  virtual BOOL OnEvent(UINT idCtrl, AFX_EVENT* pEvent, AFX_CMDHANDLERINFO* pHandlerInfo);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
+  virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
 };
 
 // What ON_UPDATE_COMMAND_UI handlers change for a command's user-interface item.
