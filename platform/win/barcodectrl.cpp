@@ -45,9 +45,12 @@ const PropertyRule* ruleOf(DISPID id) {
 
 bool ofKind(const ControlValue& value, Kind kind) {
   switch (kind) {
-    case Kind::text: return value.vt == VT_BSTR;
-    case Kind::integer: return value.vt == VT_I2 || value.vt == VT_I4;
-    case Kind::flag: return value.isInteger();
+    case Kind::text:
+      return value.vt == VT_BSTR;
+    case Kind::integer:
+      return value.vt == VT_I2 || value.vt == VT_I4;
+    case Kind::flag:
+      return value.isInteger();
   }
   return false;
 }

@@ -28,15 +28,23 @@ platform::ControlValue valueFromArguments(VARTYPE vt, va_list arguments) {
   value.vt = vt;
   switch (vt) {
     case VT_I2:
-    case VT_I4: value.number = va_arg(arguments, LONG); break;
-    case VT_BOOL: value.number = va_arg(arguments, BOOL) != FALSE ? TRUE : FALSE; break;
-    case VT_R8: value.real = va_arg(arguments, double); break;
+    case VT_I4:
+      value.number = va_arg(arguments, LONG);
+      break;
+    case VT_BOOL:
+      value.number = va_arg(arguments, BOOL) != FALSE ? TRUE : FALSE;
+      break;
+    case VT_R8:
+      value.real = va_arg(arguments, double);
+      break;
     case VT_BSTR: {
       const char* text = va_arg(arguments, const char*);
       value.text = text != nullptr ? text : "";
       break;
     }
-    default: value.vt = VT_EMPTY; break;
+    default:
+      value.vt = VT_EMPTY;
+      break;
   }
   return value;
 }
@@ -63,7 +71,8 @@ bool storeValue(const platform::ControlValue& value, VARTYPE vt, void* out) {
       if (value.vt != VT_BSTR) return false;
       *static_cast<CString*>(out) = value.text.c_str();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -180,11 +180,11 @@ struct AFX_EVENTSINKMAP {
   const AFX_EVENTSINKMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_EVENTSINK_MAP()                              \
- protected:                                                  \
-  static const AFX_EVENTSINKMAP* GetThisEventSinkMap();      \
+#define DECLARE_EVENTSINK_MAP()                             \
+ protected:                                                 \
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap();     \
   const AFX_EVENTSINKMAP* GetEventSinkMap() const override; \
-                                                             \
+                                                            \
  private:
 
 #define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                              \
@@ -194,17 +194,17 @@ struct AFX_EVENTSINKMAP {
     static const AFX_EVENTSINKMAP_ENTRY eventSinkEntries[] = {
 
 // memberFxn(the VTS_ list's parameters), answering void or BOOL.
-#define ON_EVENT(theClass, id, dispid, memberFxn, vtsParams)                                                     \
-  {static_cast<UINT>(id), static_cast<DISPID>(dispid), vtsParams,                                               \
-   [](CCmdTarget* target, const AFX_EVENT& event) -> BOOL {                                                     \
+#define ON_EVENT(theClass, id, dispid, memberFxn, vtsParams)                                                        \
+  {static_cast<UINT>(id), static_cast<DISPID>(dispid), vtsParams,                                                   \
+   [](CCmdTarget* target, const AFX_EVENT& event) -> BOOL {                                                         \
      return platform::callEventHandler<sizeof(vtsParams) - 1>(static_cast<theClass*>(target), &theClass::memberFxn, \
-                                                              event);                                          \
+                                                              event);                                               \
    }},
 
-#define END_EVENTSINK_MAP()                                                                               \
-  {0, 0, nullptr, nullptr}                                                                                \
-  }                                                                                                       \
-  ;                                                                                                       \
+#define END_EVENTSINK_MAP()                                                                                    \
+  { 0, 0, nullptr, nullptr }                                                                                   \
+  }                                                                                                            \
+  ;                                                                                                            \
   static const AFX_EVENTSINKMAP eventSinkMap = {&TheBaseSinkClass::GetThisEventSinkMap, &eventSinkEntries[0]}; \
-  return &eventSinkMap;                                                                                   \
+  return &eventSinkMap;                                                                                        \
   }

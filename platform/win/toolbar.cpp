@@ -90,11 +90,11 @@ class ParentHooks {
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
-  ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
-  ON_WM_NCCALCSIZE()
-  ON_WM_NCPAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_PAINT()
+ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+ON_WM_NCCALCSIZE()
+ON_WM_NCPAINT()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 BOOL CControlBar::createBar(CWnd* parent, DWORD style, UINT id) {
@@ -180,8 +180,8 @@ void CToolBar::SetSizes(SIZE button, SIZE image) {
 }
 
 void CToolBar::SetHeight(int height) {
-  fixedHeight_ = std::max(0, height - m_cyTopBorder - m_cyBottomBorder -
-                                 ((m_dwStyle & CBRS_ALIGN_ANY) != 0 ? kEtchedBorder : 0));
+  fixedHeight_ =
+      std::max(0, height - m_cyTopBorder - m_cyBottomBorder - ((m_dwStyle & CBRS_ALIGN_ANY) != 0 ? kEtchedBorder : 0));
   dockAgain();
 }
 

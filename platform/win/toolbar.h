@@ -5,12 +5,12 @@
 //     CBRS_ bits of the style as the bar style (GetBarStyle) and creates the window with the rest.
 //   - Docking: a bar with CBRS_ALIGN_TOP spans the parent's whole client width at its top, one with
 //     CBRS_ALIGN_BOTTOM at its bottom; its height is fixed by its sizes (CalcFixedLayout). Bars placed on one
-//     edge stack in z-order. The bar takes its place when it is created and again after every WM_SIZE of its
-//     parent: the first bar created on a parent subclasses the parent's window procedure (Win32 style, the
-//     parent's own procedure runs first) and, after each WM_SIZE, sends WM_SIZEPARENT to the parent's children
-//     with control-bar ids (AFX_IDW_CONTROLBAR_FIRST..LAST); the subclass stays until the parent's
-//     WM_NCDESTROY. Left and right docking and floating are not provided: Create refuses CBRS_ALIGN_LEFT and
-//     CBRS_ALIGN_RIGHT, and IsFloating answers FALSE.
+//     edge stack in z-order; a hidden bar keeps its rectangle and takes no room. The bar takes its place when
+//     it is created and again after every WM_SIZE of its parent: the first bar created on a parent subclasses
+//     the parent's window procedure (Win32 style, the parent's own procedure runs first) and, after each
+//     WM_SIZE, sends WM_SIZEPARENT to the parent's children with control-bar ids (AFX_IDW_CONTROLBAR_FIRST..
+//     LAST); the subclass stays until the parent's WM_NCDESTROY. Left and right docking and floating are not
+//     provided: Create refuses CBRS_ALIGN_LEFT and CBRS_ALIGN_RIGHT, and IsFloating answers FALSE.
 //   - Look (classic): the client area is filled with COLOR_BTNFACE; a docked bar has a two-pixel non-client
 //     border at its top, drawn as an etched line (COLOR_BTNSHADOW above COLOR_BTNHIGHLIGHT).
 //   - The bar draws no buttons of its own: a caller places its own windows over the strip. SetSizes and

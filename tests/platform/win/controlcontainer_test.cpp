@@ -34,8 +34,8 @@ class WatchingDialog : public HostDialog {
 };
 
 BEGIN_EVENTSINK_MAP(WatchingDialog, HostDialog)
-  ON_EVENT(WatchingDialog, kBarcode, BARCODE_EVENT_REFUSED, onRefusedFirst, VTS_I4)
-  ON_EVENT(WatchingDialog, kBarcode, kPing, onPing, VTS_NONE)
+ON_EVENT(WatchingDialog, kBarcode, BARCODE_EVENT_REFUSED, onRefusedFirst, VTS_I4)
+ON_EVENT(WatchingDialog, kBarcode, kPing, onPing, VTS_NONE)
 END_EVENTSINK_MAP()
 
 class Containment : public ::testing::Test {
@@ -97,8 +97,8 @@ TEST_F(Containment, AWindowPutInASiteTakesItsPlaceInTheZOrder) {
     HostDialog dialog;
     ASSERT_TRUE(dialog.Create(kHostDialog));
     CWnd grid;
-    ASSERT_TRUE(grid.CreateEx(0, nullptr, "grid", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 30, 300, 80,
-                              dialog.m_hWnd, reinterpret_cast<HMENU>(700)));
+    ASSERT_TRUE(grid.CreateEx(0, nullptr, "grid", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 30, 300, 80, dialog.m_hWnd,
+                              reinterpret_cast<HMENU>(700)));
     HWND previous = GetWindow(grid.m_hWnd, GW_HWNDPREV);
     ASSERT_NE(previous, nullptr);  // created last: at the bottom
     ASSERT_TRUE(dialog.m_pCtrlCont->PlaceInSite(static_cast<UINT>(c.placeOf), grid.m_hWnd));
@@ -122,12 +122,27 @@ TEST_F(Containment, RoutesEventsByIdDispatchIdAndParametersDerivedMapsFirst) {
     std::vector<int> refusals;  // what the host's own handler saw
   };
   const Case cases[] = {
-      {"refusal: derived looks, passes on", BARCODE_EVENT_REFUSED, {platform::ControlValue::ofLong(4)}, TRUE, TRUE,
-       {"first look 4"}, {4}},
-      {"refusal: derived keeps it", BARCODE_EVENT_REFUSED, {platform::ControlValue::ofLong(-513)}, FALSE, TRUE,
-       {"first look -513"}, {}},
-      {"a 16-bit argument fits VTS_I4", BARCODE_EVENT_REFUSED, {platform::ControlValue{VT_I2, 7, 0, {}}}, TRUE, TRUE,
-       {"first look 7"}, {7}},
+      {"refusal: derived looks, passes on",
+       BARCODE_EVENT_REFUSED,
+       {platform::ControlValue::ofLong(4)},
+       TRUE,
+       TRUE,
+       {"first look 4"},
+       {4}},
+      {"refusal: derived keeps it",
+       BARCODE_EVENT_REFUSED,
+       {platform::ControlValue::ofLong(-513)},
+       FALSE,
+       TRUE,
+       {"first look -513"},
+       {}},
+      {"a 16-bit argument fits VTS_I4",
+       BARCODE_EVENT_REFUSED,
+       {platform::ControlValue{VT_I2, 7, 0, {}}},
+       TRUE,
+       TRUE,
+       {"first look 7"},
+       {7}},
       {"no argument does not fit", BARCODE_EVENT_REFUSED, {}, TRUE, FALSE, {}, {}},
       {"a text does not fit", BARCODE_EVENT_REFUSED, {platform::ControlValue::ofText("4")}, TRUE, FALSE, {}, {}},
       {"two arguments do not fit",
@@ -156,9 +171,10 @@ TEST_F(Containment, EventsComeOnlyFromAWindowInASite) {
   ASSERT_TRUE(dialog.Create(kHostDialog));
   const platform::ControlValue argument = platform::ControlValue::ofLong(1);
   HWND barcode = dialog.barcode()->m_hWnd;
-  // a site given to another window no longer speaks for the control it held
+  // a child with the control's id but no site; once the site is given to it, the control it held is no longer heard
   CWnd stranger;
-  ASSERT_TRUE(stranger.CreateEx(0, nullptr, "", WS_CHILD, 0, 0, 10, 10, dialog.m_hWnd, reinterpret_cast<HMENU>(kBarcode)));
+  ASSERT_TRUE(
+      stranger.CreateEx(0, nullptr, "", WS_CHILD, 0, 0, 10, 10, dialog.m_hWnd, reinterpret_cast<HMENU>(kBarcode)));
   EXPECT_FALSE(platform::fireControlEvent(stranger.m_hWnd, BARCODE_EVENT_REFUSED, std::span(&argument, 1)));
   ASSERT_TRUE(dialog.m_pCtrlCont->PlaceInSite(kBarcode, stranger.m_hWnd));
   EXPECT_FALSE(platform::fireControlEvent(barcode, BARCODE_EVENT_REFUSED, std::span(&argument, 1)));

@@ -57,7 +57,7 @@ class HostDialog : public CDialog {
 };
 
 BEGIN_EVENTSINK_MAP(HostDialog, CDialog)
-  ON_EVENT(HostDialog, kBarcode, BARCODE_EVENT_REFUSED, onRefused, VTS_I4)
+ON_EVENT(HostDialog, kBarcode, BARCODE_EVENT_REFUSED, onRefused, VTS_I4)
 END_EVENTSINK_MAP()
 
 }  // namespace controlhosttest

@@ -56,7 +56,7 @@ class CountingBar : public CToolBar {
 };
 
 BEGIN_MESSAGE_MAP(CountingBar, CToolBar)
-  ON_WM_WINDOWPOSCHANGED()
+ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
 
 // The default sizes: a 22-pixel button, 2 + 2 pixels of border and the 2-pixel etched line.
