@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
+#include "platform/core/handles.h"
 #include "platform/core/libraryloader.h"
 #include "platform/shell/programstarter.h"
+#include "platform/win/msgqueue.h"
 
 namespace platform::shell {
 namespace {
@@ -75,6 +77,56 @@ ULONG answerOf(const ProgramEnd& end) {
   }
 }
 
+// Closes a kernel-object handle when it goes.
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  ~OwnedHandle() {
+    if (handle_ != nullptr) CloseHandle(handle_);
+  }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Dispatches what waits in the calling thread's queue; false when it took a WM_QUIT (its code in quitCode).
+bool dispatchWaiting(int& quitCode) {
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quitCode = static_cast<int>(message.wParam);
+      return false;
+    }
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+  return true;
+}
+
+// Waits for the composer's end while the calling thread's messages keep flowing, as a mail system's modal
+// compose dialog lets them. A WM_QUIT ends the dispatching (the wait goes on) and is posted again after it.
+std::optional<ProgramEnd> waitDispatching(pid_t process) {
+  std::optional<int> quitCode;
+  {
+    const OwnedHandle ended(openProgramEndHandle(process));
+    HANDLE handle = ended.get();
+    int code = 0;
+    while (handle != nullptr &&
+           MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+      if (!dispatchWaiting(code)) {
+        quitCode = code;
+        break;
+      }
+    }
+  }
+  std::optional<ProgramEnd> end = waitForStartedProgram(process);
+  if (quitCode) PostQuitMessage(*quitCode);
+  return end;
+}
+
 const std::array<BuiltinExport, 1> mailExports{{
     {"MAPISendMail", reinterpret_cast<FARPROC>(&MAPISendMail)},
 }};
@@ -92,8 +144,8 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, FLAGS, ULONG) {
   std::vector<std::string> vector{platform::shell::mailComposerProgram};
   const auto& arguments = std::get<std::vector<std::string>>(composed);
   vector.insert(vector.end(), arguments.begin(), arguments.end());
-  platform::shell::ProgramStart start;
-  const std::optional<platform::shell::ProgramEnd> end = platform::shell::runProgram(vector, &start);
-  if (end) return platform::shell::answerOf(*end);
-  return start.error == E2BIG ? ULONG{MAPI_E_TEXT_TOO_LARGE} : ULONG{MAPI_E_FAILURE};
+  const platform::shell::ProgramStart start = platform::shell::startProgram(vector);
+  if (!start.started()) return start.error == E2BIG ? ULONG{MAPI_E_TEXT_TOO_LARGE} : ULONG{MAPI_E_FAILURE};
+  const std::optional<platform::shell::ProgramEnd> end = platform::shell::waitDispatching(start.process);
+  return end ? platform::shell::answerOf(*end) : ULONG{MAPI_E_FAILURE};
 }

@@ -30,7 +30,10 @@
 // MAPI_USER_ABORT is never answered: whether the user sends or discards the message happens in the mail
 // client, after xdg-email has ended.
 //
-// Threads: any thread; the call returns when xdg-email has ended (usually as soon as the composer opens).
+// Threads: any thread. The call returns when xdg-email has ended, which may be when the composer opens or, for
+// a mail client that xdg-email runs in the foreground, when the client closes. Meanwhile the calling thread's
+// messages are dispatched (its windows paint and answer, as beside a modal compose dialog); a WM_QUIT taken
+// then stops that, and is posted again once the wait is over.
 #pragma once
 
 #include "platform/core/wintypes.h"

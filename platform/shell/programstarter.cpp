@@ -7,23 +7,35 @@
 #include <condition_variable>
 #include <csignal>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <system_error>
 #include <thread>
 
+#include "platform/core/handles.h"
 #include "platform/core/lasterror.h"
+#include "platform/core/thread.h"
 
 extern char** environ;
 
 namespace platform::shell {
 namespace {
 
+// Signalled once the child has ended; its state changes under the layer's wait lock.
+class ProgramEndSignal : public WaitableObject {
+ public:
+  bool isSignaled() const override { return ended_; }
+  void markEnded() { ended_ = true; }
+
+ private:
+  bool ended_ = false;
+};
+
 // The children startProgram started: those still running and the ends not yet asked for.
 struct ChildTable {
   std::mutex lock;
   std::condition_variable ended;
-  std::set<pid_t> running;
+  std::map<pid_t, std::shared_ptr<ProgramEndSignal>> running;
   std::map<pid_t, int> endings;  // wait status
 };
 
@@ -110,23 +122,27 @@ ProgramStart spawn(const std::vector<std::string>& arguments) {
 
 void collectInBackground(pid_t process) {
   ChildTable& table = children();
+  auto signal = std::make_shared<ProgramEndSignal>();
   {
     std::lock_guard guard(table.lock);
-    table.running.insert(process);
+    table.running[process] = signal;
     table.endings.erase(process);  // an earlier child of the same id
   }
-  try {
-    std::thread([&table, process] {
-      const int status = waitForChild(process);
-      std::lock_guard guard(table.lock);
-      table.running.erase(process);
-      if (status >= 0) table.endings[process] = status;
-      table.ended.notify_all();
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to collect it: the child's end stays uncollected until the process ends.
+  const auto recordEnd = [&table, process, signal](std::optional<int> status) {
+    changeWaitState([&] { signal->markEnded(); });
     std::lock_guard guard(table.lock);
     table.running.erase(process);
+    if (status) table.endings[process] = *status;
+    table.ended.notify_all();
+  };
+  try {
+    std::thread([recordEnd, process] {
+      const int status = waitForChild(process);
+      recordEnd(status < 0 ? std::nullopt : std::optional<int>(status));
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to collect it: its end is unknown, and the child stays uncollected until the process ends.
+    recordEnd(std::nullopt);
   }
 }
 
@@ -136,6 +152,25 @@ ProgramStart startProgram(const std::vector<std::string>& arguments) {
   const ProgramStart start = spawn(arguments);
   if (start.started()) collectInBackground(start.process);
   return start;
+}
+
+HANDLE openProgramEndHandle(pid_t process) {
+  ChildTable& table = children();
+  std::shared_ptr<ProgramEndSignal> signal;
+  {
+    std::lock_guard guard(table.lock);
+    if (const auto child = table.running.find(process); child != table.running.end()) {
+      signal = child->second;
+    } else if (table.endings.count(process) != 0) {
+      signal = std::make_shared<ProgramEndSignal>();
+      signal->markEnded();  // not yet known to any wait
+    }
+  }
+  if (!signal) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return registerHandle(signal);
 }
 
 std::optional<ProgramEnd> waitForStartedProgram(pid_t process) {

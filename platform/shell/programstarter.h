@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/wintypes.h"
+
 namespace platform::shell {
 
 struct ProgramStart {
@@ -45,6 +47,11 @@ ProgramStart startProgram(const std::vector<std::string>& arguments);
 // Waits until a program that startProgram started has ended and answers how (once: a second wait for the
 // same child answers none). None for a process that startProgram did not start.
 std::optional<ProgramEnd> waitForStartedProgram(pid_t process);
+
+// A handle that is signalled once a program startProgram started has ended, for WaitForSingleObject and
+// MsgWaitForMultipleObjects; the caller closes it. Null with ERROR_INVALID_PARAMETER for a process that
+// startProgram did not start or whose end waitForStartedProgram has already answered.
+HANDLE openProgramEndHandle(pid_t process);
 
 // Starts the program and waits for its end. None when it did not start (the error as for startProgram,
 // kept in `start` when given).

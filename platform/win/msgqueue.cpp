@@ -822,9 +822,19 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
   std::vector<HANDLE> all(handles, handles + count);
   all.push_back(queue.handle);
   WaitScope scope(queue, wakeMask);
-  DWORD answer = WaitForMultipleObjects(static_cast<DWORD>(all.size()), all.data(), (flags & MWMO_WAITALL) != 0,
-                                        milliseconds);
-  return answer;
+  // A timer coming due signals nothing by itself: the wait is cut at the next one, when the queue looks again.
+  const unsigned long long start = realNow();
+  for (;;) {
+    DWORD remaining = milliseconds;
+    if (milliseconds != INFINITE) {
+      const unsigned long long elapsed = realNow() - start;
+      remaining = elapsed >= milliseconds ? 0 : static_cast<DWORD>(milliseconds - elapsed);
+    }
+    const DWORD slice = (wakeMask & QS_TIMER) != 0 ? std::min(remaining, millisecondsToNextTimer(queue)) : remaining;
+    const DWORD answer = WaitForMultipleObjects(static_cast<DWORD>(all.size()), all.data(),
+                                                (flags & MWMO_WAITALL) != 0, slice);
+    if (answer != WAIT_TIMEOUT || slice == remaining) return answer;
+  }
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,

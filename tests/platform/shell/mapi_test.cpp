@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/libraryloader.h"
+#include "platform/win/msgqueue.h"
 #include "tests/platform/shell/standins.h"
 
 namespace {
@@ -146,6 +147,34 @@ TEST_F(MailTest, TheMailClientsEndIsTheAnswer) {
   std::filesystem::remove(standIns_.folder().file("xdg-email"));
   standIns_.hideOtherPrograms();
   EXPECT_EQ(send(message), static_cast<ULONG>(MAPI_E_FAILURE));
+}
+
+std::string releaseFile;  // written by the timer that lets the waiting composer end
+
+void CALLBACK releaseComposer(HWND, UINT, UINT_PTR, DWORD) { testsupport::writeFile(releaseFile, "go"); }
+
+TEST_F(MailTest, TheCallersMessagesFlowWhileTheComposerRuns) {
+  releaseFile = standIns_.scratch().file("go");
+  // Ends with 0 once the file is there, with 7 when it never comes.
+  standIns_.addScript("xdg-email", "n=0\nwhile [ ! -e '" + releaseFile +
+                                       "' ]; do n=$((n+1)); [ $n -gt 3000 ] && exit 7; sleep 0.01; done\nexit 0");
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, releaseComposer);
+  ASSERT_NE(timer, 0u);
+  MapiMessage message;
+  EXPECT_EQ(send(message), static_cast<ULONG>(SUCCESS_SUCCESS)) << "the timer's message was not dispatched";
+  KillTimer(nullptr, timer);
+}
+
+TEST_F(MailTest, AQuitDuringTheWaitIsPostedAgainAfterIt) {
+  standIns_.addRecorder("xdg-email");
+  PostQuitMessage(5);
+  MapiMessage message;
+  EXPECT_EQ(send(message), static_cast<ULONG>(SUCCESS_SUCCESS));
+  EXPECT_TRUE(standIns_.hasRun("xdg-email"));
+  MSG quit{};
+  ASSERT_TRUE(PeekMessage(&quit, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(quit.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(quit.wParam, 5u);
 }
 
 TEST(MailLibraryTest, AnswersByItsWindowsNameInAnyCase) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/core/lasterror.h"
+#include "platform/core/thread.h"
 #include "tests/platform/shell/standins.h"
 
 namespace {
@@ -37,6 +38,27 @@ TEST(ProgramStarterTest, EveryArgumentArrivesVerbatimAndNoneIsRun) {
   EXPECT_EQ(standIns.argumentsOf("recorder"), awkwardArguments);
   EXPECT_FALSE(std::filesystem::exists(standIns.scratch().file("RAN")));
   EXPECT_FALSE(platform::shell::waitForStartedProgram(start.process).has_value()) << "an end is answered once";
+}
+
+TEST(ProgramStarterTest, TheEndHandleIsSignalledOnceTheProgramHasEnded) {
+  shelltest::StandIns standIns;
+  const std::string release = standIns.scratch().file("release");
+  standIns.addScript("held", "while [ ! -e '" + release + "' ]; do sleep 0.01; done");
+  const ProgramStart start = platform::shell::startProgram({"held"});
+  ASSERT_TRUE(start.started());
+  const HANDLE running = platform::shell::openProgramEndHandle(start.process);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(WaitForSingleObject(running, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  testsupport::writeFile(release, "");
+  EXPECT_EQ(WaitForSingleObject(running, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  const HANDLE afterEnd = platform::shell::openProgramEndHandle(start.process);
+  ASSERT_NE(afterEnd, nullptr) << "an end not yet asked for still answers";
+  EXPECT_EQ(WaitForSingleObject(afterEnd, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(CloseHandle(running));
+  EXPECT_TRUE(CloseHandle(afterEnd));
+  ASSERT_TRUE(platform::shell::waitForStartedProgram(start.process).has_value());
+  EXPECT_EQ(platform::shell::openProgramEndHandle(start.process), nullptr);
+  EXPECT_EQ(platform::shell::openProgramEndHandle(::getpid()), nullptr);
 }
 
 TEST(ProgramStarterTest, AFailedStartAnswersErrnoAndTheLastError) {

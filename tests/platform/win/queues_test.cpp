@@ -207,6 +207,23 @@ TEST(MessageWaits, MsgWaitForMultipleObjectsWakesForAMessageOrAThreadsEnd) {
   CloseHandle(thread);
 }
 
+TEST(MessageWaits, MsgWaitForMultipleObjectsWakesWhenATimerComesDue) {
+  HANDLE thread = CreateThread(
+      nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, CREATE_SUSPENDED, nullptr);
+  ASSERT_NE(thread, nullptr);
+  const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nullptr);
+  // Without a wake at the timer's time the wait would run out.
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &thread, FALSE, 60000, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+  MSG message;
+  ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(message.wParam, timer);
+  KillTimer(nullptr, timer);
+  ResumeThread(thread);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+}
+
 TEST(MessageWaits, AThreadTerminatedWhileWaitingInGetMessageUnwinds) {
   struct Probe {
     std::binary_semaphore waiting{0};
