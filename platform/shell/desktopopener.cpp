@@ -111,10 +111,14 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, 
     target = (std::filesystem::path(directory) / target).string();
   }
   switch (platform::shell::openTarget(target)) {
-    case OpenOutcome::opened: return platform::shell::shellAnswer(33);
-    case OpenOutcome::noTarget: return platform::shell::shellAnswer(SE_ERR_FNF);
-    case OpenOutcome::noOpener: return platform::shell::shellAnswer(SE_ERR_NOASSOC);
-    case OpenOutcome::notStarted: break;
+    case OpenOutcome::opened:
+      return platform::shell::shellAnswer(33);
+    case OpenOutcome::noTarget:
+      return platform::shell::shellAnswer(SE_ERR_FNF);
+    case OpenOutcome::noOpener:
+      return platform::shell::shellAnswer(SE_ERR_NOASSOC);
+    case OpenOutcome::notStarted:
+      break;
   }
   const DWORD error = GetLastError();
   return platform::shell::shellAnswer(error != 0 && error <= 32 ? static_cast<INT_PTR>(error) : SE_ERR_OOM);

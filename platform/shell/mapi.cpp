@@ -70,10 +70,14 @@ Composed compose(const MapiMessage& message) {
 ULONG answerOf(const ProgramEnd& end) {
   if (!end.exited) return MAPI_E_FAILURE;
   switch (end.exitCode) {
-    case 0: return SUCCESS_SUCCESS;
-    case 2: return MAPI_E_ATTACHMENT_NOT_FOUND;
-    case 5: return MAPI_E_ATTACHMENT_OPEN_FAILURE;
-    default: return MAPI_E_FAILURE;
+    case 0:
+      return SUCCESS_SUCCESS;
+    case 2:
+      return MAPI_E_ATTACHMENT_NOT_FOUND;
+    case 5:
+      return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    default:
+      return MAPI_E_FAILURE;
   }
 }
 

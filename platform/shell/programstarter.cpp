@@ -109,8 +109,8 @@ ProgramStart spawn(const std::vector<std::string>& arguments) {
   vector.push_back(nullptr);
   const SpawnSettings settings;
   pid_t process = -1;
-  const int error = posix_spawnp(&process, vector.front(), settings.actions(), settings.attributes(),
-                                 vector.data(), environ);
+  const int error =
+      posix_spawnp(&process, vector.front(), settings.actions(), settings.attributes(), vector.data(), environ);
   if (error != 0) {
     start.error = error;
     SetLastError(windowsErrorFromErrno(error, arguments.front().c_str()));

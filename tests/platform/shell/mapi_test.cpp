@@ -68,8 +68,8 @@ TEST_F(MailTest, RecipientsAndAttachmentsInTheirPlaces) {
   std::string named = "Name Only <n@example.org>", e = "SMTP:\xE9@example.org";
   std::string p1 = "/tmp/one file", p2 = "-starts-with-dash";
   MapiRecipDesc recipients[] = {
-      {0, MAPI_TO, nullptr, text(a), 0, nullptr}, {0, MAPI_CC, nullptr, text(b), 0, nullptr},
-      {0, MAPI_TO, nullptr, text(c), 0, nullptr}, {0, MAPI_BCC, nullptr, text(d), 0, nullptr},
+      {0, MAPI_TO, nullptr, text(a), 0, nullptr},     {0, MAPI_CC, nullptr, text(b), 0, nullptr},
+      {0, MAPI_TO, nullptr, text(c), 0, nullptr},     {0, MAPI_BCC, nullptr, text(d), 0, nullptr},
       {0, MAPI_TO, text(named), nullptr, 0, nullptr}, {0, MAPI_TO, nullptr, text(e), 0, nullptr},
   };
   MapiFileDesc files[] = {{0, 0, 0, text(p1), nullptr, nullptr}, {0, 0, 0, text(p2), nullptr, nullptr}};
@@ -125,12 +125,8 @@ TEST_F(MailTest, RefusedMessagesStartNothing) {
 
 TEST_F(MailTest, TheMailClientsEndIsTheAnswer) {
   const std::pair<int, ULONG> cases[] = {
-      {0, SUCCESS_SUCCESS},
-      {1, MAPI_E_FAILURE},
-      {2, MAPI_E_ATTACHMENT_NOT_FOUND},
-      {3, MAPI_E_FAILURE},
-      {4, MAPI_E_FAILURE},
-      {5, MAPI_E_ATTACHMENT_OPEN_FAILURE},
+      {0, SUCCESS_SUCCESS}, {1, MAPI_E_FAILURE}, {2, MAPI_E_ATTACHMENT_NOT_FOUND},
+      {3, MAPI_E_FAILURE},  {4, MAPI_E_FAILURE}, {5, MAPI_E_ATTACHMENT_OPEN_FAILURE},
       {9, MAPI_E_FAILURE},
   };
   MapiMessage message;

@@ -19,8 +19,8 @@ using platform::shell::ProgramStart;
 
 // Texts a shell would split, expand or run; each must arrive as one argument, as written.
 const std::vector<std::string> awkwardArguments{
-    "two words", "'single' \"double\"", "a;touch RAN", "$(touch RAN)", "`touch RAN`", "x && touch RAN",
-    "*", "", "tab\there", "line\nbreak", "-n", "\x80\xE9 bytes",
+    "two words", "'single' \"double\"", "a;touch RAN", "$(touch RAN)", "`touch RAN`",    "x && touch RAN", "*",
+    "",          "tab\there",           "line\nbreak", "-n",           "\x80\xE9 bytes",
 };
 
 TEST(ProgramStarterTest, EveryArgumentArrivesVerbatimAndNoneIsRun) {

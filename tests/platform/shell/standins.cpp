@@ -41,8 +41,8 @@ void StandIns::addScript(const std::string& name, const std::string& body) {
 
 void StandIns::addRecorder(const std::string& name, int exitCode) {
   const std::string record = recordOf(name);
-  addScript(name, "{ [ $# -eq 0 ] || printf '%s\\0' \"$@\"; } > " + quoted(record + ".part") + " && /bin/mv " + quoted(record + ".part") +
-                      " " + quoted(record) + "\nexit " + std::to_string(exitCode));
+  addScript(name, "{ [ $# -eq 0 ] || printf '%s\\0' \"$@\"; } > " + quoted(record + ".part") + " && /bin/mv " +
+                      quoted(record + ".part") + " " + quoted(record) + "\nexit " + std::to_string(exitCode));
 }
 
 void StandIns::hideOtherPrograms() { setenv("PATH", bin_.path().c_str(), 1); }

@@ -56,8 +56,8 @@ TEST_F(WinExecTest, OnlyTheOpenWithCommandLineIsAccepted) {
 TEST_F(WinExecTest, AFailingEntryPointAnswersItsErrorUpTo31) {
   platform::shell::setOpenWithEntry(recordingEntry);
   const std::pair<DWORD, UINT> cases[] = {
-      {ERROR_FILE_NOT_FOUND, 2}, {ERROR_ACCESS_DENIED, 5}, {ERROR_GEN_FAILURE, 31}, {ERROR_INVALID_PARAMETER, 0},
-      {ERROR_TIMEOUT, 0},
+      {ERROR_FILE_NOT_FOUND, 2},    {ERROR_ACCESS_DENIED, 5}, {ERROR_GEN_FAILURE, 31},
+      {ERROR_INVALID_PARAMETER, 0}, {ERROR_TIMEOUT, 0},
   };
   for (const auto& [error, answer] : cases) {
     entryFailure = error;
