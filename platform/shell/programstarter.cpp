@@ -128,12 +128,13 @@ void collectInBackground(pid_t process) {
     table.running[process] = signal;
     table.endings.erase(process);  // an earlier child of the same id
   }
-  const auto recordEnd = [&table, process, signal](std::optional<int> status) {
+  const auto recordEnd = [process, signal](std::optional<int> status) {
     changeWaitState([&] { signal->markEnded(); });
-    std::lock_guard guard(table.lock);
-    table.running.erase(process);
-    if (status) table.endings[process] = *status;
-    table.ended.notify_all();
+    ChildTable& ends = children();
+    std::lock_guard guard(ends.lock);
+    ends.running.erase(process);
+    if (status) ends.endings[process] = *status;
+    ends.ended.notify_all();
   };
   try {
     std::thread([recordEnd, process] {
