@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/win/customdraw.h"
 #include "tests/platform/win/dialogtesting.h"
 
 namespace input = platform::testinput;
@@ -363,6 +369,94 @@ TEST_F(Buttons, AGroupBoxLetsTheMouseThroughAndTakesNoFocus) {
   EXPECT_EQ(frameLine.bottom - frameLine.top, 1);
   EXPECT_GT(frameLine.top, label.top);
   EXPECT_LT(frameLine.top, label.bottom);
+}
+
+// A parent that answers NM_CUSTOMDRAW by stage, filling the rectangle with a marker where it answers
+// CDRF_SKIPDEFAULT, and records the stages and item states it was asked for.
+class CustomDrawParent : public RecordingParent {
+ public:
+  static constexpr COLORREF kMarker = RGB(0, 200, 100);
+  std::map<DWORD, LRESULT> answers;
+  std::vector<std::pair<DWORD, UINT>> asked;
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+    if (draw->hdr.code != NM_CUSTOMDRAW) return RecordingParent::OnNotify(wParam, lParam, result);
+    asked.emplace_back(draw->dwDrawStage, draw->uItemState);
+    *result = answers[draw->dwDrawStage];
+    if ((*result & CDRF_SKIPDEFAULT) != 0) {
+      HBRUSH marker = CreateSolidBrush(kMarker);
+      FillRect(draw->hdc, &draw->rc, marker);
+      DeleteObject(marker);
+    }
+    return TRUE;
+  }
+};
+
+TEST(ButtonCustomDraw, TheParentIsAskedAtEachStageAndItsAnswerDecidesTheDrawing) {
+  struct Case {
+    const char* name;
+    std::map<DWORD, LRESULT> answers;
+    std::vector<DWORD> stages;
+    bool drawnByParent;
+  };
+  const Case cases[] = {
+      {"no answer: drawn as usual", {}, {CDDS_PREERASE, CDDS_PREPAINT}, false},
+      {"skipped at the erase", {{CDDS_PREERASE, CDRF_SKIPDEFAULT}}, {CDDS_PREERASE}, true},
+      {"skipped at the paint", {{CDDS_PREPAINT, CDRF_SKIPDEFAULT}}, {CDDS_PREERASE, CDDS_PREPAINT}, true},
+      {"told after the paint",
+       {{CDDS_PREPAINT, CDRF_NOTIFYPOSTPAINT}},
+       {CDDS_PREERASE, CDDS_PREPAINT, CDDS_POSTPAINT},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomDrawParent parent;
+    ASSERT_TRUE(parent.make());
+    parent.answers = c.answers;
+    HWND button = makeButton(parent.m_hWnd, "Go", BS_PUSHBUTTON, 7, RECT{10, 10, 90, 34});
+    ASSERT_TRUE(input::waitUntilIdle());
+    std::vector<DWORD> stages;
+    for (const auto& [stage, state] : parent.asked) stages.push_back(stage);
+    EXPECT_EQ(stages, c.stages);
+    EXPECT_EQ(WindowImage(button).at(40, 12) == CustomDrawParent::kMarker, c.drawnByParent);
+  }
+}
+
+TEST(ButtonCustomDraw, TheItemStateTellsTheButtonsStateAndOnlyPlainButtonsAsk) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    bool focused;
+    bool enabled;
+    std::optional<UINT> itemState;
+  };
+  const Case cases[] = {
+      {"a push button", BS_PUSHBUTTON, false, true, 0u},
+      {"the focused default push button", BS_DEFPUSHBUTTON, true, true, CDIS_DEFAULT | CDIS_FOCUS},
+      {"a disabled check box", BS_AUTOCHECKBOX, false, false, CDIS_DISABLED},
+      {"a group box does not ask", BS_GROUPBOX, false, true, std::nullopt},
+      {"an owner-drawn button does not ask", BS_OWNERDRAW, false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomDrawParent parent;
+    ASSERT_TRUE(parent.make());
+    HWND button = makeButton(parent.m_hWnd, "Go", c.style, 7, RECT{10, 10, 90, 34});
+    if (c.focused) SetFocus(button);
+    if (!c.enabled) EnableWindow(button, FALSE);
+    ASSERT_TRUE(input::waitUntilIdle());
+    parent.asked.clear();
+    InvalidateRect(button, nullptr, FALSE);
+    UpdateWindow(button);
+    if (!c.itemState) {
+      EXPECT_TRUE(parent.asked.empty());
+      continue;
+    }
+    ASSERT_FALSE(parent.asked.empty());
+    EXPECT_EQ(parent.asked.front().second, *c.itemState);
+  }
 }
 
 }  // namespace
