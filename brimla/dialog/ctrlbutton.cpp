@@ -13,7 +13,9 @@ constexpr UINT kHeldByMouse = 0x6C;
 
 bool loaded(const CBitmap& bitmap) { return bitmap.m_hObject != nullptr; }
 
-UINT dialogCodeOf(CWnd* window) { return window == nullptr ? 0u : static_cast<UINT>(window->SendMessage(WM_GETDLGCODE)); }
+UINT dialogCodeOf(CWnd* window) {
+  return window == nullptr ? 0u : static_cast<UINT>(window->SendMessage(WM_GETDLGCODE));
+}
 
 void restyle(CWnd* button, DWORD type) {
   const DWORD low = button->GetStyle() & 0xFFFF & ~static_cast<DWORD>(BS_TYPEMASK);
@@ -110,11 +112,18 @@ UINT CtrlButton::OnGetDlgCode() {
   UINT code = CImageButtonWithStyle::OnGetDlgCode();
   switch (buttonStyle) {
     case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX: code |= DLGC_BUTTON; break;
+    case BS_AUTOCHECKBOX:
+      code |= DLGC_BUTTON;
+      break;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: code |= DLGC_RADIOBUTTON; break;
-    case BS_GROUPBOX: code = DLGC_STATIC; break;
-    default: break;
+    case BS_AUTORADIOBUTTON:
+      code |= DLGC_RADIOBUTTON;
+      break;
+    case BS_GROUPBOX:
+      code = DLGC_STATIC;
+      break;
+    default:
+      break;
   }
   if (canBeDefault || isDefault) code |= isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON;
   return code;

@@ -55,10 +55,10 @@ void drawBitmapImage(HWND button, HDC dc, const RECT& content, DWORD style) {
   if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0) return;
   const DWORD horizontal = style & BS_CENTER;
   const DWORD vertical = style & BS_VCENTER;
-  const int x = placeOnAxis(content.left, content.right, info.bmWidth, horizontal == BS_LEFT, horizontal == BS_RIGHT,
-                            true);
-  const int y = placeOnAxis(content.top, content.bottom, info.bmHeight, vertical == BS_TOP, vertical == BS_BOTTOM,
-                            false);
+  const int x =
+      placeOnAxis(content.left, content.right, info.bmWidth, horizontal == BS_LEFT, horizontal == BS_RIGHT, true);
+  const int y =
+      placeOnAxis(content.top, content.bottom, info.bmHeight, vertical == BS_TOP, vertical == BS_BOTTOM, false);
   ::DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, x, y, info.bmWidth, info.bmHeight,
               DST_BITMAP | ((style & WS_DISABLED) != 0 ? DSS_DISABLED : DSS_NORMAL));
 }

@@ -46,8 +46,8 @@ BOOL CBitmapButton::AutoLoad(UINT id, CWnd* parent) {
   CString caption;
   GetWindowText(caption);
   const std::string base(caption.GetString());
-  const BOOL result = LoadBitmaps((base + "U").c_str(), (base + "D").c_str(), (base + "F").c_str(),
-                                  (base + "X").c_str());
+  const BOOL result =
+      LoadBitmaps((base + "U").c_str(), (base + "D").c_str(), (base + "F").c_str(), (base + "X").c_str());
   // The focus and disabled pictures are optional: a missing one just stays empty.
   SizeToContent();
   return result;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/win/dialog.h"
 #include "platform/win/resources.h"
 #include "tests/platform/win/dialogtesting.h"
@@ -84,6 +86,37 @@ class TestDialog : public CDialog {
     }
     return CDialog::WindowProc(message, wParam, lParam);
   }
+};
+
+// A visible modeless dialog with a caption and a border, its client area cx x cy dialog units.
+constexpr platform::DialogTemplate captionedDialog(UINT id, const char* caption, short cx, short cy,
+                                                   std::span<const platform::DialogControl> controls) {
+  return platform::DialogTemplate{.id = id,
+                                  .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
+                                  .x = 10,
+                                  .y = 10,
+                                  .cx = cx,
+                                  .cy = cy,
+                                  .caption = caption,
+                                  .controls = controls};
+}
+
+// Opens the dialog on the test clock and closes it after the test; the fixture's setUpControls subclasses.
+class DialogControlTest : public testing::Test {
+ protected:
+  void openDialog(UINT templateId) {
+    platform::setTestClock(1'000'000);
+    dialog.setUp = [this](TestDialog& d) { setUpControls(d); };
+    ASSERT_TRUE(dialog.open(templateId));
+    ASSERT_TRUE(platform::testinput::waitUntilIdle());
+  }
+  void TearDown() override {
+    dialog.DestroyWindow();
+    platform::useRealClock();
+  }
+  virtual void setUpControls(TestDialog& d) = 0;
+
+  TestDialog dialog;
 };
 
 // A window's middle in screen coordinates.

@@ -36,16 +36,8 @@ constexpr platform::DialogControl kControls[] = {
     platform::pushButton("Next", kNext, {80, 30, 40, 14}, WS_TABSTOP),
 };
 
-constexpr platform::DialogTemplate kTemplates[] = {{
-    .id = kDialog,
-    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
-    .x = 10,
-    .y = 10,
-    .cx = 140,
-    .cy = 60,
-    .caption = "Buttons",
-    .controls = kControls,
-}};
+constexpr platform::DialogTemplate kTemplates[] = {
+    controltest::captionedDialog(kDialog, "Buttons", 140, 60, kControls)};
 
 std::vector<PictureResources::Picture> defaultPictures() {
   return {
@@ -68,25 +60,22 @@ COLORREF pixelOf(HWND window, POINT at) {
 std::vector<HWND> refreshedParents;
 void recordRefresh(CWnd* parent) { refreshedParents.push_back(parent->m_hWnd); }
 
-class CtrlButtonTest : public testing::Test {
+class CtrlButtonTest : public controltest::DialogControlTest {
  protected:
   void SetUp() override {
-    platform::setTestClock(1'000'000);
     refreshedParents.clear();
     setFieldHooks(FieldHooks{.refreshToolbar = &recordRefresh});
-    dialog.setUp = [this](TestDialog& d) {
-      ok.SubclassDlgItem(IDOK, &d);
-      next.SubclassDlgItem(kNext, &d);
-    };
-    ASSERT_TRUE(dialog.open(kDialog));
-    ASSERT_TRUE(input::waitUntilIdle());
+    openDialog(kDialog);
     ASSERT_EQ(GetFocus(), GetDlgItem(dialog.m_hWnd, kName));
     restingPoint = middleOf(GetDlgItem(dialog.m_hWnd, kName));
   }
   void TearDown() override {
-    dialog.DestroyWindow();
+    DialogControlTest::TearDown();
     setFieldHooks(FieldHooks{});
-    platform::useRealClock();
+  }
+  void setUpControls(TestDialog& d) override {
+    ok.SubclassDlgItem(IDOK, &d);
+    next.SubclassDlgItem(kNext, &d);
   }
   // Moves the mouse somewhere else in the dialog and lets everything settle.
   void rest() {
@@ -97,7 +86,6 @@ class CtrlButtonTest : public testing::Test {
   PictureResources resources{defaultPictures(), kTemplates};
   CtrlButton ok;
   CtrlButton next;
-  TestDialog dialog;
   POINT restingPoint{};
 };
 

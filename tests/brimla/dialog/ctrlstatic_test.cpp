@@ -32,16 +32,8 @@ constexpr platform::DialogControl kControls[] = {
     platform::lText("Pictures", kNotifying, {7, 24, 80, 10}, SS_NOTIFY),
 };
 
-constexpr platform::DialogTemplate kTemplates[] = {{
-    .id = kDialog,
-    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
-    .x = 20,
-    .y = 20,
-    .cx = 120,
-    .cy = 50,
-    .caption = "Statics",
-    .controls = kControls,
-}};
+constexpr platform::DialogTemplate kTemplates[] = {
+    controltest::captionedDialog(kDialog, "Statics", 120, 50, kControls)};
 
 // Near enough: the text's edges are smoothed into the background.
 bool near(COLORREF a, COLORREF b) {
@@ -64,20 +56,12 @@ COLORREF brushColour(HBRUSH brush) {
   return info.lbColor;
 }
 
-class CtrlStaticTest : public testing::Test {
+class CtrlStaticTest : public controltest::DialogControlTest {
  protected:
-  void SetUp() override {
-    platform::setTestClock(2'000'000);
-    dialog.setUp = [this](TestDialog& d) {
-      plain.SubclassDlgItem(kPlain, &d);
-      notifying.SubclassDlgItem(kNotifying, &d);
-    };
-    ASSERT_TRUE(dialog.open(kDialog));
-    ASSERT_TRUE(input::waitUntilIdle());
-  }
-  void TearDown() override {
-    dialog.DestroyWindow();
-    platform::useRealClock();
+  void SetUp() override { openDialog(kDialog); }
+  void setUpControls(TestDialog& d) override {
+    plain.SubclassDlgItem(kPlain, &d);
+    notifying.SubclassDlgItem(kNotifying, &d);
   }
   void tick(unsigned long long milliseconds) {
     platform::advanceTestClock(milliseconds);
@@ -91,8 +75,8 @@ class CtrlStaticTest : public testing::Test {
   };
   ColourAnswer askColours(CWnd& control) {
     HDC dc = CreateCompatibleDC(nullptr);
-    auto brush = reinterpret_cast<HBRUSH>(
-        SendMessage(dialog.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control.m_hWnd)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessage(dialog.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                      reinterpret_cast<LPARAM>(control.m_hWnd)));
     ColourAnswer answer{brush, GetTextColor(dc), GetBkColor(dc)};
     DeleteDC(dc);
     return answer;
@@ -101,7 +85,6 @@ class CtrlStaticTest : public testing::Test {
   PictureResources resources{{}, kTemplates};
   CtrlStatic plain;
   CtrlStatic notifying;
-  TestDialog dialog;
 };
 
 TEST_F(CtrlStaticTest, StartsAsAPlainStaticField) {

@@ -39,16 +39,8 @@ constexpr platform::DialogControl kControls[] = {
     platform::pushButton("Text", kText, {80, 47, 40, 16}, WS_TABSTOP),
 };
 
-constexpr platform::DialogTemplate kTemplates[] = {{
-    .id = kDialog,
-    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
-    .x = 10,
-    .y = 10,
-    .cx = 200,
-    .cy = 110,
-    .caption = "Themed",
-    .controls = kControls,
-}};
+constexpr platform::DialogTemplate kTemplates[] = {
+    controltest::captionedDialog(kDialog, "Themed", 200, 110, kControls)};
 
 COLORREF pixelOf(HWND window, POINT at) { return WindowImage(window).at(at.x, at.y); }
 
@@ -63,25 +55,19 @@ RECT imageBox(HWND window) {
   return WindowImage(window).boxOf(clientOf(window), [](COLORREF c) { return c == kImage; });
 }
 
-class ThemedButtonTest : public testing::Test {
+class ThemedButtonTest : public controltest::DialogControlTest {
  protected:
   void SetUp() override {
     ASSERT_NE(theUxTheme.module(), nullptr) << "the stand-in library is in APROGS";
-    platform::setTestClock(3'000'000);
     ASSERT_TRUE(image.LoadBitmap(kImageId));
-    dialog.setUp = [this](TestDialog& d) {
-      picture.SubclassDlgItem(kPicture, &d);
-      defaultPicture.SubclassDlgItem(kDefaultPicture, &d);
-      text.SubclassDlgItem(kText, &d);
-      picture.SetBitmap(image);
-      defaultPicture.SetBitmap(image);
-    };
-    ASSERT_TRUE(dialog.open(kDialog));
-    ASSERT_TRUE(input::waitUntilIdle());
+    openDialog(kDialog);
   }
-  void TearDown() override {
-    dialog.DestroyWindow();
-    platform::useRealClock();
+  void setUpControls(TestDialog& d) override {
+    picture.SubclassDlgItem(kPicture, &d);
+    defaultPicture.SubclassDlgItem(kDefaultPicture, &d);
+    text.SubclassDlgItem(kText, &d);
+    picture.SetBitmap(image);
+    defaultPicture.SetBitmap(image);
   }
   HWND makeButton(DWORD style, RECT at) {
     HWND window = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_BITMAP | style, at.left,
@@ -95,7 +81,6 @@ class ThemedButtonTest : public testing::Test {
   CImageButtonWithStyle picture;
   CImageButtonWithStyle defaultPicture;
   CImageButtonWithStyle text;
-  TestDialog dialog;
   int nextId = 5100;
 };
 

@@ -6,6 +6,4 @@
 
 inline constexpr int themeContentInset = 4;
 
-inline constexpr COLORREF themeStateColour(int stateId) {
-  return RGB(40 * stateId, 0x80, 0x20);
-}
+inline constexpr COLORREF themeStateColour(int stateId) { return RGB(40 * stateId, 0x80, 0x20); }
