@@ -56,7 +56,7 @@ void CtrlStatic::SetTextColor(COLORREF colour) {
 
 void CtrlStatic::StartFlash(COLORREF first, COLORREF second, short interval, short which) {
   flashInterval = interval;
-  if (flashTimer == 0) flashTimer = SetTimer(flashTimerId, static_cast<UINT>(interval), nullptr);
+  if (flashTimer == 0 && m_hWnd != nullptr) flashTimer = SetTimer(flashTimerId, static_cast<UINT>(interval), nullptr);
   if (which == 1) {
     textColor = first;
     altTextColor = second;

@@ -5,10 +5,11 @@
 //   - Colours: the reflected WM_CTLCOLOR sets the DC's background colour to bkColor and its text colour to
 //     textColor and answers backBrush (solid). SetBkColor remakes the brush in the new colour; SetTextColor
 //     does not touch it; both add SS_NOPREFIX and redraw at once.
-//   - Flashing: StartFlash starts timer 1 (a running one keeps its period); each WM_TIMER swaps bkColor with
-//     altBkColor and textColor with altTextColor and redraws, leaving the brush as it is, so the text and its
-//     cell flash while the rest of the control keeps the brush colour. StopFlash puts the system colours
-//     (COLOR_BTNFACE, COLOR_WINDOWTEXT) back, remakes the brush and stops the timer.
+//   - Flashing: StartFlash starts timer 1 (a running one keeps its period; a static without a window gets
+//     none); each WM_TIMER swaps bkColor with altBkColor and textColor with altTextColor and redraws, leaving
+//     the brush as it is, so the text and its cell flash while the rest of the control keeps the brush
+//     colour. StopFlash puts the system colours (COLOR_BTNFACE, COLOR_WINDOWTEXT) back, remakes the brush
+//     and stops the timer.
 //   - Mouse: with SS_NOTIFY (without it the static lets the mouse through) WM_MOUSEMOVE, WM_LBUTTONDOWN and
 //     WM_LBUTTONUP are sent on to the parent with the same key flags and the point mapped into the parent's
 //     client area (MapWindowPoints), so clicks on the toolbar's pictures reach the dialog.
