@@ -3,6 +3,7 @@
 #include "brimla/dialog/uxtheme.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/icons.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/staticctrl.h"
 
@@ -49,18 +50,38 @@ int placeOnAxis(int start, int end, int size, bool atStart, bool atEnd, bool ove
   return start + (room - size) / 2;
 }
 
-void drawBitmapImage(HWND button, HDC dc, const RECT& content, DWORD style) {
-  auto bitmap = reinterpret_cast<HBITMAP>(::SendMessage(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
-  BITMAP info{};
-  if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0) return;
+// The size of an icon's image: its colour bitmap's, or its mask's with half the mask's height.
+SIZE iconImageSize(HICON icon) {
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return SIZE{0, 0};
+  BITMAP bitmap{};
+  GetObject(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  SIZE size{bitmap.bmWidth, info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2};
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return size;
+}
+
+// The button's bitmap (BS_BITMAP) or icon (BS_ICON) placed in the content rectangle by the alignment styles.
+void drawImage(HWND button, HDC dc, const RECT& content, DWORD style) {
+  const bool bitmap = (style & BS_BITMAP) != 0;
+  const auto image = ::SendMessage(button, BM_GETIMAGE, bitmap ? IMAGE_BITMAP : IMAGE_ICON, 0);
+  SIZE size{0, 0};
+  if (bitmap) {
+    BITMAP info{};
+    if (image != 0 && GetObject(reinterpret_cast<HBITMAP>(image), sizeof info, &info) != 0) {
+      size = SIZE{info.bmWidth, info.bmHeight};
+    }
+  } else {
+    size = iconImageSize(reinterpret_cast<HICON>(image));
+  }
+  if (size.cx <= 0 || size.cy <= 0) return;
   const DWORD horizontal = style & BS_CENTER;
   const DWORD vertical = style & BS_VCENTER;
-  const int x =
-      placeOnAxis(content.left, content.right, info.bmWidth, horizontal == BS_LEFT, horizontal == BS_RIGHT, true);
-  const int y =
-      placeOnAxis(content.top, content.bottom, info.bmHeight, vertical == BS_TOP, vertical == BS_BOTTOM, false);
-  ::DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, x, y, info.bmWidth, info.bmHeight,
-              DST_BITMAP | ((style & WS_DISABLED) != 0 ? DSS_DISABLED : DSS_NORMAL));
+  const int x = placeOnAxis(content.left, content.right, size.cx, horizontal == BS_LEFT, horizontal == BS_RIGHT, true);
+  const int y = placeOnAxis(content.top, content.bottom, size.cy, vertical == BS_TOP, vertical == BS_BOTTOM, false);
+  ::DrawState(dc, nullptr, nullptr, image, 0, x, y, size.cx, size.cy,
+              (bitmap ? DST_BITMAP : DST_ICON) | ((style & WS_DISABLED) != 0 ? DSS_DISABLED : DSS_NORMAL));
 }
 
 }  // namespace
@@ -81,7 +102,7 @@ void CImageButtonWithStyle::OnNotifyCustomDraw(NMHDR* header, LRESULT* result) {
   if (draw->dwDrawStage != CDDS_PREERASE && draw->dwDrawStage != CDDS_PREPAINT) return;
   if (draw->dwDrawStage == CDDS_PREERASE) theUxTheme.DrawThemeParentBackground(m_hWnd, draw->hdc, &draw->rc);
   RECT content = drawThemedFrame(m_hWnd, draw->hdc, draw->rc, pushButtonState(style, draw->uItemState));
-  if ((style & BS_BITMAP) != 0) drawBitmapImage(m_hWnd, draw->hdc, content, style);
+  drawImage(m_hWnd, draw->hdc, content, style);
   if ((draw->uItemState & CDIS_FOCUS) != 0) ::DrawFocusRect(draw->hdc, &content);
   *result = CDRF_SKIPDEFAULT;
 }

@@ -8,8 +8,7 @@
 // frame's content rectangle by the BS_LEFT/BS_RIGHT and BS_TOP/BS_BOTTOM bits (DrawState, embossed for a
 // disabled window), the focus rectangle for CDIS_FOCUS, and answers CDRF_SKIPDEFAULT. Otherwise it answers
 // CDRF_DODEFAULT and the button draws as it would without it (the classic look, or CBitmapButton's
-// pictures for an owner-drawn one). The platform has no icon images, so a BS_ICON button gets the frame and
-// no image.
+// pictures for an owner-drawn one).
 //
 // The four bitmaps are CBitmapButton's. Window thread only.
 #pragma once

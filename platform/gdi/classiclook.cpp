@@ -10,6 +10,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 
@@ -419,6 +420,7 @@ bool naturalSize(HDC dc, UINT type, LPARAM data, WPARAM wData, UINT flags, SIZE&
     size = SIZE{bitmap.bmWidth, bitmap.bmHeight};
     return true;
   }
+  if (type == DST_ICON) return platform::iconSize(reinterpret_cast<HICON>(data), size);
   if (type == DST_TEXT || type == DST_PREFIXTEXT) {
     RECT measured{0, 0, 0, 0};
     DrawText(dc, reinterpret_cast<LPCSTR>(data), wData == 0 ? -1 : static_cast<int>(wData), &measured,
@@ -446,6 +448,8 @@ bool renderImage(HDC target, UINT type, DRAWSTATEPROC callback, LPARAM data, WPA
                textFormatOf(type, flags));
       return true;
     }
+    case DST_ICON:
+      return DrawIconEx(target, 0, 0, reinterpret_cast<HICON>(data), cx, cy, 0, nullptr, DI_NORMAL) != FALSE;
     case DST_COMPLEX: return callback != nullptr && callback(target, data, wData, cx, cy) != FALSE;
     default: return false;
   }
@@ -495,17 +499,13 @@ BOOL DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC callback, LPARAM data, WPARAM
   auto context = findDC(dc);
   if (!context) return FALSE;
   UINT type = flags & 0x000F;
-  if (type == DST_ICON) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
   SIZE natural{cx, cy};
   if ((cx == 0 || cy == 0) && !naturalSize(dc, type, data, wData, flags, natural)) return FALSE;
   if (cx == 0) cx = natural.cx;
   if (cy == 0) cy = natural.cy;
   if (cx <= 0 || cy <= 0) return TRUE;
   UINT effect = flags & (DSS_DISABLED | DSS_MONO | DSS_UNION);
-  if (effect == 0 && type != DST_BITMAP) {
+  if (effect == 0 && type != DST_BITMAP) {  // drawn straight onto the target: text and icons keep what is under them
     int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
     POINT origin = context->toDevice(POINT{x, y});

@@ -98,11 +98,11 @@ BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 // The classic frame controls: push buttons, check boxes (13 x 13 in the middle of the rectangle at the
 // usual size), radio buttons (12 x 12), scroll arrows, the size grip, caption buttons and menu glyphs.
 BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
-// Draws a bitmap (DST_BITMAP, the handle in `data`), a text (DST_TEXT or DST_PREFIXTEXT, the text in
-// `data` and its length in `wData`, 0 for NUL-terminated) or what `callback` draws (DST_COMPLEX) at
-// (x, y), cx x cy (0: the natural size). DSS_DISABLED embosses: the image's dark pixels (darker than
-// COLOR_BTNFACE) are drawn in COLOR_BTNHIGHLIGHT one pixel down and right and then in COLOR_BTNSHADOW;
-// DSS_MONO draws them with `brush`; DSS_UNION dithers them with COLOR_HIGHLIGHT. Icons are not drawn
-// here (FALSE).
+// Draws a bitmap (DST_BITMAP, the handle in `data`), an icon (DST_ICON, the HICON in `data`, through its
+// mask), a text (DST_TEXT or DST_PREFIXTEXT, the text in `data` and its length in `wData`, 0 for
+// NUL-terminated) or what `callback` draws (DST_COMPLEX) at (x, y), cx x cy (0: the natural size).
+// DSS_DISABLED embosses: the image's dark pixels (darker than COLOR_BTNFACE; for an icon, on white) are drawn
+// in COLOR_BTNHIGHLIGHT one pixel down and right and then in COLOR_BTNSHADOW; DSS_MONO draws them with
+// `brush`; DSS_UNION dithers them with COLOR_HIGHLIGHT.
 BOOL DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC callback, LPARAM data, WPARAM wData, int x, int y, int cx, int cy,
                UINT flags);

@@ -7,6 +7,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/gdi/text.h"
 #include "platform/win/controlkit.h"
@@ -85,15 +86,31 @@ UINT textFormat(DWORD style, bool centred) {
   }
 }
 
+// The image a BS_BITMAP or BS_ICON button shows, its DrawState type and size; false when it shows none.
+bool imageToDraw(HWND button, LPARAM& image, UINT& kind, SIZE& size) {
+  const DWORD style = styleOf(button);
+  const LONG_PTR type = fieldOf(button, &ButtonState::imageType);
+  image = fieldOf(button, &ButtonState::image);
+  if (image == 0) return false;
+  if ((style & BS_BITMAP) != 0 && type == IMAGE_BITMAP) {
+    BITMAP info{};
+    if (GetObject(reinterpret_cast<HBITMAP>(image), sizeof info, &info) == 0) return false;
+    kind = DST_BITMAP;
+    size = SIZE{info.bmWidth, info.bmHeight};
+    return true;
+  }
+  kind = DST_ICON;
+  return (style & BS_ICON) != 0 && type == IMAGE_ICON && platform::iconSize(reinterpret_cast<HICON>(image), size);
+}
+
 bool drawImage(HWND button, HDC dc, const RECT& area, bool enabled) {
-  if ((styleOf(button) & BS_BITMAP) == 0 || fieldOf(button, &ButtonState::imageType) != IMAGE_BITMAP) return false;
-  auto bitmap = reinterpret_cast<HBITMAP>(fieldOf(button, &ButtonState::image));
-  BITMAP info{};
-  if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0) return false;
-  int x = area.left + (area.right - area.left - info.bmWidth) / 2;
-  int y = area.top + (area.bottom - area.top - info.bmHeight) / 2;
-  DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, x, y, info.bmWidth, info.bmHeight,
-            DST_BITMAP | (enabled ? DSS_NORMAL : DSS_DISABLED));
+  LPARAM image = 0;
+  UINT kind = 0;
+  SIZE size{};
+  if (!imageToDraw(button, image, kind, size)) return false;
+  int x = area.left + (area.right - area.left - size.cx) / 2;
+  int y = area.top + (area.bottom - area.top - size.cy) / 2;
+  DrawState(dc, nullptr, nullptr, image, 0, x, y, size.cx, size.cy, kind | (enabled ? DSS_NORMAL : DSS_DISABLED));
   return true;
 }
 

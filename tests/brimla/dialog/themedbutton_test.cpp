@@ -6,6 +6,7 @@
 
 #include "brimla/dialog/imagebuttonwithstyle.h"
 #include "brimla/dialog/uxtheme.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/syscolors.h"
 #include "tests/brimla/dialog/controltesting.h"
 #include "tests/support/uxtheme/themestate.h"
@@ -146,6 +147,30 @@ TEST_F(ThemedButtonTest, TheImageIsPlacedByTheAlignmentStyles) {
     EXPECT_EQ(box.bottom, c.expected.bottom);
     button.DestroyWindow();
   }
+}
+
+TEST_F(ThemedButtonTest, AnIconButtonShowsItsIconInTheFrame) {
+  // A monochrome icon of 6 x 6 (its mask 6 x 12): black where the mask and the image are both 0.
+  const unsigned char bits[24] = {};
+  HBITMAP mask = CreateBitmap(6, 12, 1, 1, bits);
+  ICONINFO info{TRUE, 0, 0, mask, nullptr};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  ASSERT_NE(icon, nullptr);
+  HWND window = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_ICON | BS_LEFT | BS_TOP, 0,
+                               70, 40, 24, dialog.m_hWnd, reinterpret_cast<HMENU>(5200), nullptr, nullptr);
+  CImageButtonWithStyle button;
+  ASSERT_TRUE(button.SubclassWindow(window));
+  button.SetIcon(icon);
+  ASSERT_TRUE(input::waitUntilIdle());
+  const RECT box = WindowImage(window).boxOf(clientOf(window), [](COLORREF c) { return c == RGB(0, 0, 0); });
+  EXPECT_EQ(box.left, themeContentInset);
+  EXPECT_EQ(box.top, themeContentInset);
+  EXPECT_EQ(box.right - box.left, 6) << "half the mask's height makes a square icon";
+  EXPECT_EQ(box.bottom - box.top, 6);
+  EXPECT_EQ(pixelOf(window, POINT{1, 1}), themeStateColour(PBS_NORMAL));
+  button.DestroyWindow();
+  DestroyIcon(icon);
 }
 
 TEST_F(ThemedButtonTest, AButtonWithoutABitmapStyleKeepsTheClassicLook) {

@@ -14,6 +14,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/icons.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/customdraw.h"
 #include "tests/platform/win/dialogtesting.h"
@@ -32,6 +33,22 @@ HWND makeButton(HWND parent, const char* text, DWORD style, int id, RECT at) {
 POINT middleOf(HWND window) { return CRect(input::controlState(window).screenRect).CenterPoint(); }
 
 UINT stateOf(HWND button) { return static_cast<UINT>(SendMessage(button, BM_GETSTATE, 0, 0)); }
+
+// A screen-compatible bitmap of one colour; the caller deletes it.
+HBITMAP solidBitmap(int width, int height, COLORREF colour) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  HBRUSH brush = CreateSolidBrush(colour);
+  RECT all{0, 0, width, height};
+  FillRect(memory, &all, brush);
+  SelectObject(memory, previous);
+  DeleteObject(brush);
+  DeleteDC(memory);
+  return bitmap;
+}
 
 // Moves the message clock past the double-click time so the next click is a single one.
 void nextClickIsSingle() { platform::advanceTestClock(1000); }
@@ -301,18 +318,8 @@ TEST_F(Buttons, BmSetStyleRestylesAndBmSetImageAnswersThePreviousImage) {
   EXPECT_NE(button.GetStyle() & WS_VISIBLE, 0u);
   EXPECT_EQ(button.SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
   // A red picture shows in the middle of the button.
-  HDC screen = GetDC(nullptr);
-  HBITMAP red = CreateCompatibleBitmap(screen, 8, 8);
-  HBITMAP blue = CreateCompatibleBitmap(screen, 8, 8);
-  ReleaseDC(nullptr, screen);
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(memory, red);
-  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
-  RECT all{0, 0, 8, 8};
-  FillRect(memory, &all, brush);
-  SelectObject(memory, previous);
-  DeleteObject(brush);
-  DeleteDC(memory);
+  HBITMAP red = solidBitmap(8, 8, RGB(255, 0, 0));
+  HBITMAP blue = solidBitmap(8, 8, RGB(0, 0, 255));
   EXPECT_EQ(button.SetBitmap(red), nullptr);
   EXPECT_EQ(button.GetBitmap(), red);
   EXPECT_EQ(button.GetIcon(), nullptr);
@@ -324,6 +331,28 @@ TEST_F(Buttons, BmSetStyleRestylesAndBmSetImageAnswersThePreviousImage) {
   button.DestroyWindow();
   DeleteObject(red);
   DeleteObject(blue);
+}
+
+TEST_F(Buttons, AnIconButtonShowsItsIconAndEmbossesItWhenDisabled) {
+  HBITMAP red = solidBitmap(8, 8, RGB(255, 0, 0));
+  const unsigned char opaque[16] = {};  // an all-black mask
+  HBITMAP mask = CreateBitmap(8, 8, 1, 1, opaque);
+  ICONINFO info{TRUE, 0, 0, mask, red};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(red);
+  ASSERT_NE(icon, nullptr);
+  CButton button;
+  ASSERT_TRUE(button.Create("x", BS_PUSHBUTTON | WS_VISIBLE | BS_ICON, RECT{10, 10, 90, 50}, &parent, 5));
+  EXPECT_EQ(button.SetIcon(icon), nullptr);
+  EXPECT_EQ(button.GetBitmap(), nullptr);
+  button.UpdateWindow();
+  EXPECT_EQ(WindowImage(button.m_hWnd).at(40, 20), RGB(255, 0, 0));
+  button.EnableWindow(FALSE);
+  button.UpdateWindow();
+  EXPECT_EQ(WindowImage(button.m_hWnd).at(40, 20), GetSysColor(COLOR_BTNSHADOW));
+  button.DestroyWindow();
+  DestroyIcon(icon);
 }
 
 TEST_F(Buttons, TheClassicLookFramesTheDefaultButtonPushesInAndMarksCheckedBoxes) {
