@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/resources/hostresources.h"
 #include "platform/win/dialog.h"
 #include "platform/win/resources.h"
 #include "tests/platform/win/dialogtesting.h"
@@ -31,7 +32,8 @@ inline std::vector<unsigned char> bmpFile(int width, int height, COLORREF fill, 
   return dialogtest::bmpFile(rows);
 }
 
-// Bitmaps by id in the chain, with the dialog templates given, for the object's life.
+// Bitmaps by id in the chain, with the dialog templates given, for the object's life; the host's resources
+// (which hold pictures of the same ids) are out of the chain meanwhile.
 class PictureResources {
  public:
   struct Picture {
@@ -39,15 +41,22 @@ class PictureResources {
     std::vector<unsigned char> bytes;
   };
   PictureResources(std::vector<Picture> pictures, std::span<const platform::DialogTemplate> dialogs)
-      : pictures_(std::move(pictures)) {
+      : pictures_(std::move(pictures)), hostWasThere_(hostresources::unregisterHostResources() != FALSE) {
     for (const Picture& p : pictures_) entries_.push_back({p.id, nullptr, p.bytes.data(), p.bytes.size()});
     table_.dialogs = dialogs;
     table_.bitmaps = entries_;
     chain_.emplace(&table_);
   }
+  ~PictureResources() {
+    chain_.reset();
+    if (hostWasThere_) hostresources::registerHostResources();
+  }
+  PictureResources(const PictureResources&) = delete;
+  PictureResources& operator=(const PictureResources&) = delete;
 
  private:
   std::vector<Picture> pictures_;
+  bool hostWasThere_;
   std::vector<platform::BitmapResource> entries_;
   platform::ResourceTable table_;
   std::optional<dialogtest::LauncherResources> chain_;

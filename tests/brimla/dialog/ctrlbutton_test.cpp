@@ -260,4 +260,22 @@ TEST_F(CtrlButtonTest, WithoutVisualStylesABitmapButtonDrawsClassically) {
   button.DestroyWindow();
 }
 
+TEST(CtrlButtonDefaults, TheDefaultPicturesAreTheHostsCancelPictures) {
+  ASSERT_TRUE(hostresources::registerHostResources());
+  CtrlButton button;
+  CBitmap* const pictures[] = {&button.m_bitmap, &button.m_bitmapSel, &button.m_bitmapFocus,
+                               &button.m_bitmapDisabled};
+  for (CBitmap* picture : pictures) {
+    BITMAP info{};
+    ASSERT_NE(picture->GetBitmap(&info), 0);
+    EXPECT_EQ(info.bmWidth, hostresources::kButtonPictureWidth);
+    EXPECT_EQ(info.bmHeight, hostresources::kButtonPictureHeight);
+  }
+  const hostresources::ButtonPictures cancel = hostresources::kCancelPictures;
+  EXPECT_EQ(button.normalBitmap, cancel.normal);
+  EXPECT_EQ(button.pressedBitmap, cancel.pressed);
+  EXPECT_EQ(button.hoverBitmap, cancel.hover);
+  EXPECT_EQ(button.disabledBitmap, cancel.disabled);
+}
+
 }  // namespace

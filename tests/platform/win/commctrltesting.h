@@ -10,6 +10,7 @@
 
 #include "platform/gdi/fonts.h"
 #include "platform/win/cwnd.h"
+#include "platform/win/customdraw.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 
@@ -22,8 +23,9 @@ struct Notification {
   std::string detail;  // what the test's describer made of the record
 };
 
-// A top-level pop-up that records every WM_NOTIFY it receives. `describe` turns a record into a detail
-// text; `answer` chooses the result (0 by default).
+// A top-level pop-up that records every WM_NOTIFY it receives but its buttons' drawing asks (NM_CUSTOMDRAW,
+// answered CDRF_DODEFAULT). `describe` turns a record into a detail text; `answer` chooses the result (0 by
+// default).
 class NotifyParent : public CWnd {
  public:
   std::vector<Notification> received;
@@ -50,6 +52,7 @@ class NotifyParent : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message != WM_NOTIFY) return CWnd::WindowProc(message, wParam, lParam);
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code == NM_CUSTOMDRAW) return CDRF_DODEFAULT;
     received.push_back(Notification{header->code, header->idFrom, header->hwndFrom,
                                     describe ? describe(header) : std::string()});
     return answer ? answer(header) : 0;
