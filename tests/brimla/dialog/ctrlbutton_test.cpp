@@ -263,8 +263,7 @@ TEST_F(CtrlButtonTest, WithoutVisualStylesABitmapButtonDrawsClassically) {
 TEST(CtrlButtonDefaults, TheDefaultPicturesAreTheHostsCancelPictures) {
   ASSERT_TRUE(hostresources::registerHostResources());
   CtrlButton button;
-  CBitmap* const pictures[] = {&button.m_bitmap, &button.m_bitmapSel, &button.m_bitmapFocus,
-                               &button.m_bitmapDisabled};
+  CBitmap* const pictures[] = {&button.m_bitmap, &button.m_bitmapSel, &button.m_bitmapFocus, &button.m_bitmapDisabled};
   for (CBitmap* picture : pictures) {
     BITMAP info{};
     ASSERT_NE(picture->GetBitmap(&info), 0);
