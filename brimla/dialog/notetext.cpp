@@ -50,26 +50,26 @@ bool readNoteRecord(std::int32_t number, std::int16_t slot, NoteRecord& record) 
 // general ledger's journal entries and the receivables' sales in 91. Configuration of the suite: a module or
 // data file that gets notes is added here, in the module's order of files.
 const NotesLink NotesLinkTable[notesLinkRows + 1] = {
-    link("PR", 1), link("PR", 2), link("PR", 5), link("PR", 6),                 // payroll
-    link("GL", 1), link("GL", 3, 91), link("GL", 5),                             // general ledger
-    link("AP", 1), link("AP", 2), link("AP", 4), link("AP", 6),                 // accounts payable
-    link("AR", 1), link("AR", 2), link("AR", 3, 91), link("AR", 5),             // accounts receivable
-    link("IC", 1), link("IC", 2), link("IC", 4),                                 // inventory
-    link("OE", 1), link("OE", 2), link("OE", 3),                                 // order entry
-    link("PO", 1), link("PO", 2), link("PO", 3),                                 // purchasing
-    link("JC", 1), link("JC", 2), link("JC", 4),                                 // job cost
-    link("FA", 1), link("FA", 2),                                                // fixed assets
-    link("BR", 1), link("BR", 2),                                                // bank reconciliation
-    link("CM", 1), link("CM", 2), link("CM", 3),                                 // contacts
-    link("SV", 1), link("SV", 2), link("SV", 3),                                 // service orders
-    link("HR", 1), link("HR", 2), link("HR", 3), link("HR", 4),                 // human resources
-    link("TA", 1), link("TA", 2),                                                // time and attendance
-    link("BI", 1), link("BI", 2),                                                // billing
-    link("PM", 1), link("PM", 2),                                                // projects
-    link("WO", 1), link("WO", 2),                                                // work orders
-    link("CR", 1),                                                               // cash registers
-    link("RT", 1),                                                               // rentals
-    link("SC", 1), link("SC", 2),                                                // sales commissions
+    link("PR", 1), link("PR", 2),     link("PR", 5),     link("PR", 6),  // payroll
+    link("GL", 1), link("GL", 3, 91), link("GL", 5),                     // general ledger
+    link("AP", 1), link("AP", 2),     link("AP", 4),     link("AP", 6),  // accounts payable
+    link("AR", 1), link("AR", 2),     link("AR", 3, 91), link("AR", 5),  // accounts receivable
+    link("IC", 1), link("IC", 2),     link("IC", 4),                     // inventory
+    link("OE", 1), link("OE", 2),     link("OE", 3),                     // order entry
+    link("PO", 1), link("PO", 2),     link("PO", 3),                     // purchasing
+    link("JC", 1), link("JC", 2),     link("JC", 4),                     // job cost
+    link("FA", 1), link("FA", 2),                                        // fixed assets
+    link("BR", 1), link("BR", 2),                                        // bank reconciliation
+    link("CM", 1), link("CM", 2),     link("CM", 3),                     // contacts
+    link("SV", 1), link("SV", 2),     link("SV", 3),                     // service orders
+    link("HR", 1), link("HR", 2),     link("HR", 3),     link("HR", 4),  // human resources
+    link("TA", 1), link("TA", 2),                                        // time and attendance
+    link("BI", 1), link("BI", 2),                                        // billing
+    link("PM", 1), link("PM", 2),                                        // projects
+    link("WO", 1), link("WO", 2),                                        // work orders
+    link("CR", 1),                                                       // cash registers
+    link("RT", 1),                                                       // rentals
+    link("SC", 1), link("SC", 2),                                        // sales commissions
     NotesLink{},
 };
 
@@ -85,8 +85,7 @@ bool collectNoteText(char* buffer, unsigned bufferSize, short notesSlot, BYTE* o
     }
     NoteRecord record;
     if (!readNoteRecord(number, notesSlot, record)) return false;
-    if (ownerFile != 0 && ownerRecord != 0 &&
-        (record.ownerFile != ownerFile || record.ownerRecord != ownerRecord)) {
+    if (ownerFile != 0 && ownerRecord != 0 && (record.ownerFile != ownerFile || record.ownerRecord != ownerRecord)) {
       return false;
     }
     if (number == lastRecord) trimRight(record.text);

@@ -47,5 +47,4 @@ bool collectNoteText(char* buffer, unsigned bufferSize, short notesSlot, BYTE* o
 // The first row of the table whose module code is moduleCode, data file dataFile and first link field
 // linkField: *notesFile := its notes file, *lastLinkField := its last link field (each when given), TRUE.
 // No such row: both (when given) 0, FALSE.
-BOOL findNoteLinkFields(const char* moduleCode, BYTE dataFile, short linkField, short* notesFile,
-                        short* lastLinkField);
+BOOL findNoteLinkFields(const char* moduleCode, BYTE dataFile, short linkField, short* notesFile, short* lastLinkField);

@@ -53,8 +53,7 @@ void writeNines(char* dst, BYTE width, int decimals, bool negative) {
 
 }  // namespace
 
-std::int16_t formatDecimal(double value, char* dst, BYTE width, BYTE decimalByte, char roundMode,
-                           BYTE trailingSign) {
+std::int16_t formatDecimal(double value, char* dst, BYTE width, BYTE decimalByte, char roundMode, BYTE trailingSign) {
   const int decimals = decimalByte & decimalPlacesMask;
   const bool signPosition = hasSignPosition(decimalByte);
   round(value, decimals, roundMode);

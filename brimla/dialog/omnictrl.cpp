@@ -361,17 +361,17 @@ void OmniCtrl::SetType(std::int16_t newType) {
   if (isNumberType(newType)) isNumeric = 1;
 }
 
-bool OmniCtrl::numberKeyAllowed(UINT ch) {
+bool OmniCtrl::numberKeyAllowed(UINT ch, const char* current, int start, int end) const {
   if (ch == backspace) return true;
   if (!(ch >= '0' && ch <= '9') && ch != '-' && ch != '.') return false;
   if (ch == '.' && (isWholeNumberType(type) || decimals == 0)) return false;
   if (ch == '-' && allowNegative == 0) return false;
 
   char candidate[keyTextSize];
-  copyBounded(candidate, GetText(), sizeof candidate);
+  copyBounded(candidate, current, sizeof candidate);
   const int candidateLength = static_cast<int>(std::strlen(candidate));
-  const int start = std::clamp(selStart, 0, candidateLength);
-  const int end = std::clamp(selEnd, start, candidateLength);
+  start = std::clamp(start, 0, candidateLength);
+  end = std::clamp(end, start, candidateLength);
   std::memmove(candidate + start, candidate + end, static_cast<std::size_t>(candidateLength - end) + 1);
   const int size = static_cast<int>(std::strlen(candidate));
 
@@ -395,6 +395,33 @@ bool OmniCtrl::numberKeyAllowed(UINT ch) {
   return true;
 }
 
+bool OmniCtrl::keyAllowedByType(UINT ch, const char* current, int start, int end) const {
+  if (type == CT_CELL_DATE_WILDCARD) {
+    return ch == 0 || ch == backspace || (ch < 256 && std::strchr("*0123456789?/.", static_cast<int>(ch)));
+  }
+  if (isNumberType(type)) return numberKeyAllowed(ch, current, start, end);
+  return true;
+}
+
+bool OmniCtrl::TypingAccepts(const char* typed) {
+  char current[keyTextSize];
+  copyBounded(current, GetText(), sizeof current);
+  int size = static_cast<int>(std::strlen(current));
+  int start = std::clamp(selStart, 0, size);
+  const int end = std::clamp(selEnd, start, size);
+  std::memmove(current + start, current + end, static_cast<std::size_t>(size - end) + 1);
+  size -= end - start;
+  for (const char* next = typed != nullptr ? typed : ""; *next != '\0'; ++next) {
+    const auto ch = static_cast<UINT>(static_cast<unsigned char>(*next));
+    if (!keyAllowedByType(ch, current, start, start)) return false;
+    if (size + 1 >= static_cast<int>(keyTextSize)) continue;
+    std::memmove(current + start + 1, current + start, static_cast<std::size_t>(size - start) + 1);
+    current[start++] = *next;
+    ++size;
+  }
+  return true;
+}
+
 bool OmniCtrl::IsValidKey(UINT ch, UINT flags) {
   lastLookupRecord = 0;
   if (GetKeyState(VK_CONTROL) < 0) return true;
@@ -405,10 +432,10 @@ bool OmniCtrl::IsValidKey(UINT ch, UINT flags) {
     return true;
   }
   bool accepted = true;
-  if (type == CT_CELL_DATE_WILDCARD) {
-    accepted = ch == 0 || ch == backspace || (ch < 256 && std::strchr("*0123456789?/.", static_cast<int>(ch)));
-  } else if (isNumberType(type)) {
-    accepted = numberKeyAllowed(ch);
+  if (type == CT_CELL_DATE_WILDCARD || isNumberType(type)) {
+    char current[keyTextSize];
+    copyBounded(current, GetText(), sizeof current);
+    accepted = keyAllowedByType(ch, current, selStart, selEnd);
   }
   if (accepted && !functionKey) changed = true;
   return accepted;

@@ -119,6 +119,9 @@ class OmniCtrl {
   void HandleLButtonDblClk();
   void HandleLButtonUp(CWnd* window, UINT flags, int x, int y);
 
+  // Whether the key filter would accept typing each character of `typed` in turn at the recorded selection (the
+  // selection replaced), whatever the Ctrl key; a paste is checked with it. Marks nothing.
+  bool TypingAccepts(const char* typed);
   void MarkChanged() { changed = true; }
   bool IsChanged() const { return changed; }
 
@@ -164,7 +167,9 @@ class OmniCtrl {
 
   bool isIntegerType() const;
   void formatNumber(char* buffer);
-  bool numberKeyAllowed(UINT ch);
+  // The filter of the type for one key typed into `current` over the selection start..end (clamped to it).
+  bool keyAllowedByType(UINT ch, const char* current, int start, int end) const;
+  bool numberKeyAllowed(UINT ch, const char* current, int start, int end) const;
   bool storeValue(std::int16_t recordSet, std::int16_t fieldNumber, std::int16_t slot);
   void showRead(const unsigned char* bytes);
 

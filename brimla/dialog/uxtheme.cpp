@@ -43,12 +43,12 @@ HRESULT CUxTheme::DrawThemeBackground(HTHEME theme, HDC dc, int partId, int stat
 
 HRESULT CUxTheme::DrawThemeText(HTHEME theme, HDC dc, int partId, int stateId, LPCWSTR text, int charCount,
                                 DWORD textFlags, DWORD textFlags2, const RECT* rect) {
-  return call<E_FAIL, HRESULT>("DrawThemeText", theme, dc, partId, stateId, text, charCount, textFlags,
-                               textFlags2, rect);
+  return call<E_FAIL, HRESULT>("DrawThemeText", theme, dc, partId, stateId, text, charCount, textFlags, textFlags2,
+                               rect);
 }
 
-HRESULT CUxTheme::GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int partId, int stateId,
-                                                const RECT* bounding, RECT* content) {
+HRESULT CUxTheme::GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int partId, int stateId, const RECT* bounding,
+                                                RECT* content) {
   return call<E_FAIL, HRESULT>("GetThemeBackgroundContentRect", theme, dc, partId, stateId, bounding, content);
 }
 
@@ -62,10 +62,10 @@ HRESULT CUxTheme::GetThemePartSize(HTHEME theme, HDC dc, int partId, int stateId
   return call<E_FAIL, HRESULT>("GetThemePartSize", theme, dc, partId, stateId, rect, size, partSize);
 }
 
-HRESULT CUxTheme::GetThemeTextExtent(HTHEME theme, HDC dc, int partId, int stateId, LPCWSTR text,
-                                     int charCount, DWORD textFlags, const RECT* bounding, RECT* extent) {
-  return call<E_FAIL, HRESULT>("GetThemeTextExtent", theme, dc, partId, stateId, text, charCount, textFlags,
-                               bounding, extent);
+HRESULT CUxTheme::GetThemeTextExtent(HTHEME theme, HDC dc, int partId, int stateId, LPCWSTR text, int charCount,
+                                     DWORD textFlags, const RECT* bounding, RECT* extent) {
+  return call<E_FAIL, HRESULT>("GetThemeTextExtent", theme, dc, partId, stateId, text, charCount, textFlags, bounding,
+                               extent);
 }
 
 HRESULT CUxTheme::GetThemeTextMetrics(HTHEME theme, HDC dc, int partId, int stateId, TEXTMETRIC* metrics) {
@@ -77,19 +77,19 @@ HRESULT CUxTheme::GetThemeBackgroundRegion(HTHEME theme, HDC dc, int partId, int
   return call<E_FAIL, HRESULT>("GetThemeBackgroundRegion", theme, dc, partId, stateId, rect, region);
 }
 
-HRESULT CUxTheme::HitTestThemeBackground(HTHEME theme, HDC dc, int partId, int stateId, DWORD options,
-                                         const RECT* rect, HRGN region, POINT test, WORD* hitTestCode) {
+HRESULT CUxTheme::HitTestThemeBackground(HTHEME theme, HDC dc, int partId, int stateId, DWORD options, const RECT* rect,
+                                         HRGN region, POINT test, WORD* hitTestCode) {
   return call<E_FAIL, HRESULT>("HitTestThemeBackground", theme, dc, partId, stateId, options, rect, region, test,
                                hitTestCode);
 }
 
-HRESULT CUxTheme::DrawThemeEdge(HTHEME theme, HDC dc, int partId, int stateId, const RECT* destination,
-                                UINT edge, UINT flags, RECT* content) {
+HRESULT CUxTheme::DrawThemeEdge(HTHEME theme, HDC dc, int partId, int stateId, const RECT* destination, UINT edge,
+                                UINT flags, RECT* content) {
   return call<E_FAIL, HRESULT>("DrawThemeEdge", theme, dc, partId, stateId, destination, edge, flags, content);
 }
 
-HRESULT CUxTheme::DrawThemeIcon(HTHEME theme, HDC dc, int partId, int stateId, const RECT* rect,
-                                HIMAGELIST images, int imageIndex) {
+HRESULT CUxTheme::DrawThemeIcon(HTHEME theme, HDC dc, int partId, int stateId, const RECT* rect, HIMAGELIST images,
+                                int imageIndex) {
   return call<E_FAIL, HRESULT>("DrawThemeIcon", theme, dc, partId, stateId, rect, images, imageIndex);
 }
 
@@ -109,8 +109,7 @@ HRESULT CUxTheme::GetThemeMetric(HTHEME theme, HDC dc, int partId, int stateId, 
   return call<E_FAIL, HRESULT>("GetThemeMetric", theme, dc, partId, stateId, propertyId, value);
 }
 
-HRESULT CUxTheme::GetThemeString(HTHEME theme, int partId, int stateId, int propertyId, LPWSTR buffer,
-                                 int maxChars) {
+HRESULT CUxTheme::GetThemeString(HTHEME theme, int partId, int stateId, int propertyId, LPWSTR buffer, int maxChars) {
   return call<E_FAIL, HRESULT>("GetThemeString", theme, partId, stateId, propertyId, buffer, maxChars);
 }
 
@@ -156,8 +155,7 @@ HRESULT CUxTheme::SetWindowTheme(HWND window, LPCWSTR subAppName, LPCWSTR subIdL
   return call<E_FAIL, HRESULT>("SetWindowTheme", window, subAppName, subIdList);
 }
 
-HRESULT CUxTheme::GetThemeFilename(HTHEME theme, int partId, int stateId, int propertyId, LPWSTR buffer,
-                                   int maxChars) {
+HRESULT CUxTheme::GetThemeFilename(HTHEME theme, int partId, int stateId, int propertyId, LPWSTR buffer, int maxChars) {
   return call<E_FAIL, HRESULT>("GetThemeFilename", theme, partId, stateId, propertyId, buffer, maxChars);
 }
 
@@ -169,9 +167,7 @@ HBRUSH CUxTheme::GetThemeSysColorBrush(HTHEME theme, int colorId) {
   return call<nullptr, HBRUSH>("GetThemeSysColorBrush", theme, colorId);
 }
 
-BOOL CUxTheme::GetThemeSysBool(HTHEME theme, int boolId) {
-  return call<FALSE, BOOL>("GetThemeSysBool", theme, boolId);
-}
+BOOL CUxTheme::GetThemeSysBool(HTHEME theme, int boolId) { return call<FALSE, BOOL>("GetThemeSysBool", theme, boolId); }
 
 int CUxTheme::GetThemeSysSize(HTHEME theme, int sizeId) { return call<0, int>("GetThemeSysSize", theme, sizeId); }
 
@@ -205,10 +201,10 @@ DWORD CUxTheme::GetThemeAppProperties() { return call<0u, DWORD>("GetThemeAppPro
 
 void CUxTheme::SetThemeAppProperties(DWORD flags) { call<0, void>("SetThemeAppProperties", flags); }
 
-HRESULT CUxTheme::GetCurrentThemeName(LPWSTR themeFileName, int maxNameChars, LPWSTR colorName,
-                                      int maxColorChars, LPWSTR sizeName, int maxSizeChars) {
-  return call<E_FAIL, HRESULT>("GetCurrentThemeName", themeFileName, maxNameChars, colorName, maxColorChars,
-                               sizeName, maxSizeChars);
+HRESULT CUxTheme::GetCurrentThemeName(LPWSTR themeFileName, int maxNameChars, LPWSTR colorName, int maxColorChars,
+                                      LPWSTR sizeName, int maxSizeChars) {
+  return call<E_FAIL, HRESULT>("GetCurrentThemeName", themeFileName, maxNameChars, colorName, maxColorChars, sizeName,
+                               maxSizeChars);
 }
 
 HRESULT CUxTheme::GetThemeDocumentationProperty(LPCWSTR themeName, LPCWSTR propertyName, LPWSTR value,

@@ -50,25 +50,21 @@ class CUxTheme {
 
   HTHEME OpenThemeData(HWND window, LPCWSTR classList);
   HRESULT CloseThemeData(HTHEME theme);
-  HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int partId, int stateId, const RECT* rect,
-                              const RECT* clipRect);
-  HRESULT DrawThemeText(HTHEME theme, HDC dc, int partId, int stateId, LPCWSTR text, int charCount,
-                        DWORD textFlags, DWORD textFlags2, const RECT* rect);
+  HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int partId, int stateId, const RECT* rect, const RECT* clipRect);
+  HRESULT DrawThemeText(HTHEME theme, HDC dc, int partId, int stateId, LPCWSTR text, int charCount, DWORD textFlags,
+                        DWORD textFlags2, const RECT* rect);
   HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int partId, int stateId, const RECT* bounding,
                                         RECT* content);
-  HRESULT GetThemeBackgroundExtent(HTHEME theme, HDC dc, int partId, int stateId, const RECT* content,
-                                   RECT* extent);
-  HRESULT GetThemePartSize(HTHEME theme, HDC dc, int partId, int stateId, RECT* rect, THEMESIZE size,
-                           SIZE* partSize);
+  HRESULT GetThemeBackgroundExtent(HTHEME theme, HDC dc, int partId, int stateId, const RECT* content, RECT* extent);
+  HRESULT GetThemePartSize(HTHEME theme, HDC dc, int partId, int stateId, RECT* rect, THEMESIZE size, SIZE* partSize);
   HRESULT GetThemeTextExtent(HTHEME theme, HDC dc, int partId, int stateId, LPCWSTR text, int charCount,
                              DWORD textFlags, const RECT* bounding, RECT* extent);
   HRESULT GetThemeTextMetrics(HTHEME theme, HDC dc, int partId, int stateId, TEXTMETRIC* metrics);
-  HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC dc, int partId, int stateId, const RECT* rect,
-                                   HRGN* region);
-  HRESULT HitTestThemeBackground(HTHEME theme, HDC dc, int partId, int stateId, DWORD options,
-                                 const RECT* rect, HRGN region, POINT test, WORD* hitTestCode);
-  HRESULT DrawThemeEdge(HTHEME theme, HDC dc, int partId, int stateId, const RECT* destination, UINT edge,
-                        UINT flags, RECT* content);
+  HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC dc, int partId, int stateId, const RECT* rect, HRGN* region);
+  HRESULT HitTestThemeBackground(HTHEME theme, HDC dc, int partId, int stateId, DWORD options, const RECT* rect,
+                                 HRGN region, POINT test, WORD* hitTestCode);
+  HRESULT DrawThemeEdge(HTHEME theme, HDC dc, int partId, int stateId, const RECT* destination, UINT edge, UINT flags,
+                        RECT* content);
   HRESULT DrawThemeIcon(HTHEME theme, HDC dc, int partId, int stateId, const RECT* rect, HIMAGELIST images,
                         int imageIndex);
   BOOL IsThemePartDefined(HTHEME theme, int partId, int stateId);
@@ -82,8 +78,7 @@ class CUxTheme {
   HRESULT GetThemePosition(HTHEME theme, int partId, int stateId, int propertyId, POINT* point);
   HRESULT GetThemeFont(HTHEME theme, HDC dc, int partId, int stateId, int propertyId, LOGFONT* font);
   HRESULT GetThemeRect(HTHEME theme, int partId, int stateId, int propertyId, RECT* rect);
-  HRESULT GetThemeMargins(HTHEME theme, HDC dc, int partId, int stateId, int propertyId, RECT* rect,
-                          MARGINS* margins);
+  HRESULT GetThemeMargins(HTHEME theme, HDC dc, int partId, int stateId, int propertyId, RECT* rect, MARGINS* margins);
   HRESULT GetThemeIntList(HTHEME theme, int partId, int stateId, int propertyId, INTLIST* list);
   HRESULT GetThemePropertyOrigin(HTHEME theme, int partId, int stateId, int propertyId, PROPERTYORIGIN* origin);
   HRESULT SetWindowTheme(HWND window, LPCWSTR subAppName, LPCWSTR subIdList);
@@ -104,8 +99,7 @@ class CUxTheme {
   void SetThemeAppProperties(DWORD flags);
   HRESULT GetCurrentThemeName(LPWSTR themeFileName, int maxNameChars, LPWSTR colorName, int maxColorChars,
                               LPWSTR sizeName, int maxSizeChars);
-  HRESULT GetThemeDocumentationProperty(LPCWSTR themeName, LPCWSTR propertyName, LPWSTR value,
-                                        int maxValueChars);
+  HRESULT GetThemeDocumentationProperty(LPCWSTR themeName, LPCWSTR propertyName, LPWSTR value, int maxValueChars);
   HRESULT DrawThemeParentBackground(HWND window, HDC dc, RECT* rect);
   HRESULT EnableTheming(BOOL enable);
 

@@ -26,9 +26,9 @@ unsigned nextWrapLine(char* dst, short maxLength, const char* text, unsigned* po
   if (isSkippedLeadingBlank(text, start, end)) ++start;
   unsigned at = start;
   int length = 0;
-  int lastBlank = -1;            // its place in the line
-  unsigned afterLastBlank = 0;   // its index in the text + 1
-  unsigned next = 0;             // 0: used up
+  int lastBlank = -1;           // its place in the line
+  unsigned afterLastBlank = 0;  // its index in the text + 1
+  unsigned next = 0;            // 0: used up
   auto put = [&](char ch) {
     if (dst != nullptr) dst[length] = ch;
     ++length;

@@ -357,4 +357,16 @@ void setClipboardObjectReleaser(UINT format, ClipboardReleaser release) {
   }
 }
 
+std::string clipboardText(HWND owner) {
+  std::string text;
+  if (!OpenClipboard(owner)) return text;
+  if (auto memory = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(memory));
+    if (bytes != nullptr) text = std::string(bytes, strnlen(bytes, GlobalSize(memory)));
+    GlobalUnlock(memory);
+  }
+  CloseClipboard();
+  return text;
+}
+
 }  // namespace platform

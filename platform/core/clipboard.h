@@ -96,4 +96,8 @@ void setClipboardBackend(ClipboardBackend* backend);
 using ClipboardReleaser = void (*)(HANDLE data);
 void setClipboardObjectReleaser(UINT format, ClipboardReleaser release);
 
+// The CF_TEXT contents (Windows-1252), read with the clipboard opened for `owner` and closed again; empty when
+// the clipboard holds no text or another thread has it open.
+std::string clipboardText(HWND owner);
+
 }  // namespace platform

@@ -364,8 +364,8 @@ class Editor final : public EditText {
         return true;
       case VK_DELETE: deleteKey(shift); return true;
       case VK_INSERT:
-        if (shift) paste();
-        if (ctrl) copy();
+        if (shift) SendMessage(window_, WM_PASTE, 0, 0);
+        if (ctrl) SendMessage(window_, WM_COPY, 0, 0);
         return true;
       case VK_TAB:  // Ctrl+Tab makes no character: it types the tab a dialog keeps plain Tab for
         if (!ctrl || !multiLine()) return false;
@@ -379,9 +379,9 @@ class Editor final : public EditText {
   void character(WPARAM wParam) {
     const auto c = static_cast<char>(wParam);
     switch (c) {
-      case '\x03': copy(); return;
-      case '\x16': paste(); return;
-      case '\x18': cut(); return;
+      case '\x03': SendMessage(window_, WM_COPY, 0, 0); return;
+      case '\x16': SendMessage(window_, WM_PASTE, 0, 0); return;
+      case '\x18': SendMessage(window_, WM_CUT, 0, 0); return;
       case '\x1A':
         if (readOnly()) {
           MessageBeep(MB_OK);
@@ -797,7 +797,7 @@ class Editor final : public EditText {
   }
   void deleteKey(bool shift) {
     if (shift) {
-      cut();
+      SendMessage(window_, WM_CUT, 0, 0);
       return;
     }
     if (readOnly()) return;
@@ -977,17 +977,7 @@ class Editor final : public EditText {
     }
     CloseClipboard();
   }
-  std::string clipboardText() const {
-    std::string text;
-    if (!OpenClipboard(window_)) return text;
-    if (auto memory = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
-      const auto* bytes = static_cast<const char*>(GlobalLock(memory));
-      if (bytes != nullptr) text = std::string(bytes, strnlen(bytes, GlobalSize(memory)));
-      GlobalUnlock(memory);
-    }
-    CloseClipboard();
-    return text;
-  }
+  std::string clipboardText() const { return platform::clipboardText(window_); }
 
   // Drawing
   void paintLine(HDC dc, int line, bool enabled) {

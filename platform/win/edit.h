@@ -33,6 +33,7 @@
 //     multi-line edit and act as Left and Right in a single-line one), Home/End (Ctrl: the whole text), Page
 //     Up/Down by the visible lines, Delete (Shift: cut), Backspace, Shift+Insert paste, Ctrl+Insert copy, and the
 //     characters Ctrl+C copy, Ctrl+X cut, Ctrl+V paste, Ctrl+Z undo.
+//     The clipboard keys send WM_COPY, WM_CUT and WM_PASTE to the edit itself, so a subclass sees every paste.
 //   - A multi-line edit takes Return (and Ctrl+Return, a line feed) as a line break and Tab (and Ctrl+Tab) as a
 //     tab character, drawn to the next tab stop (EM_SETTABSTOPS; every 32 dialog units at first).
 //   - WM_GETDLGCODE answers DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, a multi-line edit adds
