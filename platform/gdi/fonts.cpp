@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/core/lasterror.h"
 #include "platform/gdi/fontimpl.h"
@@ -77,12 +79,25 @@ class Layout {
     pango_layout_get_extents(layout_, nullptr, &logical);
     return static_cast<double>(logical.width) / PANGO_SCALE;
   }
-  // The distance from the start to the leading edge of byte `index`.
-  double position(std::size_t index) const {
-    if (index + 1 >= offsets_.size()) return width();
-    PangoRectangle where;
-    pango_layout_index_to_pos(layout_, offsets_[index], &where);
-    return static_cast<double>(std::min(where.x, where.x + where.width)) / PANGO_SCALE;
+  // The distance from the start to the leading edge of every byte after the first, the width last, in one pass
+  // over the shaped runs (pango units): each character's logical width summed in text order.
+  std::vector<int> edgesAfterEachByte() const {
+    const std::size_t count = offsets_.size() - 1;
+    std::vector<int> widths(count, 0);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, 0);
+    std::vector<int> logical;
+    for (GSList* run = line != nullptr ? line->runs : nullptr; run != nullptr; run = run->next) {
+      auto* glyphs = static_cast<PangoGlyphItem*>(run->data);
+      logical.assign(static_cast<std::size_t>(glyphs->item->num_chars), 0);
+      pango_glyph_item_get_logical_widths(glyphs, utf8_.data(), logical.data());
+      const auto first = static_cast<std::size_t>(
+          std::lower_bound(offsets_.begin(), offsets_.end(), glyphs->item->offset) - offsets_.begin());
+      for (std::size_t k = 0; k < logical.size() && first + k < count; ++k) widths[first + k] = logical[k];
+    }
+    std::vector<int> edges(count, 0);
+    int x = 0;
+    for (std::size_t i = 0; i < count; ++i) edges[i] = x += widths[i];
+    return edges;
   }
   double baseline() const { return static_cast<double>(pango_layout_get_baseline(layout_)) / PANGO_SCALE; }
 
@@ -91,6 +106,39 @@ class Layout {
   std::string utf8_;
   std::vector<int> offsets_;
 };
+
+// The layouts a thread made last, by face and text, so that a text measured and then drawn (as every control
+// does on each change) is shaped once. A face is known by its serial number, never reused, so a layout of a
+// face that is gone is never answered for another; such an entry just ages out.
+class LayoutCache {
+ public:
+  const Layout& layout(const FontFace& face, std::string_view text) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      Entry& entry = entries_[i];
+      if (entry.face != face.serial || entry.text != text) continue;
+      if (i > 0) std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                             entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return *entries_.front().layout;
+    }
+    if (entries_.size() == capacity) entries_.pop_back();
+    entries_.insert(entries_.begin(), Entry{face.serial, std::string(text), std::make_unique<Layout>(face, text)});
+    return *entries_.front().layout;
+  }
+
+ private:
+  static constexpr std::size_t capacity = 64;
+  struct Entry {
+    std::uint64_t face;
+    std::string text;
+    std::unique_ptr<Layout> layout;
+  };
+  std::vector<Entry> entries_;
+};
+
+const Layout& cachedLayout(const FontFace& face, std::string_view text) {
+  thread_local LayoutCache cache;
+  return cache.layout(face, text);
+}
 
 // A family's proportions per pixel of em size.
 struct Proportions {
@@ -229,6 +277,11 @@ LOGFONT makeLogFont(int height, int weight, BYTE pitchAndFamily, BYTE charSet, c
 
 }  // namespace
 
+std::uint64_t FontFace::nextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 FontFace::~FontFace() {
   if (description != nullptr) pango_font_description_free(description);
 }
@@ -240,15 +293,17 @@ std::vector<int> FontFace::extents(std::string_view text) const {
     return result;
   }
   if (text.empty()) return result;
-  Layout layout(*this, text);
-  for (std::size_t i = 0; i < text.size(); ++i) result[i] = roundToInt(layout.position(i + 1) * stretch);
+  const std::vector<int> edges = cachedLayout(*this, text).edgesAfterEachByte();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result[i] = roundToInt(static_cast<double>(edges[i]) / PANGO_SCALE * stretch);
+  }
   return result;
 }
 
 int FontFace::width(std::string_view text) const {
   if (test) return static_cast<int>(text.size()) * aveCharWidth;
   if (text.empty()) return 0;
-  return roundToInt(Layout(*this, text).width() * stretch);
+  return roundToInt(cachedLayout(*this, text).width() * stretch);
 }
 
 RECT FontFace::underlineRect(int x, int y, int lineWidth) const {
@@ -284,7 +339,7 @@ void FontFace::draw(cairo_t* cr, double x, double y, std::string_view text, COLO
   if (escapement != 0) cairo_rotate(cr, -escapement * M_PI / 180.0);
   cairo_scale(cr, stretch, 1.0);
   auto show = [&](std::string_view piece, double left) {
-    Layout layout(*this, piece);
+    const Layout& layout = cachedLayout(*this, piece);
     cairo_move_to(cr, left / stretch, ascent - layout.baseline());
     pango_cairo_show_layout(cr, layout.get());
   };

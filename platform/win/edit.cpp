@@ -67,29 +67,37 @@ char lowerOf(char c) {
 
 bool keyDown(int key) { return GetKeyState(key) < 0; }
 
-// A DC for measuring with the edit's font.
+// The DC an edit measures with: a memory DC of its own, made at its first use and kept with the edit's font
+// selected, so measuring takes no window DC.
 class MeasuringDc {
  public:
-  MeasuringDc(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
-    if (dc_ == nullptr) {
-      window_ = nullptr;
-      dc_ = GetDC(nullptr);
-    }
-    if (dc_ != nullptr) previous_ = selectControlFont(dc_, font);
-  }
+  MeasuringDc() = default;
   ~MeasuringDc() {
     if (dc_ == nullptr) return;
-    SelectObject(dc_, previous_);
-    ReleaseDC(window_, dc_);
+    SelectObject(dc_, original_);
+    DeleteDC(dc_);
   }
   MeasuringDc(const MeasuringDc&) = delete;
   MeasuringDc& operator=(const MeasuringDc&) = delete;
-  HDC get() const { return dc_; }
+
+  // The DC with `font` selected (null: the default control font); null when no DC can be made.
+  HDC get(HFONT font) {
+    if (dc_ == nullptr) {
+      dc_ = CreateCompatibleDC(nullptr);
+      if (dc_ == nullptr) return nullptr;
+      original_ = selectControlFont(dc_, font);
+      font_ = font;
+    } else if (font != font_) {
+      selectControlFont(dc_, font);
+      font_ = font;
+    }
+    return dc_;
+  }
 
  private:
-  HWND window_;
-  HDC dc_;
-  HGDIOBJ previous_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ original_ = nullptr;
+  HFONT font_ = nullptr;
 };
 
 // The state of one edit window, owned by its extra bytes from WM_NCCREATE to WM_NCDESTROY.
@@ -187,8 +195,8 @@ class Editor final : public EditText {
   }
   LRESULT firstVisibleLine() const {
     if (multiLine()) return firstLine_;
-    MeasuringDc dc(window_, font_);
-    const std::vector<int> x = extentsOf(dc.get(), text_, 0, length());
+    HDC dc = measuringDc();
+    const std::vector<int> x = extentsOf(dc, text_, 0, length());
     int index = 0;
     while (index < length() && x[static_cast<std::size_t>(index)] < xOffset_) ++index;
     return index;
@@ -268,6 +276,7 @@ class Editor final : public EditText {
   // Font
   void setFont(HFONT font, bool redraw) {
     font_ = font;
+    measuringDc();  // the old font leaves the measuring DC at once
     measureFont();
     relayout();
     if (focused_) {
@@ -591,6 +600,7 @@ class Editor final : public EditText {
   HWND window_;
   UINT limit_ = kDefaultLimit;
   HFONT font_ = nullptr;
+  mutable MeasuringDc measuring_;
   int lineHeight_ = 16;
   bool modified_ = false;
   bool focused_ = false;
@@ -608,6 +618,7 @@ class Editor final : public EditText {
   int desiredX_ = -1;  // the column Up and Down keep to
 
   DWORD style() const { return styleOf(window_); }
+  HDC measuringDc() const { return measuring_.get(font_); }
   bool multiLine() const override { return (style() & ES_MULTILINE) != 0; }
   bool readOnly() const { return (style() & ES_READONLY) != 0; }
   bool password() const override { return !multiLine() && (style() & ES_PASSWORD) != 0 && passwordChar_ != 0; }
@@ -630,9 +641,9 @@ class Editor final : public EditText {
   }
 
   void measureFont() {
-    MeasuringDc dc(window_, font_);
+    HDC dc = measuringDc();
     TEXTMETRIC metrics{};
-    if (dc.get() != nullptr && GetTextMetrics(dc.get(), &metrics)) {
+    if (dc != nullptr && GetTextMetrics(dc, &metrics)) {
       lineHeight_ = std::max<int>(1, metrics.tmHeight);
       aveWidth_ = std::max<int>(1, metrics.tmAveCharWidth);
     }
@@ -676,8 +687,8 @@ class Editor final : public EditText {
   }
 
   void relayout() {
-    MeasuringDc dc(window_, font_);
-    lines_ = layOut(dc.get(), text_);
+    HDC dc = measuringDc();
+    lines_ = layOut(dc, text_);
     clampScroll();
   }
   // After the change: lays out the span again, `delta` characters longer, and moves the lines after it.
@@ -687,8 +698,8 @@ class Editor final : public EditText {
       return;
     }
     {
-      MeasuringDc dc(window_, font_);
-      layOutChange(dc.get(), span, delta);
+      HDC dc = measuringDc();
+      layOutChange(dc, span, delta);
     }
     clampScroll();
   }
@@ -707,8 +718,8 @@ class Editor final : public EditText {
 
   POINT pointOf(int position) const { return pointOf(position, lineOf(position)); }
   POINT pointOf(int position, int line) const {
-    MeasuringDc dc(window_, font_);
-    const std::vector<int> x = lineExtents(dc.get(), line);
+    HDC dc = measuringDc();
+    const std::vector<int> x = lineExtents(dc, line);
     const int column = std::clamp(position - lineAt(line).start, 0, static_cast<int>(x.size()) - 1);
     return POINT{lineLeft(x.back()) + x[static_cast<std::size_t>(column)], lineTop(line)};
   }
@@ -726,8 +737,8 @@ class Editor final : public EditText {
     return std::clamp(firstLine_ + row, 0, static_cast<int>(lines_.size()) - 1);
   }
   int positionInLine(int line, int clientX) const {
-    MeasuringDc dc(window_, font_);
-    const std::vector<int> x = lineExtents(dc.get(), line);
+    HDC dc = measuringDc();
+    const std::vector<int> x = lineExtents(dc, line);
     const int relative = clientX - lineLeft(x.back());
     int column = 0;
     while (column + 1 < static_cast<int>(x.size()) &&
@@ -831,13 +842,13 @@ class Editor final : public EditText {
       insert.resize(room);
       cut = true;
     }
-    MeasuringDc dc(window_, font_);
+    HDC dc = measuringDc();
     auto candidate = [&](const std::string& piece) {
       std::string result = text_;
       result.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), piece);
       return result;
     };
-    while (!insert.empty() && !fits(dc.get(), candidate(insert))) {
+    while (!insert.empty() && !fits(dc, candidate(insert))) {
       insert.pop_back();
       if (!insert.empty() && insert.back() == '\r') insert.pop_back();
       cut = true;
@@ -887,7 +898,6 @@ class Editor final : public EditText {
       xOffset_ = 0;
       return;
     }
-    MeasuringDc dc(window_, font_);
     const int room = formatWidth();
     const int widest = widestLine();
     xOffset_ = widest <= room ? 0 : std::clamp(xOffset_, 0, widest - room + 1);
@@ -905,8 +915,8 @@ class Editor final : public EditText {
   }
   // Scrolls sideways so the caret shows, jumping a quarter of the width past it.
   void revealColumn(int line) {
-    MeasuringDc dc(window_, font_);
-    const std::vector<int> x = lineExtents(dc.get(), line);
+    HDC dc = measuringDc();
+    const std::vector<int> x = lineExtents(dc, line);
     const int room = formatWidth();
     const int width = x.back();
     if (width <= room && !multiLine()) {
@@ -951,7 +961,6 @@ class Editor final : public EditText {
       SetScrollInfo(window_, SB_VERT, &info, TRUE);
     }
     if ((s & WS_HSCROLL) != 0) {
-      MeasuringDc dc(window_, font_);
       SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
                       std::max(0, widestLine() + kCaretWidth - 1), static_cast<UINT>(formatWidth()), xOffset_, 0};
       SetScrollInfo(window_, SB_HORZ, &info, TRUE);

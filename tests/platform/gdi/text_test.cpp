@@ -356,3 +356,39 @@ TEST(TextThreadTest, ThreadsMeasureAndDrawTheSameFontAlike) {
   EXPECT_EQ(expected % 1000, 1) << "the text was drawn";
   DeleteObject(font);
 }
+
+TEST(TextMeasureTest, TheSameTextMeasuresByTheFontSelectedEvenWhenFontsComeAndGo) {
+  const struct Case {
+    const char* what;
+    int height;
+    int weight;
+  } cases[] = {
+      {"small", -11, FW_NORMAL}, {"large", -22, FW_NORMAL}, {"small again", -11, FW_NORMAL},
+      {"bold", -11, FW_BOLD},    {"large again", -22, FW_NORMAL},
+  };
+  const char* text = "Employee 1234.50";
+  const int length = static_cast<int>(std::strlen(text));
+  std::vector<long> widths;
+  for (const Case& c : cases) {
+    HFONT font = CreateFont(c.height, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    MemoryCanvas canvas(10, 10);
+    SelectObject(canvas.dc(), font);
+    std::vector<int> after(static_cast<std::size_t>(length));
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentExPoint(canvas.dc(), text, length, 0, nullptr, after.data(), &extent)) << c.what;
+    SIZE whole{};
+    GetTextExtentPoint32(canvas.dc(), text, length, &whole);
+    EXPECT_EQ(after.back(), whole.cx) << c.what << ": the last extent is the width";
+    for (int i = 1; i < length; ++i) EXPECT_GT(after[i], after[i - 1]) << c.what << " at " << i;
+    SIZE prefix{};
+    GetTextExtentPoint32(canvas.dc(), text, 8, &prefix);
+    EXPECT_EQ(after[7], prefix.cx) << c.what << ": the extent after a prefix is the prefix's width";
+    widths.push_back(whole.cx);
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+  }
+  EXPECT_GT(widths[1], widths[0] * 3 / 2);
+  EXPECT_EQ(widths[2], widths[0]);
+  EXPECT_GT(widths[3], widths[0]);
+  EXPECT_EQ(widths[4], widths[1]);
+}
