@@ -1,6 +1,7 @@
 // A field read and written through OmniCtrl beside the bare getField/putField it wraps, on one record of a
-// generated data file: an amount (D) and a name (T 30). The field's window is an edit control on the headless
-// display, as in a dialog, so the texts go through the window.
+// generated data file: an amount (D) and a name (T 30). The field is a data-bound control (CtrlDecimal,
+// CtrlText) bound to an edit control on the headless display, as in a dialog, so the texts go through the
+// window, and the window is painted after each read, as the message loop would paint it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,10 +16,13 @@
 #include "brimla/data/fields.h"
 #include "brimla/data/fileregister.h"
 #include "brimla/data/recordop.h"
+#include "brimla/dialog/ctrldecimal.h"
+#include "brimla/dialog/ctrltext.h"
 #include "brimla/dialog/dialoghooks.h"
 #include "brimla/dialog/omnictrl.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/edit.h"
+#include "platform/win/paint.h"
 #include "tools/suitegen/description.h"
 
 namespace {
@@ -76,22 +80,28 @@ BenchFileSet& fileSet() {
   return files;
 }
 
-// A data-bound edit control: a popup window with one edit child as the field's window.
-class EditField : public OmniCtrl {
+// A data-bound control bound to the edit child of a popup window, as data exchange binds a dialog's control.
+template <class Control>
+class BoundField : public Control {
  public:
-  EditField() {
+  BoundField() {
     if (!form_.CreateEx(0, nullptr, "form", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr)) std::abort();
     HWND edit = CreateWindowEx(0, WC_EDIT, "", ES_AUTOHSCROLL | WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, form_.m_hWnd,
                                nullptr, nullptr, nullptr);
-    if (edit == nullptr) std::abort();
-    edit_ = CWnd::FromHandle(edit);
+    if (edit == nullptr || !this->SubclassWindow(edit)) std::abort();
   }
-  ~EditField() override { form_.DestroyWindow(); }
-  CWnd* GetWnd() override { return edit_; }
+  ~BoundField() override { form_.DestroyWindow(); }
+  // What the message loop does next: the window's WM_PAINT.
+  void paint() { UpdateWindow(this->m_hWnd); }
 
  private:
   CWnd form_;
-  CWnd* edit_ = nullptr;
+};
+
+// The same field's description without a window: the base keeps its texts in its buffers.
+class WindowlessDecimal : public OmniCtrl {
+ public:
+  void paint() {}
 };
 
 void check(bool ok, benchmark::State& state) {
@@ -108,15 +118,24 @@ void BM_AmountBare(benchmark::State& state) {
   }
 }
 
-// Reads the amount into a decimal field and stores it back, touched as by typing or not.
+// Reads the amount into a decimal field and stores it back, touched as by typing or not; with newAmounts the
+// record holds another amount each time (4096 in turn), so every text is new to the window.
 template <class Field>
-void readAndStoreAmount(benchmark::State& state, bool touched) {
+void readAndStoreAmount(benchmark::State& state, bool touched, bool newAmounts = false) {
   const std::int16_t slot = fileSet().slot();
   Field field;
   field.SetType(CT_DECIMAL);
   field.Setup(0, -999999999.99, 999999999.99, 1, 2, 13, 'N');
+  std::uint32_t next = 12345;
   for (auto _ : state) {
-    bool ok = field.SetFromFile(2, amountField, slot);
+    bool ok = true;
+    if (newAmounts) {
+      next = next * 1103515245u + 12345u;
+      const double amount = static_cast<double>(next % 100000000u) / 100.0;
+      ok = putField(2, amountField, &amount, slot) == FS_OK;
+    }
+    ok = ok && field.SetFromFile(2, amountField, slot);
+    field.paint();
     if (touched) field.MarkChanged();
     ok = ok && field.SaveToFile(2, amountField, slot);
     check(ok, state);
@@ -124,13 +143,18 @@ void readAndStoreAmount(benchmark::State& state, bool touched) {
 }
 
 // What a dialog does with a field the user typed into: shown from the record, converted back and stored.
-void BM_AmountOmniCtrl(benchmark::State& state) { readAndStoreAmount<EditField>(state, true); }
+void BM_AmountOmniCtrl(benchmark::State& state) { readAndStoreAmount<BoundField<CtrlDecimal>>(state, true); }
+
+// The same with a different amount in the record each time.
+void BM_AmountOmniCtrlNewAmounts(benchmark::State& state) {
+  readAndStoreAmount<BoundField<CtrlDecimal>>(state, true, true);
+}
 
 // A field shown and stored back untouched: the kept bytes go back.
-void BM_AmountOmniCtrlUntouched(benchmark::State& state) { readAndStoreAmount<EditField>(state, false); }
+void BM_AmountOmniCtrlUntouched(benchmark::State& state) { readAndStoreAmount<BoundField<CtrlDecimal>>(state, false); }
 
-// The field's own conversions without a window (the base keeps the texts in its buffers).
-void BM_AmountOmniCtrlWindowless(benchmark::State& state) { readAndStoreAmount<OmniCtrl>(state, true); }
+// The field's own conversions without a window.
+void BM_AmountOmniCtrlWindowless(benchmark::State& state) { readAndStoreAmount<WindowlessDecimal>(state, true); }
 
 void BM_NameBare(benchmark::State& state) {
   const std::int16_t slot = fileSet().slot();
@@ -144,11 +168,11 @@ void BM_NameBare(benchmark::State& state) {
 
 void BM_NameOmniCtrl(benchmark::State& state) {
   const std::int16_t slot = fileSet().slot();
-  EditField field;
-  field.SetType(CT_TEXT);
+  BoundField<CtrlText> field;
   field.SetTextAndFormat(30, "", 'L');
   for (auto _ : state) {
     bool ok = field.SetFromFile(2, nameField, slot);
+    field.paint();
     field.MarkChanged();
     ok = ok && field.SaveToFile(2, nameField, slot);
     check(ok, state);
@@ -157,6 +181,7 @@ void BM_NameOmniCtrl(benchmark::State& state) {
 
 BENCHMARK(BM_AmountBare);
 BENCHMARK(BM_AmountOmniCtrl);
+BENCHMARK(BM_AmountOmniCtrlNewAmounts);
 BENCHMARK(BM_AmountOmniCtrlUntouched);
 BENCHMARK(BM_AmountOmniCtrlWindowless);
 BENCHMARK(BM_NameBare);

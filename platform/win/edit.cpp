@@ -135,7 +135,7 @@ class Editor final : public EditText {
     modified_ = false;
     emptyUndo();
     relayout();
-    changed(!multiLine());
+    changed(!multiLine(), false);
     return TRUE;
   }
 
@@ -872,8 +872,8 @@ class Editor final : public EditText {
     changed(true);
   }
 
-  // Shows a change of the text: EN_UPDATE, the drawing, EN_CHANGE.
-  void changed(bool tellChange) {
+  // Shows a change of the text: EN_UPDATE, the drawing (now, or with the next WM_PAINT), EN_CHANGE.
+  void changed(bool tellChange, bool drawNow = true) {
     HWND window = window_;
     revealCaret();
     placeCaret();
@@ -881,7 +881,7 @@ class Editor final : public EditText {
     commandToParent(window, EN_UPDATE);
     if (!IsWindow(window)) return;
     InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
+    if (drawNow) UpdateWindow(window);
     if (tellChange) commandToParent(window, EN_CHANGE);
   }
 

@@ -8,7 +8,8 @@
 //     lower and the higher end (through its pointers, and packed in its answer unless either passes 65535, when
 //     it answers -1).
 //   - WM_SETTEXT sets the whole text (no limit applies), empties the undo buffer, clears the modify flag and puts
-//     the caret at the start.
+//     the caret at the start; the new text is drawn with the next WM_PAINT (a program setting texts draws each
+//     edit once), while a change the user makes is drawn at once.
 //   - Everything else that changes the text (typing, Backspace, Delete, WM_CUT, WM_PASTE, WM_CLEAR,
 //     EM_REPLACESEL, EM_UNDO) keeps to the text limit (EM_LIMITTEXT; 32767 at first; 0 sets the largest), to the
 //     visible width for a single-line edit without ES_AUTOHSCROLL and to the visible height for a multi-line edit

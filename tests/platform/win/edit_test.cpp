@@ -193,6 +193,28 @@ TEST_F(Edits, TypingInsertsAtTheCaretAndEachChangeTellsUpdateBeforeItIsDrawnAndC
   EXPECT_EQ(parent.codes().back(), EN_CHANGE);
 }
 
+TEST_F(Edits, ATextAProgramSetsIsDrawnWithTheNextPaintAndTypingAtOnce) {
+  HWND edit = make(ES_AUTOHSCROLL);
+  SetFocus(edit);
+  ASSERT_TRUE(input::waitUntilIdle());
+  SetWindowText(edit, "abc");
+  SetWindowText(edit, "abcd");
+  EXPECT_FALSE(inkedCell(edit, 3)) << "not drawn yet";
+  RECT pending{};
+  EXPECT_TRUE(GetUpdateRect(edit, &pending, FALSE));
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_TRUE(inkedCell(edit, 3)) << "drawn by WM_PAINT";
+  EXPECT_FALSE(GetUpdateRect(edit, &pending, FALSE));
+  std::vector<bool> drawnAtChange;
+  parent.onNotice = [&](UINT code) {
+    if (code == EN_CHANGE) drawnAtChange.push_back(inkedCell(edit, 4));
+  };
+  input::pressKey(VK_END);
+  type("e");
+  parent.onNotice = nullptr;
+  EXPECT_EQ(drawnAtChange, std::vector<bool>{true}) << "a typed character shows before EN_CHANGE";
+}
+
 TEST_F(Edits, KeysMoveAndExtendTheSelectionAndEditAsWindowsDoes) {
   struct Case {
     const char* name;
