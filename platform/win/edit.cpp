@@ -619,6 +619,9 @@ class Editor final : public EditText {
 
   DWORD style() const { return styleOf(window_); }
   HDC measuringDc() const { return measuring_.get(font_); }
+  bool rightAligned() const {
+    return (style() & ES_RIGHT) != 0 || (GetWindowLongPtr(window_, GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
+  }
   bool multiLine() const override { return (style() & ES_MULTILINE) != 0; }
   bool readOnly() const { return (style() & ES_READONLY) != 0; }
   bool password() const override { return !multiLine() && (style() & ES_PASSWORD) != 0 && passwordChar_ != 0; }
@@ -709,7 +712,7 @@ class Editor final : public EditText {
     const int room = format.right - format.left;
     int shift = 0;
     if (lineWidth < room) {
-      if ((style() & ES_RIGHT) != 0) shift = room - lineWidth;
+      if (rightAligned()) shift = room - lineWidth;
       else if ((style() & ES_CENTER) != 0) shift = (room - lineWidth) / 2;
     }
     return format.left - xOffset_ + shift;

@@ -26,9 +26,9 @@
 //     characters other than digits with a beep (a paste is not checked, as on Windows).
 //   - ES_READONLY (EM_SETREADONLY) refuses changes by the user (typed characters beep) and is drawn with the
 //     WM_CTLCOLORSTATIC colours, as is a disabled edit, whose text is grey.
-//   - ES_LEFT, ES_CENTER and ES_RIGHT align each line within the formatting rectangle (the client area less a
-//     one-pixel margin on each side unless EM_SETMARGINS sets others, or the rectangle EM_SETRECT / EM_SETRECTNP
-//     gives). ES_NOHIDESEL keeps the selection drawn without the focus.
+//   - ES_LEFT, ES_CENTER and ES_RIGHT (WS_EX_RIGHT as ES_RIGHT) align each line within the formatting rectangle
+//     (the client area less a one-pixel margin on each side unless EM_SETMARGINS sets others, or the rectangle
+//     EM_SETRECT / EM_SETRECTNP gives). ES_NOHIDESEL keeps the selection drawn without the focus.
 //   - A WS_BORDER edit takes WS_EX_CLIENTEDGE instead at creation (the sunken edge the frame draws).
 //   - Keys: arrows move the caret (Ctrl by words, Shift extends the selection; Up and Down move by lines in a
 //     multi-line edit and act as Left and Right in a single-line one), Home/End (Ctrl: the whole text), Page

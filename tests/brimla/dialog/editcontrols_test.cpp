@@ -4,7 +4,11 @@
 // file set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "brimla/data/fields.h"
@@ -19,6 +23,8 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/dialog/fielddialog.h"
+#include "tests/platform/win/dialogtesting.h"
+#include "tests/support/referencepng.h"
 
 namespace {
 
@@ -412,8 +418,7 @@ TEST_F(EditControlTest, AnOutOfRangeStoredValueShowsAsZeroAndGoesBackUnchangedWh
     double stored;  // as read back, after the field was saved untouched
   } cases[] = {
       {"decimal above its maximum", kAmountId, kAmountField, "0.00", 5000000000.0},
-      {"float too wide for its field: the nines of the fixed width", kRateId, kRateField, "9999999.9999",
-       5000000000.0},
+      {"float too wide for its field: the nines of the fixed width", kRateId, kRateField, "9999999.9999", 5000000000.0},
       {"int below its minimum, zero shown empty", kCountId, kCountField, "", -32768},
   };
   for (const auto& c : cases) {
@@ -474,3 +479,47 @@ TEST_F(EditControlTest, TheComboBoxTellsWhetherItsSelectedItemIsAText) {
 }
 
 }  // namespace
+
+namespace {
+
+std::filesystem::path referencePath() {
+  return std::filesystem::path(__FILE__).parent_path() / "reference" / "field_dialog.png";
+}
+
+}  // namespace
+
+TEST_F(EditControlTest, TheDialogShowsEachFieldJustifiedAsItsClassSays) {
+  fileIoReady = 0;
+  const struct Case {
+    int id;
+    std::int16_t fieldNumber;  // -1: a text set by the program
+    bool right;
+  } cases[] = {{kByteId, kByteField, true}, {kNameId, kNameField, false},  {kAmountId, kAmountField, true},
+               {kRateId, kRateField, true}, {kCountId, kCountField, true}, {kFilteredId, -1, false}};
+  for (const auto& c : cases) {
+    if (c.fieldNumber < 0) {
+      dialog.field(c.id).SetText("W2-17");
+    } else {
+      ASSERT_TRUE(dialog.field(c.id).SetFromFile(2, c.fieldNumber, slot)) << c.id;
+    }
+  }
+  dialog.kindField.SetCurSel(1);
+  ::SetFocus(dialog.GetDlgItem(IDOK)->m_hWnd);
+  ASSERT_TRUE(input::waitUntilIdle());
+  dialogtest::WindowImage image(dialog.m_hWnd);
+  ASSERT_TRUE(image.valid());
+  for (const auto& c : cases) {
+    const RECT area = dialogtest::rectInTopLevel(dialog.GetDlgItem(c.id)->m_hWnd);
+    RECT inner = area;
+    InflateRect(&inner, -2, -2);
+    const RECT ink = image.boxOf(inner, &dialogtest::isDark);
+    ASSERT_FALSE(IsRectEmpty(&ink)) << c.id;
+    const int width = area.right - area.left;
+    if (c.right) {
+      EXPECT_GT(ink.right - area.left, width * 3 / 4) << c.id << ": right-justified";
+    } else {
+      EXPECT_LT(ink.left - area.left, width / 4) << c.id << ": left-justified";
+    }
+  }
+  EXPECT_TRUE(testsupport::matchesReferencePng(dialog.m_hWnd, referencePath()));
+}

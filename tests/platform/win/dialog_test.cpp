@@ -3,7 +3,6 @@
 // procedure, and the sample dialog as the user sees it.
 #include "platform/win/dialog.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,7 +17,7 @@
 #include "platform/win/combobox.h"
 #include "platform/win/listbox.h"
 #include "tests/platform/win/dialogtesting.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/referencepng.h"
 
 namespace input = platform::testinput;
 using namespace dialogtest;
@@ -121,8 +120,8 @@ TEST(DialogTemplates, MakeTheWindowAndControlsInDialogUnitsOfTheTemplateFont) {
     EXPECT_EQ(input::controlText(child), c.text);
     RECT expected = pixelsOf(c, units);
     RECT actual = childRect(child);
-    EXPECT_TRUE(EqualRect(&expected, &actual)) << actual.left << "," << actual.top << "," << actual.right << ","
-                                                << actual.bottom;
+    EXPECT_TRUE(EqualRect(&expected, &actual))
+        << actual.left << "," << actual.top << "," << actual.right << "," << actual.bottom;
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(child, WM_GETFONT, 0, 0)), dialogFont);
     EXPECT_NE(GetWindowLongPtr(child, GWL_STYLE) & WS_CHILD, 0);
     child = GetWindow(child, GW_HWNDNEXT);
@@ -142,8 +141,8 @@ TEST(DialogTemplates, MakeTheWindowAndControlsInDialogUnitsOfTheTemplateFont) {
 
 TEST(DialogTemplates, PlaceAtTheirPositionInTheOwnersClientAreaAndCentreWithDsCenter) {
   const platform::DialogControl none[] = {platform::pushButton("OK", IDOK, {4, 4, 40, 14})};
-  platform::DialogTemplate placed{.style = WS_POPUP | WS_CAPTION, .x = 20, .y = 16, .cx = 80, .cy = 40,
-                                  .caption = "placed", .controls = none};
+  platform::DialogTemplate placed{
+      .style = WS_POPUP | WS_CAPTION, .x = 20, .y = 16, .cx = 80, .cy = 40, .caption = "placed", .controls = none};
   platform::DialogTemplate centred = placed;
   centred.style |= DS_CENTER;
   RecordingParent owner;
@@ -539,19 +538,7 @@ TEST(SampleDialog, ShowsCaptionFaceButtonsCheckBoxAndTextWhereTheTemplatePutsThe
   RECT stray = image.boxOf(gap, &isDark);
   EXPECT_TRUE(IsRectEmpty(&stray));
 
-  testsupport::TempDir folder;
-  const std::string path = folder.path() + "sample_dialog.png";
-  ASSERT_TRUE(input::saveWindowPng(dialog.m_hWnd, path));
-  if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) {
-    std::filesystem::create_directories(referencePath().parent_path());
-    std::filesystem::copy_file(path, referencePath(), std::filesystem::copy_options::overwrite_existing);
-  }
-  // The committed reference is the same dialog: a PNG of about the same size (fonts may differ slightly).
-  cairo_surface_t* reference = cairo_image_surface_create_from_png(referencePath().c_str());
-  ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS) << referencePath();
-  EXPECT_NEAR(cairo_image_surface_get_width(reference), window.right - window.left, (window.right - window.left) / 10);
-  EXPECT_NEAR(cairo_image_surface_get_height(reference), window.bottom - window.top, (window.bottom - window.top) / 10);
-  cairo_surface_destroy(reference);
+  EXPECT_TRUE(testsupport::matchesReferencePng(dialog.m_hWnd, referencePath()));
   dialog.DestroyWindow();
 }
 

@@ -899,14 +899,16 @@ TEST_F(Edits, TextIsAlignedByStyleAndABorderBecomesTheSunkenEdge) {
     const char* name;
     DWORD style;
     int x;
+    DWORD exStyle = 0;
   };
   const int width = 100;
   const int room = width - 2 * kMargin;
   const Case cases[] = {{"ES_LEFT", ES_LEFT, kMargin},
                         {"ES_CENTER", ES_CENTER, kMargin + (room - 2 * kCell) / 2},
-                        {"ES_RIGHT", ES_RIGHT, kMargin + room - 2 * kCell}};
+                        {"ES_RIGHT", ES_RIGHT, kMargin + room - 2 * kCell},
+                        {"WS_EX_RIGHT", ES_LEFT, kMargin + room - 2 * kCell, WS_EX_RIGHT}};
   for (const Case& c : cases) {
-    HWND edit = make(c.style | ES_AUTOHSCROLL, width);
+    HWND edit = make(c.style | ES_AUTOHSCROLL, width, kLine + 4, kEditId, c.exStyle);
     SetWindowText(edit, "ab");
     EXPECT_EQ(LOWORD(SendMessage(edit, EM_POSFROMCHAR, 0, 0)), c.x) << c.name;
     DestroyWindow(edit);

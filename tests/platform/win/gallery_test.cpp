@@ -4,9 +4,6 @@
 // puts it, its texts and items visible, and the reference of about the same size.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +20,7 @@
 #include "platform/win/testinput.h"
 #include "platform/win/tooltip.h"
 #include "tests/platform/win/dialogtesting.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/referencepng.h"
 
 namespace input = platform::testinput;
 using namespace dialogtest;
@@ -186,19 +183,6 @@ TEST(Gallery, OneOfEachControlIsDrawnWhereTheTemplatePutsIt) {
   RECT stray = image.boxOf(gap, &isNotFace);
   EXPECT_TRUE(IsRectEmpty(&stray));
 
-  testsupport::TempDir folder;
-  const std::string path = folder.path() + "gallery_dialog.png";
-  ASSERT_TRUE(input::saveWindowPng(gallery.m_hWnd, path));
-  if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) {
-    std::filesystem::create_directories(referencePath().parent_path());
-    std::filesystem::copy_file(path, referencePath(), std::filesystem::copy_options::overwrite_existing);
-  }
-  RECT window;
-  gallery.GetWindowRect(&window);
-  cairo_surface_t* reference = cairo_image_surface_create_from_png(referencePath().c_str());
-  ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS) << referencePath();
-  EXPECT_NEAR(cairo_image_surface_get_width(reference), window.right - window.left, (window.right - window.left) / 10);
-  EXPECT_NEAR(cairo_image_surface_get_height(reference), window.bottom - window.top, (window.bottom - window.top) / 10);
-  cairo_surface_destroy(reference);
+  EXPECT_TRUE(testsupport::matchesReferencePng(gallery.m_hWnd, referencePath()));
   gallery.DestroyWindow();
 }
