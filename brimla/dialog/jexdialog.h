@@ -189,7 +189,8 @@ class jexDialog : public CDialog {
   BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
   void OnMenuSelect(UINT item, UINT flags, HMENU menu);
   void OnDestinationCommand(UINT id);
-  // WM_COMMANDHELP: the help file's topic for 0x20000 + the help id; FALSE when there is no help file or it
+  // WM_COMMANDHELP: opens the help file HELPFILE names with the desktop, an HTML file at the fragment of the
+  // context id 0x20000 + the help id (the tab parent's for a page); FALSE when there is no help file or it
   // does not open.
   LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -24,6 +26,7 @@
 #include "brimla/dialog/omnictrl.h"
 #include "platform/core/registry.h"
 #include "platform/core/trace.h"
+#include "platform/shell/desktopopener.h"
 #include "platform/win/button.h"
 #include "platform/win/edit.h"
 #include "platform/win/menu.h"
@@ -31,8 +34,10 @@
 #include "platform/win/resources.h"
 #include "platform/win/staticctrl.h"
 #include "platform/win/testinput.h"
+#include "platform/win/toolbar.h"
 #include "platform/win/tooltip.h"
 #include "tests/brimla/data/enginefixture.h"
+#include "tests/platform/shell/standins.h"
 #include "tests/platform/win/dialogtesting.h"
 #include "tools/suitegen/description.h"
 
@@ -423,7 +428,7 @@ TEST_F(ToolbarGlueTest, FocusedFieldsShowTheirLookupAndNotesPictures) {
   dialog.createToolbar();
   EXPECT_EQ(dialog.toolbarPresent, 1);
   EXPECT_EQ(takeCalls(), (Calls{"create 59392", "focus null"}));
-  ASSERT_NE(dialog.GetDlgItem(static_cast<int>(dialogToolbarId)), nullptr);
+  ASSERT_NE(dialog.GetDlgItem(static_cast<int>(AFX_IDW_TOOLBAR)), nullptr);
 
   const struct Case {
     const char* what;
@@ -548,7 +553,7 @@ TEST_F(ToolbarGlueTest, TheDefaultStripIsAChildAtTheTop) {
   FormDialog dialog;
   ASSERT_TRUE(dialog.make());
   dialog.createToolbar();
-  CWnd* strip = dialog.GetDlgItem(static_cast<int>(dialogToolbarId));
+  CWnd* strip = dialog.GetDlgItem(static_cast<int>(AFX_IDW_TOOLBAR));
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(strip->IsWindowVisible());
   CRect rect;
@@ -672,7 +677,7 @@ TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
   FormDialog dialog;
   ASSERT_TRUE(dialog.make());
   dialog.createToolbar();
-  CWnd* strip = dialog.GetDlgItem(static_cast<int>(dialogToolbarId));
+  CWnd* strip = dialog.GetDlgItem(static_cast<int>(AFX_IDW_TOOLBAR));
   ASSERT_NE(strip, nullptr);
   // The dialog keeps the strip as its focus control while another window is active, then gets the focus.
   strip->SetFocus();
@@ -688,6 +693,79 @@ TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
   EXPECT_TRUE(::IsChild(dialog.m_hWnd, focus->m_hWnd));
   other.DestroyWindow();
   dialog.DestroyWindow();
+}
+
+// Help
+
+class HelpTest : public DialogBaseTest {
+ protected:
+  void SetUp() override {
+    DialogBaseTest::SetUp();
+    standIns.addRecorder("xdg-open");
+  }
+  void TearDown() override {
+    unsetenv("HELPFILE");
+    DialogBaseTest::TearDown();
+  }
+  // A help file in the scratch folder.
+  std::string helpFile(const std::string& name) {
+    const std::string path = standIns.scratch().file(name);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    EXPECT_NE(file, nullptr);
+    if (file != nullptr) std::fclose(file);
+    return path;
+  }
+  shelltest::StandIns standIns;
+};
+
+TEST_F(HelpTest, TheHelpFileOpensAnHtmlFileAtTheDialogsContextId) {
+  const struct Case {
+    const char* what;
+    const char* fileName;  // null: no HELPFILE
+    bool made;
+    bool opens;
+    const char* fragment;  // null: the path itself
+  } cases[] = {
+      {"no help file", nullptr, false, false, nullptr},
+      {"an HTML file", "jexhelp.htm", true, true, "131772"},
+      {"an upper-case HTML file", "JEXHELP.HTML", true, true, "131772"},
+      {"another kind of file", "jexhelp.pdf", true, true, nullptr},
+      {"a file that is not there", "missing.htm", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(standIns.folder().file("xdg-open.args"));
+    std::string path;
+    if (c.fileName != nullptr) {
+      path = c.made ? helpFile(c.fileName) : standIns.scratch().file(c.fileName);
+      setenv("HELPFILE", path.c_str(), 1);
+    } else {
+      unsetenv("HELPFILE");
+    }
+    FormDialog dialog;
+    ASSERT_TRUE(dialog.make());
+    EXPECT_EQ(dialog.SendMessage(WM_COMMANDHELP) != 0, c.opens) << c.what;
+    if (c.opens) {
+      const std::string opened = c.fragment != nullptr ? platform::shell::fileUrl(path, c.fragment) : path;
+      EXPECT_EQ(standIns.argumentsOf("xdg-open"), std::vector<std::string>{opened}) << c.what;
+    } else {
+      EXPECT_FALSE(standIns.hasRun("xdg-open")) << c.what;
+    }
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(HelpTest, ATabPageShowsItsOwnersTopic) {
+  const std::string path = helpFile("jexhelp.htm");
+  setenv("HELPFILE", path.c_str(), 1);
+  FormDialog owner;
+  ASSERT_TRUE(owner.make());
+  PageDialog page(&owner);
+  ASSERT_TRUE(page.Create(kPageTemplate, &owner));
+  page.hostedInTab = 1;
+  EXPECT_TRUE(page.SendMessage(WM_COMMANDHELP));
+  EXPECT_EQ(standIns.argumentsOf("xdg-open"), std::vector<std::string>{platform::shell::fileUrl(path, "131772")});
+  page.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 // The report operations
