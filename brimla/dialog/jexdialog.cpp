@@ -19,6 +19,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/trace.h"
 #include "platform/shell/desktopopener.h"
+#include "platform/win/barcodectrl.h"
 #include "platform/win/button.h"
 #include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
@@ -77,6 +78,10 @@ ON_MESSAGE(WM_PROCESS_ABORT, OnProcessAbort)
 ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
+BEGIN_EVENTSINK_MAP(jexDialog, CDialog)
+ON_EVENT(jexDialog, barcodeControlId, BARCODE_EVENT_REFUSED, setSkipBarcodes, VTS_I4)
+END_EVENTSINK_MAP()
+
 // Construction and set-up
 
 jexDialog::jexDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) { setUp(); }
@@ -93,6 +98,7 @@ void jexDialog::setUp() {
   jobIsPreview = 0;
   hostedInTab = 0;
   std::memset(destination, 0, sizeof destination);
+  AfxEnableControlContainer();
 }
 
 void jexDialog::storeInitData(const char* text) {
@@ -345,6 +351,11 @@ void jexDialog::showBarcodeControl() {
 }
 
 void jexDialog::setSkipBarcodes(short value) { skipBarcodes = value; }
+
+bool jexDialog::replaceControl(UINT controlId, CWnd* window) {
+  if (m_pCtrlCont == nullptr || window == nullptr) return false;
+  return m_pCtrlCont->PlaceInSite(controlId, window->m_hWnd) != FALSE;
+}
 
 // Note windows
 

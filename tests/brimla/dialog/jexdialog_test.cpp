@@ -27,6 +27,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/trace.h"
 #include "platform/shell/desktopopener.h"
+#include "platform/win/barcodectrl.h"
 #include "platform/win/button.h"
 #include "platform/win/edit.h"
 #include "platform/win/menu.h"
@@ -53,14 +54,18 @@ constexpr int kSaveButton = 1001;
 constexpr int kNameEdit = 1002;
 constexpr int kPlainButton = 1003;
 
+constexpr int kNameLabel = 1000;
+constexpr int kPlaceholder = 1004;
+
 constexpr platform::DialogControl kFormControls[] = {
-    platform::lText("Name:", 0xFFFF, {7, 60, 40, 8}),
+    platform::lText("Name:", kNameLabel, {7, 60, 40, 8}),
     platform::editText(kNameEdit, {50, 58, 100, 12}, ES_AUTOHSCROLL | WS_TABSTOP),
     platform::pushButton("Save", kSaveButton, {160, 58, 50, 14}, WS_TABSTOP),
     platform::pushButton("Plain", kPlainButton, {160, 76, 50, 14}, WS_TABSTOP),
     platform::defPushButton("OK", IDOK, {160, 94, 50, 14}, WS_TABSTOP),
     platform::control("", static_cast<int>(lookupPictureId), WC_STATIC, SS_NOTIFY, {7, 80, 40, 20}),
-    platform::control("barcode", barcodeControlId, WC_STATIC, SS_LEFT, {7, 100, 40, 12}),
+    platform::control("", barcodeControlId, BARCODE_CLASS, 0, {7, 100, 40, 12}),
+    platform::lText("Ranges placeholder", kPlaceholder, {60, 100, 60, 12}),
 };
 
 constexpr platform::DialogControl kPageControls[] = {
@@ -671,6 +676,61 @@ TEST_F(DialogBaseTest, InitialisationCentresTheDialogAndParksTheBarcodeControl) 
   sessionWindow = nullptr;
   other.DestroyWindow();
   dialog.DestroyWindow();
+}
+
+TEST_F(DialogBaseTest, ARefusalOfTheBarcodeControlReachesSetSkipBarcodes) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  CWnd* barcode = dialog.getBarcodeControl();
+  const struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::int32_t skipBarcodes;
+  } cases[] = {
+      {"a bar height it takes", [&] { barcode->SetProperty(BARCODE_DISPID_BARHEIGHT, VT_I4, 40L); }, 0},
+      {"a negative bar height", [&] { barcode->SetProperty(BARCODE_DISPID_BARHEIGHT, VT_I4, -5L); },
+       BARCODE_DISPID_BARHEIGHT},
+      {"an empty text", [&] { barcode->SetProperty(BARCODE_DISPID_TEXT, VT_BSTR, ""); }, BARCODE_DISPID_TEXT},
+  };
+  for (const Case& c : cases) {
+    dialog.skipBarcodes = 0;
+    c.put();
+    EXPECT_EQ(dialog.skipBarcodes, c.skipBarcodes) << c.what;
+  }
+  dialog.DestroyWindow();
+}
+
+TEST_F(DialogBaseTest, AWindowTakesThePlaceholdersPlaceInTheSitesAndTheZOrder) {
+  const struct Case {
+    const char* what;
+    int controlId;
+    bool placed;
+    int before;  // the control whose window comes right before; 0: the top
+  } cases[] = {
+      {"a placeholder", kPlaceholder, true, barcodeControlId},
+      {"the first control", kNameLabel, true, 0},
+      {"no such control", 4321, false, 0},
+  };
+  for (const Case& c : cases) {
+    FormDialog dialog;
+    ASSERT_TRUE(dialog.make());
+    CWnd grid;
+    ASSERT_TRUE(grid.CreateEx(0, AfxRegisterWndClass(0), "grid", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog.m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(3000))));
+    EXPECT_EQ(dialog.replaceControl(static_cast<UINT>(c.controlId), &grid), c.placed) << c.what;
+    if (c.placed) {
+      EXPECT_EQ(dialog.m_pCtrlCont->FindItem(static_cast<UINT>(c.controlId))->m_hWnd, grid.m_hWnd) << c.what;
+      HWND previous = ::GetWindow(grid.m_hWnd, GW_HWNDPREV);
+      EXPECT_EQ(previous, c.before == 0 ? nullptr : dialog.GetDlgItem(c.before)->m_hWnd) << c.what;
+    } else {
+      EXPECT_EQ(::GetWindow(grid.m_hWnd, GW_HWNDNEXT), nullptr) << c.what << ": left at the bottom";
+    }
+    grid.DestroyWindow();
+    dialog.DestroyWindow();
+  }
+  FormDialog unmade;
+  CWnd window;
+  EXPECT_FALSE(unmade.replaceControl(kPlaceholder, &window)) << "no window, no sites";
 }
 
 TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
