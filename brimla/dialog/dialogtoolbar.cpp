@@ -1,21 +1,14 @@
 #include "brimla/dialog/dialogtoolbar.h"
 
-#include "platform/win/cwnd.h"
+#include "platform/win/toolbar.h"
 
 namespace {
 
-// The plain strip: a child window across the top of its parent, without pictures.
+// The plain strip: the platform's toolbar docked at the top of its parent, without pictures.
 class PlainToolbarStrip final : public DialogToolbar {
  public:
-  ~PlainToolbarStrip() override {
-    if (strip_.m_hWnd != nullptr) strip_.DestroyWindow();
-  }
-
   bool create(CWnd* parent, UINT id) override {
-    CRect client;
-    parent->GetClientRect(&client);
-    return strip_.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, client.Width(), stripHeight,
-                           parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != FALSE;
+    return strip_.Create(parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, id) != FALSE;
   }
   CWnd* window() override { return strip_.m_hWnd != nullptr ? &strip_ : nullptr; }
 
@@ -31,8 +24,7 @@ class PlainToolbarStrip final : public DialogToolbar {
   void placeWebsitePicture(const CRect&) override {}
 
  private:
-  static constexpr int stripHeight = 26;
-  CWnd strip_;
+  CToolBar strip_;
   OmniCtrl* focused_ = nullptr;
 };
 

@@ -4,8 +4,8 @@
 // jexDialog makes its toolbar object with the factory in force when the dialog is constructed, and owns it;
 // its window is created only by jexDialog::createToolbar. The picture toolbar (the ranges room) installs a
 // factory of its own with setDialogToolbarFactory; the default factory (also after installDialogHooks) makes a
-// plain control-bar strip: it shows no pictures, remembers the focused field, ignores the mouse and answers
-// every query neutrally (no window before create, no action).
+// plain CToolBar strip docked at the top: it shows no pictures, remembers the focused field, ignores the mouse
+// and answers every query neutrally (no window before create, no action).
 //
 // Threads: the window thread of the owning dialog. setDialogToolbarFactory: while no dialog is being built.
 #pragma once
@@ -17,9 +17,6 @@
 
 class CWnd;
 class OmniCtrl;
-
-// The control id of the standard toolbar strip.
-inline constexpr UINT dialogToolbarId = 0xE800;
 
 class DialogToolbar {
  public:

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "brimla/data/configlookup.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/keyfile.h"
@@ -16,9 +18,12 @@
 #include "brimla/dialog/omnictrl.h"
 #include "platform/core/registry.h"
 #include "platform/core/trace.h"
+#include "platform/shell/desktopopener.h"
+#include "platform/win/barcodectrl.h"
 #include "platform/win/button.h"
 #include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/toolbar.h"
 #include "platform/win/tooltip.h"
 
 IMPLEMENT_DYNAMIC(jexDialog, CDialog)
@@ -73,6 +78,10 @@ ON_MESSAGE(WM_PROCESS_ABORT, OnProcessAbort)
 ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
+BEGIN_EVENTSINK_MAP(jexDialog, CDialog)
+ON_EVENT(jexDialog, barcodeControlId, BARCODE_EVENT_REFUSED, setSkipBarcodes, VTS_I4)
+END_EVENTSINK_MAP()
+
 // Construction and set-up
 
 jexDialog::jexDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) { setUp(); }
@@ -89,6 +98,7 @@ void jexDialog::setUp() {
   jobIsPreview = 0;
   hostedInTab = 0;
   std::memset(destination, 0, sizeof destination);
+  AfxEnableControlContainer();
 }
 
 void jexDialog::storeInitData(const char* text) {
@@ -157,7 +167,7 @@ DialogToolbar* jexDialog::presentToolbar() {
 
 void jexDialog::createToolbar() {
   if (hostedInTab != 0) return;
-  if (!toolbar->create(this, dialogToolbarId)) return;
+  if (!toolbar->create(this, AFX_IDW_TOOLBAR)) return;
   toolbarPresent = 1;
   refreshToolbar();
 }
@@ -342,6 +352,11 @@ void jexDialog::showBarcodeControl() {
 
 void jexDialog::setSkipBarcodes(short value) { skipBarcodes = value; }
 
+bool jexDialog::replaceControl(UINT controlId, CWnd* window) {
+  if (m_pCtrlCont == nullptr || window == nullptr) return false;
+  return m_pCtrlCont->PlaceInSite(controlId, window->m_hWnd) != FALSE;
+}
+
 // Note windows
 
 NoteWindow* jexDialog::firstNoteWithKey(std::int16_t file, std::int16_t indexFile, std::int16_t notesFile,
@@ -475,7 +490,28 @@ bool jexDialog::resolveNoteRecord(std::int16_t file, std::int16_t indexFile, std
 
 // Help
 
-LRESULT jexDialog::OnCommandHelp(WPARAM, LPARAM) { return FALSE; }
+namespace {
+
+constexpr DWORD helpContextBase = 0x20000;
+
+bool isHtmlFile(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  std::string extension = path.substr(dot + 1);
+  upperCase(extension.data());
+  return extension == "HTM" || extension == "HTML";
+}
+
+}  // namespace
+
+LRESULT jexDialog::OnCommandHelp(WPARAM, LPARAM) {
+  const std::string helpFile = getConfigValue("HELPFILE");
+  if (isBlank(helpFile.c_str()) != 0) return FALSE;
+  const jexDialog* tabParent = hostedInTab != 0 ? glueTarget() : nullptr;
+  const DWORD contextId = helpContextBase + (tabParent != nullptr ? tabParent : this)->m_nIDHelp;
+  const std::string fragment = isHtmlFile(helpFile) ? std::to_string(contextId) : std::string();
+  return platform::shell::openFileWithDesktop(helpFile, fragment);
+}
 
 // Reports
 

@@ -8,6 +8,8 @@
 //  - the picture toolbar (dialogtoolbar.h), made with the dialog and created as a window only by
 //    createToolbar, and the glue that keeps its lookup and notes pictures in step with the focused field;
 //  - the note windows (notewindow.h) opened from it, one per owner key, in opening order;
+//  - control containment (controlcontainer.h), switched on for the process by the first dialog made, and the
+//    barcode control's event 1003 (setSkipBarcodes);
 //  - the handlers of the job messages WM_PROCESS_ENABLE and WM_PROCESS_ABORT;
 //  - context help from the help file the configuration value HELPFILE names;
 //  - the report operations, forwarded to the report room (dialogreports.h).
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/cstring.h"
+#include "platform/win/controlcontainer.h"
 #include "platform/win/dialog.h"
 
 class CDC;
@@ -126,6 +129,9 @@ class jexDialog : public CDialog {
   void showBarcodeControl();
   // The barcode control's event 1003: when nonzero the page renderer counts barcodes instead of drawing them.
   void setSkipBarcodes(short value);
+  // Puts window in the place of the dialog's control controlId: its control site and its place in the z-order
+  // (and so the tab order). FALSE when the dialog hosts no controls or none has that id.
+  bool replaceControl(UINT controlId, CWnd* window);
 
   // The destination menu at the cursor (report room).
   void showPrintMenu();
@@ -189,11 +195,13 @@ class jexDialog : public CDialog {
   BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
   void OnMenuSelect(UINT item, UINT flags, HMENU menu);
   void OnDestinationCommand(UINT id);
-  // WM_COMMANDHELP: the help file's topic for 0x20000 + the help id; FALSE when there is no help file or it
+  // WM_COMMANDHELP: opens the help file HELPFILE names with the desktop, an HTML file at the fragment of the
+  // context id 0x20000 + the help id (the tab parent's for a page); FALSE when there is no help file or it
   // does not open.
   LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
+  DECLARE_EVENTSINK_MAP()
 
  private:
   void setUp();

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -24,6 +26,8 @@
 #include "brimla/dialog/omnictrl.h"
 #include "platform/core/registry.h"
 #include "platform/core/trace.h"
+#include "platform/shell/desktopopener.h"
+#include "platform/win/barcodectrl.h"
 #include "platform/win/button.h"
 #include "platform/win/edit.h"
 #include "platform/win/menu.h"
@@ -31,8 +35,10 @@
 #include "platform/win/resources.h"
 #include "platform/win/staticctrl.h"
 #include "platform/win/testinput.h"
+#include "platform/win/toolbar.h"
 #include "platform/win/tooltip.h"
 #include "tests/brimla/data/enginefixture.h"
+#include "tests/platform/shell/standins.h"
 #include "tests/platform/win/dialogtesting.h"
 #include "tools/suitegen/description.h"
 
@@ -48,14 +54,18 @@ constexpr int kSaveButton = 1001;
 constexpr int kNameEdit = 1002;
 constexpr int kPlainButton = 1003;
 
+constexpr int kNameLabel = 1000;
+constexpr int kPlaceholder = 1004;
+
 constexpr platform::DialogControl kFormControls[] = {
-    platform::lText("Name:", 0xFFFF, {7, 60, 40, 8}),
+    platform::lText("Name:", kNameLabel, {7, 60, 40, 8}),
     platform::editText(kNameEdit, {50, 58, 100, 12}, ES_AUTOHSCROLL | WS_TABSTOP),
     platform::pushButton("Save", kSaveButton, {160, 58, 50, 14}, WS_TABSTOP),
     platform::pushButton("Plain", kPlainButton, {160, 76, 50, 14}, WS_TABSTOP),
     platform::defPushButton("OK", IDOK, {160, 94, 50, 14}, WS_TABSTOP),
     platform::control("", static_cast<int>(lookupPictureId), WC_STATIC, SS_NOTIFY, {7, 80, 40, 20}),
-    platform::control("barcode", barcodeControlId, WC_STATIC, SS_LEFT, {7, 100, 40, 12}),
+    platform::control("", barcodeControlId, BARCODE_CLASS, 0, {7, 100, 40, 12}),
+    platform::lText("Ranges placeholder", kPlaceholder, {60, 100, 60, 12}),
 };
 
 constexpr platform::DialogControl kPageControls[] = {
@@ -423,7 +433,7 @@ TEST_F(ToolbarGlueTest, FocusedFieldsShowTheirLookupAndNotesPictures) {
   dialog.createToolbar();
   EXPECT_EQ(dialog.toolbarPresent, 1);
   EXPECT_EQ(takeCalls(), (Calls{"create 59392", "focus null"}));
-  ASSERT_NE(dialog.GetDlgItem(static_cast<int>(dialogToolbarId)), nullptr);
+  ASSERT_NE(dialog.GetDlgItem(static_cast<int>(AFX_IDW_TOOLBAR)), nullptr);
 
   const struct Case {
     const char* what;
@@ -548,7 +558,7 @@ TEST_F(ToolbarGlueTest, TheDefaultStripIsAChildAtTheTop) {
   FormDialog dialog;
   ASSERT_TRUE(dialog.make());
   dialog.createToolbar();
-  CWnd* strip = dialog.GetDlgItem(static_cast<int>(dialogToolbarId));
+  CWnd* strip = dialog.GetDlgItem(static_cast<int>(AFX_IDW_TOOLBAR));
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(strip->IsWindowVisible());
   CRect rect;
@@ -668,11 +678,66 @@ TEST_F(DialogBaseTest, InitialisationCentresTheDialogAndParksTheBarcodeControl) 
   dialog.DestroyWindow();
 }
 
+TEST_F(DialogBaseTest, ARefusalOfTheBarcodeControlReachesSetSkipBarcodes) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  CWnd* barcode = dialog.getBarcodeControl();
+  const struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::int32_t skipBarcodes;
+  } cases[] = {
+      {"a bar height it takes", [&] { barcode->SetProperty(BARCODE_DISPID_BARHEIGHT, VT_I4, 40L); }, 0},
+      {"a negative bar height", [&] { barcode->SetProperty(BARCODE_DISPID_BARHEIGHT, VT_I4, -5L); },
+       BARCODE_DISPID_BARHEIGHT},
+      {"an empty text", [&] { barcode->SetProperty(BARCODE_DISPID_TEXT, VT_BSTR, ""); }, BARCODE_DISPID_TEXT},
+  };
+  for (const Case& c : cases) {
+    dialog.skipBarcodes = 0;
+    c.put();
+    EXPECT_EQ(dialog.skipBarcodes, c.skipBarcodes) << c.what;
+  }
+  dialog.DestroyWindow();
+}
+
+TEST_F(DialogBaseTest, AWindowTakesThePlaceholdersPlaceInTheSitesAndTheZOrder) {
+  const struct Case {
+    const char* what;
+    int controlId;
+    bool placed;
+    int before;  // the control whose window comes right before; 0: the top
+  } cases[] = {
+      {"a placeholder", kPlaceholder, true, barcodeControlId},
+      {"the first control", kNameLabel, true, 0},
+      {"no such control", 4321, false, 0},
+  };
+  for (const Case& c : cases) {
+    FormDialog dialog;
+    ASSERT_TRUE(dialog.make());
+    CWnd grid;
+    ASSERT_TRUE(grid.CreateEx(0, AfxRegisterWndClass(0), "grid", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog.m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(3000))));
+    EXPECT_EQ(dialog.replaceControl(static_cast<UINT>(c.controlId), &grid), c.placed) << c.what;
+    if (c.placed) {
+      EXPECT_EQ(dialog.m_pCtrlCont->FindItem(static_cast<UINT>(c.controlId))->m_hWnd, grid.m_hWnd) << c.what;
+      HWND previous = ::GetWindow(grid.m_hWnd, GW_HWNDPREV);
+      EXPECT_EQ(previous, c.before == 0 ? nullptr : dialog.GetDlgItem(c.before)->m_hWnd) << c.what;
+    } else {
+      EXPECT_EQ(::GetWindow(grid.m_hWnd, GW_HWNDNEXT), nullptr) << c.what << ": left at the bottom";
+    }
+    grid.DestroyWindow();
+    dialog.DestroyWindow();
+  }
+  FormDialog unmade;
+  CWnd window;
+  EXPECT_FALSE(unmade.replaceControl(kPlaceholder, &window)) << "no window, no sites";
+}
+
 TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
   FormDialog dialog;
   ASSERT_TRUE(dialog.make());
   dialog.createToolbar();
-  CWnd* strip = dialog.GetDlgItem(static_cast<int>(dialogToolbarId));
+  CWnd* strip = dialog.GetDlgItem(static_cast<int>(AFX_IDW_TOOLBAR));
   ASSERT_NE(strip, nullptr);
   // The dialog keeps the strip as its focus control while another window is active, then gets the focus.
   strip->SetFocus();
@@ -688,6 +753,79 @@ TEST_F(ToolbarGlueTest, TheFocusDoesNotStayOnTheToolbar) {
   EXPECT_TRUE(::IsChild(dialog.m_hWnd, focus->m_hWnd));
   other.DestroyWindow();
   dialog.DestroyWindow();
+}
+
+// Help
+
+class HelpTest : public DialogBaseTest {
+ protected:
+  void SetUp() override {
+    DialogBaseTest::SetUp();
+    standIns.addRecorder("xdg-open");
+  }
+  void TearDown() override {
+    unsetenv("HELPFILE");
+    DialogBaseTest::TearDown();
+  }
+  // A help file in the scratch folder.
+  std::string helpFile(const std::string& name) {
+    const std::string path = standIns.scratch().file(name);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    EXPECT_NE(file, nullptr);
+    if (file != nullptr) std::fclose(file);
+    return path;
+  }
+  shelltest::StandIns standIns;
+};
+
+TEST_F(HelpTest, TheHelpFileOpensAnHtmlFileAtTheDialogsContextId) {
+  const struct Case {
+    const char* what;
+    const char* fileName;  // null: no HELPFILE
+    bool made;
+    bool opens;
+    const char* fragment;  // null: the path itself
+  } cases[] = {
+      {"no help file", nullptr, false, false, nullptr},
+      {"an HTML file", "jexhelp.htm", true, true, "131772"},
+      {"an upper-case HTML file", "JEXHELP.HTML", true, true, "131772"},
+      {"another kind of file", "jexhelp.pdf", true, true, nullptr},
+      {"a file that is not there", "missing.htm", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(standIns.folder().file("xdg-open.args"));
+    std::string path;
+    if (c.fileName != nullptr) {
+      path = c.made ? helpFile(c.fileName) : standIns.scratch().file(c.fileName);
+      setenv("HELPFILE", path.c_str(), 1);
+    } else {
+      unsetenv("HELPFILE");
+    }
+    FormDialog dialog;
+    ASSERT_TRUE(dialog.make());
+    EXPECT_EQ(dialog.SendMessage(WM_COMMANDHELP) != 0, c.opens) << c.what;
+    if (c.opens) {
+      const std::string opened = c.fragment != nullptr ? platform::shell::fileUrl(path, c.fragment) : path;
+      EXPECT_EQ(standIns.argumentsOf("xdg-open"), std::vector<std::string>{opened}) << c.what;
+    } else {
+      EXPECT_FALSE(standIns.hasRun("xdg-open")) << c.what;
+    }
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(HelpTest, ATabPageShowsItsOwnersTopic) {
+  const std::string path = helpFile("jexhelp.htm");
+  setenv("HELPFILE", path.c_str(), 1);
+  FormDialog owner;
+  ASSERT_TRUE(owner.make());
+  PageDialog page(&owner);
+  ASSERT_TRUE(page.Create(kPageTemplate, &owner));
+  page.hostedInTab = 1;
+  EXPECT_TRUE(page.SendMessage(WM_COMMANDHELP));
+  EXPECT_EQ(standIns.argumentsOf("xdg-open"), std::vector<std::string>{platform::shell::fileUrl(path, "131772")});
+  page.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 // The report operations
