@@ -249,12 +249,6 @@ void postStop() {
   }
 }
 
-void lowerBusyCount() {
-  std::int16_t count = busyCount.load();
-  while (count > 0 && !busyCount.compare_exchange_weak(count, static_cast<std::int16_t>(count - 1))) {
-  }
-}
-
 // The end of a job after a fatal message: the count goes down, the wait dialog closes and the stop is posted.
 // Made when the last copy of the exception that carries it goes, at the job's thread entry once every guard
 // on the way gave back what it took, so the main dialog never closes files the job is still releasing. Being a
@@ -271,6 +265,7 @@ struct JobStop {
 };
 
 struct FatalJobAbort final : JobAbort {
+  FatalJobAbort() : JobAbort{true} {}
   std::shared_ptr<JobStop> stop = std::make_shared<JobStop>();
 };
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "brimla/data/jobstate.h"
 #include "platform/core/thread.h"
 
 namespace {
@@ -16,9 +17,13 @@ LockWaitHook setLockWaitHook(LockWaitHook hook) {
 FileStatus waitWhileLocked(const LockWaitRequest& request) { return installedHook.load()(request); }
 
 FileStatus retryWhileLocked(const LockWaitRequest& request) {
+  auto stopped = [&] { return request.stop != nullptr && request.stop->load(); };
   FileStatus status = FS_LOCKED;
-  while (status == FS_LOCKED) {
+  while (status == FS_LOCKED && !stopped()) {
+    throwIfJobCancelled();
     Sleep(lockRetryMilliseconds);
+    throwIfJobCancelled();
+    if (stopped()) break;
     status = request.attempt(request.context);
   }
   return status;

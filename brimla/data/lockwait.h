@@ -14,6 +14,8 @@
 // Threads: any thread may wait; the hook is installed once at start-up, before waits happen.
 #pragma once
 
+#include <atomic>
+
 #include "brimla/data/filestatus.h"
 #include "platform/core/wintypes.h"
 
@@ -23,6 +25,8 @@ struct LockWaitRequest {
   const char* text = "";                          // the wait dialog's text
   FileStatus (*attempt)(void* context) = nullptr;  // repeats the refused request once, answers its status
   void* context = nullptr;                         // the request's own arguments
+  // When set, the wait's owner asks the retry to give up: the retry answers FS_LOCKED at its next round.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 using LockWaitHook = FileStatus (*)(const LockWaitRequest& request);
@@ -34,7 +38,9 @@ LockWaitHook setLockWaitHook(LockWaitHook hook);
 FileStatus waitWhileLocked(const LockWaitRequest& request);
 
 // The wait itself: sleeps 200 ms (platform Sleep, a cancellation point: a terminated thread unwinds from
-// here) and repeats the attempt, while it answers FS_LOCKED. Answers the first other status.
+// here) and repeats the attempt, while it answers FS_LOCKED. Answers the first other status, or FS_LOCKED
+// once the request's stop flag is set. Before each round, on a job worker whose cancel flag is set
+// (jobstate.h), it throws JobAbort, so the job ends and its guards give back what it holds.
 FileStatus retryWhileLocked(const LockWaitRequest& request);
 
 // retryWhileLocked as a thread routine: parameter is a const LockWaitRequest*, the exit code the final status.

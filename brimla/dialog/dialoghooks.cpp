@@ -1,12 +1,15 @@
 #include "brimla/dialog/dialoghooks.h"
 
 #include "brimla/data/errorhooks.h"
+#include "brimla/data/jobstate.h"
+#include "brimla/data/lockwait.h"
 #include "brimla/data/session.h"
 #include "brimla/dialog/dialogreports.h"
 #include "brimla/dialog/dialogtoolbar.h"
 #include "brimla/dialog/fieldhooks.h"
 #include "brimla/dialog/filegrowth.h"
 #include "brimla/dialog/jexdialog.h"
+#include "brimla/dialog/jobs.h"
 #include "brimla/dialog/notewindow.h"
 
 namespace {
@@ -47,4 +50,7 @@ void installDialogHooks() {
   setDialogReports(nullptr);
   setFileExpansionDialog(nullptr);
   setFileExpansionHook(offerFileGrowth);
+  setJobThreadCreator(nullptr);
+  setLockWaitHook(waitForLockWithDialog);
+  setWaitDialogCloser(closeJobWaitDialogFromAnyThread);
 }

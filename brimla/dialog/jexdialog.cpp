@@ -272,6 +272,7 @@ void jexDialog::OnMouseMove(UINT flags, CPoint point) {
 
 void jexDialog::OnSetFocus(CWnd* oldWindow) {
   CDialog::OnSetFocus(oldWindow);
+  raiseJobWaitDialog();
   DialogToolbar* bar = presentToolbar();
   if (bar != nullptr && ::GetFocus() == bar->window()->m_hWnd) NextDlgCtrl();
 }
@@ -323,10 +324,12 @@ LRESULT jexDialog::OnProcessEnable(WPARAM wParam, LPARAM) {
     menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
   jexDialog* target = hostedInTab != 0 ? glueTarget() : this;
   if (target != nullptr) target->EnableWindow(enable ? TRUE : FALSE);
+  if (enable) destroyJobWaitDialog();
   return 0;
 }
 
 LRESULT jexDialog::OnProcessAbort(WPARAM, LPARAM) {
+  stopWorkerJob();
   SendMessage(WM_CLOSE);
   return 0;
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "brimla/dialog/jobs.h"
 #include "platform/core/cstring.h"
 #include "platform/win/controlcontainer.h"
 #include "platform/win/dialog.h"
@@ -37,9 +38,6 @@ class NoteWindow;
 class OmniCtrl;
 struct PrintJobState;
 
-// The job messages (fixed numbers).
-inline constexpr UINT WM_PROCESS_ENABLE = 0x80CC;
-inline constexpr UINT WM_PROCESS_ABORT = 0x80CD;
 
 #ifndef ID_FILE_PRINT
 #define ID_FILE_PRINT 0xE107
@@ -179,9 +177,11 @@ class jexDialog : public CDialog {
   virtual bool runReport();
   virtual void outputReport(const char* spoolFile, short linesPerPage, short lineWidth, int pages,
                             const char* destinationName, const char* mailAddress);
-  // WM_PROCESS_ENABLE: wParam nonzero enables the dialog (or its tab parent) and its system menu's Close.
+  // WM_PROCESS_ENABLE: wParam nonzero enables the dialog (or its tab parent) and its system menu's Close and
+  // destroys the job's wait dialog; 0 disables them.
   virtual LRESULT OnProcessEnable(WPARAM wParam, LPARAM lParam);
-  // WM_PROCESS_ABORT: closes the dialog.
+  // WM_PROCESS_ABORT: stops a worker job (jobs.h: stopWorkerJob, returning once it has ended), then closes
+  // the dialog.
   virtual LRESULT OnProcessAbort(WPARAM wParam, LPARAM lParam);
 
  protected:
