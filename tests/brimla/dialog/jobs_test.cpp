@@ -318,6 +318,7 @@ TEST_F(JobsTest, JobsRunInPlaceUnderInHouseUnlessForcedAndWhenNoThreadStarts) {
 TEST_F(JobsTest, ASecondStartWhileAWorkerJobRunsIsRefusedWithTheBeep) {
   std::binary_semaphore held{0};
   gate = &held;
+  busyCount = 1;  // a lock wait of the window thread is counted, but it is no job
   ASSERT_NE(startProcess(&dialog, nullptr, false, finishingJob, false), 0);
   ASSERT_TRUE(dialogtest::pumpUntil([&] { return seen_.started.load(); }));
   HANDLE first = workerThread;
@@ -325,13 +326,14 @@ TEST_F(JobsTest, ASecondStartWhileAWorkerJobRunsIsRefusedWithTheBeep) {
   EXPECT_EQ(startProcess(&dialog, "Again", true, finishingJob, true), 0);
   EXPECT_EQ(shownNumbers(), std::vector<std::int16_t>{beepMessage});
   EXPECT_EQ(workerThread, first);
-  EXPECT_EQ(busyCount.load(), 1);
+  EXPECT_EQ(busyCount.load(), 2);
   EXPECT_TRUE(dialog.IsWindowEnabled()) << "the refused start sent nothing";
   EXPECT_EQ(waitDialog.load(), nullptr);
   held.release();
   ASSERT_TRUE(dialogtest::pumpUntil([&] { return finished(); }));
   gate = nullptr;
   EXPECT_EQ(seen_.runs.load(), 1);
+  EXPECT_EQ(busyCount.load(), 1);
 
   // Once it has ended, the next job starts.
   dialog.log.clear();
@@ -444,13 +446,15 @@ TEST_F(JobsTest, RunWithWaitUsesASecondThreadExceptInsideAJob) {
     const char* what;
     bool insideJob;
     short showWait;
+    std::int16_t busyBefore;
     bool secondThread;
     int busyDuring;
     bool waitDialogUp;
   } cases[] = {
-      {"on the window thread with the wait dialog", false, 1, true, 1, true},
-      {"without the wait dialog", false, 0, true, 1, false},
-      {"inside a worker job, in place", true, 1, false, 1, false},
+      {"on the window thread with the wait dialog", false, 1, 0, true, 1, true},
+      {"without the wait dialog", false, 0, 0, true, 1, false},
+      {"while another wait counts, still a second thread", false, 1, 1, true, 2, true},
+      {"inside a worker job, in place", true, 1, 0, false, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -459,6 +463,7 @@ TEST_F(JobsTest, RunWithWaitUsesASecondThreadExceptInsideAJob) {
     NestedCase call{c.showWait};
     nested = &call;
     dialog.log.clear();
+    busyCount = c.busyBefore;
     if (c.insideJob) {
       ASSERT_NE(startProcess(&dialog, nullptr, false, jobCallingRunWithWait, false), 0);
       ASSERT_TRUE(dialogtest::pumpUntil([&] { return finished(); }));
@@ -475,7 +480,7 @@ TEST_F(JobsTest, RunWithWaitUsesASecondThreadExceptInsideAJob) {
     if (c.waitDialogUp) {
       EXPECT_EQ(seenByHelper.waitText, "Locked File, Read is Queued");
     }
-    EXPECT_EQ(busyCount.load(), 0);
+    EXPECT_EQ(busyCount.load(), c.busyBefore);
     EXPECT_EQ(input::findWindowByText("JXEW6 - Processing"), nullptr);
   }
   nested = nullptr;
@@ -510,7 +515,7 @@ TEST_F(JobsTest, ALockWaitDisablesTheCallersWindowAndSleepsUntilTheRetryEnds) {
   EXPECT_TRUE(dialog.IsWindowEnabled());
   // Four retries of 200 ms: a polling wait wakes thousands of times; this one for the wait dialog's own
   // messages and the helper's end.
-  EXPECT_LE(wakeups, 12u);
+  EXPECT_LE(wakeups, 6u);
   EXPECT_EQ(busyCount.load(), 0);
 }
 
