@@ -19,6 +19,7 @@
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/recordio.h"
 #include "brimla/data/session.h"
+#include "brimla/dialog/dialoghooks.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/dialog/simplewaitdlg.h"
 #include "platform/win/msgqueue.h"
@@ -166,6 +167,18 @@ DWORD fatalJob(LPVOID) {
   seen->pastTheWait = true;
   endProcess(WM_RUN_FINISHED, false);
   return 1;
+}
+
+// Works in units until the cancel flag is up, then names its finish all the same.
+std::atomic<int> unitsDone{0};
+DWORD unitJob(LPVOID) {
+  noteStart();
+  while (!jobCancelRequested()) {
+    ++unitsDone;
+    ::Sleep(1);
+  }
+  endProcess(WM_RUN_FINISHED, false);
+  return 0;
 }
 
 HANDLE failingThreadCreation(LPTHREAD_START_ROUTINE, LPVOID) { return nullptr; }
@@ -377,6 +390,17 @@ TEST_F(JobsTest, AnAbortWhileTheJobWaitsForAHeldRecordEndsItAndItsLocksAreGivenB
   EXPECT_TRUE(recentShownErrors().empty()) << "a stopped job shows no message";
 }
 
+TEST_F(JobsTest, AJobThatSeesTheCancelFlagBetweenItsUnitsEndsWithoutItsFinish) {
+  ASSERT_NE(startProcess(&dialog, "Printing", true, unitJob, false), 0);
+  ASSERT_TRUE(dialogtest::pumpUntil([&] { return unitsDone.load() > 2; }));
+  EXPECT_EQ(dialog.SendMessage(WM_PROCESS_ABORT), 0);
+  ASSERT_TRUE(input::waitUntilIdle());
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"enable 0", "abort", "enable 1", "close"}));
+  EXPECT_EQ(busyCount.load(), 0);
+  EXPECT_EQ(workerThread, nullptr);
+  EXPECT_EQ(waitDialog.load(), nullptr);
+}
+
 TEST_F(JobsTest, AFinishPostedJustBeforeAnAbortIsIgnored) {
   ASSERT_NE(startProcess(&dialog, "Printing", true, finishingJob, false), 0);
   // The job ends without this thread looking at its messages: enable and finish wait in the queue.
@@ -402,6 +426,15 @@ TEST_F(JobsTest, AFatalMessageOnTheWorkerStopsTheJobAndLowersTheCountOnce) {
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"enable 0", "close", "abort", "close"}));
   EXPECT_EQ(waitDialog.load(), nullptr);
   EXPECT_EQ(heldLockCount(jobSlot, 1), 0);
+}
+
+TEST_F(JobsTest, TheDialogRoomInstallsTheLockWaitAndTheWaitDialogCloser) {
+  setLockWaitHook(nullptr);
+  setWaitDialogCloser(nullptr);
+  installDialogHooks();
+  EXPECT_EQ(setLockWaitHook(nullptr), &waitForLockWithDialog);
+  EXPECT_EQ(setWaitDialogCloser(nullptr), &closeJobWaitDialogFromAnyThread);
+  setLockWaitHook(waitForLockWithDialog);
 }
 
 // runWithWait
