@@ -22,7 +22,7 @@
 inline constexpr DWORD lockRetryMilliseconds = 200;
 
 struct LockWaitRequest {
-  const char* text = "";                          // the wait dialog's text
+  const char* text = "";                           // the wait dialog's text
   FileStatus (*attempt)(void* context) = nullptr;  // repeats the refused request once, answers its status
   void* context = nullptr;                         // the request's own arguments
   // When set, the wait's owner asks the retry to give up: the retry answers FS_LOCKED at its next round.

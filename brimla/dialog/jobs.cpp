@@ -265,9 +265,8 @@ void closeJobWaitDialogFromAnyThread() {
   if (waitDialog.exchange(nullptr) != nullptr) ::PostMessage(processWindow, WM_CLOSE, 0, 0);
 }
 
-DWORD runWithWait(short showWait, DWORD* exitCode, AFX_THREADPROC function, void* param, const char* text,
-                  int priority, UINT stackSize, DWORD createFlags, LPSECURITY_ATTRIBUTES security,
-                  std::atomic<bool>* stopOnQuit) {
+DWORD runWithWait(short showWait, DWORD* exitCode, AFX_THREADPROC function, void* param, const char* text, int priority,
+                  UINT stackSize, DWORD createFlags, LPSECURITY_ATTRIBUTES security, std::atomic<bool>* stopOnQuit) {
   if (isJobWorker()) return *exitCode = function(param);
   BusyCall busy;
   HWND caller = callingTopLevel();

@@ -101,8 +101,8 @@ void closeJobWaitDialogFromAnyThread();
 //     without dispatching, and is posted again once the call is done;
 //   - when no thread can start, the function runs in place.
 // *exitCode receives the function's answer, which is also answered.
-DWORD runWithWait(short showWait, DWORD* exitCode, AFX_THREADPROC function, void* param, const char* text,
-                  int priority, UINT stackSize, DWORD createFlags, LPSECURITY_ATTRIBUTES security,
+DWORD runWithWait(short showWait, DWORD* exitCode, AFX_THREADPROC function, void* param, const char* text, int priority,
+                  UINT stackSize, DWORD createFlags, LPSECURITY_ATTRIBUTES security,
                   std::atomic<bool>* stopOnQuit = nullptr);
 
 // Dispatches up to 100 waiting messages of the calling thread (translated), stopping early when none waits.

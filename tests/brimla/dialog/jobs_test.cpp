@@ -520,6 +520,49 @@ TEST_F(JobsTest, RunWithWaitUsesASecondThreadExceptInsideAJob) {
   helperSeen = nullptr;
 }
 
+// Counts the messages it is given.
+class CountingWindow : public CWnd {
+ public:
+  int handled = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) ++handled;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(JobsTest, APumpHandlesAtMostABatchOfMessagesAndStopsAtAQuit) {
+  ASSERT_TRUE(input::waitUntilIdle());
+  CountingWindow window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "counting", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  const struct Case {
+    int posted;
+    bool quitBehind;  // a WM_QUIT posted behind them
+    int handled;
+    bool goesOn;
+  } cases[] = {
+      {0, false, 0, true},     {5, false, 5, true},   {100, false, 100, true},
+      {250, false, 100, true}, {10, true, 10, false}, {150, true, 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.posted);
+    for (int n = 0; n < c.posted; ++n) window.PostMessage(WM_APP);
+    if (c.quitBehind) ::PostQuitMessage(9);
+    window.handled = 0;
+    int quitCode = 0;
+    EXPECT_EQ(pumpMessages(&quitCode), c.goesOn);
+    EXPECT_EQ(window.handled, c.handled);
+    if (!c.goesOn) {
+      EXPECT_EQ(quitCode, 9);
+    }
+    MSG left{};
+    while (::PeekMessage(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  window.DestroyWindow();
+}
+
 // A lock wait's request that stays refused for a number of attempts, watching the caller's window.
 struct ScriptedLock {
   int refusals = 0;
@@ -582,12 +625,9 @@ TEST_F(JobsTest, EnterEscapeAndTheCloseBoxLeaveTheWaitDialogUp) {
     UINT message;
     WPARAM wParam;
   } cases[] = {
-      {"Enter", VK_RETURN, 0, 0},
-      {"Escape", VK_ESCAPE, 0, 0},
-      {"WM_CLOSE", 0, WM_CLOSE, 0},
-      {"the Close command", 0, WM_SYSCOMMAND, SC_CLOSE},
-      {"IDOK", 0, WM_COMMAND, IDOK},
-      {"IDCANCEL", 0, WM_COMMAND, IDCANCEL},
+      {"Enter", VK_RETURN, 0, 0},    {"Escape", VK_ESCAPE, 0, 0},
+      {"WM_CLOSE", 0, WM_CLOSE, 0},  {"the Close command", 0, WM_SYSCOMMAND, SC_CLOSE},
+      {"IDOK", 0, WM_COMMAND, IDOK}, {"IDCANCEL", 0, WM_COMMAND, IDCANCEL},
   };
   for (const Case& c : cases) {
     if (c.key != 0) {
@@ -610,8 +650,8 @@ TEST_F(JobsTest, TheDialogGainingTheFocusPutsTheWaitDialogOnTop) {
   ASSERT_NE(startProcess(&dialog, "Printing", false, finishingJob, false), 0);
   HWND wait = waitDialog.load()->m_hWnd;
   CWnd other;
-  ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "Other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                             nullptr));
+  ASSERT_TRUE(
+      other.CreateEx(0, AfxRegisterWndClass(0), "Other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
   ::SetWindowPos(other.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   ASSERT_NE(::GetWindow(other.m_hWnd, GW_HWNDNEXT), nullptr);
   dialog.SendMessage(WM_SETFOCUS);
