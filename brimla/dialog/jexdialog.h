@@ -38,7 +38,6 @@ class NoteWindow;
 class OmniCtrl;
 struct PrintJobState;
 
-
 #ifndef ID_FILE_PRINT
 #define ID_FILE_PRINT 0xE107
 #endif
