@@ -6,9 +6,12 @@
 #include "brimla/data/session.h"
 #include "brimla/dialog/dialogreports.h"
 #include "brimla/dialog/dialogtoolbar.h"
+#include "brimla/dialog/errordialogs.h"
 #include "brimla/dialog/fieldhooks.h"
+#include "brimla/dialog/fileexpand.h"
 #include "brimla/dialog/filegrowth.h"
 #include "brimla/dialog/jexdialog.h"
+#include "brimla/dialog/jexmessbox.h"
 #include "brimla/dialog/jobs.h"
 #include "brimla/dialog/notewindow.h"
 
@@ -36,6 +39,10 @@ void refreshParentToolbar(CWnd* parent) {
   if (jexDialog* dialog = dialogOf(parent)) dialog->refreshToolbar();
 }
 
+void traceInHouse(const char* text) { inHouseTrace("%s", text); }
+
+FileExpandOffer fileExpandOffer;
+
 }  // namespace
 
 void installDialogHooks() {
@@ -44,13 +51,15 @@ void installDialogHooks() {
   hooks.setupToolbar = setupParentToolbar;
   hooks.updateToolbar = updateParentToolbar;
   hooks.refreshToolbar = refreshParentToolbar;
+  hooks.developerTrace = traceInHouse;
   setFieldHooks(hooks);
   setDialogToolbarFactory(nullptr);
   setNoteWindowFactory(nullptr);
   setDialogReports(nullptr);
-  setFileExpansionDialog(nullptr);
+  setFileExpansionDialog(&fileExpandOffer);
   setFileExpansionHook(offerFileGrowth);
   setJobThreadCreator(nullptr);
   setLockWaitHook(waitForLockWithDialog);
   setWaitDialogCloser(closeJobWaitDialogFromAnyThread);
+  setErrorDisplay(&errorDialogDisplay());
 }

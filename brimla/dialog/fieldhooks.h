@@ -13,7 +13,8 @@
 //    refreshToolbar (a button gaining it); parent never null. Default: nothing. The dialog base installs them.
 //  - developerTrace: inHouseTrace of a developer message (shown only where IN_HOUSE is set). Default: nothing.
 //    The dialog room's message box installs it.
-// setFieldHooks replaces them all at once; installDialogHooks (dialoghooks.h) puts the defaults back.
+// setFieldHooks replaces them all at once; installDialogHooks (dialoghooks.h) sets the dialog room's own and
+// the defaults of the rest.
 // Window thread only, while no other thread uses a hook.
 #pragma once
 

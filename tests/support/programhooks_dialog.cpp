@@ -1,4 +1,5 @@
 #include "brimla/data/datahooks.h"
+#include "brimla/data/errorhooks.h"
 #include "brimla/dialog/dialoghooks.h"
 #include "host/resources/hostresources.h"
 #include "tests/support/programhooks.h"
@@ -8,6 +9,9 @@ namespace testsupport {
 void installTestProgramHooks() {
   installDataHooks();
   installDialogHooks();
+  // A modal error dialog that no test answers would stop the program: messages go to stderr, and the tests of
+  // the error dialogs put it back.
+  setErrorDisplay(nullptr);
   hostresources::registerHostResources();
 }
 

@@ -1,0 +1,103 @@
+// The error dialogs, which show the message the error display (errordisplay.h) has just composed: they read
+// errorHeader, errorTitle, errorBody and errorNumber while they run and change nothing.
+//
+// Cerrprocdlg1 (template 129) is the summary: the header line (control 707) and the title (1002) over OK and
+// Details (1000); Details is greyed for a message without body lines. Details hides the summary and runs the
+// details view with the summary as its parent; when that closes, the summary closes with IDOK. For a message
+// of the file-full set (IsFileFullMessage) only the details view is shown, without a parent, and the summary
+// ends with IDOK before it is ever shown.
+//
+// Cerrprocdlg2 (template 130) is the details view: header, title and the body (708) in 8.5-point Courier New,
+// its top-left corner on its owner's (an unowned one keeps the template's place). For the file-full set the
+// second button (1001) is hidden and the note 1005 is shown.
+//
+// OK ends either dialog with IDOK, Escape and the Close box with IDCANCEL; OnOK and OnCancel outside the
+// modal loop do nothing.
+//
+// Cerrprocdlg1 is the class other modules and the launcher use to show the same dialog. The platform has no
+// automation, so its dispatch interface is only named (dispatchInterfaceId) and its dispatch table is empty.
+//
+// errorDialogDisplay is the error display's hook (errorhooks.h) that installDialogHooks installs: it runs
+// Cerrprocdlg1 modally without a parent on the calling thread, also on a job worker, where the dialog belongs
+// to the worker.
+//
+// Threads: each dialog lives on its caller's stack and is used on the thread that runs it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "brimla/dialog/ctrlbutton.h"
+#include "brimla/dialog/jexdialog.h"
+#include "platform/gdi/cgdiobject.h"
+
+class ErrorDisplay;
+
+// A COM interface id, as its four fields.
+struct InterfaceId {
+  std::uint32_t data1;
+  std::uint16_t data2;
+  std::uint16_t data3;
+  std::array<std::uint8_t, 8> data4;
+  bool operator==(const InterfaceId&) const = default;
+};
+
+// A dispatch table entry: a member exposed to automation by name.
+struct DispatchEntry {
+  const char* name;
+  std::int32_t dispatchId;
+};
+
+class Cerrprocdlg1 : public jexDialog {
+  DECLARE_DYNAMIC(Cerrprocdlg1)
+
+ public:
+  // {7D38965E-1CDC-4EBE-B660-1A8C38D1CADC}
+  static constexpr InterfaceId dispatchInterfaceId{
+      0x7D38965E, 0x1CDC, 0x4EBE, {0xB6, 0x60, 0x1A, 0x8C, 0x38, 0xD1, 0xCA, 0xDC}};
+  static constexpr std::array<DispatchEntry, 0> dispatchEntries{};
+
+  explicit Cerrprocdlg1(CWnd* parent = nullptr);
+  ~Cerrprocdlg1() override;
+
+  CtrlButton okButton;
+  CtrlButton detailsButton;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnBtnDetails();
+
+  DECLARE_MESSAGE_MAP()
+};
+
+class Cerrprocdlg2 : public jexDialog {
+  DECLARE_DYNAMIC(Cerrprocdlg2)
+
+ public:
+  explicit Cerrprocdlg2(CWnd* parent);
+  ~Cerrprocdlg2() override;
+
+  CtrlButton okButton;
+  CtrlButton secondButton;
+  CFont bodyFont;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  // The file-full note's command: nothing.
+  void OnFileFullNote();
+  void OnClose();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void moveOntoOwner();
+};
+
+// The error display that shows Cerrprocdlg1 (see above); lives for the process.
+ErrorDisplay& errorDialogDisplay();

@@ -1,0 +1,280 @@
+// The error dialogs as the error display shows them in a session, with messages from the suite's message file:
+// the summary and its details view, a message without body, the file-full set's details view alone, the
+// answers of OK, Escape and the Close box, and a message raised on a job worker, whose dialog is the worker's.
+#include "brimla/dialog/errordialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "brimla/data/errordisplay.h"
+#include "brimla/data/jobstate.h"
+#include "brimla/data/rights.h"
+#include "brimla/data/session.h"
+#include "brimla/dialog/dialoghooks.h"
+#include "platform/core/thread.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobjects.h"
+#include "platform/gdi/syscolors.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
+#include "platform/win/window.h"
+#include "tests/brimla/data/suitefixture.h"
+#include "tests/brimla/dialog/modaluser.h"
+#include "tools/suitegen/logincodes.h"
+#include "tools/suitegen/usersfile.h"
+
+namespace {
+
+using modaltest::captioned;
+using modaltest::itemEnabled;
+using modaltest::itemText;
+using modaltest::itemVisible;
+using modaltest::User;
+
+constexpr int kHeader = 707;
+constexpr int kBody = 708;
+constexpr int kDetails = 1000;
+constexpr int kSecond = 1001;
+constexpr int kTitle = 1002;
+constexpr int kFileFullNote = 1005;
+
+constexpr char kSummaryCaption[] = "Error";
+constexpr char kDetailsCaption[] = "Error Details";
+
+constexpr char kSuite[] = R"(
+config system/JXCONFIG.DAT terminals 10
+  terminal 0 date 2026-12-31
+applications system/JXAPPLTB.DAT
+  module "JXEW" company "01"
+register user/JXEW01FR.DAT
+  company "01" "Harbour Freight"
+messages system/JXMESSAG.DAT
+  message 31 E "Data File Is Full"
+    line "The data file %s has no free record left."
+  message 41 W "Employee %s Not Found"
+    line "No employee %s is on file for this company."
+    line "Check the number and try again."
+  message 42 I "The Year Is Closed"
+)";
+
+constexpr char kEmployeeHeader[] = "Message Number:  7/ 41W:   Program:JXEW06:    Version:5.05:";
+constexpr char kEmployeeTitle[] = "Employee 000101 Not Found";
+constexpr char kEmployeeBody[] = "No employee 000101 is on file for this company.\r\nCheck the number and try again.\r\n";
+
+// A session of module JXEW (program 6, version 5.05) for the master login, with the error dialog as the error
+// display.
+class ErrorDialogTest : public suitetest::SuiteTest {
+ protected:
+  void SetUp() override {
+    SuiteTest::SetUp();
+    describe(kSuite);
+    suitegen::UsersFile users;
+    users.master = suitegen::Master{suitegen::nameValue("SUPER"), suitegen::passwordValue("DEMOSUP", "SUPER", users.salt)};
+    testsupport::writeFile(systemFolder() + "JXSYSTEM.DAT", users.bytes());
+    sessionLogin = LoginRecord{};
+    std::memcpy(sessionLogin.name, "SUPER   ", sizeof sessionLogin.name);
+    ASSERT_EQ(initfio(nullptr), 0);
+    installDialogHooks();
+    clearErrorRepeatText();
+  }
+};
+
+// What the user saw of a dialog.
+struct Shown {
+  HWND window = nullptr;
+  RECT rect{};
+  std::string header, title, body;
+  bool detailsEnabled = false;
+  bool secondVisible = false;
+  bool noteVisible = false;
+  bool summaryVisible = false;
+  std::string bodyFace;
+  LONG bodyHeight = 0;
+  DWORD thread = 0;
+};
+
+Shown read(HWND dialog) {
+  Shown shown;
+  shown.window = dialog;
+  GetWindowRect(dialog, &shown.rect);
+  shown.header = itemText(dialog, kHeader);
+  shown.title = itemText(dialog, kTitle);
+  shown.thread = GetWindowThreadProcessId(dialog, nullptr);
+  if (GetDlgItem(dialog, kDetails) != nullptr) shown.detailsEnabled = itemEnabled(dialog, kDetails);
+  if (GetDlgItem(dialog, kBody) == nullptr) return shown;
+  shown.body = itemText(dialog, kBody);
+  shown.secondVisible = itemVisible(dialog, kSecond);
+  shown.noteVisible = itemVisible(dialog, kFileFullNote);
+  LOGFONT font{};
+  GetObject(reinterpret_cast<HFONT>(SendMessage(GetDlgItem(dialog, kBody), WM_GETFONT, 0, 0)), sizeof font, &font);
+  shown.bodyFace = font.lfFaceName;
+  shown.bodyHeight = font.lfHeight;
+  return shown;
+}
+
+// The user reads the summary, clicks Details, reads the details view and presses Enter.
+std::vector<modaltest::Step> summaryAndDetails(Shown& summary, Shown& details) {
+  return {{captioned(kSummaryCaption),
+           [&](HWND dialog) {
+             summary = read(dialog);
+             modaltest::clickItem(dialog, kDetails);
+           }},
+          {captioned(kDetailsCaption), [&](HWND dialog) {
+             details = read(dialog);
+             details.summaryVisible = IsWindowVisible(summary.window) != FALSE;
+             modaltest::press(VK_RETURN);
+           }}};
+}
+
+bool shownAnywhere(const char* caption) {
+  HWND window = platform::testinput::findWindowByText(caption);
+  return window != nullptr && IsWindowVisible(window);
+}
+
+// The pixel height of an 8.5-point font on the screen.
+LONG bodyFontHeight() {
+  HDC screen = GetDC(nullptr);
+  const LONG height = -(GetDeviceCaps(screen, LOGPIXELSY) * 85 / 720);
+  ReleaseDC(nullptr, screen);
+  return height;
+}
+
+TEST_F(ErrorDialogTest, TheSummaryShowsTheHeaderAndTitleAndDetailsShowsTheBodyOverIt) {
+  Shown summary;
+  Shown details;
+  User user(summaryAndDetails(summary, details));
+  EXPECT_EQ(showError(7, 41, "000101", 0, 0), 41);
+  user.join();
+
+  EXPECT_EQ(summary.header, kEmployeeHeader);
+  EXPECT_EQ(summary.title, kEmployeeTitle);
+  EXPECT_TRUE(summary.detailsEnabled);
+  EXPECT_EQ(details.header, kEmployeeHeader);
+  EXPECT_EQ(details.title, kEmployeeTitle);
+  EXPECT_EQ(details.body, kEmployeeBody);
+  EXPECT_FALSE(details.summaryVisible);
+  EXPECT_TRUE(details.secondVisible);
+  EXPECT_FALSE(details.noteVisible);
+  EXPECT_EQ(details.bodyFace, "Courier New");
+  EXPECT_EQ(details.bodyHeight, bodyFontHeight());
+  EXPECT_EQ(details.rect.left, summary.rect.left);
+  EXPECT_EQ(details.rect.top, summary.rect.top);
+  // Closing the details view closed the summary too.
+  EXPECT_FALSE(IsWindow(summary.window));
+}
+
+TEST_F(ErrorDialogTest, AMessageWithoutBodyGreysDetails) {
+  Shown summary;
+  User user({{captioned(kSummaryCaption), [&](HWND dialog) {
+                summary = read(dialog);
+                modaltest::press(VK_RETURN);
+              }}});
+  EXPECT_EQ(showError(7, 42, "", 0, 0), 42);
+  user.join();
+  EXPECT_EQ(summary.title, "The Year Is Closed");
+  EXPECT_FALSE(summary.detailsEnabled);
+}
+
+TEST_F(ErrorDialogTest, AFileFullMessageShowsOnlyTheDetailsViewWithItsNote) {
+  Shown details;
+  bool summaryShown = true;
+  User user({{captioned(kDetailsCaption), [&](HWND dialog) {
+                details = read(dialog);
+                summaryShown = shownAnywhere(kSummaryCaption);
+                modaltest::press(VK_RETURN);
+              }}});
+  // A text that names no data file: no offer follows, the answer is 0 once the details view closes, so the
+  // summary never waited for the user.
+  EXPECT_EQ(showError(89, 31, "EMPLOYEES", 0, 0), 0);
+  user.join();
+  EXPECT_FALSE(summaryShown);
+  EXPECT_FALSE(details.secondVisible);
+  EXPECT_TRUE(details.noteVisible);
+  EXPECT_EQ(details.title, "Data File Is Full");
+  EXPECT_EQ(details.body, "The data file EMPLOYEES has no free record left.\r\n");
+  // Unowned, it keeps the template's place: centred on the screen.
+  EXPECT_LE(std::abs(details.rect.left + details.rect.right - GetSystemMetrics(SM_CXSCREEN)), 1);
+  EXPECT_FALSE(shownAnywhere(kSummaryCaption));
+}
+
+TEST_F(ErrorDialogTest, OkEscapeAndTheCloseBoxEndEitherDialog) {
+  std::strcpy(errorHeader, kEmployeeHeader);
+  std::strcpy(errorTitle, kEmployeeTitle);
+  std::strcpy(errorBody, kEmployeeBody);
+  errorNumber = 41;
+  struct Case {
+    const char* what;
+    bool details;
+    std::function<void(HWND)> act;
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {"Enter on the summary", false, [](HWND) { modaltest::press(VK_RETURN); }, IDOK},
+      {"a click on the summary's OK", false, [](HWND d) { modaltest::clickItem(d, IDOK); }, IDOK},
+      {"Escape on the summary", false, [](HWND) { modaltest::press(VK_ESCAPE); }, IDCANCEL},
+      {"the summary's close box", false, [](HWND d) { PostMessage(d, WM_CLOSE, 0, 0); }, IDCANCEL},
+      {"a click on the details view's OK", true, [](HWND d) { modaltest::clickItem(d, IDOK); }, IDOK},
+      {"Escape on the details view", true, [](HWND) { modaltest::press(VK_ESCAPE); }, IDCANCEL},
+      {"the details view's close box", true, [](HWND d) { PostMessage(d, WM_CLOSE, 0, 0); }, IDCANCEL},
+      {"the details view's second button", true,
+       [](HWND d) {
+         modaltest::clickItem(d, kSecond);  // does nothing
+         modaltest::press(VK_ESCAPE);
+       },
+       IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    User user({{captioned(c.details ? kDetailsCaption : kSummaryCaption), c.act}});
+    if (c.details) {
+      Cerrprocdlg2 dialog(nullptr);
+      EXPECT_EQ(dialog.DoModal(), c.result);
+    } else {
+      Cerrprocdlg1 dialog;
+      EXPECT_EQ(dialog.DoModal(), c.result);
+    }
+    user.join();
+  }
+}
+
+TEST_F(ErrorDialogTest, OkAndCancelOutsideTheModalLoopDoNothing) {
+  errorNumber = 41;
+  Cerrprocdlg1 summary;
+  Cerrprocdlg2 details(nullptr);
+  ASSERT_TRUE(summary.Create(129));
+  ASSERT_TRUE(details.Create(130));
+  for (CDialog* dialog : {static_cast<CDialog*>(&summary), static_cast<CDialog*>(&details)}) {
+    dialog->ShowWindow(SW_SHOW);
+    for (WPARAM command : {IDOK, IDCANCEL}) dialog->SendMessage(WM_COMMAND, command, 0);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    dialog->DestroyWindow();
+  }
+}
+
+TEST_F(ErrorDialogTest, AMessageRaisedOnAJobWorkerShowsTheDialogOnTheWorker) {
+  Shown summary;
+  Shown details;
+  User user(summaryAndDetails(summary, details));
+  std::int16_t answer = 0;
+  DWORD workerId = 0;
+  std::thread worker([&] {
+    markJobWorker(true);
+    workerId = GetCurrentThreadId();
+    answer = showError(7, 41, "000101", 0, 0);
+    markJobWorker(false);
+  });
+  user.join();
+  worker.join();
+  EXPECT_EQ(answer, 41);
+  EXPECT_EQ(summary.thread, workerId);
+  EXPECT_EQ(details.thread, workerId);
+  EXPECT_EQ(summary.title, kEmployeeTitle);
+  EXPECT_EQ(details.body, kEmployeeBody);
+}
+
+}  // namespace
