@@ -13,9 +13,6 @@
 
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/jobstate.h"
-#include "brimla/data/rights.h"
-#include "brimla/data/session.h"
-#include "brimla/dialog/dialoghooks.h"
 #include "platform/core/thread.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
@@ -23,10 +20,8 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
-#include "tests/brimla/data/suitefixture.h"
+#include "tests/brimla/dialog/errorsession.h"
 #include "tests/brimla/dialog/modaluser.h"
-#include "tools/suitegen/logincodes.h"
-#include "tools/suitegen/usersfile.h"
 
 namespace {
 
@@ -46,43 +41,11 @@ constexpr int kFileFullNote = 1005;
 constexpr char kSummaryCaption[] = "Error";
 constexpr char kDetailsCaption[] = "Error Details";
 
-constexpr char kSuite[] = R"(
-config system/JXCONFIG.DAT terminals 10
-  terminal 0 date 2026-12-31
-applications system/JXAPPLTB.DAT
-  module "JXEW" company "01"
-register user/JXEW01FR.DAT
-  company "01" "Harbour Freight"
-messages system/JXMESSAG.DAT
-  message 31 E "Data File Is Full"
-    line "The data file %s has no free record left."
-  message 41 W "Employee %s Not Found"
-    line "No employee %s is on file for this company."
-    line "Check the number and try again."
-  message 42 I "The Year Is Closed"
-)";
-
 constexpr char kEmployeeHeader[] = "Message Number:  7/ 41W:   Program:JXEW06:    Version:5.05:";
 constexpr char kEmployeeTitle[] = "Employee 000101 Not Found";
 constexpr char kEmployeeBody[] = "No employee 000101 is on file for this company.\r\nCheck the number and try again.\r\n";
 
-// A session of module JXEW (program 6, version 5.05) for the master login, with the error dialog as the error
-// display.
-class ErrorDialogTest : public suitetest::SuiteTest {
- protected:
-  void SetUp() override {
-    SuiteTest::SetUp();
-    describe(kSuite);
-    suitegen::UsersFile users;
-    users.master = suitegen::Master{suitegen::nameValue("SUPER"), suitegen::passwordValue("DEMOSUP", "SUPER", users.salt)};
-    testsupport::writeFile(systemFolder() + "JXSYSTEM.DAT", users.bytes());
-    sessionLogin = LoginRecord{};
-    std::memcpy(sessionLogin.name, "SUPER   ", sizeof sessionLogin.name);
-    ASSERT_EQ(initfio(nullptr), 0);
-    installDialogHooks();
-    clearErrorRepeatText();
-  }
-};
+using ErrorDialogTest = errorsession::ErrorSessionTest;
 
 // What the user saw of a dialog.
 struct Shown {

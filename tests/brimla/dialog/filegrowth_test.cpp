@@ -14,9 +14,12 @@
 #include "brimla/data/errorhooks.h"
 #include "brimla/data/fileregister.h"
 #include "brimla/data/recordop.h"
+#include "brimla/dialog/dialoghooks.h"
 #include "platform/core/cformat.h"
 #include "tests/brimla/data/enginefixture.h"
+#include "tests/brimla/dialog/modaluser.h"
 #include "tests/support/workstationclient.h"
+#include "platform/win/cursor.h"
 #include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/description.h"
 
@@ -304,6 +307,61 @@ TEST_F(FileGrowthTest, AnAddThatFoundTheFileFullSucceedsAfterTheOffer) {
   EXPECT_EQ(check.keys.size(), 6u);
   EXPECT_EQ(check.header.capacity, 3u);
   for (int file : {1, 2, 3}) expectRegisterAgreesWithFiles("JXEW", file == 3 ? kKeyLength : kDataLength, file);
+}
+
+TEST_F(FileGrowthTest, TheUserEnlargesAFullFileThroughTheErrorDialogAndTheSizeTyped) {
+  installDialogHooks();  // the error dialog and the file-expansion dialog
+  std::int16_t data = -1;
+  std::int16_t keys = -1;
+  FileRequest requests[] = {{1, 1, &data}, {3, 1, &keys}, {0, 0, nullptr}};
+  ASSERT_EQ(openFileSet("JXEW", "01", requests, 1, 1, 0, 0), 0);
+  struct Seen {
+    std::string title, body, sizeText, question;
+    bool secondButton = true, note = false;
+    int beepsForTheCurrentSize = 0;
+  } seen;
+  modaltest::User user({{modaltest::captioned("Error Details"),
+                         [&](HWND details) {
+                           seen.title = modaltest::itemText(details, 1002);
+                           seen.body = modaltest::itemText(details, 708);
+                           seen.secondButton = modaltest::itemVisible(details, 1001);
+                           seen.note = modaltest::itemVisible(details, 1005);
+                           modaltest::press(VK_RETURN);
+                         }},
+                        {modaltest::captioned("Enlarge File"), [&](HWND expand) {
+                           seen.sizeText = modaltest::itemText(expand, 1050);
+                           seen.question = modaltest::itemText(expand, 1051);
+                           const int before = platform::beepCount();
+                           modaltest::type("4\n");
+                           seen.beepsForTheCurrentSize = platform::beepCount() - before;
+                           modaltest::press(VK_BACK);
+                           modaltest::type("10\n");
+                         }}});
+  for (const char* key : {"A00005", "A00006"}) {
+    std::memset(fileTable[data].recordBuffer(), ' ', kDataLength);
+    std::memcpy(fileTable[data].recordBuffer(), key, 6);
+    std::int32_t added = 0;
+    ASSERT_EQ(recordOp(2, added, data, 'A'), FS_OK) << key;
+  }
+  user.join();
+  closeFileList(requests);
+
+  EXPECT_EQ(seen.title, "Data File Is Full");
+  EXPECT_NE(seen.body.find("JXEW0101.DAT"), std::string::npos) << seen.body;
+  EXPECT_FALSE(seen.secondButton);
+  EXPECT_TRUE(seen.note);
+  EXPECT_EQ(seen.sizeText, "Current Size=4");
+  EXPECT_EQ(seen.question, kQuestion);
+  EXPECT_EQ(seen.beepsForTheCurrentSize, 1);
+  EXPECT_EQ(definition("JXEW", 1).grown, 10u);
+  EXPECT_EQ(definition("JXEW", 2).grown, 100u);  // never shrunk
+  EXPECT_EQ(definition("JXEW", 3).grown, 3u);
+  for (int file : {1, 2, 3}) expectRegisterAgreesWithFiles("JXEW", file == 3 ? kKeyLength : kDataLength, file);
+  const suitegen::KeyFileCheck check =
+      suitegen::checkKeyFile(dataPath("JXEW", 3), {.recordLength = kKeyLength, .highestRecord = 10});
+  EXPECT_TRUE(check.ok()) << check.error;
+  EXPECT_EQ(check.keys.size(), 6u);
+  EXPECT_EQ(std::string(enginetest::storedRecord(dataPath("JXEW", 1), kDataLength, 6), 0, 6), "A00006");
 }
 
 TEST_F(FileGrowthTest, AGrowthRefusedWhileAnotherWorkstationHasTheFileOpenRestoresTheRegister) {

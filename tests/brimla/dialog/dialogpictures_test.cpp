@@ -1,0 +1,109 @@
+// The framework's own dialogs as a user sees them, saved as the reference pictures of reference/ (the error
+// summary, its details view, the message box with each set of buttons and the file-expansion dialog):
+// UPDATE_REFERENCE_PNG=1 writes them again. Each picture is compared with its reference by size.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "brimla/data/errordisplay.h"
+#include "brimla/dialog/fileexpand.h"
+#include "brimla/dialog/jexmessbox.h"
+#include "platform/win/testinput.h"
+#include "platform/win/window.h"
+#include "tests/brimla/dialog/errorsession.h"
+#include "tests/brimla/dialog/modaluser.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+namespace input = platform::testinput;
+
+std::filesystem::path referenceFolder() { return std::filesystem::path(__FILE__).parent_path() / "reference"; }
+
+struct Picture {
+  const char* name;
+  const char* caption;
+  std::function<void()> run;               // shows the dialog modally
+  std::function<void(HWND)> beforeSaving;  // what the user does first
+};
+
+void nothing(HWND) {}
+
+class DialogPictures : public errorsession::ErrorSessionTest {
+ protected:
+  // Runs the picture's dialog, saves what it shows and closes it with Escape; then checks the reference.
+  void take(const Picture& picture) {
+    SCOPED_TRACE(picture.name);
+    const std::string saved = folder_.file(std::string(picture.name) + ".png");
+    RECT window{};
+    modaltest::User user({{modaltest::captioned(picture.caption), [&](HWND dialog) {
+                             picture.beforeSaving(dialog);
+                             input::waitUntilIdle();
+                             GetWindowRect(dialog, &window);
+                             EXPECT_TRUE(input::saveWindowPng(dialog, saved));
+                             modaltest::press(VK_ESCAPE);
+                           }}});
+    picture.run();
+    user.join();
+    const std::filesystem::path reference = referenceFolder() / (std::string(picture.name) + ".png");
+    if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) {
+      std::filesystem::create_directories(referenceFolder());
+      std::filesystem::copy_file(saved, reference, std::filesystem::copy_options::overwrite_existing);
+    }
+    cairo_surface_t* image = cairo_image_surface_create_from_png(reference.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << reference;
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    EXPECT_NEAR(cairo_image_surface_get_width(image), width, width / 10);
+    EXPECT_NEAR(cairo_image_surface_get_height(image), height, height / 10);
+    cairo_surface_destroy(image);
+  }
+
+  testsupport::TempDir folder_;
+};
+
+TEST_F(DialogPictures, TheErrorSummaryAndItsDetailsView) {
+  take({"error_summary", "Error", [] { showError(7, 41, "000101", 0, 0); }, nothing});
+  clearErrorRepeatText();
+  take({"error_details", "Error Details",
+        [] {
+          modaltest::User opener({{modaltest::captioned("Error"),
+                                   [](HWND summary) { modaltest::clickItem(summary, 1000); }}});
+          showError(7, 41, "000101", 0, 0);
+          opener.join();
+        },
+        nothing});
+}
+
+TEST_F(DialogPictures, TheMessageBoxWithEachSetOfButtons) {
+  take({"messagebox_ok", "W-2 Forms",
+        [] { showMessageBox("The W-2 forms of 42 employees were printed.", "W-2 Forms", MB_OK, nullptr); }, nothing});
+  take({"messagebox_okcancel", "Print W-3",
+        [] {
+          showMessageBox("The W-3 transmittal goes to the default printer.\n\nLoad the red forms first.", "Print W-3",
+                         MB_OKCANCEL, nullptr);
+        },
+        nothing});
+  take({"messagebox_yesno", "Close The Year",
+        [] {
+          showMessageBox("Close the payroll year 2026 now?", "Close The Year", MB_YESNO | MB_DEFBUTTON2, nullptr);
+        },
+        nothing});
+}
+
+TEST_F(DialogPictures, TheFileExpansionDialog) {
+  take({"fileexpand", "Enlarge File",
+        [] {
+          FileExpandOffer offer;
+          offer.runModal({"Current Size=500",
+                          "How many employee records should the W-2 file hold?\nAllow for every employee of the year.\n",
+                          5000, 500, "Records Needed=1", "Records Available=0"});
+        },
+        [](HWND) { modaltest::type("750"); }});
+}
+
+}  // namespace
