@@ -35,9 +35,10 @@ constexpr DialogControl kErrorSummaryControls[] = {
 constexpr DialogControl kErrorDetailsControls[] = {
     lText("", kErrorHeader, {10, 8, 310, 10}, SS_NOPREFIX),
     lText("", kErrorTitle, {10, 21, 310, 18}, SS_NOPREFIX),
-    // The buttons come first in the tab order, so the dialog opens with the focus on OK.
-    defPushButton("&OK", IDOK, {107, 168, kButtonWidth, kButtonHeight}),
-    pushButton("&Details", kErrorSecondButton, {173, 168, kButtonWidth, kButtonHeight}),
+    // The buttons come first in the tab order, so the dialog opens with the focus on OK. OK keeps the right
+    // corner, where it stays when a full file's message hides the second button.
+    defPushButton("&OK", IDOK, {270, 168, kButtonWidth, kButtonHeight}),
+    pushButton("&Details", kErrorSecondButton, {10, 168, kButtonWidth, kButtonHeight}),
     editText(kErrorBody, {10, 42, 310, 104}, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
     hidden(lText("Press OK to type a new size for the file.", kErrorFileFullNote, {10, 152, 310, 10},
                  SS_NOPREFIX)),

@@ -1,5 +1,5 @@
 // The framework's own dialogs as a user sees them, saved as the reference pictures of reference/ (the error
-// summary, its details view, the message box with each set of buttons and the file-expansion dialog):
+// summary, its details view alone and for a full file, the message box with each set of buttons and the file-expansion dialog):
 // UPDATE_REFERENCE_PNG=1 writes them again. Each picture is compared with its reference by size.
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -77,6 +77,7 @@ TEST_F(DialogPictures, TheErrorSummaryAndItsDetailsView) {
           opener.join();
         },
         nothing});
+  take({"error_details_filefull", "Error Details", [] { showError(58, 31, "EMPLOYEES", 0, 0); }, nothing});
 }
 
 TEST_F(DialogPictures, TheMessageBoxWithEachSetOfButtons) {
