@@ -191,17 +191,21 @@ TEST(FrameworkMessageBox, KeysClicksAndTheCloseBoxAnswerForTheButtons) {
   }
 }
 
-TEST(FrameworkMessageBox, AParentIsDisabledWhileTheBoxRuns) {
+TEST(FrameworkMessageBox, ABoxOverAParentIsCentredOnItAndDisablesIt) {
   CWnd parent;
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "payroll", WS_POPUP | WS_VISIBLE, 50, 50, 400, 300, nullptr, nullptr));
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "payroll", WS_POPUP | WS_VISIBLE, 50, 40, 400, 300, nullptr, nullptr));
   bool parentEnabled = true;
-  User user({{modaltest::captioned("Payroll"), [&](HWND) {
+  RECT box{};
+  User user({{modaltest::captioned("Payroll"), [&](HWND window) {
                 parentEnabled = IsWindowEnabled(parent.m_hWnd) != FALSE;
+                GetWindowRect(window, &box);
                 modaltest::press(VK_RETURN);
               }}});
   EXPECT_EQ(showMessageBox("Saved.", "Payroll", MB_OK, &parent), IDOK);
   user.join();
   EXPECT_FALSE(parentEnabled);
+  EXPECT_LE(std::abs(box.left + box.right - (50 + 450)), 1);
+  EXPECT_LE(std::abs(box.top + box.bottom - (40 + 340)), 1);
   EXPECT_TRUE(parent.IsWindowEnabled());
   parent.DestroyWindow();
 }
