@@ -115,7 +115,8 @@ BOOL jexMessBox::OnInitDialog() {
 
   CClientDC dc(this);
   CFont* previous = dc.SelectObject(GetFont());
-  const int captionWidth = static_cast<int>(dc.GetTextExtent(captionText, static_cast<int>(std::strlen(captionText))).cx);
+  const int captionWidth =
+      static_cast<int>(dc.GetTextExtent(captionText, static_cast<int>(std::strlen(captionText))).cx);
   dc.SelectObject(previous);
   const int buttonWidth = widthOf(firstButton);
   const int buttonsWidth = buttonWidth * buttons + buttonGap * (buttons - 1);

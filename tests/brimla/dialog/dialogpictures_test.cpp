@@ -1,10 +1,8 @@
-// The framework's own dialogs as a user sees them, saved as the reference pictures of reference/ (the error
-// summary, its details view alone and for a full file, the message box with each set of buttons and the file-expansion dialog):
-// UPDATE_REFERENCE_PNG=1 writes them again. Each picture is compared with its reference by size.
-#include <cairo.h>
+// The framework's own dialogs as a user sees them, compared with the reference pictures of reference/: the
+// error summary, its details view alone and for a full file, the message box with each set of buttons and the
+// file-expansion dialog (UPDATE_REFERENCE_PNG=1 writes them again).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,7 +14,7 @@
 #include "platform/win/window.h"
 #include "tests/brimla/dialog/errorsession.h"
 #include "tests/brimla/dialog/modaluser.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/referencepng.h"
 
 namespace {
 
@@ -35,35 +33,19 @@ void nothing(HWND) {}
 
 class DialogPictures : public errorsession::ErrorSessionTest {
  protected:
-  // Runs the picture's dialog, saves what it shows and closes it with Escape; then checks the reference.
-  void take(const Picture& picture) {
+  // Runs the picture's dialog, compares what it shows with the reference and closes it with Escape.
+  static void take(const Picture& picture) {
     SCOPED_TRACE(picture.name);
-    const std::string saved = folder_.file(std::string(picture.name) + ".png");
-    RECT window{};
     modaltest::User user({{modaltest::captioned(picture.caption), [&](HWND dialog) {
                              picture.beforeSaving(dialog);
                              input::waitUntilIdle();
-                             GetWindowRect(dialog, &window);
-                             EXPECT_TRUE(input::saveWindowPng(dialog, saved));
+                             EXPECT_TRUE(testsupport::matchesReferencePng(
+                                 dialog, referenceFolder() / (std::string(picture.name) + ".png")));
                              modaltest::press(VK_ESCAPE);
                            }}});
     picture.run();
     user.join();
-    const std::filesystem::path reference = referenceFolder() / (std::string(picture.name) + ".png");
-    if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) {
-      std::filesystem::create_directories(referenceFolder());
-      std::filesystem::copy_file(saved, reference, std::filesystem::copy_options::overwrite_existing);
-    }
-    cairo_surface_t* image = cairo_image_surface_create_from_png(reference.c_str());
-    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << reference;
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    EXPECT_NEAR(cairo_image_surface_get_width(image), width, width / 10);
-    EXPECT_NEAR(cairo_image_surface_get_height(image), height, height / 10);
-    cairo_surface_destroy(image);
   }
-
-  testsupport::TempDir folder_;
 };
 
 TEST_F(DialogPictures, TheErrorSummaryAndItsDetailsView) {
@@ -71,8 +53,8 @@ TEST_F(DialogPictures, TheErrorSummaryAndItsDetailsView) {
   clearErrorRepeatText();
   take({"error_details", "Error Details",
         [] {
-          modaltest::User opener({{modaltest::captioned("Error"),
-                                   [](HWND summary) { modaltest::clickItem(summary, 1000); }}});
+          modaltest::User opener(
+              {{modaltest::captioned("Error"), [](HWND summary) { modaltest::clickItem(summary, 1000); }}});
           showError(7, 41, "000101", 0, 0);
           opener.join();
         },
@@ -90,9 +72,7 @@ TEST_F(DialogPictures, TheMessageBoxWithEachSetOfButtons) {
         },
         nothing});
   take({"messagebox_yesno", "Close The Year",
-        [] {
-          showMessageBox("Close the payroll year 2026 now?", "Close The Year", MB_YESNO | MB_DEFBUTTON2, nullptr);
-        },
+        [] { showMessageBox("Close the payroll year 2026 now?", "Close The Year", MB_YESNO | MB_DEFBUTTON2, nullptr); },
         nothing});
 }
 
@@ -100,9 +80,10 @@ TEST_F(DialogPictures, TheFileExpansionDialog) {
   take({"fileexpand", "Enlarge File",
         [] {
           FileExpandOffer offer;
-          offer.runModal({"Current Size=500",
-                          "How many employee records should the W-2 file hold?\nAllow for every employee of the year.\n",
-                          5000, 500, "Records Needed=1", "Records Available=0"});
+          offer.runModal(
+              {"Current Size=500",
+               "How many employee records should the W-2 file hold?\nAllow for every employee of the year.\n", 5000,
+               500, "Records Needed=1", "Records Available=0"});
         },
         [](HWND) { modaltest::type("750"); }});
 }

@@ -1,10 +1,12 @@
 // The error dialogs as the error display shows them in a session, with messages from the suite's message file:
 // the summary and its details view, a message without body, the file-full set's details view alone, the
-// answers of OK, Escape and the Close box, and a message raised on a job worker, whose dialog is the worker's.
+// answers of OK, Escape and the Close box, and messages raised on a job worker, whose dialog is the worker's: a
+// fatal one ends the job, and the job's dialog closes.
 #include "brimla/dialog/errordialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,6 +15,9 @@
 
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/jobstate.h"
+#include "brimla/data/session.h"
+#include "brimla/dialog/jobs.h"
+#include "brimla/dialog/simplewaitdlg.h"
 #include "platform/core/thread.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
@@ -22,6 +27,7 @@
 #include "platform/win/window.h"
 #include "tests/brimla/dialog/errorsession.h"
 #include "tests/brimla/dialog/modaluser.h"
+#include "tests/platform/win/dialogtesting.h"
 
 namespace {
 
@@ -43,7 +49,8 @@ constexpr char kDetailsCaption[] = "Error Details";
 
 constexpr char kEmployeeHeader[] = "Message Number:  7/ 41W:   Program:JXEW06:    Version:5.05:";
 constexpr char kEmployeeTitle[] = "Employee 000101 Not Found";
-constexpr char kEmployeeBody[] = "No employee 000101 is on file for this company.\r\nCheck the number and try again.\r\n";
+constexpr char kEmployeeBody[] =
+    "No employee 000101 is on file for this company.\r\nCheck the number and try again.\r\n";
 
 using ErrorDialogTest = errorsession::ErrorSessionTest;
 
@@ -238,6 +245,37 @@ TEST_F(ErrorDialogTest, AMessageRaisedOnAJobWorkerShowsTheDialogOnTheWorker) {
   EXPECT_EQ(details.thread, workerId);
   EXPECT_EQ(summary.title, kEmployeeTitle);
   EXPECT_EQ(details.body, kEmployeeBody);
+}
+
+std::atomic<DWORD> fatalJobThread{0};
+
+DWORD fatalJob(LPVOID) {
+  fatalJobThread = GetCurrentThreadId();
+  showError(7, 43, "", 0, 0);
+  endProcess(WM_RUN_FINISHED, false);
+  return 1;
+}
+
+TEST_F(ErrorDialogTest, AFatalMessageOfAJobShowsOnItsWorkerThenTheJobEndsAndItsDialogCloses) {
+  dialogtest::LauncherResources resources;
+  jexDialog main(dialogtest::kSampleDialog, nullptr);
+  ASSERT_TRUE(main.Create(dialogtest::kSampleDialog));
+  main.ShowWindow(SW_SHOW);
+  sessionWindow = &main;
+  Shown summary;
+  User user({{captioned(kSummaryCaption), [&](HWND dialog) {
+                summary = read(dialog);
+                modaltest::press(VK_RETURN);
+              }}});
+  ASSERT_NE(startProcess(&main, "Printing", true, fatalJob, false), 0);
+  user.join();
+  EXPECT_TRUE(dialogtest::pumpUntil([&] { return workerThread == nullptr && !main.IsWindowVisible(); }));
+  EXPECT_EQ(summary.thread, fatalJobThread.load());
+  EXPECT_EQ(summary.title, "Payroll Files Are Damaged");
+  EXPECT_EQ(busyCount.load(), 0);
+  EXPECT_EQ(waitDialog.load(), nullptr);
+  sessionWindow = nullptr;
+  main.DestroyWindow();
 }
 
 }  // namespace

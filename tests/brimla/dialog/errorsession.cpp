@@ -27,6 +27,8 @@ messages system/JXMESSAG.DAT
     line "No employee %s is on file for this company."
     line "Check the number and try again."
   message 42 I "The Year Is Closed"
+  message 43 F "Payroll Files Are Damaged"
+    line "Run the file check before going on."
 )";
 
 }  // namespace
@@ -35,7 +37,8 @@ void ErrorSessionTest::SetUp() {
   SuiteTest::SetUp();
   describe(kSuite);
   suitegen::UsersFile users;
-  users.master = suitegen::Master{suitegen::nameValue("SUPER"), suitegen::passwordValue("DEMOSUP", "SUPER", users.salt)};
+  users.master =
+      suitegen::Master{suitegen::nameValue("SUPER"), suitegen::passwordValue("DEMOSUP", "SUPER", users.salt)};
   testsupport::writeFile(systemFolder() + "JXSYSTEM.DAT", users.bytes());
   sessionLogin = LoginRecord{};
   std::memcpy(sessionLogin.name, "SUPER   ", sizeof sessionLogin.name);

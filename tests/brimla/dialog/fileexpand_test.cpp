@@ -29,8 +29,12 @@ constexpr int kNeeded = 1126;
 constexpr char kCaption[] = "Enlarge File";
 
 FileExpansionSetup setupOf(std::int32_t current, std::int32_t maximum) {
-  return {"Current Size=" + std::to_string(current), "How many employees?\nAllow for the whole year.\n", maximum,
-          current, "Records Needed=1", "Records Available=0"};
+  return {"Current Size=" + std::to_string(current),
+          "How many employees?\nAllow for the whole year.\n",
+          maximum,
+          current,
+          "Records Needed=1",
+          "Records Available=0"};
 }
 
 // Replaces the input's text as a user does (select it all, delete, type) and presses Enter.
@@ -63,8 +67,7 @@ TEST(FileExpandDialog, RefusesWithABeepWhatIsNoNewSizeAndAnswersTheSizeAccepted)
       {"a fraction, cut", 500, 0, {{"750.9", false}}, 750},
       {"blanks around", 500, 0, {{"  600 ", false}}, 600},
       {"not numbers", 500, 0, {{"abc", true}, {"", true}, {"x501", true}, {"-600", true}, {"600-", true}}, 0},
-      {"an end mark beyond the last record number", 10, 0, {{"2147483646", true}, {"2147483645", false}},
-       2147483645},
+      {"an end mark beyond the last record number", 10, 0, {{"2147483646", true}, {"2147483645", false}}, 2147483645},
       {"beyond 32 bits", 10, 0, {{"9999999999", true}}, 0},
       {"the first ten characters", 10, 0, {{"12345678909", false}}, 1234567890},
   };
@@ -80,7 +83,8 @@ TEST(FileExpandDialog, RefusesWithABeepWhatIsNoNewSizeAndAnswersTheSizeAccepted)
                     if (!t.refused) return;
                     refusedBeeps += beeps;
                     if (!IsWindowVisible(dialog)) problems.push_back(t.text + ": the dialog closed");
-                    if (!modaltest::itemFocused(dialog, kInput)) problems.push_back(t.text + ": the input lost the focus");
+                    if (!modaltest::itemFocused(dialog, kInput))
+                      problems.push_back(t.text + ": the input lost the focus");
                     if (itemText(dialog, kInput) != t.text) problems.push_back(t.text + ": the input changed");
                   }
                   modaltest::press(VK_ESCAPE);

@@ -106,12 +106,12 @@ struct LayoutCase {
 TEST(FrameworkMessageBox, SizesItselfToTheTextAndCentresTheButtonsUnderIt) {
   const LayoutCase cases[] = {
       {"one line", "Print the W-2 forms now?", "W-2 Forms", MB_OK, 1, 1, "&OK", "&Cancel"},
-      {"an empty line between two", "The forms are printed.\n\nFile copy A by March.", "W-2 Forms", MB_OKCANCEL, 3,
-       2, "&OK", "&Cancel"},
+      {"an empty line between two", "The forms are printed.\n\nFile copy A by March.", "W-2 Forms", MB_OKCANCEL, 3, 2,
+       "&OK", "&Cancel"},
       {"a caption wider than the text", "Done.", "Every Wage Statement Of The Year Is Ready To Print", MB_YESNO, 1, 2,
        "&Yes", "&No"},
-      {"a long line", "Employee 000101 has no state wages although state tax was withheld for the year.", "", MB_OK,
-       1, 1, "&OK", "&Cancel"},
+      {"a long line", "Employee 000101 has no state wages although state tax was withheld for the year.", "", MB_OK, 1,
+       1, "&OK", "&Cancel"},
       {"an unknown type", "Retry?", "W-2", MB_RETRYCANCEL, 1, 1, "&OK", "&Cancel"},
   };
   for (const LayoutCase& c : cases) {
@@ -238,7 +238,8 @@ TEST_F(InHouseTrace, WithInHouseTheApplicationsBoxShowsTheBoundedText) {
   };
   for (const Case& c : cases) {
     std::string shown;
-    User user({{[](HWND window) { return GetDlgItem(window, IDOK) != nullptr; }, [&](HWND box) {
+    User user({{[](HWND window) { return GetDlgItem(window, IDOK) != nullptr; },
+                [&](HWND box) {
                   HWND text = platform::testinput::findWindowByText(c.shown);
                   shown = text != nullptr && GetAncestor(text, GA_ROOT) == box ? c.shown : "";
                   modaltest::press(VK_RETURN);
@@ -252,7 +253,8 @@ TEST_F(InHouseTrace, WithInHouseTheApplicationsBoxShowsTheBoundedText) {
 TEST_F(InHouseTrace, TheFieldsDeveloperTraceGoesThroughIt) {
   setenv("IN_HOUSE", "Y", 1);
   bool shown = false;
-  User user({{[](HWND window) { return GetDlgItem(window, IDOK) != nullptr; }, [&](HWND) {
+  User user({{[](HWND window) { return GetDlgItem(window, IDOK) != nullptr; },
+              [&](HWND) {
                 shown = platform::testinput::findWindowByText("SetFromFile met a field of no type") != nullptr;
                 modaltest::press(VK_RETURN);
               }}});
