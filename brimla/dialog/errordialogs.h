@@ -45,7 +45,7 @@ struct InterfaceId {
 // A dispatch table entry: a member exposed to automation by name.
 struct DispatchEntry {
   const char* name;
-  std::int32_t dispatchId;
+  DISPID dispatchId;
 };
 
 class Cerrprocdlg1 : public jexDialog {
