@@ -1,0 +1,21 @@
+// One picture of a framework button in the classic look: 75 x 23 pixels, the face of a push button in the
+// state given, the caption centred in the dialog font ('&' marks the access key, a disabled caption is
+// etched), the four outer corners pure red (the colour the picture buttons leave transparent). Answered as
+// the bytes of a 24-bit BMP file, as the resources keep their pictures.
+//
+// Draws through the platform's GDI, so a display must be chosen (the headless one will do). Any thread.
+#pragma once
+
+#include <vector>
+
+namespace buttonpictures {
+
+inline constexpr int kWidth = 75;
+inline constexpr int kHeight = 23;
+
+enum class State { normal, pressed, hover, disabled };
+
+// The BMP file of the picture; empty when it cannot be drawn.
+std::vector<unsigned char> pictureFile(const char* caption, State state);
+
+}  // namespace buttonpictures
