@@ -15,10 +15,7 @@
 #include <cstdint>
 
 #include "brimla/dialog/ctrlbutton.h"
-
-// The output modes the button chooses (the dialog's outputMode).
-inline constexpr BYTE OUT_PRINT = 1;
-inline constexpr BYTE OUT_PREVIEW = 2;
+#include "brimla/dialog/outputmode.h"
 
 class PrintButton : public CtrlButton {
   DECLARE_DYNAMIC(PrintButton)
