@@ -1,7 +1,7 @@
 // A sample dialog as the framework's dialogs are built: one of each data-bound control, the picture buttons OK
 // and Cancel, a print button, a static text and a tab control with two pages, bound to a record of a generated
 // file set and filled from it. The test checks that every control shows its field and draws where the
-// template puts it, and keeps the picture as the reference tests/platform/win/reference/sample_employee.png
+// template puts it, and keeps the picture as the reference tests/brimla/dialog/reference/sample_employee.png
 // (UPDATE_REFERENCE_PNG=1 writes it anew).
 #include <gtest/gtest.h>
 
@@ -384,8 +384,7 @@ TEST_F(SampleDialogTest, EachControlShowsItsFieldOfTheRecord) {
     EXPECT_FALSE(IsRectEmpty(&ink));
   }
   EXPECT_TRUE(testsupport::matchesReferencePng(
-      dialog.m_hWnd, std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "platform" / "win" /
-                         "reference" / "sample_employee.png"));
+      dialog.m_hWnd, std::filesystem::path(__FILE__).parent_path() / "reference" / "sample_employee.png"));
 }
 
 }  // namespace
