@@ -21,8 +21,8 @@ bool pathExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// The path as the opener's argument: never one that starts with '-'.
-std::string pathArgument(const std::string& path) { return path.starts_with('-') ? "./" + path : path; }
+// The path as the opener's argument: never one that starts with '-' or reads as a URL.
+std::string pathArgument(const std::string& path) { return path.starts_with('-') || isUrl(path) ? "./" + path : path; }
 
 bool isUnreserved(unsigned char ch) { return std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~'; }
 
@@ -92,7 +92,7 @@ BOOL openFileWithDesktop(const std::string& path, std::string_view fragment) {
     SetLastError(path.empty() ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
-  if (fragment.empty()) return openWithDesktop(path);
+  if (fragment.empty()) return startOpener(pathArgument(path)) == OpenOutcome::opened;
   return startOpener(fileUrl(path, fragment)) == OpenOutcome::opened;
 }
 

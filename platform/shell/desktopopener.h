@@ -3,8 +3,8 @@
 //
 // A target is a URL when it starts with a scheme of two or more characters and a ':' ("https:", "file:",
 // "mailto:"); anything else is a file path, which must name an existing file or folder. Paths and URLs are
-// passed as their bytes, never through a shell; a relative path that starts with '-' is given as "./..." so
-// that it cannot read as an option.
+// passed as their bytes, never through a shell; a relative path that starts with '-' or reads as a URL is given
+// as "./..." so that it cannot read as an option or a URL.
 //
 // Failures answer FALSE and set the last error: ERROR_FILE_NOT_FOUND for a path that names nothing or when
 // xdg-open is missing (the errno of the start otherwise, as the starter maps it), ERROR_INVALID_PARAMETER

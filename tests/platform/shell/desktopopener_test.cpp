@@ -98,6 +98,21 @@ TEST_F(DesktopOpenerTest, AFileWithAFragmentOpensAsItsFileUrl) {
   EXPECT_EQ(standIns_.argumentsOf("xdg-open"), Vector{platform::shell::fileUrl(help, "131085")});
 }
 
+TEST_F(DesktopOpenerTest, AFileWithoutAFragmentReachesTheOpenerAsAPath) {
+  standIns_.addRecorder("xdg-open");
+  const std::pair<std::string, std::string> cases[] = {
+      {"help.htm", "help.htm"},
+      {"mailto:x.htm", "./mailto:x.htm"},
+      {"-n.htm", "./-n.htm"},
+  };
+  for (const auto& [name, argument] : cases) {
+    scratchFile(name);
+    std::filesystem::remove(standIns_.folder().file("xdg-open.args"));
+    EXPECT_TRUE(platform::shell::openFileWithDesktop(name)) << name;
+    EXPECT_EQ(standIns_.argumentsOf("xdg-open"), Vector{argument}) << name;
+  }
+}
+
 TEST_F(DesktopOpenerTest, ShellExecuteOpensWithTheOpenVerbOnly) {
   standIns_.addRecorder("xdg-open");
   scratchFile("doc.txt");
