@@ -198,11 +198,15 @@ void OmniCtrl::SetTrimmedText(char* newText) {
   SetText(newText);
 }
 
+bool OmniCtrl::outsideLimits(double number) const {
+  return number < minValue - tolerance || number > maxValue + tolerance;
+}
+
 void OmniCtrl::formatNumber(char* buffer) {
   if (isWholeNumberType(type)) decimals = 0;
   const int places = std::clamp(decimals, 0, maxPrintedDecimals);
   double number = signedNumber(buffer);
-  if (number < minValue - tolerance || number > maxValue + tolerance) number = 0.0;
+  if (outsideLimits(number)) number = 0.0;
   const bool positiveMinimum = minValue >= tolerance;
   if (amountZero(number) && positiveMinimum) number = minValue;
   if (isDecimalType(type)) {
@@ -210,6 +214,7 @@ void OmniCtrl::formatNumber(char* buffer) {
   } else {
     roundDecimal(&number, 0, 'T');
   }
+  if (number == 0.0) number = 0.0;  // no "-0" for a negative value that rounds to zero
   if (!printFixed(buffer, number, places) || std::strlen(buffer) > static_cast<std::size_t>(std::max<int>(length, 0))) {
     printFixed(buffer, 0.0, places);
   }
@@ -258,7 +263,12 @@ const char* OmniCtrl::NumberToText(double number) {
     const BYTE width = static_cast<BYTE>(boundedWidth(length, 255));
     BYTE decimalByte = static_cast<BYTE>(std::clamp<std::int32_t>(decimals, 0, decimalPlacesMask));
     if (allowNegative == 0) decimalByte |= noSignPosition;
-    formatDecimal(number, text, width, decimalByte, roundMode, 0);
+    // A number beyond the limits that is too wide for the field would show as nines, which may read as a
+    // value within them: it shows as FormatText shows every number beyond the limits.
+    if (formatDecimal(number, text, width, decimalByte, roundMode, 0) != 0 && isNumberType(type) &&
+        outsideLimits(number)) {
+      formatDecimal(0.0, text, width, decimalByte, roundMode, 0);
+    }
     if (justification == 'L') leftJustify(text, width);
   }
   return FormatText(text);

@@ -166,6 +166,8 @@ class OmniCtrl {
   };
 
   bool isIntegerType() const;
+  // Below minValue or above maxValue, beyond the tolerance.
+  bool outsideLimits(double number) const;
   void formatNumber(char* buffer);
   // The filter of the type for one key typed into `current` over the selection start..end (clamped to it).
   bool keyAllowedByType(UINT ch, const char* current, int start, int end) const;

@@ -418,7 +418,8 @@ TEST_F(EditControlTest, AnOutOfRangeStoredValueShowsAsZeroAndGoesBackUnchangedWh
     double stored;  // as read back, after the field was saved untouched
   } cases[] = {
       {"decimal above its maximum", kAmountId, kAmountField, "0.00", 5000000000.0},
-      {"float too wide for its field: the nines of the fixed width", kRateId, kRateField, "9999999.9999", 5000000000.0},
+      {"float above its maximum and too wide for its field: 0, not the nines", kRateId, kRateField, "0.0000",
+       5000000000.0},
       {"int below its minimum, zero shown empty", kCountId, kCountField, "", -32768},
   };
   for (const auto& c : cases) {
