@@ -165,7 +165,6 @@ class OmniCtrl {
     alignas(double) unsigned char bytes[textFieldSize + 1] = {};
   };
 
-  bool isIntegerType() const;
   // Below minValue or above maxValue, beyond the tolerance.
   bool outsideLimits(double number) const;
   void formatNumber(char* buffer);
