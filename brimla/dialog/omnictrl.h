@@ -82,6 +82,7 @@ class OmniCtrl {
   // Normalises a buffer of textSize bytes in place for the type; null answers null.
   virtual char* FormatText(char* buffer);
   // The number as the type shows it, in text (formatted); the types without a number form leave text as it is.
+  // A number type shows a number beyond its limits as 0 (or the minimum), also when it is too wide for the field.
   virtual const char* NumberToText(double number);
   // When the control gains the focus: the read-only state from the window, then the dialog's toolbar.
   virtual void OnGainFocus();
