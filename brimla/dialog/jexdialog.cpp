@@ -167,7 +167,7 @@ DialogToolbar* jexDialog::presentToolbar() {
 
 void jexDialog::createToolbar() {
   if (hostedInTab != 0) return;
-  if (!toolbar->create(this, AFX_IDW_TOOLBAR)) return;
+  if (!hasToolbarWindow() && !toolbar->create(this, AFX_IDW_TOOLBAR)) return;
   toolbarPresent = 1;
   refreshToolbar();
 }
@@ -295,7 +295,7 @@ BOOL jexDialog::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
   if (id != 0) getToolTipText(id, text);
   request->hinst = nullptr;
   if (wideTipsWanted()) {
-    static char shownText[toolTipTextSize];
+    static thread_local char shownText[toolTipTextSize];
     ::SendMessage(header->hwndFrom, TTM_SETMAXTIPWIDTH, 0, wideTipWidth);
     std::memcpy(shownText, text, sizeof shownText);
     shownText[sizeof shownText - 1] = '\0';
@@ -480,7 +480,7 @@ bool jexDialog::resolveNoteRecord(std::int16_t file, std::int16_t indexFile, std
   unsigned char raw[indexHeaderSize] = {};
   if (readIndexHeader(header, raw, indexSlot) != FS_OK) return false;
   const int significant = header.keyLength - recordNumberSize;
-  if (significant < 1) return false;
+  if (significant < 1 || significant > maxKeyLength) return false;  // a damaged header
   unsigned char key[maxKeyLength + recordNumberSize] = {};
   std::strncpy(reinterpret_cast<char*>(key), keyText, static_cast<std::size_t>(significant));
   *record = searchKey(key, static_cast<std::int16_t>(significant), searchExact, indexSlot);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
@@ -453,6 +454,18 @@ TEST_F(ToolbarGlueTest, FocusedFieldsShowTheirLookupAndNotesPictures) {
     EXPECT_EQ(log.focused, &field) << c.what;
     log.focused = nullptr;
   }
+  dialog.DestroyWindow();
+}
+
+TEST_F(ToolbarGlueTest, CreatingTheToolbarAgainMakesNoSecondStrip) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.make());
+  dialog.createToolbar();
+  dialog.hideToolbar();
+  takeCalls();
+  dialog.createToolbar();
+  EXPECT_EQ(dialog.toolbarPresent, 1);
+  EXPECT_EQ(takeCalls(), Calls{"focus null"});
   dialog.DestroyWindow();
 }
 
@@ -1259,6 +1272,21 @@ TEST_F(NoteWindowTest, ResolvingTheOwnerRecord) {
         << c.what;
     EXPECT_EQ(record, c.record) << c.what;
   }
+}
+
+TEST_F(NoteWindowTest, AnIndexHeaderWithAKeyTooLongResolvesNothing) {
+  {
+    std::fstream index(folder() + "JXPR0102.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(index.is_open());
+    index.seekp(22);  // the header's key length, big-endian
+    const char damaged[2] = {static_cast<char>(0x7F), static_cast<char>(0xFF)};
+    index.write(damaged, sizeof damaged);
+  }
+  openFiles();
+  FormDialog dialog;
+  long record = -5;
+  EXPECT_FALSE(dialog.resolveNoteRecord(1, 2, 90, "JXPR", "01", "000010", &record));
+  EXPECT_EQ(record, 0);
 }
 
 }  // namespace
