@@ -49,7 +49,6 @@
 
 class CFont;
 class COleControlContainer;
-using DISPID = LONG;
 using VARTYPE = unsigned short;
 namespace platform {
 class ToolTipHost;

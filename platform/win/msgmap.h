@@ -15,6 +15,9 @@
 // FALSE lets the search (or the parent) go on.
 //
 // Maps are constant tables: any thread may read them. A handler runs on the thread that dispatches to it.
+//
+// CCmdTarget's automation part (its dispatch and interface maps, EnableAutomation, the reference count and
+// OnFinalRelease) is declared here with the class and described in platform/win/automation.h.
 #pragma once
 
 #include "platform/core/cobject.h"
@@ -29,6 +32,14 @@ class CScrollBar;
 class CCmdUI;
 struct AFX_EVENT;
 struct AFX_EVENTSINKMAP;
+struct AFX_DISPMAP;
+struct AFX_INTERFACEMAP;
+struct GUID;
+using REFIID = const GUID&;
+using DISPID = LONG;
+namespace platform {
+struct ControlValue;
+}
 
 // OnCmdMsg codes besides the WM_COMMAND notification codes.
 #define CN_COMMAND 0
@@ -120,11 +131,45 @@ class CCmdTarget : public CObject {
   // A control's event (OnCmdMsg's CN_EVENT) through the event-sink maps (platform/win/controlcontainer.h).
   virtual BOOL OnEvent(UINT idCtrl, AFX_EVENT* pEvent, AFX_CMDHANDLERINFO* pHandlerInfo);
 
+  // Automation (platform/win/automation.h).
+  void EnableAutomation();
+  // The part of this object that implements `iid`, through the interface maps, most derived first; null
+  // when no map names it, or when it is the dispatch part and automation is not enabled.
+  void* GetInterface(REFIID iid);
+  // Add or give back a reference; each answers the count after it. See automation.h for who may release.
+  DWORD ExternalAddRef();
+  DWORD ExternalRelease();
+  // Runs when a release gives back the last reference; CCmdTarget's deletes the object.
+  virtual void OnFinalRelease();
+
+  // The dispatch interface part: the members of the object's dispatch maps by name and DISPID.
+  class XDispatch {
+   public:
+    // The DISPID of the member named `name` (compared without case), DISPID_UNKNOWN when none has it.
+    DISPID GetIDOfName(const char* name) const;
+    // Reads / puts a property; FALSE for an unknown DISPID or a value the property cannot take.
+    BOOL GetProperty(DISPID id, platform::ControlValue& value) const;
+    BOOL PutProperty(DISPID id, const platform::ControlValue& value);
+
+   private:
+    friend class CCmdTarget;
+    CCmdTarget* m_pOwner = nullptr;  // set by EnableAutomation
+  };
+
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
   static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
   virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
+  static const AFX_DISPMAP* GetThisDispatchMap();
+  virtual const AFX_DISPMAP* GetDispatchMap() const;
+  static const AFX_INTERFACEMAP* GetThisInterfaceMap();
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+
+  XDispatch m_xDispatch;
+
+ private:
+  LONG m_dwRef = 1;  // the creator's reference
 };
 
 // What ON_UPDATE_COMMAND_UI handlers change for a command's user-interface item.
