@@ -50,9 +50,18 @@ BEGIN_MESSAGE_MAP(Cerrprocdlg1, jexDialog)
 ON_CONTROL(BN_CLICKED, detailsButtonId, OnBtnDetails)
 END_MESSAGE_MAP()
 
-Cerrprocdlg1::Cerrprocdlg1(CWnd* parent) : jexDialog(summaryTemplate, parent) {}
+BEGIN_DISPATCH_MAP(Cerrprocdlg1, jexDialog)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(Cerrprocdlg1, jexDialog)
+INTERFACE_PART(Cerrprocdlg1, IID_Ierrprocdlg1, Dispatch)
+END_INTERFACE_MAP()
+
+Cerrprocdlg1::Cerrprocdlg1(CWnd* parent) : jexDialog(summaryTemplate, parent) { EnableAutomation(); }
 
 Cerrprocdlg1::~Cerrprocdlg1() = default;
+
+void Cerrprocdlg1::OnFinalRelease() { jexDialog::OnFinalRelease(); }
 
 void Cerrprocdlg1::DoDataExchange(CDataExchange* dx) {
   jexDialog::DoDataExchange(dx);
@@ -99,9 +108,17 @@ ON_COMMAND(fileFullNoteId, OnFileFullNote)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-Cerrprocdlg2::Cerrprocdlg2(CWnd* parent) : jexDialog(detailsTemplate, parent) {}
+BEGIN_DISPATCH_MAP(Cerrprocdlg2, jexDialog)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(Cerrprocdlg2, jexDialog)
+END_INTERFACE_MAP()
+
+Cerrprocdlg2::Cerrprocdlg2(CWnd* parent) : jexDialog(detailsTemplate, parent) { EnableAutomation(); }
 
 Cerrprocdlg2::~Cerrprocdlg2() = default;
+
+void Cerrprocdlg2::OnFinalRelease() { jexDialog::OnFinalRelease(); }
 
 void Cerrprocdlg2::DoDataExchange(CDataExchange* dx) {
   jexDialog::DoDataExchange(dx);

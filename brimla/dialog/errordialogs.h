@@ -14,8 +14,11 @@
 // OK ends either dialog with IDOK, Escape and the Close box with IDCANCEL; OnOK and OnCancel outside the
 // modal loop do nothing.
 //
-// Cerrprocdlg1 is the class other modules and the launcher use to show the same dialog. The platform has no
-// automation, so its dispatch interface is only named (dispatchInterfaceId) and its dispatch table is empty.
+// Cerrprocdlg1 is the class other modules and the launcher use to show the same dialog. Both dialogs enable
+// automation when constructed; Cerrprocdlg1's interface map answers its dispatch interface
+// (IID_Ierrprocdlg1) with the dispatch part, Cerrprocdlg2's maps add nothing, and both dispatch maps are
+// empty. Their references are their creator's alone, so OnFinalRelease (which calls the base's) never
+// deletes a dialog on the stack (platform/win/automation.h).
 //
 // errorDialogDisplay is the error display's hook (errorhooks.h) that installDialogHooks installs: it runs
 // Cerrprocdlg1 modally without a parent on the calling thread, also on a job worker, where the dialog belongs
@@ -24,41 +27,24 @@
 // Threads: each dialog lives on its caller's stack and is used on the thread that runs it.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "brimla/dialog/ctrlbutton.h"
 #include "brimla/dialog/jexdialog.h"
 #include "platform/gdi/cgdiobject.h"
+#include "platform/win/automation.h"
 
 class ErrorDisplay;
 
-// A COM interface id, as its four fields.
-struct InterfaceId {
-  std::uint32_t data1;
-  std::uint16_t data2;
-  std::uint16_t data3;
-  std::array<std::uint8_t, 8> data4;
-  bool operator==(const InterfaceId&) const = default;
-};
-
-// A dispatch table entry: a member exposed to automation by name.
-struct DispatchEntry {
-  const char* name;
-  DISPID dispatchId;
-};
+// Cerrprocdlg1's dispatch interface: {7D38965E-1CDC-4EBE-B660-1A8C38D1CADC}.
+inline constexpr IID IID_Ierrprocdlg1{0x7D38965E, 0x1CDC, 0x4EBE, {0xB6, 0x60, 0x1A, 0x8C, 0x38, 0xD1, 0xCA, 0xDC}};
 
 class Cerrprocdlg1 : public jexDialog {
   DECLARE_DYNAMIC(Cerrprocdlg1)
 
  public:
-  // {7D38965E-1CDC-4EBE-B660-1A8C38D1CADC}
-  static constexpr InterfaceId dispatchInterfaceId{
-      0x7D38965E, 0x1CDC, 0x4EBE, {0xB6, 0x60, 0x1A, 0x8C, 0x38, 0xD1, 0xCA, 0xDC}};
-  static constexpr std::array<DispatchEntry, 0> dispatchEntries{};
-
   explicit Cerrprocdlg1(CWnd* parent = nullptr);
   ~Cerrprocdlg1() override;
+
+  void OnFinalRelease() override;
 
   CtrlButton okButton;
   CtrlButton detailsButton;
@@ -71,6 +57,8 @@ class Cerrprocdlg1 : public jexDialog {
   void OnBtnDetails();
 
   DECLARE_MESSAGE_MAP()
+  DECLARE_DISPATCH_MAP()
+  DECLARE_INTERFACE_MAP()
 };
 
 class Cerrprocdlg2 : public jexDialog {
@@ -79,6 +67,8 @@ class Cerrprocdlg2 : public jexDialog {
  public:
   explicit Cerrprocdlg2(CWnd* parent);
   ~Cerrprocdlg2() override;
+
+  void OnFinalRelease() override;
 
   CtrlButton okButton;
   CtrlButton secondButton;
@@ -94,6 +84,8 @@ class Cerrprocdlg2 : public jexDialog {
   void OnClose();
 
   DECLARE_MESSAGE_MAP()
+  DECLARE_DISPATCH_MAP()
+  DECLARE_INTERFACE_MAP()
 
  private:
   void moveOntoOwner();

@@ -1,7 +1,8 @@
 // The error dialogs as the error display shows them in a session, with messages from the suite's message file:
 // the summary and its details view, a message without body, the file-full set's details view alone, the
 // answers of OK, Escape and the Close box, and messages raised on a job worker, whose dialog is the worker's: a
-// fatal one ends the job, and the job's dialog closes.
+// fatal one ends the job, and the job's dialog closes. Both dialogs' automation: the interfaces they answer,
+// their empty dispatch maps, and references given back by holders never deleting a dialog on the stack.
 #include "brimla/dialog/errordialogs.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,66 @@ TEST_F(ErrorDialogTest, AFatalMessageOfAJobShowsOnItsWorkerThenTheJobEndsAndItsD
   EXPECT_EQ(waitDialog.load(), nullptr);
   sessionWindow = nullptr;
   main.DestroyWindow();
+}
+
+// The dialogs with their dispatch maps readable.
+struct SummaryMaps : Cerrprocdlg1 {
+  using Cerrprocdlg1::GetDispatchMap;
+  using Cerrprocdlg1::m_xDispatch;
+};
+struct DetailsMaps : Cerrprocdlg2 {
+  DetailsMaps() : Cerrprocdlg2(nullptr) {}
+  using Cerrprocdlg2::GetDispatchMap;
+  using Cerrprocdlg2::m_xDispatch;
+};
+
+constexpr IID kOtherInterface{0x7D38965E, 0x1CDC, 0x4EBE, {0xB6, 0x60, 0x1A, 0x8C, 0x38, 0xD1, 0xCA, 0xDD}};
+
+TEST(ErrorDialogAutomationTest, TheSummaryAnswersItsDispatchInterfaceAndBothAnswerIDispatch) {
+  SummaryMaps summary;
+  DetailsMaps details;
+  void* const summaryPart = &summary.m_xDispatch;
+  void* const detailsPart = &details.m_xDispatch;
+  struct Case {
+    const char* what;
+    CCmdTarget& dialog;
+    const IID& iid;
+    void* part;
+  };
+  const Case cases[] = {
+      {"the summary's own interface", summary, IID_Ierrprocdlg1, summaryPart},
+      {"IDispatch of the summary", summary, IID_IDispatch, summaryPart},
+      {"another id of the summary", summary, kOtherInterface, nullptr},
+      {"the summary's interface on the details view", details, IID_Ierrprocdlg1, nullptr},
+      {"IDispatch of the details view", details, IID_IDispatch, detailsPart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.dialog.GetInterface(c.iid), c.part);
+  }
+}
+
+TEST(ErrorDialogAutomationTest, BothDispatchMapsAreTheirOwnAndEmpty) {
+  SummaryMaps summary;
+  DetailsMaps details;
+  for (const AFX_DISPMAP* map : {summary.GetDispatchMap(), details.GetDispatchMap()}) {
+    EXPECT_EQ(*map->lpEntryCount, 0u);
+    EXPECT_EQ(*map->lpStockPropMask, 0u);
+    ASSERT_NE(map->pfnGetBaseMap, nullptr);
+    EXPECT_NE(map->pfnGetBaseMap(), map);
+  }
+  EXPECT_NE(summary.GetDispatchMap(), details.GetDispatchMap());
+  EXPECT_EQ(summary.m_xDispatch.GetIDOfName("Caption"), DISPID_UNKNOWN);
+}
+
+TEST(ErrorDialogAutomationTest, HoldersGivingBackTheirReferencesLeaveADialogOnTheStack) {
+  Cerrprocdlg1 summary;
+  Cerrprocdlg2 details(nullptr);
+  for (CCmdTarget* dialog : {static_cast<CCmdTarget*>(&summary), static_cast<CCmdTarget*>(&details)}) {
+    EXPECT_EQ(dialog->ExternalAddRef(), 2u);
+    EXPECT_EQ(dialog->ExternalRelease(), 1u);  // the creator's own is left: nothing is deleted
+  }
+  EXPECT_EQ(summary.GetInterface(IID_Ierrprocdlg1), summary.GetInterface(IID_IDispatch));
 }
 
 }  // namespace
