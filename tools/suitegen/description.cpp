@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tools/suitegen/keyfileblock.h"
+#include "tools/suitegen/layoutfile.h"
 #include "tools/suitegen/messageblock.h"
 #include "tools/suitegen/output.h"
 #include "tools/suitegen/recordfileblock.h"
@@ -30,6 +31,7 @@ constexpr auto kBlockKinds = std::to_array<BlockKind>({
     {"applications", openApplicationsBlock},
     {"paths", openPathsBlock},
     {"users", openUsersBlock},
+    {"layouts", openLayoutsBlock},
 });
 
 const BlockKind* findBlockKind(std::string_view keyword) {
@@ -41,7 +43,7 @@ const BlockKind* findBlockKind(std::string_view keyword) {
 
 std::string origin(const std::string& source, int line) { return source + ":" + std::to_string(line); }
 
-// The keywords that start a block, as a list for a message ("file, register, ... or users").
+// The keywords that start a block, as a list for a message ("file, register, ... or layouts").
 std::string blockKeywords() {
   std::string text;
   for (std::size_t i = 0; i < kBlockKinds.size(); ++i) {

@@ -1,0 +1,37 @@
+#include "brimla/report/layoutentry.h"
+
+#include "brimla/data/filetable.h"
+
+LayoutEntry LayoutEntry::fromRecord(const unsigned char* record) {
+  LayoutEntry entry;
+  entry.section = record[2];
+  entry.kind = record[4];
+  entry.line = record[3];
+  entry.startColumn = record[5];
+  std::memcpy(entry.data, record + layoutDataOffset, sizeof entry.data);
+  return entry;
+}
+
+LayoutEntry LayoutEntry::terminator() {
+  LayoutEntry entry;
+  entry.section = entry.kind = entry.line = entry.startColumn = 0xFF;
+  entry.valueSlot = 0xFFFFFFFF;
+  std::memset(entry.data, 0xFF, sizeof entry.data);
+  return entry;
+}
+
+bool LayoutEntry::isTerminator() const {
+  if (section != 0xFF || kind != 0xFF || line != 0xFF || startColumn != 0xFF || valueSlot != 0xFFFFFFFF) return false;
+  for (const unsigned char byte : data) {
+    if (byte != 0xFF) return false;
+  }
+  return true;
+}
+
+std::uint16_t LayoutEntry::big16At(int offset) const { return loadBig16(data + (offset - layoutDataOffset)); }
+
+void LayoutEntry::modulePrefix(char (&prefix)[6]) const {
+  std::memcpy(prefix, data + (10 - layoutDataOffset), 5);
+  prefix[5] = '\0';
+  prefix[4] = '\0';  // four characters at most
+}
