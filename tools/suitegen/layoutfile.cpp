@@ -216,6 +216,7 @@ class LayoutsBlock final : public Block {
     return Key{layout_->first, layout_->second, section, lineNumber, kind};
   }
   Key sectionKey(unsigned char lineNumber, unsigned char kind) const {
+    layoutKey(0, 0, 0);  // inside a layout
     if (section_ == 0) throw Error("this directive belongs to a section (section N ... before it)");
     return layoutKey(section_, lineNumber, kind);
   }
