@@ -54,10 +54,12 @@ void markItalic(CComboBox* combo) {
 // The header type letter of the program's layout, 0 when the layout has no header.
 char layoutType(unsigned char layout, std::int32_t highest, std::int16_t slot) {
   const std::array<unsigned char, 3> key{programNumber, layout, 0};
-  unsigned char record[layoutRecordLength];
-  if (findFirstByKey(1, highest, key.data(), 3, record, layoutRecordLength, 0, slot, comboRoutine, 0) <= 0) return 0;
-  if (record[3] != 0 || record[4] != layoutHeaderKind) return 0;
-  return static_cast<char>(record[12]);
+  LayoutRecord record;
+  if (findFirstByKey(1, highest, key.data(), 3, record.bytes, layoutRecordLength, 0, slot, comboRoutine, 0) <= 0) {
+    return 0;
+  }
+  if (record.line() != 0 || record.kind() != layoutHeaderKind) return 0;
+  return record.layoutType();
 }
 
 bool passesFilter(BYTE typeFilter, char type) {
@@ -68,15 +70,15 @@ bool passesFilter(BYTE typeFilter, char type) {
   return true;
 }
 
-bool isProgramCatalogueEntry(const unsigned char* record) {
-  return record[0] == programNumber && record[1] == 0 && record[4] == catalogueKind;
+bool isProgramCatalogueEntry(const LayoutRecord& record) {
+  return record.program() == programNumber && record.layout() == 0 && record.kind() == catalogueKind;
 }
 
-std::string itemText(const unsigned char* record) {
+std::string itemText(const LayoutRecord& record) {
   char name[catalogueNameWidth + 1] = {};
-  std::memcpy(name, record + 9, catalogueNameWidth);
+  std::memcpy(name, record.catalogueName(), catalogueNameWidth);
   char text[64];
-  std::snprintf(text, sizeof text, "%d-%s (ID %d)", record[8], name, record[34]);
+  std::snprintf(text, sizeof text, "%d-%s (ID %d)", record.catalogueLayout(), name, record.layoutId());
   return text;
 }
 
@@ -106,19 +108,20 @@ std::int16_t fillLayoutCombo(CComboBox* combo, std::int16_t layoutNumber, std::i
     return 1;
   }
   const std::array<unsigned char, 3> key{programNumber, 0, 0};
-  unsigned char record[layoutRecordLength];
-  std::int32_t number =
-      findFirstByKey(1, header.highWater, key.data(), 3, record, layoutRecordLength, 0, file.slot, comboRoutine, 0);
+  LayoutRecord record;
+  std::int32_t number = findFirstByKey(1, header.highWater, key.data(), 3, record.bytes, layoutRecordLength, 0,
+                                       file.slot, comboRoutine, 0);
   if (number <= 0) {
     if (!silent) showError(comboRoutine, noCatalogueMessage, file.fileName.c_str(), 0, 0);
     return 1;
   }
   int selected = -1;
   for (FileStatus status = FS_OK; status == FS_OK && isProgramCatalogueEntry(record);
-       status = readRecord(record, ++number, layoutRecordLength, file.slot, false)) {
-    if (typeFilter != 0 && !passesFilter(typeFilter, layoutType(record[8], header.highWater, file.slot))) continue;
+       status = readRecord(record.bytes, ++number, layoutRecordLength, file.slot, false)) {
+    const unsigned char layout = record.catalogueLayout();
+    if (typeFilter != 0 && !passesFilter(typeFilter, layoutType(layout, header.highWater, file.slot))) continue;
     const int index = combo->AddString(itemText(record).c_str());
-    if (record[8] == selectedLayout && selected < 0) selected = index;
+    if (layout == selectedLayout && selected < 0) selected = index;
   }
   if (selected < 0 && combo->GetCount() > 0) selected = 0;
   if (selected >= 0) {

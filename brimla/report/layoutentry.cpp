@@ -2,13 +2,13 @@
 
 #include "brimla/data/filetable.h"
 
-LayoutEntry LayoutEntry::fromRecord(const unsigned char* record) {
+LayoutEntry LayoutEntry::fromRecord(const LayoutRecord& record) {
   LayoutEntry entry;
-  entry.section = record[2];
-  entry.kind = record[4];
-  entry.line = record[3];
-  entry.startColumn = record[5];
-  std::memcpy(entry.data, record + layoutDataOffset, sizeof entry.data);
+  entry.section = record.section();
+  entry.kind = record.kind();
+  entry.line = record.line();
+  entry.startColumn = record.startColumn();
+  std::memcpy(entry.data, record.bytes + layoutDataOffset, sizeof entry.data);
   return entry;
 }
 

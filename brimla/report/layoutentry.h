@@ -24,6 +24,30 @@ inline constexpr unsigned char catalogueKind = 255;
 inline constexpr std::uint16_t layoutRecordLength = 36;
 inline constexpr int layoutDataOffset = 8;  // where the kind's data starts in a record and an entry
 
+// A record as stored in the layout file.
+struct LayoutRecord {
+  unsigned char bytes[layoutRecordLength] = {};
+
+  unsigned char program() const { return bytes[0]; }
+  unsigned char layout() const { return bytes[1]; }
+  unsigned char section() const { return bytes[2]; }
+  unsigned char line() const { return bytes[3]; }
+  unsigned char kind() const { return bytes[4]; }
+  unsigned char startColumn() const { return bytes[5]; }
+  // Catalogue entries: the layout listed, its name (25 characters, not always terminated) and its id.
+  unsigned char catalogueLayout() const { return bytes[8]; }
+  const unsigned char* catalogueName() const { return bytes + 9; }
+  unsigned char layoutId() const { return bytes[34]; }
+  // Layout headers.
+  std::uint16_t recordCount() const { return static_cast<std::uint16_t>((bytes[8] << 8) | bytes[9]); }
+  std::uint16_t slotCount() const { return static_cast<std::uint16_t>((bytes[10] << 8) | bytes[11]); }
+  char layoutType() const { return static_cast<char>(bytes[12]); }
+  unsigned char pageLength() const { return bytes[13]; }
+  unsigned char lineWidth() const { return bytes[14]; }
+  unsigned char footLines() const { return bytes[31]; }
+};
+static_assert(sizeof(LayoutRecord) == layoutRecordLength);
+
 struct LayoutEntry {
   unsigned char section = 0;
   unsigned char kind = 0;
@@ -33,7 +57,7 @@ struct LayoutEntry {
   unsigned char data[layoutRecordLength - layoutDataOffset] = {};
 
   // The entry of a stored record (value reference none).
-  static LayoutEntry fromRecord(const unsigned char* record);
+  static LayoutEntry fromRecord(const LayoutRecord& record);
   // The item after the last entry: every byte 0xFF.
   static LayoutEntry terminator();
   bool isTerminator() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -61,22 +63,22 @@ std::int16_t refuse(std::int16_t message) {
 
 // The first record of the key's run among records 1 to highest, with it in record; 0 none, negative a read
 // failure (shown by the search).
-std::int32_t findLayoutRecord(const std::array<unsigned char, 5>& key, std::int16_t keyLength,
-                              std::int32_t highest, unsigned char* record, std::int16_t notFoundMessage) {
-  return findFirstByKey(1, highest, key.data(), keyLength, record, layoutRecordLength, 0, layoutFileSlot,
-                        loadRoutine, notFoundMessage);
+std::int32_t findLayoutRecord(const std::array<unsigned char, 5>& key, std::int32_t highest, LayoutRecord& record,
+                              std::int16_t notFoundMessage) {
+  return findFirstByKey(1, highest, key.data(), static_cast<std::int16_t>(key.size()), record.bytes,
+                        layoutRecordLength, 0, layoutFileSlot, loadRoutine, notFoundMessage);
 }
 
 void loadPictures(std::int32_t highest) {
   std::memset(pictureTable, 0, sizeof pictureTable);
-  unsigned char record[layoutRecordLength];
+  LayoutRecord record;
   const std::array<unsigned char, 5> key{programNumber, selectedLayout, 0, 0, pictureKind};
-  std::int32_t number = findLayoutRecord(key, 5, highest, record, 0);
+  std::int32_t number = findLayoutRecord(key, highest, record, 0);
   if (number <= 0) return;
   for (int picture = 0; picture < pictureCount; ++picture, ++number) {
-    if (picture > 0 && readRecord(record, number, layoutRecordLength, layoutFileSlot, false) != FS_OK) return;
-    if (record[4] != pictureKind || record[2] != 0) return;
-    std::memcpy(pictureTable[picture], record + layoutDataOffset, pictureEntrySize);
+    if (picture > 0 && readRecord(record.bytes, number, layoutRecordLength, layoutFileSlot, false) != FS_OK) return;
+    if (record.kind() != pictureKind || record.section() != 0) return;
+    std::memcpy(pictureTable[picture], record.bytes + layoutDataOffset, pictureEntrySize);
   }
 }
 
@@ -84,12 +86,12 @@ void loadPictures(std::int32_t highest) {
 FileStatus readEntries(std::int32_t headerRecord, std::int32_t count, std::vector<LayoutEntry>& entries) {
   std::vector<std::int32_t> numbers(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = headerRecord + i;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * layoutRecordLength);
-  const FileStatus status = readRecords(numbers.data(), count, bytes.data(), layoutRecordLength, layoutFileSlot, false);
+  std::vector<LayoutRecord> records(static_cast<std::size_t>(count));
+  const FileStatus status = readRecords(numbers.data(), count, records.front().bytes, layoutRecordLength,
+                                        layoutFileSlot, false);
   if (status != FS_OK) return status;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const unsigned char* record = bytes.data() + static_cast<std::size_t>(i) * layoutRecordLength;
-    if (!isFreeRecord(record)) entries.push_back(LayoutEntry::fromRecord(record));
+  for (const LayoutRecord& record : records) {
+    if (!isFreeRecord(record.bytes)) entries.push_back(LayoutEntry::fromRecord(record));
   }
   return FS_OK;
 }
@@ -132,6 +134,15 @@ void storeAs(void* place, Value value) {
   std::memcpy(place, &value, sizeof value);
 }
 
+// The value as an integer of the type, cut toward zero and held to its range.
+template <typename Integer>
+Integer saturated(double value) {
+  constexpr double lowest = std::numeric_limits<Integer>::min();
+  constexpr double highest = std::numeric_limits<Integer>::max();
+  if (std::isnan(value)) return 0;
+  return static_cast<Integer>(std::clamp(value, lowest, highest));
+}
+
 }  // namespace
 
 std::int16_t openLayout() {
@@ -156,18 +167,18 @@ std::int16_t openLayout() {
     return noLayoutMessage;
   }
 
-  unsigned char record[layoutRecordLength];
+  LayoutRecord record;
   const std::array<unsigned char, 5> key{programNumber, selectedLayout, 0, 0, layoutHeaderKind};
-  const std::int32_t headerRecord = findLayoutRecord(key, 5, header.highWater, record, noLayoutMessage);
+  const std::int32_t headerRecord = findLayoutRecord(key, header.highWater, record, noLayoutMessage);
   if (headerRecord <= 0) {
     resetLayoutState();
     return headerRecord == 0 ? noLayoutMessage : static_cast<std::int16_t>(-headerRecord);
   }
-  reportLineWidth = record[14];
-  reportPageLength = record[13];
-  reportFootLines = record[31];
-  const std::uint32_t slotCount = loadBig16(record + 10);
-  const std::int32_t recordCount = loadBig16(record + 8);
+  reportLineWidth = record.lineWidth();
+  reportPageLength = record.pageLength();
+  reportFootLines = record.footLines();
+  const std::uint32_t slotCount = record.slotCount();
+  const std::int32_t recordCount = record.recordCount();
 
   loaded.valueArea.reset(new (std::nothrow) double[slotCount + 2]());
   if (!loaded.valueArea) return refuse(FS_NO_MEMORY);
@@ -262,13 +273,13 @@ std::int16_t setLayoutVariable(char section, std::int16_t variable, double value
       storeAs(place, value);
       return 0;
     case 'I':
-      storeAs(place, static_cast<std::int16_t>(value));
+      storeAs(place, saturated<std::int16_t>(value));
       return 0;
     case 'L':
-      storeAs(place, static_cast<std::int32_t>(value));
+      storeAs(place, saturated<std::int32_t>(value));
       return 0;
     case 'Y':
-      storeAs(place, static_cast<unsigned char>(value));
+      storeAs(place, saturated<unsigned char>(value));
       return 0;
     default:
       return showError(setRoutine, FS_BAD_NUMBER, "", 0, 0);

@@ -61,11 +61,12 @@ std::int16_t walkSection(std::int16_t op, std::int16_t section, LayoutEntry* out
 // zero-terminated; it must outlive the printing). 0 bound.
 std::int16_t bindLayoutVariable(char section, std::int16_t variable, void* data);
 // Rounds value to 6 decimals ('N') and stores it where the variable refers, in the type of its first field:
-// D, F and J a double, I 16 bits, L 32 bits, Y a byte. A field of another type (T) is refused: message 21
-// (FS_BAD_NUMBER, routine 71), nothing stored. 0 stored.
+// D, F and J a double, I 16 bits, L 32 bits, Y a byte (cut toward zero, held to the type's range). A field of
+// another type (T) is refused: message 21 (FS_BAD_NUMBER, routine 71), nothing stored. 0 stored.
 std::int16_t setLayoutVariable(char section, std::int16_t variable, double value);
 // Sets the decimals of the section's first field with the source letter and number: to the session's
-// decimalPlaces class (1 to 5: C, P, Q, W, T) or, for class 0, to decimals. 0 set.
+// decimalPlaces class (1 to 5: C, P, Q, W, T) or, for class 0, to decimals; another class leaves them. 0 when
+// the field is there.
 std::int16_t setFieldDecimals(std::int16_t section, char source, std::int16_t number, BYTE decimalsClass,
                               BYTE decimals);
 // The variable's current value reference (the value area's slot or the bound data). 0 found.

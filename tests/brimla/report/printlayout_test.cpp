@@ -122,6 +122,7 @@ TEST_F(PrintLayoutTest, SetLayoutVariableStoresInTheFirstFieldsType) {
     std::vector<unsigned char> bytes;  // what lands in the bound data
   };
   const std::int16_t minusTwo = -2;
+  const std::int16_t highest = 32767;
   const std::int32_t big = 70000;
   const double half = 2.5;
   auto asBytes = [](const auto& value) {
@@ -130,7 +131,8 @@ TEST_F(PrintLayoutTest, SetLayoutVariableStoresInTheFirstFieldsType) {
     return bytes;
   };
   const Case cases[] = {{'D', 2.5, asBytes(half)},  {'F', 2.5, asBytes(half)}, {'J', 2.5, asBytes(half)},
-                        {'I', -2.0, asBytes(minusTwo)}, {'L', 70000.0, asBytes(big)}, {'Y', 200.0, {200}}};
+                        {'I', -2.0, asBytes(minusTwo)}, {'L', 70000.0, asBytes(big)}, {'Y', 200.0, {200}},
+                        {'I', 40000.0, asBytes(highest)},  {'Y', 300.0, {255}}};
   std::string lines;
   int section = 1;
   for (const Case& c : cases) {
