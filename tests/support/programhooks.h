@@ -5,7 +5,8 @@
 //    libplatform.so loads;
 //  - programhooks_<room>.cpp for programs that link the rooms up to <room>, calling their installers
 //    (programhooks_data.cpp for the data room's and the tools' programs and the workstation child,
-//    programhooks_dialog.cpp for the dialog room's, which leaves the error display at its default, stderr).
+//    programhooks_dialog.cpp for the dialog room's, which leaves the error display at its default, stderr,
+//    programhooks_report.cpp for the report room's, likewise).
 #pragma once
 
 namespace testsupport {

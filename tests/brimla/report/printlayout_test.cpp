@@ -11,6 +11,7 @@
 
 #include "brimla/data/decimalplaces.h"
 #include "brimla/data/filestatus.h"
+#include "brimla/data/session.h"
 #include "brimla/report/reportlines.h"
 #include "tests/brimla/data/suitefixture.h"
 #include "tests/brimla/report/layoutfixture.h"
@@ -358,6 +359,23 @@ TEST_F(PrintLayoutTest, LoadingAndClosingResetTheRunState) {
   EXPECT_EQ(layoutEntries, nullptr);
   EXPECT_EQ(findSectionStart(1), nullptr);
   EXPECT_EQ(selectedLayout, 2);
+}
+
+TEST_F(PrintLayoutTest, TheSessionStartsReportStateResetUnloadsTheLayout) {
+  const ReportStateReset installed = setReportStateReset(nullptr);
+  setReportStateReset(installed);
+  ASSERT_NE(installed, nullptr);
+  companyLayouts(kTwoSections);
+  load(2);
+  lineOnPage = 9;
+  reportLineTotal = 30;
+  memoPending = 1;
+  installed();
+  EXPECT_EQ(layoutEntries, nullptr);
+  EXPECT_EQ(lineOnPage, 0);
+  EXPECT_EQ(reportLineTotal, 0);
+  EXPECT_EQ(memoPending, 0);
+  EXPECT_EQ(openEntries(), 0);
 }
 
 }  // namespace

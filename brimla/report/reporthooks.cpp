@@ -1,0 +1,14 @@
+#include "brimla/report/reporthooks.h"
+
+#include "brimla/data/session.h"
+#include "brimla/report/printlayout.h"
+#include "brimla/report/reportlines.h"
+
+void resetReportState() {
+  closeLayout();
+  resetSpoolState();
+  lineOnPage = 0;
+  memoPending = 0;
+}
+
+void installReportHooks() { setReportStateReset(resetReportState); }
