@@ -34,6 +34,11 @@ HDC createPdfDC(const std::string& path, const DeviceDescription& device) {
   return createPageDC(device, [&](DeviceContext& dc) { return gdi::VectorCanvas::openPdf(dc, path); });
 }
 
+BOOL setDocumentTitle(HDC dc, const std::string& title) {
+  auto* pdf = dynamic_cast<gdi::VectorCanvas*>(pageCanvas(dc));
+  return pdf != nullptr && pdf->setTitle(title) ? TRUE : FALSE;
+}
+
 HDC createRecordingDC(const DeviceDescription& device) {
   return createPageDC(device, [](DeviceContext& dc) { return std::make_unique<gdi::RecordingCanvas>(dc); });
 }

@@ -58,6 +58,8 @@ using RecordedPage = std::vector<DrawingRecord>;
 // error when it cannot be created, ERROR_INVALID_PARAMETER for a device without a page size. The file is
 // complete once closeDocument (or DeleteDC) returns.
 HDC createPdfDC(const std::string& path, const DeviceDescription& device);
+// Sets the title in the metadata of a PDF DC's document (UTF-8); FALSE for another DC or a complete file.
+BOOL setDocumentTitle(HDC dc, const std::string& title);
 // A DC recording its pages.
 HDC createRecordingDC(const DeviceDescription& device);
 

@@ -56,6 +56,12 @@ std::unique_ptr<VectorCanvas> VectorCanvas::openPdf(DeviceContext& dc, const std
   return canvas;
 }
 
+bool VectorCanvas::setTitle(const std::string& title) {
+  if (document_ == nullptr || closed_) return false;
+  cairo_pdf_surface_set_metadata(document_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  return true;
+}
+
 cairo_surface_t* VectorCanvas::target() const { return document_ != nullptr ? document_ : dc().surface(); }
 
 void VectorCanvas::place(cairo_t* cr) const {

@@ -34,6 +34,8 @@ class VectorCanvas : public CairoCanvas {
   bool startPage() override;
   bool endPage() override;
   bool closeDocument() override;
+  // The PDF's metadata title; false when the canvas writes no PDF or the document is complete.
+  bool setTitle(const std::string& title);
 
  protected:
   cairo_surface_t* target() const override;

@@ -10,6 +10,7 @@
 #include "platform/core/globalmem.h"
 #include "platform/win/combobox.h"
 #include "platform/win/edit.h"
+#include "platform/print/printerdc.h"
 #include "platform/win/messagebox.h"
 
 namespace {
@@ -313,6 +314,12 @@ DEVMODE resultDevMode(const PRINTDLG& pd, const PrinterChoice& printer) {
   return devMode;
 }
 
+// The chosen printer's DC when the caller asks for one.
+HDC printerDC(const PRINTDLG& pd, const PrinterChoice& printer, const DEVMODE& devMode) {
+  if ((pd.Flags & (PD_RETURNDC | PD_RETURNIC)) == 0) return nullptr;
+  return CreateDC(nullptr, printer.name.c_str(), nullptr, &devMode);
+}
+
 void deliver(PRINTDLG& pd, const PrinterChoice& printer, const PrintChoice& choice) {
   DEVMODE devMode = resultDevMode(pd, printer);
   pd.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION | PD_COLLATE | PD_PRINTTOFILE);
@@ -337,7 +344,7 @@ void deliver(PRINTDLG& pd, const PrinterChoice& printer, const PrintChoice& choi
   if (choice.toFile) pd.Flags |= PD_PRINTTOFILE;
   replaceBlock(&pd.hDevMode, devModeBlock(devMode));
   replaceBlock(&pd.hDevNames, devNamesBlock(printer));
-  pd.hDC = nullptr;
+  pd.hDC = printerDC(pd, printer, devMode);
 }
 
 BOOL returnDefault(PRINTDLG& pd) {
@@ -354,7 +361,7 @@ BOOL returnDefault(PRINTDLG& pd) {
   }
   pd.hDevMode = devModeBlock(printer->devMode);
   pd.hDevNames = devNamesBlock(*printer);
-  pd.hDC = nullptr;
+  pd.hDC = printerDC(pd, *printer, printer->devMode);
   return TRUE;
 }
 

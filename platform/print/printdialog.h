@@ -26,7 +26,9 @@
 //  - copies: with PD_USEDEVMODECOPIES(ANDCOLLATE) in dmCopies and dmCollate (the printers here all do
 //    copies), nCopies 1 and PD_COLLATE cleared; otherwise in nCopies and PD_COLLATE, dmCopies 1 and
 //    dmCollate DMCOLLATE_FALSE, the program making the copies;
-//  - PD_RETURNDC / PD_RETURNIC: hDC stays null (printer device contexts come with the printing work).
+//  - PD_RETURNDC / PD_RETURNIC: hDC a new printer DC (platform/print/printerdc.h) of the chosen printer
+//    with the DEVMODE delivered (also for PD_RETURNDEFAULT); the caller deletes it with DeleteDC.
+//    Otherwise hDC is null.
 // Cancel or the close box: FALSE, CommDlgExtendedError 0. PD_RETURNDEFAULT: no dialog; hDevMode and
 // hDevNames must be null (else PDERR_RETDEFFAILURE) and get the default printer's blocks. No default
 // printer: PDERR_NODEFAULTPRN (also for the dialog when there are no printers at all). lStructSize wrong:
@@ -181,7 +183,7 @@ class CPrintDialog : public CDialog {
   // The range's pages; -1 when not printing a range.
   int GetFromPage() const;
   int GetToPage() const;
-  // m_pd.hDC (null until printer device contexts exist).
+  // m_pd.hDC: the DC made with PD_RETURNDC (the caller deletes it), else null.
   HDC GetPrinterDC() const { return m_pd.hDC; }
 
   PRINTDLG m_pd{};

@@ -12,6 +12,8 @@
 
 #include "platform/core/handles.h"
 #include "platform/core/lasterror.h"
+#include "platform/print/infopacker.h"
+#include "platform/print/pdfprinter.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ std::vector<PrinterEntry> fileDestinations(const char* path) {
   return entries;
 }
 
-std::vector<PrinterEntry> destinations() {
+std::vector<PrinterEntry> listedDestinations() {
   {
     std::lock_guard lock(fixedMutex);
     if (fixedPrinters) return *fixedPrinters;
@@ -82,6 +84,15 @@ std::vector<PrinterEntry> destinations() {
     return fileDestinations(file);
   }
   return cupsDestinations();
+}
+
+// The listed destinations and, last, the virtual PDF printer (unless a destination takes its name).
+std::vector<PrinterEntry> destinations() {
+  std::vector<PrinterEntry> entries = listedDestinations();
+  const bool taken = std::any_of(entries.begin(), entries.end(),
+                                 [](const PrinterEntry& entry) { return platform::print::isPdfPrinter(entry.name); });
+  if (!taken) entries.push_back(platform::print::pdfPrinterEntry(entries.empty()));
+  return entries;
 }
 
 // A destination as a printer
@@ -248,40 +259,9 @@ namespace {
 
 // Laying printers out in a caller's buffer
 
-// Places texts and DEVMODEs after the structures; with a null buffer it only counts.
-class Packer {
- public:
-  Packer(LPBYTE buffer, std::size_t structureBytes) : buffer_(buffer), next_(structureBytes) {}
+using platform::print::InfoPacker;
 
-  LPSTR text(const std::string& value) {
-    const std::size_t at = next_;
-    next_ += value.size() + 1;
-    if (buffer_ == nullptr) return nullptr;
-    std::memcpy(buffer_ + at, value.c_str(), value.size() + 1);
-    return reinterpret_cast<LPSTR>(buffer_ + at);
-  }
-  // Null for an empty text.
-  LPSTR optionalText(const std::string& value) { return value.empty() ? nullptr : text(value); }
-  LPDEVMODE devMode(const DEVMODE& value) {
-    next_ = (next_ + alignof(DEVMODE) - 1) / alignof(DEVMODE) * alignof(DEVMODE);
-    const std::size_t at = next_;
-    next_ += sizeof(DEVMODE);
-    if (buffer_ == nullptr) return nullptr;
-    std::memcpy(buffer_ + at, &value, sizeof value);
-    return reinterpret_cast<LPDEVMODE>(buffer_ + at);
-  }
-  template <class T>
-  T* structure(std::size_t index) {
-    return buffer_ == nullptr ? nullptr : reinterpret_cast<T*>(buffer_) + index;
-  }
-  std::size_t size() const { return next_; }
-
- private:
-  LPBYTE buffer_;
-  std::size_t next_;
-};
-
-void packLevel1(Packer& packer, const Printer& p, std::size_t index) {
+void packLevel1(InfoPacker& packer, const Printer& p, std::size_t index) {
   PRINTER_INFO_1 info{};
   info.Flags = PRINTER_ENUM_ICON8;
   info.pDescription = packer.text(p.name + "," + p.driver + "," + p.location);
@@ -290,7 +270,7 @@ void packLevel1(Packer& packer, const Printer& p, std::size_t index) {
   if (auto* place = packer.structure<PRINTER_INFO_1>(index)) *place = info;
 }
 
-void packLevel2(Packer& packer, const Printer& p, std::size_t index) {
+void packLevel2(InfoPacker& packer, const Printer& p, std::size_t index) {
   PRINTER_INFO_2 info{};
   info.pServerName = packer.optionalText(p.server);
   info.pPrinterName = packer.text(p.name);
@@ -311,7 +291,7 @@ void packLevel2(Packer& packer, const Printer& p, std::size_t index) {
   if (auto* place = packer.structure<PRINTER_INFO_2>(index)) *place = info;
 }
 
-void packLevel4(Packer& packer, const Printer& p, std::size_t index) {
+void packLevel4(InfoPacker& packer, const Printer& p, std::size_t index) {
   PRINTER_INFO_4 info{};
   info.pPrinterName = packer.text(p.name);
   info.pServerName = packer.optionalText(p.server);
@@ -332,7 +312,7 @@ std::size_t structureSize(DWORD level) {
   }
 }
 
-void pack(Packer& packer, DWORD level, const std::vector<Printer>& list) {
+void pack(InfoPacker& packer, DWORD level, const std::vector<Printer>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (level == 1) packLevel1(packer, list[i], i);
     if (level == 2) packLevel2(packer, list[i], i);
@@ -342,17 +322,9 @@ void pack(Packer& packer, DWORD level, const std::vector<Printer>& list) {
 
 // Lays the printers out; FALSE with ERROR_INSUFFICIENT_BUFFER when they do not fit.
 BOOL layOut(DWORD level, const std::vector<Printer>& list, LPBYTE buffer, DWORD bufferSize, LPDWORD needed) {
-  const std::size_t structures = structureSize(level) * list.size();
-  Packer counter(nullptr, structures);
-  pack(counter, level, list);
-  if (needed != nullptr) *needed = static_cast<DWORD>(counter.size());
-  if (counter.size() > bufferSize || (buffer == nullptr && counter.size() > 0)) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  Packer writer(buffer, structures);
-  pack(writer, level, list);
-  return TRUE;
+  return platform::print::layOutInfo(
+      structureSize(level) * list.size(), [&](InfoPacker& packer) { pack(packer, level, list); }, buffer,
+      bufferSize, needed);
 }
 
 std::vector<Printer> selected(DWORD flags, LPCSTR name) {

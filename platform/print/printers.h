@@ -20,6 +20,9 @@
 // landscape), dmPaperSize from "media" (names with "letter", "legal", "a4", "a3", "a5", "executive";
 // letter when missing or unknown), dmFields naming those four.
 //
+// Every list ends with the virtual PDF printer (platform/print/pdfprinter.h), the default only when it is
+// alone.
+//
 // Enumeration order: the default printer first, then by name (as cupsGetDests answers them). Flags:
 // PRINTER_ENUM_DEFAULT the default printer alone; PRINTER_ENUM_LOCAL the local printers (with a null or
 // empty name, PRINTER_ENUM_NAME too); PRINTER_ENUM_CONNECTIONS the printers from other servers; both

@@ -2,10 +2,7 @@
 // pdfinfo, pdftotext and pdfimages.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <cairo-pdf.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,9 +19,9 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/pagedc.h"
 #include "platform/gdi/text.h"
+#include "tests/support/programoutput.h"
 #include "tests/support/tempdir.h"
 
-extern char** environ;
 
 namespace {
 
@@ -42,24 +39,6 @@ platform::DeviceDescription printer(int dpi, int physicalWidth, int physicalHeig
   return device;
 }
 
-// What a program writes on its standard output (run with an argument vector, no shell); empty when it
-// cannot run or fails.
-std::string outputOf(const std::vector<std::string>& command, const testsupport::TempDir& folder) {
-  std::string outputPath = folder.file("output.txt");
-  std::vector<char*> args;
-  for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  int started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (started != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return testsupport::readFile(outputPath);
-}
-
 // Draws text in thousandths of an inch with a 10-point font, as a report page does.
 void printLine(HDC dc, int x, int y, const char* text) {
   HFONT font = CreateFont(-139, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
@@ -73,7 +52,7 @@ void printLine(HDC dc, int x, int y, const char* text) {
 
 class PdfTest : public ::testing::Test {
  protected:
-  std::string run(std::vector<std::string> command) { return outputOf(command, folder_); }
+  std::string run(std::vector<std::string> command) { return testsupport::programOutput(command, folder_); }
   std::string path(const char* name) const { return folder_.file(name); }
 
   testsupport::TempDir folder_;

@@ -1,6 +1,7 @@
 // The Print dialog over a fixed printer list: the chosen printer's DEVNAMES and DEVMODE, copies and
 // collation in PRINTDLG or in the DEVMODE, the page range and its checks, the flags that disable or hide
-// parts, print to file and Cancel, the printer passed in, PD_RETURNDEFAULT and CPrintDialog's getters.
+// parts, print to file and Cancel, the printer passed in and its DC, PD_RETURNDEFAULT and CPrintDialog's
+// getters.
 #include "platform/print/printdialog.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/core/globalmem.h"
+#include "platform/gdi/dc.h"
+#include "platform/print/printerdc.h"
 #include "tests/platform/win/commondialogtesting.h"
 
 namespace {
@@ -97,7 +100,8 @@ TEST_F(PrintDialog, AnswersThePrinterPagesCopiesAndCollation) {
         ASSERT_NE(box, nullptr);
         for (int id : {cmb4, stc12, stc11, stc14, stc13}) shown.push_back(windowText(GetDlgItem(box, id)));
         press('N', input::kAlt);
-        press(VK_END);  // Payroll
+        press(VK_END);
+        press(VK_UP);  // Payroll, above the PDF printer
         shown.push_back(windowText(GetDlgItem(box, stc12)));
         press('F', input::kAlt);
         type("2");
@@ -232,8 +236,8 @@ TEST_F(PrintDialog, SelectionAndPrintToFileAreAnswered) {
   EXPECT_EQ(deviceNameText(&DEVNAMES::wDeviceOffset), "Front Desk");
 }
 
-TEST_F(PrintDialog, ThePrinterPassedInIsChosenWithItsSettings) {
-  prepare(PD_USEDEVMODECOPIES | PD_NOSELECTION);
+TEST_F(PrintDialog, ThePrinterPassedInIsChosenWithItsSettingsAndItsDCReturned) {
+  prepare(PD_USEDEVMODECOPIES | PD_NOSELECTION | PD_RETURNDC);
   pd.hDevNames = platform::print::makeDevNames("Labels");
   pd.hDevMode = platform::print::makeDevMode("Labels");
   ASSERT_NE(pd.hDevMode, nullptr);
@@ -260,6 +264,13 @@ TEST_F(PrintDialog, ThePrinterPassedInIsChosenWithItsSettings) {
   EXPECT_EQ(devMode().dmOrientation, DMORIENT_LANDSCAPE);
   EXPECT_EQ(devMode().dmCopies, 4);
   EXPECT_EQ(deviceNameText(&DEVNAMES::wDeviceOffset), "Labels");
+  // The DC prints on the chosen printer's Letter paper, turned as its DEVMODE says.
+  ASSERT_NE(pd.hDC, nullptr);
+  EXPECT_TRUE(platform::print::isPrinterDC(pd.hDC));
+  EXPECT_EQ(GetDeviceCaps(pd.hDC, PHYSICALWIDTH), 6600);
+  EXPECT_EQ(GetDeviceCaps(pd.hDC, PHYSICALHEIGHT), 5100);
+  EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSY), 600);
+  EXPECT_TRUE(DeleteDC(pd.hDC));
 }
 
 TEST_F(PrintDialog, ReturnDefaultGivesTheDefaultPrinterWithoutADialog) {
@@ -284,10 +295,13 @@ TEST_F(PrintDialog, ReturnDefaultGivesTheDefaultPrinterWithoutADialog) {
   platform::print::useFixedPrinters({{"Labels", false, {}}});
   EXPECT_FALSE(dialog.GetDefaults());
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  // Without printers the PDF printer is the default.
   platform::print::useFixedPrinters({});
+  ASSERT_TRUE(dialog.GetDefaults());
+  EXPECT_EQ(std::string(dialog.GetDeviceName()), "PDF Printer");
+  GlobalFree(dialog.m_pd.hDevMode);
+  GlobalFree(dialog.m_pd.hDevNames);
   prepare(0);
-  EXPECT_FALSE(PrintDlg(&pd));
-  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
   pd.lStructSize = 20;
   EXPECT_FALSE(PrintDlg(&pd));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));

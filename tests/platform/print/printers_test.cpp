@@ -73,7 +73,7 @@ std::string text(LPCSTR value) { return value == nullptr ? "(null)" : value; }
 TEST_F(Printers, LevelTwoTellsServerShareportDriverAndSettingsOfEachPrinter) {
   DWORD count = 0;
   std::vector<BYTE> buffer = enumerate(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, 2, &count);
-  ASSERT_EQ(count, 3u);
+  ASSERT_EQ(count, 4u);  // the PDF printer last
   const auto* info = reinterpret_cast<const PRINTER_INFO_2*>(buffer.data());
 
   const PRINTER_INFO_2& accounting = info[0];  // the default comes first
@@ -126,16 +126,47 @@ TEST_F(Printers, FlagsSelectLocalConnectedOrDefaultPrinters) {
     Names names;
   };
   const Case cases[] = {
-      {"local", PRINTER_ENUM_LOCAL, {"Accounting", "Labels"}},
+      {"local", PRINTER_ENUM_LOCAL, {"Accounting", "Labels", "PDF Printer"}},
       {"connections", PRINTER_ENUM_CONNECTIONS, {"Payroll"}},
-      {"local and connections", PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, {"Accounting", "Payroll", "Labels"}},
+      {"local and connections", PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, {"Accounting", "Payroll", "Labels", "PDF Printer"}},
       {"the default", PRINTER_ENUM_DEFAULT, {"Accounting"}},
-      {"by name, without one: the local ones", PRINTER_ENUM_NAME, {"Accounting", "Labels"}},
+      {"by name, without one: the local ones", PRINTER_ENUM_NAME, {"Accounting", "Labels", "PDF Printer"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(namesAtLevel4(c.flags), c.names);
   }
+}
+
+TEST_F(Printers, ThePdfPrinterIsInEveryListAndTheDefaultOnlyAlone) {
+  struct Case {
+    const char* name;
+    std::vector<PrinterEntry> list;
+    Names names;
+    const char* defaultPrinter;  // null: none
+  };
+  const Case cases[] = {
+      {"with a default printer", officePrinters(), {"Accounting", "Payroll", "Labels", "PDF Printer"}, "Accounting"},
+      {"without a default printer", {{"Labels", false, {}}}, {"Labels", "PDF Printer"}, nullptr},
+      {"alone", {}, {"PDF Printer"}, "PDF Printer"},
+      {"a destination of its name stands for it", {{"pdf printer", false, {}}}, {"pdf printer"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::print::useFixedPrinters(c.list);
+    EXPECT_EQ(namesAtLevel4(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS), c.names);
+    char name[64] = "";
+    DWORD size = sizeof name;
+    EXPECT_EQ(GetDefaultPrinter(name, &size), c.defaultPrinter != nullptr);
+    if (c.defaultPrinter != nullptr) {
+      EXPECT_EQ(std::string(name), c.defaultPrinter);
+    }
+  }
+  const auto pdf = platform::print::findPrinter("PDF Printer");
+  ASSERT_TRUE(pdf);
+  EXPECT_EQ(pdf->attributes & (PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK),
+            static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL));
+  EXPECT_EQ(pdf->devMode.dmPaperSize, DMPAPER_LETTER);
 }
 
 TEST_F(Printers, LevelOneDescribesAndUnknownLevelsAreRefused) {
@@ -162,7 +193,7 @@ TEST_F(Printers, ABufferTooSmallAnswersTheBytesNeededAndNothingReturned) {
   EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed - 1, &needed, &count));
   EXPECT_EQ(count, 0u);
   EXPECT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count));
-  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(count, 3u);
 }
 
 TEST_F(Printers, TheDefaultPrinterByNameWithItsSize) {
@@ -214,7 +245,7 @@ TEST_F(Printers, AChildProcessGetsItsListFromThePrinterFile) {
   platform::print::useSystemPrinters();
   DWORD count = 0;
   std::vector<BYTE> buffer = enumerate(PRINTER_ENUM_LOCAL, 2, &count);
-  ASSERT_EQ(count, 2u);
+  ASSERT_EQ(count, 3u);
   const auto* info = reinterpret_cast<const PRINTER_INFO_2*>(buffer.data());
   EXPECT_EQ(text(info[0].pPrinterName), "Front Desk");
   EXPECT_EQ(text(info[0].pComment), "Front desk laser");
