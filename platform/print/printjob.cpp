@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -82,6 +84,21 @@ bool sendDocument(http_t* http, int document) {
   });
 }
 
+// A printer busy with another job is asked again once a second for this long.
+constexpr auto kBusyWait = std::chrono::seconds(60);
+
+bool createJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::string& name, const Options& options,
+               int* jobId) {
+  const auto giveUp = std::chrono::steady_clock::now() + kBusyWait;
+  for (;;) {
+    const ipp_status_t status =
+        cupsCreateDestJob(http, dest, info, jobId, name.c_str(), options.count(), options.options());
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return true;
+    if (status != IPP_STATUS_ERROR_BUSY || std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+}
+
 // Creates the job on the destination, sends the document and closes it.
 BOOL submit(cups_dest_t* dest, unsigned flags, int document, const std::string& title,
             const platform::print::JobOptions& job) {
@@ -92,10 +109,7 @@ BOOL submit(cups_dest_t* dest, unsigned flags, int document, const std::string& 
   const std::string name = platform::cp1252ToUtf8(title);
   const Options options(job);
   int jobId = 0;
-  if (cupsCreateDestJob(http.get(), dest, info.get(), &jobId, name.c_str(), options.count(), options.options()) >
-      IPP_STATUS_OK_EVENTS_COMPLETE) {
-    return fail(refusal());
-  }
+  if (!createJob(http.get(), dest, info.get(), name, options, &jobId)) return fail(refusal());
   if (cupsStartDestDocument(http.get(), dest, info.get(), jobId, name.c_str(), job.format.c_str(), 0, nullptr, 1) !=
       HTTP_STATUS_CONTINUE) {
     return fail(refusal());

@@ -10,6 +10,7 @@
 // Failures answer FALSE with the last error: ERROR_INVALID_PRINTER_NAME for a queue or URI that names
 // no printer, ERROR_NOT_READY when the scheduler or printer cannot be reached, ERROR_PRINT_CANCELLED when
 // it refuses or fails the job (or the document cannot be read); lastJobError() tells CUPS's words.
+// A printer busy with another job is asked again, once a second, for up to a minute.
 // Each call blocks until the document is sent; any thread may call (each call has its own connection).
 #pragma once
 

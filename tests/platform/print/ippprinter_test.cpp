@@ -1,7 +1,9 @@
 // A printer DC's job sent over IPP to a real printer on the loopback address: ippeveprinter, which needs
 // DNS-SD, so the fixture runs its own system bus and avahi-daemon for it (as root) and stops all three.
-// The printer keeps each document it receives; the kept PDF is read back with pdfinfo and pdftotext.
+// The printer keeps each document it receives; the kept PDF is read back with pdfinfo and pdftotext, and
+// the job attributes the DEVMODE and the page ranges give are asked of the printer.
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -193,6 +195,24 @@ class IppPrinter : public ::testing::Test {
     }
     return found;
   }
+  // The printer's value of a job attribute, as text ("(none)" when it has none).
+  std::string jobAttribute(int job, const char* name) const {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri().c_str());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
+    http_t* http = httpConnect2("localhost", port_, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+    ipp_t* response = cupsDoRequest(http, request, "/ipp/print");
+    std::string value = "(none)";
+    if (ipp_attribute_t* found = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
+      char text[256];
+      ippAttributeString(found, text, sizeof text);
+      value = text;
+    }
+    ippDelete(response);
+    httpClose(http);
+    return value;
+  }
   std::string info(const std::string& pdf, const std::string& field) {
     const std::string text = testsupport::programOutput({"pdfinfo", pdf}, tools_);
     std::smatch match;
@@ -243,6 +263,47 @@ TEST_F(IppPrinter, AJobByUriIsKeptAsOnePdfWithItsTitlePagesAndText) {
     const std::string text = testsupport::programOutput(
         {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), kept, "-"}, tools_);
     EXPECT_EQ(text.substr(0, text.find('\n')), pages[page - 1]);
+  }
+}
+
+TEST_F(IppPrinter, TheDevModesCopiesAndCollationAndThePagesGoWithTheJob) {
+  struct Case {
+    short copies;
+    short collate;
+    const char* pages;
+    const char* expectedCopies;
+    const char* expectedHandling;
+  };
+  const Case cases[] = {
+      {3, DMCOLLATE_FALSE, "2-3", "3", "separate-documents-uncollated-copies"},
+      {2, DMCOLLATE_TRUE, "", "2", "separate-documents-collated-copies"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expectedHandling);
+    DEVMODE devMode{};
+    devMode.dmFields = DM_COPIES | DM_COLLATE;
+    devMode.dmCopies = c.copies;
+    devMode.dmCollate = c.collate;
+    HDC dc = CreateDC(nullptr, uri().c_str(), nullptr, &devMode);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_TRUE(platform::print::setJobPageRanges(dc, c.pages));
+    DOCINFO doc;
+    doc.lpszDocName = "Copies";
+    const int job = StartDoc(dc, &doc);
+    for (int page = 0; page < 3; ++page) {
+      StartPage(dc);
+      printLine(dc, "Copy");
+      EndPage(dc);
+    }
+    ASSERT_GT(EndDoc(dc), 0) << logText();
+    DeleteDC(dc);
+    ASSERT_GT(job, 0);
+    // A printer started for the test numbers its jobs from 1.
+    const int printerJob = static_cast<int>(&c - cases) + 1;
+    EXPECT_EQ(jobAttribute(printerJob, "job-name"), "Copies");
+    EXPECT_EQ(jobAttribute(printerJob, "copies"), c.expectedCopies);
+    EXPECT_EQ(jobAttribute(printerJob, "multiple-document-handling"), c.expectedHandling);
+    EXPECT_EQ(jobAttribute(printerJob, "page-ranges"), *c.pages != '\0' ? c.pages : "(none)");
   }
 }
 
