@@ -200,6 +200,10 @@ int StartDoc(HDC dc, const DOCINFO* info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
+  if (job->printer.target == Target::Queue && !platform::print::findPrinter(job->printer.name)) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return SP_ERROR;
+  }
   job->title = info != nullptr && info->lpszDocName != nullptr ? info->lpszDocName : "Document";
   job->output = info != nullptr && info->lpszOutput != nullptr ? info->lpszOutput : "";
   platform::setDocumentTitle(dc, platform::cp1252ToUtf8(job->title));

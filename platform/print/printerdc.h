@@ -13,7 +13,8 @@
 //    (MM_HIENGLISH: a thousandth of an inch a unit).
 //  - StartDoc: the job's title is lpszDocName ("Document" when null), also the PDF's metadata title;
 //    lpszOutput, when given, names a file the PDF goes to instead of the printer. Answers the job's id
-//    (above 0). One document a DC: a second StartDoc answers SP_ERROR.
+//    (above 0); SP_ERROR when the printer has left the list since the DC was made. One document a DC:
+//    a second StartDoc answers SP_ERROR.
 //  - StartPage / EndPage: above 0, or SP_ERROR out of turn.
 //  - EndDoc: completes the PDF and sends it: to the output file; else the PDF printer's file
 //    (platform/print/pdfprinter.h); else to the printer by URI; else to the CUPS queue, with the

@@ -270,6 +270,7 @@ TEST_F(PrinterDC, PrintersThatAreNotThereOrCannotBeReachedFailClearly) {
   };
   const Case cases[] = {
       {"a printer gone from the list", "Labels", true, ERROR_INVALID_PRINTER_NAME},
+      {"a printer of the list that CUPS does not have", "Labels", false, ERROR_INVALID_PRINTER_NAME},
       {"a printer by URI where none answers", "ipp://127.0.0.1:9/ipp/print", false, ERROR_NOT_READY},
   };
   for (const Case& c : cases) {
