@@ -5,6 +5,7 @@
 
 #include "host/resources/pictures.h"
 #include "platform/win/edit.h"
+#include "platform/win/listbox.h"
 #include "platform/win/resources.h"
 
 namespace hostresources {
@@ -66,6 +67,15 @@ constexpr DialogControl kMessageBoxControls[] = {
     pushButton("&Cancel", IDCANCEL, {97, 30, kButtonWidth, kButtonHeight}),
 };
 
+constexpr DialogControl kOpenWithControls[] = {
+    lText("Choose the program you want to use to open this file:", IDC_STATIC, {7, 7, 216, 8}),
+    lText("", platform::shell::openWithFileText, {7, 19, 216, 8}, SS_NOPREFIX),
+    platform::control("", platform::shell::openWithList, "LISTBOX",
+                      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, {7, 32, 216, 126}),
+    defPushButton("OK", IDOK, {111, 166, kButtonWidth, kButtonHeight}),
+    pushButton("Cancel", IDCANCEL, {173, 166, kButtonWidth, kButtonHeight}),
+};
+
 // The template's defaults give the dialog font, MS Sans Serif 8.
 constexpr DialogTemplate dialog(UINT id, DWORD style, short cx, short cy, const char* caption,
                                 std::span<const DialogControl> controls) {
@@ -79,6 +89,7 @@ constexpr DialogTemplate kDialogs[] = {
     // No system menu: the wait dialog offers no Close box.
     dialog(kWaitDialog, DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_CENTER, 160, 38, "Please Wait", kWaitControls),
     dialog(kMessageBoxDialog, kDialogStyle, 180, 52, "", kMessageBoxControls),
+    dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
 };
 
 template <std::size_t N>

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/core/wintypes.h"
+#include "platform/shell/openwith.h"
 
 namespace hostresources {
 
@@ -21,6 +22,8 @@ inline constexpr UINT kErrorDetailsDialog = 130;
 inline constexpr UINT kFileExpandDialog = 172;
 inline constexpr UINT kWaitDialog = 176;
 inline constexpr UINT kMessageBoxDialog = 420;
+// The shell's Open With chooser; its control ids are the shell's (platform/shell/openwith.h).
+inline constexpr UINT kOpenWithDialog = platform::shell::openWithDialogId;
 
 // Controls of the error dialogs
 inline constexpr int kErrorHeader = 707;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/core/lasterror.h"
-#include "platform/shell/desktopopener.h"
+#include "platform/shell/openwith.h"
 
 namespace platform::shell {
 namespace {
@@ -27,7 +27,7 @@ UINT WinExec(LPCSTR commandLine, UINT) {
     return ERROR_FILE_NOT_FOUND;
   }
   const platform::shell::OpenWithEntry installed = platform::shell::installedEntry.load();
-  const platform::shell::OpenWithEntry entry = installed == nullptr ? platform::shell::openWithDesktop : installed;
+  const platform::shell::OpenWithEntry entry = installed == nullptr ? platform::shell::openWithChooser : installed;
   if (entry(commandLine + prefixLength)) return platform::shell::startedAnswer;
   const DWORD error = GetLastError();
   return error >= 1 && error <= 31 ? static_cast<UINT>(error) : 0;

@@ -9,8 +9,9 @@
 //
 // The Open With entry point is a hook: it gets the path and answers TRUE when it started a program for it,
 // FALSE with the last error set otherwise. Its default, also after setOpenWithEntry(nullptr), is
-// openWithDesktop (desktopopener.h): the desktop's opener for the file. The layer's own chooser of the
-// desktop's applications installs itself here. The hook may be set and WinExec called from any thread.
+// openWithChooser (openwith.h), the layer's own chooser of the desktop's applications, which needs its
+// template in the resource chain (the host's resources); openWithDesktop (desktopopener.h) may be installed
+// instead. The hook may be set and WinExec called from any thread; the chooser needs a user-interface thread.
 #pragma once
 
 #include <string>

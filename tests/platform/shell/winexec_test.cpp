@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/lasterror.h"
+#include "platform/shell/desktopopener.h"
 #include "tests/platform/shell/standins.h"
 
 namespace {
@@ -66,12 +67,12 @@ TEST_F(WinExecTest, AFailingEntryPointAnswersItsErrorUpTo31) {
   entryFailure = 0;
 }
 
-TEST_F(WinExecTest, TheDefaultEntryPointRunsTheDesktopOpener) {
+TEST_F(WinExecTest, TheDesktopOpenerAsEntryPointRunsXdgOpen) {
   standIns_.addRecorder("xdg-open");
   const std::string file = standIns_.scratch().file("EW06pr03 (copy); $(touch RAN).txt");
   testsupport::writeFile(file, "report\r\n");
   EXPECT_EQ(platform::shell::setOpenWithEntry(recordingEntry), nullptr);
-  EXPECT_EQ(platform::shell::setOpenWithEntry(nullptr), &recordingEntry);
+  EXPECT_EQ(platform::shell::setOpenWithEntry(platform::shell::openWithDesktop), &recordingEntry);
 
   EXPECT_GT(WinExec(openWith(file).c_str(), SW_SHOWNORMAL), 31u);
   EXPECT_EQ(standIns_.argumentsOf("xdg-open"), std::vector<std::string>{file});
