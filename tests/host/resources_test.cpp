@@ -14,6 +14,7 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/win/button.h"
 #include "platform/win/edit.h"
+#include "platform/win/listbox.h"
 #include "platform/win/testinput.h"
 #include "platform/win/windowclass.h"
 #include "tests/platform/win/dialogtesting.h"
@@ -71,6 +72,11 @@ std::vector<TemplateCase> templateCases() {
       {"wait", kWaitDialog, false, {{kWaitText, "STATIC", WS_VISIBLE}}},
       {"messageBox", kMessageBoxDialog, true,
        {{kMessageText, "STATIC", WS_VISIBLE},
+        {IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
+        {IDCANCEL, "BUTTON", kPush | WS_VISIBLE}}},
+      {"openWith", kOpenWithDialog, true,
+       {{platform::shell::openWithFileText, "STATIC", WS_VISIBLE},
+        {platform::shell::openWithList, "LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE},
         {IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
         {IDCANCEL, "BUTTON", kPush | WS_VISIBLE}}},
   };
@@ -147,6 +153,7 @@ std::vector<SampleText> samplesOf(UINT id) {
               {kExpandNeeded, "Records Needed=1"},
               {kExpandAvailable, "Records Available=0"}};
     case kMessageBoxDialog: return {{kMessageText, "Print the W-2 forms now?"}};
+    case kOpenWithDialog: return {{platform::shell::openWithFileText, "File: EW06pr03.txt"}};
     default: return {};
   }
 }
