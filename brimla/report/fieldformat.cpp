@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "brimla/data/amounts.h"
 #include "brimla/data/datetext.h"
@@ -37,7 +38,9 @@ struct FieldValue {
 
 // Copies text into fieldText, cut to what it holds.
 void setFieldText(const char* text) {
-  std::snprintf(fieldText, sizeof fieldText, "%s", text);
+  const std::size_t length = strnlen(text, sizeof fieldText - 1);
+  std::memcpy(fieldText, text, length);
+  fieldText[length] = '\0';
 }
 
 std::int32_t dayOf(double value) {
@@ -143,7 +146,10 @@ void printAmount(const LayoutEntry& field, double amount, std::int16_t mode) {
       text.pop_back();
     } else if (mode == -5) {
       text.pop_back();
-      text = "(" + (text.empty() ? text : text.substr(1)) + ")";
+      std::string bracketed(1, '(');
+      if (!text.empty()) bracketed.append(text, 1, std::string::npos);
+      bracketed.push_back(')');
+      text = std::move(bracketed);
     } else if (mode == -4) {
       text.pop_back();
       text += "CR";
