@@ -51,7 +51,8 @@ std::int32_t dayOf(double value) {
 // The bound variable's value, read by the field's type letter.
 std::int16_t readVariable(const LayoutEntry& field, FieldValue& value) {
   void* ref = nullptr;
-  if (const std::int16_t answer = getVariableRef(field.section, static_cast<std::int16_t>(field.variableNumber()), &ref);
+  if (const std::int16_t answer =
+          getVariableRef(field.section, static_cast<std::int16_t>(field.variableNumber()), &ref);
       answer != 0) {
     return answer;
   }
@@ -235,11 +236,21 @@ void applySignStyle(std::string& text, bool negative, unsigned char negativeStyl
   text += twoBlanks ? "  " : " ";
   if (negative) {
     switch (negativeStyle) {
-      case 0: text[firstBlank] = '-'; break;
-      case 1: text.insert(0, 1, '-'); break;
-      case 3: text.replace(firstBlank, 2, "CR"); break;
-      case 4: text[firstBlank] = ')'; text.insert(0, 1, '('); break;
-      default: break;
+      case 0:
+        text[firstBlank] = '-';
+        break;
+      case 1:
+        text.insert(0, 1, '-');
+        break;
+      case 3:
+        text.replace(firstBlank, 2, "CR");
+        break;
+      case 4:
+        text[firstBlank] = ')';
+        text.insert(0, 1, '(');
+        break;
+      default:
+        break;
     }
   } else if (positiveStyle == 1) {
     text.replace(firstBlank, 2, "DR");
@@ -301,8 +312,8 @@ std::int16_t formatDate(char* text, std::int32_t day, std::int16_t style) {
     const char* noDate;
     int minimum;
   };
-  static const Style styles[] = {{"", 8},          {"No Date", 12}, {"No Date", 18}, {"No Date", 11}, {"No Date", 17},
-                                 {"000000", 6},    {"00000000", 8}, {"0000-00-00", 10}, {"00000000", 8}};
+  static const Style styles[] = {{"", 8},       {"No Date", 12}, {"No Date", 18},    {"No Date", 11}, {"No Date", 17},
+                                 {"000000", 6}, {"00000000", 8}, {"0000-00-00", 10}, {"00000000", 8}};
   text[0] = '\0';
   if (style < 0 || style > 8) return 0;
   const Style& chosen = styles[style];
@@ -323,15 +334,33 @@ std::int16_t formatDate(char* text, std::int32_t day, std::int16_t style) {
     }
   } else {
     switch (style) {
-      case 0: std::snprintf(written, sizeof written, "%s", dayToDateText(day, 1)); break;
-      case 1: std::snprintf(written, sizeof written, "%3.3s %d, %s%02d", monthName, dayOfMonth, century, year); break;
-      case 2: std::snprintf(written, sizeof written, "%s %d, %s%02d", monthName, dayOfMonth, century, year); break;
-      case 3: std::snprintf(written, sizeof written, "%2d %3.3s %s%02d", dayOfMonth, monthName, century, year); break;
-      case 4: std::snprintf(written, sizeof written, "%d %s %s%02d", dayOfMonth, monthName, century, year); break;
-      case 5: std::snprintf(written, sizeof written, "%02d%02d%02d", year, month, dayOfMonth); break;
-      case 6: std::snprintf(written, sizeof written, "%s%02d%02d%02d", century, year, month, dayOfMonth); break;
-      case 7: std::snprintf(written, sizeof written, "%s%02d-%02d-%02d", century, year, month, dayOfMonth); break;
-      default: std::snprintf(written, sizeof written, "%02d%02d%s%02d", month, dayOfMonth, century, year); break;
+      case 0:
+        std::snprintf(written, sizeof written, "%s", dayToDateText(day, 1));
+        break;
+      case 1:
+        std::snprintf(written, sizeof written, "%3.3s %d, %s%02d", monthName, dayOfMonth, century, year);
+        break;
+      case 2:
+        std::snprintf(written, sizeof written, "%s %d, %s%02d", monthName, dayOfMonth, century, year);
+        break;
+      case 3:
+        std::snprintf(written, sizeof written, "%2d %3.3s %s%02d", dayOfMonth, monthName, century, year);
+        break;
+      case 4:
+        std::snprintf(written, sizeof written, "%d %s %s%02d", dayOfMonth, monthName, century, year);
+        break;
+      case 5:
+        std::snprintf(written, sizeof written, "%02d%02d%02d", year, month, dayOfMonth);
+        break;
+      case 6:
+        std::snprintf(written, sizeof written, "%s%02d%02d%02d", century, year, month, dayOfMonth);
+        break;
+      case 7:
+        std::snprintf(written, sizeof written, "%s%02d-%02d-%02d", century, year, month, dayOfMonth);
+        break;
+      default:
+        std::snprintf(written, sizeof written, "%02d%02d%s%02d", month, dayOfMonth, century, year);
+        break;
     }
   }
   std::snprintf(text, dateTextSize, "%.18s", written);

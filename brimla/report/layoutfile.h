@@ -1,7 +1,8 @@
 // Finding and opening a program's print-layout file: the company's own file
 // "<AUSER><modulePrefix><companyCode>PL.DAT", or, when that does not exist (FS_NOT_FOUND), the module's
 // default "<AFILES><modulePrefix>00PL.DAT". Opened read-only with sharing allowed (open mode 0), its slot's
-// record length set to the layout records' 36 bytes. Shows nothing. Any thread (the configuration answer is copied at once).
+// record length set to the layout records' 36 bytes. Shows nothing. Any thread (the configuration answer is copied at
+// once).
 #pragma once
 
 #include <cstdint>

@@ -152,7 +152,8 @@ BOOL send(const Job& job) {
   if (!job.output.empty() || job.printer.target == Target::PdfPrinter) {
     return deliverPdfJob(job.pdf, job.title, job.output);
   }
-  if (job.printer.target == Target::Uri) return submitToPrinterUri(job.printer.name, job.pdf, job.title, optionsOf(job));
+  if (job.printer.target == Target::Uri)
+    return submitToPrinterUri(job.printer.name, job.pdf, job.title, optionsOf(job));
   // A printer of the list that has gone since the DC was made is not sent to.
   if (!findPrinter(job.printer.name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
@@ -213,13 +214,9 @@ int StartDoc(HDC dc, const DOCINFO* info) {
   return job->id;
 }
 
-int StartPage(HDC dc) {
-  return openDocument(dc) != nullptr && platform::startPage(dc) ? 1 : SP_ERROR;
-}
+int StartPage(HDC dc) { return openDocument(dc) != nullptr && platform::startPage(dc) ? 1 : SP_ERROR; }
 
-int EndPage(HDC dc) {
-  return openDocument(dc) != nullptr && platform::endPage(dc) ? 1 : SP_ERROR;
-}
+int EndPage(HDC dc) { return openDocument(dc) != nullptr && platform::endPage(dc) ? 1 : SP_ERROR; }
 
 int EndDoc(HDC dc) {
   const auto job = openDocument(dc);

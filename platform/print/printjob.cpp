@@ -53,7 +53,9 @@ class Options {
   cups_option_t* options() const { return options_; }
 
  private:
-  void add(const char* name, const std::string& value) { count_ = cupsAddOption(name, value.c_str(), count_, &options_); }
+  void add(const char* name, const std::string& value) {
+    count_ = cupsAddOption(name, value.c_str(), count_, &options_);
+  }
   int count_ = 0;
   cups_option_t* options_ = nullptr;
 };

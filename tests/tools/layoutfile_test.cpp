@@ -23,7 +23,9 @@ std::string onlyFile(const std::string& description) {
   return suite.files().empty() ? std::string() : suite.files().front().bytes;
 }
 
-std::string record(const std::string& file, std::size_t number) { return toHex(file.substr(number * kLength, kLength)); }
+std::string record(const std::string& file, std::size_t number) {
+  return toHex(file.substr(number * kLength, kLength));
+}
 
 TEST(LayoutsBlock, RecordsSortedByKeyWithTheirBytes) {
   const std::string file = onlyFile(

@@ -329,7 +329,8 @@ class LayoutsBlock final : public Block {
     for (const FieldByte& byte : kFieldBytes) {
       if (byte.isLetter) {
         if (settings.word(byte.keyword)) {
-          written.putU8(byte.offset, static_cast<unsigned char>(oneCharacter(*settings.word(byte.keyword), byte.keyword)));
+          written.putU8(byte.offset,
+                        static_cast<unsigned char>(oneCharacter(*settings.word(byte.keyword), byte.keyword)));
         }
       } else if (const auto value = settings.number(byte.keyword)) {
         written.putU8(byte.offset, *value);
@@ -365,8 +366,8 @@ class LayoutsBlock final : public Block {
   // Each layout header's record count and slot count, from the sorted records, unless given.
   void completeHeaders(const std::vector<LayoutRecord*>& order) const {
     for (const Header& header : headers_) {
-      const auto first = std::find_if(order.begin(), order.end(),
-                                      [&](const LayoutRecord* r) { return &r->record == header.record; });
+      const auto first =
+          std::find_if(order.begin(), order.end(), [&](const LayoutRecord* r) { return &r->record == header.record; });
       long long count = 0;
       std::set<std::pair<int, int>> pairs;
       for (auto at = first; at != order.end(); ++at) {

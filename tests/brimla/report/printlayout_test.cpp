@@ -39,7 +39,6 @@ const std::string kTwoSections =
     "    section 2 type N lines 1 width 80\n"
     "      field 1 1 V 3 8 D\n";
 
-
 class PrintLayoutTest : public LayoutTest {};
 
 TEST_F(PrintLayoutTest, LoadsTheChosenLayoutsPageEntriesAndPictures) {
@@ -54,9 +53,9 @@ TEST_F(PrintLayoutTest, LoadsTheChosenLayoutsPageEntriesAndPictures) {
   struct Expected {
     int section, kind, line, column;
   };
-  const std::vector<Expected> expected = {{0, 0, 0, 0}, {0, 4, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}, {1, 3, 1, 12},
-                                          {1, 2, 2, 1}, {1, 3, 2, 30}, {1, 3, 2, 50}, {1, 3, 2, 60}, {2, 0, 0, 0},
-                                          {2, 3, 1, 1}};
+  const std::vector<Expected> expected = {{0, 0, 0, 0},  {0, 4, 0, 0}, {1, 0, 0, 0},  {1, 1, 1, 1},
+                                          {1, 3, 1, 12}, {1, 2, 2, 1}, {1, 3, 2, 30}, {1, 3, 2, 50},
+                                          {1, 3, 2, 60}, {2, 0, 0, 0}, {2, 3, 1, 1}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(layoutEntries[i].section, expected[i].section);
@@ -131,9 +130,9 @@ TEST_F(PrintLayoutTest, SetLayoutVariableStoresInTheFirstFieldsType) {
     std::memcpy(bytes.data(), &value, sizeof value);
     return bytes;
   };
-  const Case cases[] = {{'D', 2.5, asBytes(half)},  {'F', 2.5, asBytes(half)}, {'J', 2.5, asBytes(half)},
-                        {'I', -2.0, asBytes(minusTwo)}, {'L', 70000.0, asBytes(big)}, {'Y', 200.0, {200}},
-                        {'I', 40000.0, asBytes(highest)},  {'Y', 300.0, {255}}};
+  const Case cases[] = {{'D', 2.5, asBytes(half)},        {'F', 2.5, asBytes(half)},    {'J', 2.5, asBytes(half)},
+                        {'I', -2.0, asBytes(minusTwo)},   {'L', 70000.0, asBytes(big)}, {'Y', 200.0, {200}},
+                        {'I', 40000.0, asBytes(highest)}, {'Y', 300.0, {255}}};
   std::string lines;
   int section = 1;
   for (const Case& c : cases) {
@@ -186,11 +185,9 @@ TEST_F(PrintLayoutTest, RefusalsShowTheirMessageAndLeaveNothingLoaded) {
   const Case cases[] = {
       {"no layout chosen", "  layout 6 1 type N page 66 width 40\n", 0, 55, "55:"},
       {"layout missing", "  layout 6 1 type N page 66 width 40\n", 2, 55, "55:"},
-      {"fewer slots than variables", "  layout 6 1 type N page 66 width 40 slots 1\n" + fields, 1, FS_SHORT_READ,
-       "5:"},
+      {"fewer slots than variables", "  layout 6 1 type N page 66 width 40 slots 1\n" + fields, 1, FS_SHORT_READ, "5:"},
       {"record count 0", "  layout 6 1 type N page 66 width 40 records 0\n" + fields, 1, FS_SHORT_READ, "5:"},
-      {"records beyond the file", "  layout 6 1 type N page 66 width 40 records 5\n" + fields, 1, FS_SHORT_READ,
-       "5:"},
+      {"records beyond the file", "  layout 6 1 type N page 66 width 40 records 5\n" + fields, 1, FS_SHORT_READ, "5:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,7 +292,8 @@ TEST_F(PrintLayoutTest, WalkSectionMovesOverOneSection) {
 
 TEST_F(PrintLayoutTest, SectionInfoWithRepeatCountsBoundedByTheLine) {
   std::string manyColumns = "      record 6 1 3 0 5\n        u8 8 40\n";
-  for (int i = 0; i < 27; ++i) manyColumns += "        u8 " + std::to_string(9 + i) + " " + std::to_string(1 + i) + "\n";
+  for (int i = 0; i < 27; ++i)
+    manyColumns += "        u8 " + std::to_string(9 + i) + " " + std::to_string(1 + i) + "\n";
   companyLayouts(
       "  layout 6 1 type R page 66 width 80 foot 6\n"
       "    section 1 type R lines 3 width 20\n"

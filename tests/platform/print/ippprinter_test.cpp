@@ -57,8 +57,7 @@ std::string programPath(const std::string& name) {
 // A child program, stopped (SIGTERM, then waited for) when the object goes.
 class Child {
  public:
-  Child(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-        const std::string& log) {
+  Child(const std::vector<std::string>& command, const std::vector<std::string>& environment, const std::string& log) {
     std::vector<char*> args;
     for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -131,7 +130,9 @@ std::string busConfig(const std::string& socketPath) {
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<busconfig>\n"
          "  <type>system</type>\n"
-         "  <listen>unix:path=" + socketPath + "</listen>\n"
+         "  <listen>unix:path=" +
+         socketPath +
+         "</listen>\n"
          "  <auth>EXTERNAL</auth>\n"
          "  <policy context=\"default\">\n"
          "    <allow user=\"*\"/>\n"
@@ -164,15 +165,16 @@ class IppPrinter : public ::testing::Test {
                                           "--nofork", "--nopidfile"},
                  environment, log);
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(socketPath); }, 10s)) << logText();
-    avahi_.emplace(std::vector<std::string>{programPath("avahi-daemon"), "--no-drop-root", "--no-chroot"},
-                   environment, log);
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists("/run/avahi-daemon/socket") || !avahi_->running(); }, 10s));
+    avahi_.emplace(std::vector<std::string>{programPath("avahi-daemon"), "--no-drop-root", "--no-chroot"}, environment,
+                   log);
+    ASSERT_TRUE(
+        waitFor([&] { return std::filesystem::exists("/run/avahi-daemon/socket") || !avahi_->running(); }, 10s));
     ASSERT_TRUE(avahi_->running()) << logText();
     port_ = freePort();
-    printer_.emplace(std::vector<std::string>{programPath("ippeveprinter"), "-r", "off", "-n", "localhost", "-k",
-                                              "-d", spool_, "-f", "application/pdf", "-p", std::to_string(port_),
-                                              "Payroll Laser"},
-                     environment, log);
+    printer_.emplace(
+        std::vector<std::string>{programPath("ippeveprinter"), "-r", "off", "-n", "localhost", "-k", "-d", spool_, "-f",
+                                 "application/pdf", "-p", std::to_string(port_), "Payroll Laser"},
+        environment, log);
     ASSERT_TRUE(waitFor([&] { return accepts(port_) || !printer_->running(); }, 20s));
     ASSERT_TRUE(printer_->running()) << logText();
   }
@@ -201,7 +203,8 @@ class IppPrinter : public ::testing::Test {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri().c_str());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
-    http_t* http = httpConnect2("localhost", port_, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+    http_t* http =
+        httpConnect2("localhost", port_, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
     ipp_t* response = cupsDoRequest(http, request, "/ipp/print");
     std::string value = "(none)";
     if (ipp_attribute_t* found = ippFindAttribute(response, name, IPP_TAG_ZERO)) {

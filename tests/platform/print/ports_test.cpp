@@ -71,8 +71,12 @@ TEST_F(Ports, TheDevicesPresentAreListedAsLptComAndUsbPortsByNumber) {
 
 TEST_F(Ports, OnlyListedPortsResolveToTheirDevice) {
   const std::pair<const char*, std::string> cases[] = {
-      {"LPT1:", devices.file("lp0")}, {"lpt3", devices.file("lp2")}, {"com11:", devices.file("ttyS10")},
-      {"LPT2:", ""},                  {"lp0", ""},                   {"../etc/passwd", ""},
+      {"LPT1:", devices.file("lp0")},
+      {"lpt3", devices.file("lp2")},
+      {"com11:", devices.file("ttyS10")},
+      {"LPT2:", ""},
+      {"lp0", ""},
+      {"../etc/passwd", ""},
   };
   for (const auto& [port, device] : cases) {
     SCOPED_TRACE(port);
@@ -92,7 +96,8 @@ TEST_F(Ports, BytesWrittenToAPortReachItsDevice) {
   std::thread reader([&] {
     const int pipe = open(devices.file("ttyS0").c_str(), O_RDONLY);
     char buffer[256];
-    for (ssize_t got; (got = read(pipe, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(pipe, buffer, sizeof buffer)) > 0;)
+      received.append(buffer, static_cast<std::size_t>(got));
     close(pipe);
   });
   const bool written = platform::print::writeToPort("COM1:", bytes.data(), bytes.size());

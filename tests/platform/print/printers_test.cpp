@@ -128,7 +128,9 @@ TEST_F(Printers, FlagsSelectLocalConnectedOrDefaultPrinters) {
   const Case cases[] = {
       {"local", PRINTER_ENUM_LOCAL, {"Accounting", "Labels", "PDF Printer"}},
       {"connections", PRINTER_ENUM_CONNECTIONS, {"Payroll"}},
-      {"local and connections", PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, {"Accounting", "Payroll", "Labels", "PDF Printer"}},
+      {"local and connections",
+       PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS,
+       {"Accounting", "Payroll", "Labels", "PDF Printer"}},
       {"the default", PRINTER_ENUM_DEFAULT, {"Accounting"}},
       {"by name, without one: the local ones", PRINTER_ENUM_NAME, {"Accounting", "Labels", "PDF Printer"}},
   };
