@@ -159,7 +159,8 @@ std::int16_t memoField(MemoSlot* slots, const char* modulePrefix, const char* co
   if (!collected) return 1;
 
   slot.position = position;
-  slot.width = static_cast<std::int16_t>(std::min<int>(width, reportLineWidth - position + 1));
+  const int lineEnd = std::min<int>(reportLineWidth, reportLineCapacity);
+  slot.width = static_cast<std::int16_t>(std::min<int>(width, lineEnd - position + 1));
   if (slot.width < 1 || position < 1) {
     slot.free();
     return 1;

@@ -186,9 +186,7 @@ std::int16_t openLayout() {
 
   std::int64_t lastRecord = -1;
   if (const FileStatus status = lastWholeRecord(layoutFileSlot, lastRecord); status != FS_OK) return refuse(status);
-  if (recordCount < 1 || headerRecord + recordCount - 1 > lastRecord || reportLineWidth > reportLineCapacity) {
-    return refuse(FS_SHORT_READ);
-  }
+  if (recordCount < 1 || headerRecord + recordCount - 1 > lastRecord) return refuse(FS_SHORT_READ);
   std::vector<LayoutEntry> entries;
   if (const FileStatus status = readEntries(headerRecord, recordCount, entries); status != FS_OK) {
     return refuse(status);

@@ -10,9 +10,8 @@
 // to it.
 //
 // A layout is refused, as an unreadable one, with the read status FS_SHORT_READ as message (routine 62) and
-// answer, when its header's record count is below 1 or reaches past the file's last record, when its line
-// width is more than a report line holds (reportLineCapacity, reportlines.h), or when its variable fields need
-// more slots than the header's slot count. Free records inside a layout are left out of
+// answer, when its header's record count is below 1 or reaches past the file's last record, or when its
+// variable fields need more slots than the header's slot count. Free records inside a layout are left out of
 // the entries.
 //
 // Messages (showError): routine 62 for loading, 79 for binding and the variable look-ups (42 no such

@@ -16,8 +16,9 @@
 //  - flag: 'A' writes one blank line; 'Y' every entry left out; 'X' every field a row of 'X' over its width;
 //    any other value is the fields' sign style (printFlagMode, fieldformat.h); a statement run passes 'N'.
 // First the terminal configuration's bytes 827 and 826, when printable (32 to 126), become horizontalLineChar
-// and verticalLineChar. A repeat record of labels makes the line reportLineWidth x labels across long (as many
-// as reportLineCapacity holds); one that gives no repetition prints as one.
+// and verticalLineChar. The line is spoolLineLength() long (reportlines.h): reportLineWidth, or with a repeat
+// record of labels reportLineWidth x labels across, within reportLineCapacity. A repeat record that gives no
+// repetition prints as one.
 std::int16_t printSection(std::int16_t section, char startLine, std::int16_t flag);
 
 // Puts one entry of the section into reportLine at offset + its start column; n is the line's length.

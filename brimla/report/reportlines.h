@@ -14,8 +14,8 @@
 
 #include "platform/core/wintypes.h"
 
-// The most characters a report line holds; a layout with a wider line is refused when it loads, and a labels
-// line holds as many labels across as fit.
+// The most characters a report line holds: the lines of a wider layout are cut at it, and a labels line holds
+// as many labels across as fit. Readers of the spool file step by spoolLineLength() + 2 bytes.
 inline constexpr int reportLineCapacity = 245;
 inline constexpr int reportLineSize = 248;  // the characters, CR, LF and the terminator
 
