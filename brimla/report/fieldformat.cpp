@@ -37,7 +37,7 @@ struct FieldValue {
 
 // Copies text into fieldText, cut to what it holds.
 void setFieldText(const char* text) {
-  std::snprintf(fieldText, sizeof fieldText, "%s", text);
+  std::snprintf(fieldText, sizeof fieldText, "%.*s", fieldTextSize - 1, text);
 }
 
 std::int32_t dayOf(double value) {
@@ -143,7 +143,10 @@ void printAmount(const LayoutEntry& field, double amount, std::int16_t mode) {
       text.pop_back();
     } else if (mode == -5) {
       text.pop_back();
-      text = "(" + (text.empty() ? text : text.substr(1)) + ")";
+      const std::string inner = text.empty() ? text : text.substr(1);
+      text.assign(1, '(');
+      text.append(inner);
+      text.push_back(')');
     } else if (mode == -4) {
       text.pop_back();
       text += "CR";

@@ -100,8 +100,10 @@ void putNextLine(MemoSlot& slot, char* line) {
   char* place = line + slot.position - 1;
   std::memset(place, ' ', static_cast<std::size_t>(slot.width));
   std::memcpy(place, text, std::min<std::size_t>(length, static_cast<std::size_t>(slot.width)));
-  slot.readPosition = static_cast<std::int32_t>(next);
-  if (next == 0) slot.free();
+  // A line that ends right before the terminator leaves nothing for another line.
+  const bool usedUp = next == 0 || next >= static_cast<unsigned>(slot.textSize) || slot.text[next] == '\0';
+  slot.readPosition = usedUp ? 0 : static_cast<std::int32_t>(next);
+  if (usedUp) slot.free();
 }
 
 // The page-header routine, run with the section walk and repetition kept around it.

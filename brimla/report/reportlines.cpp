@@ -5,7 +5,8 @@
 
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
-#include "brimla/data/recordio.h"
+#include "platform/core/fileapi.h"
+#include "platform/core/lasterror.h"
 #include "brimla/report/printlayout.h"
 
 char reportLine[reportLineSize] = {};
@@ -29,10 +30,20 @@ namespace {
 
 constexpr std::int16_t lineWriteRoutine = 66;
 
+// The spool file's write of one line at its position. The file is open for this run alone (open mode 3), so
+// no other open file's transfer can meet the write and it needs no short lock of the record layer.
+FileStatus writeAtPosition(const char* bytes, DWORD length) {
+  if (!isValidSlot(spoolSlot) || fileTable[spoolSlot].file == nullptr) return FS_FILE_ERROR;
+  DWORD written = 0;
+  if (!WriteFile(fileTable[spoolSlot].file->m_hFile, bytes, length, &written, nullptr)) {
+    return mapWindowsError(GetLastError());
+  }
+  return written < length ? FS_DISK_FULL : FS_OK;
+}
+
 // Writes the bytes of a terminated line at the spool file's position; a failure is shown.
 void writeSpoolBytes(const char* line) {
-  const auto length = static_cast<std::uint16_t>(std::strlen(line));
-  if (const FileStatus status = writeRecord(line, -1, length, spoolSlot); status != FS_OK) {
+  if (const FileStatus status = writeAtPosition(line, static_cast<DWORD>(std::strlen(line))); status != FS_OK) {
     showError(lineWriteRoutine, status, "", 0, 0);
   }
 }

@@ -413,7 +413,22 @@ class MemoTest : public ReportLinesTest {
         "      field 1 1 D 620 10 L prefix \"JXPR\" file 1 set 2\n"
         "      field 1 21 D 620 5 L prefix \"JXPR\" file 1 set 2\n"
         "      text 1 28 \"|\"\n"
-        "      text 2 1 \"END\"\n");
+        "      text 2 1 \"END\"\n"
+        "  layout 6 2 type N page 4 width 30\n"
+        "    section 1 type N lines 2 width 30\n"
+        "      field 1 1 D 620 10 L prefix \"JXPR\" file 1 set 2\n"
+        "      text 2 1 \"END\"\n"
+        "      text 2 10 \"X\"\n"
+        "    section 2 type N lines 1 width 30\n"
+        "      text 1 1 \"HEAD\"\n"
+        "  layout 6 3 type N page 60 width 30\n"
+        "    section 1 type N lines 1 width 30\n"
+        "      field 1 1 D 620 4 L prefix \"JXPR\" file 1 set 2\n"
+        "      field 1 6 D 620 4 L prefix \"JXPR\" file 1 set 2\n"
+        "      field 1 11 D 620 4 L prefix \"JXPR\" file 1 set 2\n"
+        "      field 1 16 D 620 4 L prefix \"JXPR\" file 1 set 2\n"
+        "      field 1 21 D 620 4 L prefix \"JXPR\" file 1 set 2\n"
+        "      field 1 26 D 620 4 L prefix \"JXPR\" file 1 set 2\n");
     FileRequest requests[] = {{1, 0, &owner}, {0, 0, nullptr}};
     ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 1, 0), 0);
   }
@@ -460,6 +475,45 @@ TEST_F(MemoTest, ARecordWithoutANotePrintsBlankAndACircularChainEnds) {
   EXPECT_EQ(lines[2].substr(0, 10), "round     ");
   EXPECT_EQ(lines.back(), "END" + std::string(27, ' '));
   EXPECT_LT(lines.size(), 3u + 21u * 100u / 5u);  // the circle is walked at most once per record of the file
+}
+
+BYTE headerSawInPageHeader = 0;
+// A page-header routine: a new page headed by section 2.
+void headNewPage() {
+  headerSawInPageHeader = inPageHeader;
+  finishPage();
+  printSection(2, 0, 'N');
+}
+
+TEST_F(MemoTest, APageHeaderRoutineRunsBeforeAContinuationLineBeyondThePage) {
+  start(2);
+  readOwner(1);
+  printSection(2, 0, 'N');
+  printSection(2, 0, 'N');
+  pageHeaderHook = headNewPage;
+  printSection(1, 0, 'N');
+  EXPECT_EQ(headerSawInPageHeader, 1);
+  EXPECT_EQ(inPageHeader, 0);
+  const std::string blank20(20, ' ');
+  const std::string head = "HEAD" + std::string(26, ' ');
+  const std::vector<std::string> expected = {
+      head, head, "aaaa bbbb " + blank20, "cccc dddd " + blank20,
+      head, "eeee      " + blank20,  // the memo goes on below the new page's header
+      "END      X" + blank20,      // the section's walk goes on where the routine found it
+      std::string(30, ' '),
+  };
+  EXPECT_EQ(spoolLines(finish()), expected);
+}
+
+TEST_F(MemoTest, ASixthMemoOfASectionPrintsNothing) {
+  start(3);
+  readOwner(1);
+  printSection(1, 0, 'N');
+  lineOnPage = 0;
+  const std::vector<std::string> lines = spoolLines(finish());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "aaaa aaaa aaaa aaaa aaaa      ");
+  EXPECT_EQ(lines.back(), "eeee eeee eeee eeee eeee      ");
 }
 
 }  // namespace
