@@ -18,6 +18,7 @@
 #include "brimla/report/memofield.h"
 #include "brimla/report/printlayout.h"
 #include "brimla/report/printsection.h"
+#include "brimla/report/reporthooks.h"
 #include "brimla/report/spoolfiles.h"
 #include "tests/brimla/report/layoutfixture.h"
 
@@ -380,6 +381,38 @@ TEST_F(ReportLinesTest, SpoolFilesStayUntilDeletedAndAFileInUseStays) {
   closeFile(held);
   deleteSpoolFiles(spoolName);
   EXPECT_FALSE(std::filesystem::exists(barcodeFileName));
+}
+
+TEST_F(ReportLinesTest, ASpoolFileThatCannotBeCreatedIsShownAndLeavesNoSideFile) {
+  setenv("AUSER", path("missing/").c_str(), 1);
+  EXPECT_EQ(createSpoolFiles(spoolName), FS_BAD_PATH);  // the folder is missing
+  EXPECT_EQ(std::string(spoolName), path("missing/EW06pr03.tmp"));
+  EXPECT_EQ(spoolSlot, -1);
+  EXPECT_EQ(barcodeSlot, -1);
+  EXPECT_EQ(enginetest::shownMessages(), std::vector<std::int16_t>{FS_BAD_PATH});
+}
+
+TEST_F(ReportLinesTest, TheSessionStartPutsTheRunStateBack) {
+  companyLayouts(
+      "  layout 6 1 type N page 4 width 4\n"
+      "    section 1 type N lines 1 width 4\n");
+  terminalConfig.bytes[TerminalConfig::lineCharacterOffset] = '!';
+  start(1);
+  printSection(1, 0, 'N');
+  ASSERT_EQ(verticalLineChar, '!');
+  const std::int16_t spool = spoolSlot;
+  const std::int16_t side = barcodeSlot;
+  resetReportState();
+  EXPECT_EQ(layoutEntries, nullptr);
+  EXPECT_EQ(spoolSlot, -1);
+  EXPECT_EQ(barcodeSlot, -1);
+  EXPECT_EQ(barcodeFileName[0], '\0');
+  EXPECT_EQ(reportLineTotal, 0);
+  EXPECT_EQ(lineOnPage, 0);
+  EXPECT_EQ(verticalLineChar, '|');
+  EXPECT_EQ(horizontalLineChar, '-');
+  closeFile(spool);  // the session start closes every file of the table itself
+  closeFile(side);
 }
 
 // Memo fields over columns: the notes of record 1 of JXPR file 1, kept in notes file 90.
