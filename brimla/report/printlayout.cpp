@@ -245,6 +245,9 @@ std::int16_t walkSection(std::int16_t op, std::int16_t section, LayoutEntry* out
   }
 }
 
+SectionWalkKeeper::SectionWalkKeeper() : kept_(cursor) {}
+SectionWalkKeeper::~SectionWalkKeeper() { cursor = kept_; }
+
 void* entryValueRef(const LayoutEntry& entry) {
   if (entry.valueSlot == 0 || entry.valueSlot > loaded.slotRefs.size()) return nullptr;
   return loaded.slotRefs[entry.valueSlot - 1];
@@ -322,14 +325,14 @@ std::int16_t getVariableWidth(std::int16_t section, std::int16_t variable, char*
   return 0;
 }
 
-std::int16_t repeatCountOf(const LayoutEntry& repeat, unsigned char sectionWidth) {
+std::int16_t repeatCountOf(const LayoutEntry& repeat, unsigned char repetitionWidth) {
   const int wanted = repeat.byteAt(8);
   if (repeat.isLabels()) {
     if (reportLineWidth == 0) return 0;
     return static_cast<std::int16_t>(std::min(wanted, reportLineCapacity / reportLineWidth));
   }
   int count = 0;
-  const int width = std::max<int>(sectionWidth, 1);
+  const int width = std::max<int>(repetitionWidth, 1);
   while (count < std::min(wanted, maxColumnRepeats)) {
     const int start = repeat.byteAt(9 + count);
     if (start < 1 || start + width - 1 > reportLineWidth) break;
@@ -339,14 +342,14 @@ std::int16_t repeatCountOf(const LayoutEntry& repeat, unsigned char sectionWidth
 }
 
 std::int16_t getSectionInfo(std::int16_t section, std::int16_t* usableLines, std::int16_t* lineOnPageOut,
-                            std::int16_t* sectionLines, std::int16_t* repeatCount) {
+                            std::int16_t* sectionLineCount, std::int16_t* repeatCount) {
   *usableLines = static_cast<std::int16_t>(std::max(0, reportPageLength - reportFootLines));
   *lineOnPageOut = lineOnPage;
   LayoutEntry header;
   if (walkSection(0, section, &header) != 0) {
     return showError(sectionInfoRoutine, missingSectionStatus, "", 0, 0);
   }
-  *sectionLines = header.sectionLines();
+  *sectionLineCount = header.sectionLines();
   *repeatCount = 0;
   LayoutEntry repeat;
   if (header.sectionType() == 'R' && walkSection(2, section, &repeat) == 0) {

@@ -76,13 +76,26 @@ std::int16_t getVariableWidth(std::int16_t section, std::int16_t variable, char*
 // The value reference of an entry, null for none.
 void* entryValueRef(const LayoutEntry& entry);
 
+// Keeps walkSection's cursor over its life: a routine that walks sections of its own (the page-header routine)
+// runs inside one, so that the walk it interrupted goes on where it was.
+class SectionWalkKeeper {
+ public:
+  SectionWalkKeeper();
+  ~SectionWalkKeeper();
+  SectionWalkKeeper(const SectionWalkKeeper&) = delete;
+  SectionWalkKeeper& operator=(const SectionWalkKeeper&) = delete;
+
+ private:
+  LayoutEntry* kept_;
+};
+
 // The repetitions of a repeating section by its repeat record, as far as the report line holds them: labels
 // across, while reportLineWidth x labels fits the 245-character line; columns, at most 27, while each start
 // column (from 1) and the repetition's width lie inside reportLineWidth.
-std::int16_t repeatCountOf(const LayoutEntry& repeat, unsigned char sectionWidth);
+std::int16_t repeatCountOf(const LayoutEntry& repeat, unsigned char repetitionWidth);
 
 // usableLines = reportPageLength - reportFootLines (0 when negative), lineOnPage, the section's line count
 // and, for a section of type 'R' with a repeat record, its repetitions (repeatCountOf), else 0. A missing
 // section: message 52 (routine 67) and its answer.
 std::int16_t getSectionInfo(std::int16_t section, std::int16_t* usableLines, std::int16_t* lineOnPageOut,
-                            std::int16_t* sectionLines, std::int16_t* repeatCount);
+                            std::int16_t* sectionLineCount, std::int16_t* repeatCount);

@@ -6,9 +6,7 @@
 
 void resetReportState() {
   closeLayout();
-  resetSpoolState();
-  lineOnPage = 0;
-  memoPending = 0;
+  resetReportLines();
 }
 
 void installReportHooks() { setReportStateReset(resetReportState); }
