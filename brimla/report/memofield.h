@@ -45,8 +45,8 @@ void clearMemoSlots(MemoSlot* slots);
 // nonzero: the field is handled, printing the first display line of the owner's note (the owner file's current
 // record, fields 620 and the row's last link) at position (from 1) over width characters (cut to end at
 // reportLineWidth, within reportLineCapacity) into line, padded with blanks, the character after it kept; or
-// nothing, when the note cannot be read, five memos are in use, or the width leaves no room. The chain's records are counted at most
-// as many times as the notes file has records, so a chain that runs in a circle ends.
+// nothing, when the note cannot be read, five memos are in use, or the width leaves no room. The chain's records are
+// counted at most as many times as the notes file has records, so a chain that runs in a circle ends.
 std::int16_t memoField(MemoSlot* slots, const char* modulePrefix, const char* company, std::int16_t fileNumber,
                        std::int16_t fieldNumber, std::int16_t width, std::int16_t position, char* line);
 

@@ -61,7 +61,8 @@ void putLiteral(const LayoutEntry& entry, int p, int n) {
 
 void putFillRun(const LayoutEntry& entry, int offset, int p, int n) {
   const int last = std::min(offset + entry.byteAt(fillLastColumnOffset), n);
-  for (int column = p; column <= last; ++column) reportLine[column - 1] = static_cast<char>(entry.byteAt(fillCharacterOffset));
+  for (int column = p; column <= last; ++column)
+    reportLine[column - 1] = static_cast<char>(entry.byteAt(fillCharacterOffset));
 }
 
 void appendBarcode(const LayoutEntry& field) {
@@ -150,10 +151,17 @@ void formatEntry(const LayoutEntry& entry, int offset, int n, std::int16_t flag)
   const int p = offset + entry.startColumn;
   if (p > n && entry.kind != fieldKind) return;
   switch (entry.kind) {
-    case literalTextKind: putLiteral(entry, p, n); break;
-    case fillRunKind: putFillRun(entry, offset, p, n); break;
-    case fieldKind: putField(entry, p, n, flag); break;
-    default: break;
+    case literalTextKind:
+      putLiteral(entry, p, n);
+      break;
+    case fillRunKind:
+      putFillRun(entry, offset, p, n);
+      break;
+    case fieldKind:
+      putField(entry, p, n, flag);
+      break;
+    default:
+      break;
   }
 }
 
