@@ -43,6 +43,11 @@ HDC createRecordingDC(const DeviceDescription& device) {
   return createPageDC(device, [](DeviceContext& dc) { return std::make_unique<gdi::RecordingCanvas>(dc); });
 }
 
+BOOL isPageDC(HDC dc) {
+  auto found = gdi::findAs<DeviceContext>(dc);
+  return found && !found->isMemory() && found->surface() == nullptr ? TRUE : FALSE;
+}
+
 BOOL startPage(HDC dc) {
   gdi::Canvas* canvas = pageCanvas(dc);
   return canvas != nullptr && canvas->startPage() ? TRUE : FALSE;

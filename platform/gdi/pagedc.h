@@ -63,6 +63,8 @@ BOOL setDocumentTitle(HDC dc, const std::string& title);
 // A DC recording its pages.
 HDC createRecordingDC(const DeviceDescription& device);
 
+// TRUE for a DC made by one of the two functions above.
+BOOL isPageDC(HDC dc);
 BOOL startPage(HDC dc);
 BOOL endPage(HDC dc);
 // FALSE when the file could not be completed (ERROR_WRITE_FAULT) or was already.
