@@ -26,6 +26,9 @@ bool isBar(HWND window) {
   return id >= AFX_IDW_CONTROLBAR_FIRST && id <= AFX_IDW_CONTROLBAR_LAST;
 }
 
+// Shown by its own style, whether or not the frame is.
+bool hasVisibleStyle(HWND window) { return (::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 }  // namespace
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -99,7 +102,7 @@ void CFrameWnd::OnSetPreviewMode(BOOL preview, CPrintPreviewState* state) {
     state->lpfnCloseProc = m_lpfnCloseProc;
     state->hiddenWindows.clear();
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-      if (::IsWindowVisible(child) && ::GetDlgCtrlID(child) != AFX_IDW_PREVIEW_BAR) {
+      if (hasVisibleStyle(child) && ::GetDlgCtrlID(child) != AFX_IDW_PREVIEW_BAR) {
         state->hiddenWindows.push_back(child);
       }
     }

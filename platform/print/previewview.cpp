@@ -52,14 +52,15 @@ LRESULT barProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
       RECT place{};
       ::GetWindowRect(bar, &place);
       const LONG height = place.bottom - place.top;
-      if (::IsWindowVisible(bar)) {
+      if ((::GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) != 0) {
         ::MoveWindow(bar, layout->rect.left, layout->rect.top, layout->rect.right - layout->rect.left, height, TRUE);
         layout->rect.top += height;
       }
       return 0;
     }
     case WM_COMMAND:
-      return ::SendMessage(::GetParent(bar), WM_COMMAND, wParam, lParam);
+      // As a command of the frame's own (a toolbar button is no control of the frame).
+      return ::SendMessage(::GetParent(bar), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), 0), 0);
     default:
       return ::DefWindowProc(bar, message, wParam, lParam);
   }
@@ -416,6 +417,8 @@ void CPreviewView::drawSheet(CDC* dc, const CRect& sheet, UINT page, std::pair<i
   const POINT origin{sheet.left + mulDiv(offset.x, pageScale.first, pageScale.second),
                      sheet.top + mulDiv(offset.y, pageScale.first, pageScale.second)};
   m_pPreviewDC->SetOutput(dc->m_hDC, origin, pageScale.first, pageScale.second);
+  // Each sheet starts from the printer DC's state, as each printed page does.
+  const int printerState = ::SaveDC(m_pPreviewDC->m_hAttribDC);
   m_pPrintView->OnPrepareDC(m_pPreviewDC, m_pPreviewInfo);
   if (m_pPreviewInfo->m_bContinuePrinting) {
     HDC printer = m_pPreviewDC->m_hAttribDC;
@@ -424,6 +427,7 @@ void CPreviewView::drawSheet(CDC* dc, const CRect& sheet, UINT page, std::pair<i
     m_pPrintView->OnPrint(m_pPreviewDC, m_pPreviewInfo);
   }
   m_pPreviewDC->ReleaseOutputDC();
+  ::RestoreDC(m_pPreviewDC->m_hAttribDC, printerState);
   ::RestoreDC(dc->m_hDC, saved);
 }
 

@@ -200,11 +200,12 @@ void CView::runPrintJob(CPrintInfo& info) {
 }
 
 void CView::OnFilePrintPreview() {
-  auto* state = new CPrintPreviewState;
-  if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), state)) {
+  if (ownPreviewState_ != nullptr) return;  // a preview of this view is showing
+  ownPreviewState_ = std::make_unique<CPrintPreviewState>();
+  if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), ownPreviewState_.get())) {
     TRACE0("Error: DoPrintPreview failed.\n");
+    ownPreviewState_.reset();
     AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
-    delete state;
   }
 }
 
@@ -256,6 +257,8 @@ void CView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT, CPreviewView* vi
   if (frame != nullptr) frame->OnSetPreviewMode(FALSE, view->m_pPreviewState);
   if (frame != nullptr) frame->SetActiveView(view->m_pOrigView);
   ::DestroyWindow(view->GetToolBarWindow());
+  CPrintPreviewState* state = view->m_pPreviewState;
   view->DestroyWindow();  // the preview view deletes itself
   if (frame != nullptr) frame->RecalcLayout();
+  if (state == ownPreviewState_.get()) ownPreviewState_.reset();
 }

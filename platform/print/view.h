@@ -18,11 +18,15 @@
 //   AFX_IDD_PREVIEW_TOOLBAR and CPreviewView; when it fails, the trace "Error: DoPrintPreview failed.\n"
 //   and the message AFX_IDP_COMMAND_FAILURE. The preview calls OnPreparePrinting (with m_bPreview),
 //   OnBeginPrinting on its preview DC, OnPrepareDC and OnPrint for each page it shows, and when it closes
-//   OnEndPrintPreview, whose default runs OnEndPrinting and ends the frame's preview mode.
+//   OnEndPrintPreview, whose default runs OnEndPrinting, ends the frame's preview mode and destroys the
+//   preview view (with its DC and print info: an override uses them before calling it), and frees the
+//   preview state when OnFilePrintPreview made it.
 // Defaults: OnPreparePrinting answers DoPreparePrinting; OnPrepareDC clears m_bContinuePrinting after the
 // first page when the maximum page is unknown (0xFFFF); OnPrint calls OnDraw. The view deletes itself
 // when its window is destroyed. Everything runs on the view's thread.
 #pragma once
+
+#include <memory>
 
 #include "platform/print/printinfo.h"
 #include "platform/win/cwnd.h"
@@ -88,4 +92,7 @@ class CView : public CWnd {
  private:
   friend class CDocument;
   void runPrintJob(CPrintInfo& info);
+
+  // The state of the preview OnFilePrintPreview started, until OnEndPrintPreview.
+  std::unique_ptr<CPrintPreviewState> ownPreviewState_;
 };

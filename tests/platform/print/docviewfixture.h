@@ -39,7 +39,7 @@ struct JobLog {
   bool previewSeen = false;                         // a call came with m_bPreview
 };
 
-// The document's pages; each page draws its number and a black inch square at one inch from the
+// The document's pages; each page draws its number (Arial 24 points) and a black inch square at one inch from the
 // printable area's corner, in MM_HIENGLISH.
 class PagesView : public CView {
   DECLARE_DYNCREATE(PagesView)
@@ -70,7 +70,12 @@ class PagesView : public CView {
   void OnPrint(CDC* dc, CPrintInfo* info) override {
     note("print " + std::to_string(info->m_nCurPage), info);
     dc->SetMapMode(MM_HIENGLISH);
+    dc->SetBkMode(TRANSPARENT);
+    CFont font;
+    font.CreatePointFont(240, "Arial", dc);
+    CFont* previous = dc->SelectObject(&font);
     dc->TextOut(1000, -500, ("Page " + std::to_string(info->m_nCurPage)).c_str());
+    dc->SelectObject(previous);
     CRect square(1000, -1000, 2000, -2000);
     dc->FillSolidRect(&square, RGB(0, 0, 0));
     if (onPage != nullptr) onPage(info->m_nCurPage);

@@ -73,6 +73,9 @@ TEST_F(PrintLoop, PagesAreDrawnInThePrinterSPixelsFromTheLogicalInches) {
       // 1 inch right, half an inch down at 600 dpi.
       EXPECT_EQ(record.device.at(0).x, 600);
       EXPECT_EQ(record.device.at(0).y, 300);
+      EXPECT_EQ(record.fontFace, "Arial");
+      // 24 points are a third of an inch: 333 thousandths.
+      EXPECT_EQ(record.fontHeight, -333);
     }
     if (record.kind == platform::DrawingKind::Fill && record.brushColor == RGB(0, 0, 0)) {
       sawSquare = true;
