@@ -1,0 +1,119 @@
+// The document calls of page DCs: their answers in and out of turn, the pages they make, and what
+// AbortDoc leaves.
+#include "platform/gdi/printdoc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/lasterror.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/pagedc.h"
+
+namespace {
+
+using Phase = platform::PrintDocumentState::Phase;
+
+platform::DeviceDescription smallPage() {
+  platform::DeviceDescription device;
+  device.technology = 2;
+  device.dpiX = device.dpiY = 100;
+  device.width = device.physicalWidth = 850;
+  device.height = device.physicalHeight = 1100;
+  return device;
+}
+
+// One call of a sequence, with what it must answer (above 0 or SP_ERROR).
+struct Call {
+  const char* name;
+  bool succeeds;
+};
+
+int run(HDC dc, const std::string& name) {
+  DOCINFO info;
+  info.lpszDocName = "Statement";
+  if (name == "StartDoc") return StartDoc(dc, &info);
+  if (name == "StartPage") return StartPage(dc);
+  if (name == "EndPage") return EndPage(dc);
+  if (name == "EndDoc") return EndDoc(dc);
+  return AbortDoc(dc);
+}
+
+TEST(PrintDocument, CallsAnswerInTurnAndFailOutOfTurn) {
+  struct Case {
+    const char* name;
+    std::vector<Call> calls;
+    Phase phase;
+    std::size_t pages;
+  };
+  const Case cases[] = {
+      {"two pages",
+       {{"StartDoc", true}, {"StartPage", true}, {"EndPage", true}, {"StartPage", true}, {"EndPage", true},
+        {"EndDoc", true}},
+       Phase::ended,
+       2},
+      {"page calls before the document", {{"StartPage", false}, {"EndPage", false}, {"EndDoc", false}}, Phase::none, 0},
+      {"a second StartDoc and EndPage without a page",
+       {{"StartDoc", true}, {"StartDoc", false}, {"EndPage", false}, {"EndDoc", true}},
+       Phase::ended,
+       0},
+      {"aborted in a page",
+       {{"StartDoc", true}, {"StartPage", true}, {"EndPage", true}, {"StartPage", true}, {"AbortDoc", true},
+        {"EndDoc", false}, {"AbortDoc", false}},
+       Phase::aborted,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HDC dc = platform::createRecordingDC(smallPage());
+    ASSERT_NE(dc, nullptr);
+    for (const Call& call : c.calls) {
+      SCOPED_TRACE(call.name);
+      const int answer = run(dc, call.name);
+      EXPECT_EQ(answer > 0, call.succeeds) << answer;
+      if (!call.succeeds) {
+        EXPECT_EQ(answer, SP_ERROR);
+      }
+    }
+    const platform::PrintDocumentState state = platform::printDocumentState(dc);
+    EXPECT_EQ(state.phase, c.phase);
+    if (c.phase != Phase::none) {
+      EXPECT_EQ(state.name, "Statement");
+    }
+    EXPECT_EQ(platform::recordedPages(dc).size(), c.pages);
+    DeleteDC(dc);
+  }
+}
+
+TEST(PrintDocument, ADCThatIsNoPageDeviceIsRefused) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  ASSERT_NE(memory, nullptr);
+  DOCINFO info;
+  SetLastError(0);
+  EXPECT_EQ(StartDoc(memory, &info), SP_ERROR);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(StartPage(memory), SP_ERROR);
+  DeleteDC(memory);
+}
+
+TEST(PrintDocument, EachStartDocBeginsANewDocumentWithIncreasingJobNumbers) {
+  HDC dc = platform::createRecordingDC(smallPage());
+  DOCINFO first;
+  first.lpszDocName = "First";
+  first.lpszOutput = "/tmp/first.pdf";
+  const int firstJob = StartDoc(dc, &first);
+  EXPECT_GT(firstJob, 0);
+  EXPECT_EQ(platform::printDocumentState(dc).output, "/tmp/first.pdf");
+  EXPECT_GT(EndDoc(dc), 0);
+  DOCINFO second;
+  second.lpszDocName = "Second";
+  EXPECT_GT(StartDoc(dc, &second), firstJob);
+  const platform::PrintDocumentState state = platform::printDocumentState(dc);
+  EXPECT_EQ(state.phase, Phase::open);
+  EXPECT_EQ(state.name, "Second");
+  EXPECT_EQ(state.output, "");
+  DeleteDC(dc);
+}
+
+}  // namespace
