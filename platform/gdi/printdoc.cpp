@@ -38,57 +38,59 @@ int nextJobNumber() {
   return ++number;
 }
 
+constexpr int kError = -1;  // SP_ERROR
+
 }  // namespace
 
-int StartDoc(HDC dc, const DOCINFO* info) {
+namespace platform {
+
+int startDocument(HDC dc, LPCSTR name, LPCSTR output) {
   if (!platform::isPageDC(dc)) {
     SetLastError(ERROR_INVALID_HANDLE);
-    return SP_ERROR;
+    return kError;
   }
   return DocumentStates::instance().change(dc, [&](platform::PrintDocumentState& state) {
-    if (state.phase == Phase::open) return SP_ERROR;
+    if (state.phase == Phase::open) return kError;
     state = platform::PrintDocumentState{};
     state.phase = Phase::open;
-    if (info != nullptr && info->lpszDocName != nullptr) state.name = info->lpszDocName;
-    if (info != nullptr && info->lpszOutput != nullptr) state.output = info->lpszOutput;
+    if (name != nullptr) state.name = name;
+    if (output != nullptr) state.output = output;
     return nextJobNumber();
   });
 }
 
-int StartPage(HDC dc) {
+int startDocumentPage(HDC dc) {
   return DocumentStates::instance().change(dc, [&](platform::PrintDocumentState& state) {
-    if (state.phase != Phase::open || !platform::startPage(dc)) return SP_ERROR;
+    if (state.phase != Phase::open || !platform::startPage(dc)) return kError;
     ++state.pagesStarted;
     return 1;
   });
 }
 
-int EndPage(HDC dc) {
+int endDocumentPage(HDC dc) {
   return DocumentStates::instance().change(dc, [&](platform::PrintDocumentState& state) {
-    if (state.phase != Phase::open || !platform::endPage(dc)) return SP_ERROR;
+    if (state.phase != Phase::open || !platform::endPage(dc)) return kError;
     ++state.pagesEnded;
     return 1;
   });
 }
 
-int EndDoc(HDC dc) {
+int endDocument(HDC dc) {
   return DocumentStates::instance().change(dc, [&](platform::PrintDocumentState& state) {
-    if (state.phase != Phase::open) return SP_ERROR;
+    if (state.phase != Phase::open) return kError;
     state.phase = Phase::ended;
-    return platform::closeDocument(dc) ? 1 : SP_ERROR;
+    return platform::closeDocument(dc) ? 1 : kError;
   });
 }
 
-int AbortDoc(HDC dc) {
+int abortDocument(HDC dc) {
   return DocumentStates::instance().change(dc, [&](platform::PrintDocumentState& state) {
-    if (state.phase != Phase::open) return SP_ERROR;
+    if (state.phase != Phase::open) return kError;
     state.phase = Phase::aborted;
     platform::closeDocument(dc);
     return 1;
   });
 }
-
-namespace platform {
 
 PrintDocumentState printDocumentState(HDC dc) { return DocumentStates::instance().of(dc); }
 

@@ -16,6 +16,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/pagedc.h"
+#include "platform/gdi/printdoc.h"
 #include "platform/print/pdfprinter.h"
 #include "platform/print/printjob.h"
 
@@ -196,7 +197,11 @@ HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* devMode) 
 
 int StartDoc(HDC dc, const DOCINFO* info) {
   const auto job = jobOf(dc);
-  if (job == nullptr) return SP_ERROR;
+  // Another page DC (a recording or a plain PDF file) keeps its document in platform/gdi.
+  if (job == nullptr) {
+    return platform::startDocument(dc, info != nullptr ? info->lpszDocName : nullptr,
+                                   info != nullptr ? info->lpszOutput : nullptr);
+  }
   if (job->started) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
@@ -214,11 +219,18 @@ int StartDoc(HDC dc, const DOCINFO* info) {
   return job->id;
 }
 
-int StartPage(HDC dc) { return openDocument(dc) != nullptr && platform::startPage(dc) ? 1 : SP_ERROR; }
+int StartPage(HDC dc) {
+  if (!platform::print::isPrinterDC(dc)) return platform::startDocumentPage(dc);
+  return openDocument(dc) != nullptr && platform::startPage(dc) ? 1 : SP_ERROR;
+}
 
-int EndPage(HDC dc) { return openDocument(dc) != nullptr && platform::endPage(dc) ? 1 : SP_ERROR; }
+int EndPage(HDC dc) {
+  if (!platform::print::isPrinterDC(dc)) return platform::endDocumentPage(dc);
+  return openDocument(dc) != nullptr && platform::endPage(dc) ? 1 : SP_ERROR;
+}
 
 int EndDoc(HDC dc) {
+  if (!platform::print::isPrinterDC(dc)) return platform::endDocument(dc);
   const auto job = openDocument(dc);
   if (job == nullptr) return SP_ERROR;
   job->ended = true;
@@ -227,6 +239,7 @@ int EndDoc(HDC dc) {
 }
 
 int AbortDoc(HDC dc) {
+  if (!platform::print::isPrinterDC(dc)) return platform::abortDocument(dc);
   const auto job = openDocument(dc);
   if (job == nullptr) return SP_ERROR;
   job->ended = true;

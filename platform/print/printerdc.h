@@ -24,6 +24,8 @@
 //    printer that has gone, ERROR_NOT_READY for one that cannot be reached, ERROR_PRINT_CANCELLED for one
 //    that refuses the job, a file's error for the output file, ERROR_INVALID_HANDLE for a DC that is no
 //    printer DC.
+//  - The page DCs of platform/gdi/pagedc.h (a recording, a PDF file) take the same calls: their document
+//    is kept by platform/gdi/printdoc.h and nothing is sent.
 // A DC is used by one thread at a time; different DCs may print on different threads.
 #pragma once
 

@@ -4,10 +4,23 @@
 
 #include "platform/core/globalmem.h"
 #include "platform/gdi/dc.h"
+#include "platform/print/printerdc.h"
 
 namespace {
 
-HDC dialogsOwnDC(const PRINTDLG& dialog) { return dialog.hDC; }
+// The DC the print dialog returned, else one for the printer its blocks name.
+HDC dialogsOwnDC(const PRINTDLG& dialog) {
+  if (dialog.hDC != nullptr) return dialog.hDC;
+  const auto* names = static_cast<const char*>(GlobalLock(dialog.hDevNames));
+  if (names == nullptr) return nullptr;
+  const auto* offsets = reinterpret_cast<const DEVNAMES*>(names);
+  const auto* devMode = static_cast<const DEVMODE*>(GlobalLock(dialog.hDevMode));
+  HDC dc = CreateDC(names + offsets->wDriverOffset, names + offsets->wDeviceOffset, names + offsets->wOutputOffset,
+                    devMode);
+  if (devMode != nullptr) GlobalUnlock(dialog.hDevMode);
+  GlobalUnlock(dialog.hDevNames);
+  return dc;
+}
 
 std::atomic<platform::print::PrinterDCMaker> installedMaker{&dialogsOwnDC};
 

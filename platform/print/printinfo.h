@@ -7,9 +7,9 @@
 // the job (the view's thread) that made it.
 //
 // Printer DCs: DoPreparePrinting asks makePrinterDC for the DC of the printer the dialog chose. The
-// maker is a hook: by default it answers the DC the print dialog returned (m_pd.hDC, PD_RETURNDC) and
-// null otherwise; the print system installs one creating printer DCs, tests one handing out recording
-// or PDF page DCs. The caller of makePrinterDC owns the DC it answers.
+// maker is a hook: by default it answers the DC the print dialog returned (m_pd.hDC, PD_RETURNDC), else
+// CreateDC for the printer its DEVNAMES and DEVMODE name (null when that fails); tests install one
+// handing out recording or PDF page DCs. The caller of makePrinterDC owns the DC it answers.
 #pragma once
 
 #include "platform/core/geometry.h"

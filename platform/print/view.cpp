@@ -1,11 +1,11 @@
 #include "platform/print/view.h"
 
 #include "platform/core/trace.h"
-#include "platform/gdi/printdoc.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/print/document.h"
 #include "platform/print/framewnd.h"
 #include "platform/print/previewview.h"
+#include "platform/print/printerdc.h"
 #include "platform/print/printingdialog.h"
 #include "platform/win/afxmessagebox.h"
 #include "platform/win/cursor.h"

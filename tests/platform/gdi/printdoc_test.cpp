@@ -1,4 +1,4 @@
-// The document calls of page DCs: their answers in and out of turn, the pages they make, and what
+// The documents of page DCs: their answers in and out of turn, the pages they make, and what
 // AbortDoc leaves.
 #include "platform/gdi/printdoc.h"
 
@@ -31,14 +31,14 @@ struct Call {
 };
 
 int run(HDC dc, const std::string& name) {
-  DOCINFO info;
-  info.lpszDocName = "Statement";
-  if (name == "StartDoc") return StartDoc(dc, &info);
-  if (name == "StartPage") return StartPage(dc);
-  if (name == "EndPage") return EndPage(dc);
-  if (name == "EndDoc") return EndDoc(dc);
-  return AbortDoc(dc);
+  if (name == "StartDoc") return platform::startDocument(dc, "Statement", nullptr);
+  if (name == "StartPage") return platform::startDocumentPage(dc);
+  if (name == "EndPage") return platform::endDocumentPage(dc);
+  if (name == "EndDoc") return platform::endDocument(dc);
+  return platform::abortDocument(dc);
 }
+
+constexpr int kError = -1;
 
 TEST(PrintDocument, CallsAnswerInTurnAndFailOutOfTurn) {
   struct Case {
@@ -73,7 +73,7 @@ TEST(PrintDocument, CallsAnswerInTurnAndFailOutOfTurn) {
       const int answer = run(dc, call.name);
       EXPECT_EQ(answer > 0, call.succeeds) << answer;
       if (!call.succeeds) {
-        EXPECT_EQ(answer, SP_ERROR);
+        EXPECT_EQ(answer, kError);
       }
     }
     const platform::PrintDocumentState state = platform::printDocumentState(dc);
@@ -89,26 +89,20 @@ TEST(PrintDocument, CallsAnswerInTurnAndFailOutOfTurn) {
 TEST(PrintDocument, ADCThatIsNoPageDeviceIsRefused) {
   HDC memory = CreateCompatibleDC(nullptr);
   ASSERT_NE(memory, nullptr);
-  DOCINFO info;
   SetLastError(0);
-  EXPECT_EQ(StartDoc(memory, &info), SP_ERROR);
+  EXPECT_EQ(platform::startDocument(memory, "Statement", nullptr), kError);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(StartPage(memory), SP_ERROR);
+  EXPECT_EQ(platform::startDocumentPage(memory), kError);
   DeleteDC(memory);
 }
 
 TEST(PrintDocument, EachStartDocBeginsANewDocumentWithIncreasingJobNumbers) {
   HDC dc = platform::createRecordingDC(smallPage());
-  DOCINFO first;
-  first.lpszDocName = "First";
-  first.lpszOutput = "/tmp/first.pdf";
-  const int firstJob = StartDoc(dc, &first);
+  const int firstJob = platform::startDocument(dc, "First", "/tmp/first.pdf");
   EXPECT_GT(firstJob, 0);
   EXPECT_EQ(platform::printDocumentState(dc).output, "/tmp/first.pdf");
-  EXPECT_GT(EndDoc(dc), 0);
-  DOCINFO second;
-  second.lpszDocName = "Second";
-  EXPECT_GT(StartDoc(dc, &second), firstJob);
+  EXPECT_GT(platform::endDocument(dc), 0);
+  EXPECT_GT(platform::startDocument(dc, "Second", nullptr), firstJob);
   const platform::PrintDocumentState state = platform::printDocumentState(dc);
   EXPECT_EQ(state.phase, Phase::open);
   EXPECT_EQ(state.name, "Second");

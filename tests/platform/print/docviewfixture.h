@@ -13,6 +13,7 @@
 #include "platform/print/doctemplate.h"
 #include "platform/print/framewnd.h"
 #include "platform/print/previewview.h"
+#include "platform/print/printerdc.h"
 #include "platform/print/printers.h"
 #include "platform/print/view.h"
 
