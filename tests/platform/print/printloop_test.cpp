@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "platform/print/pdfprinter.h"
 #include "platform/print/printingdialog.h"
 #include "tests/platform/print/docviewfixture.h"
 #include "tests/platform/win/commondialogtesting.h"
+#include "tests/support/programoutput.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -159,6 +164,26 @@ TEST_F(PrintLoop, NoPrinterDCEndsTheJobAfterPreparing) {
   platform::print::setPrinterDCMaker([](const PRINTDLG&) -> HDC { return nullptr; });
   printThroughFrame();
   EXPECT_EQ(log.calls, Calls{"prepare"});
+}
+
+// The printer DC the print system makes for the default printer, here the virtual PDF printer.
+TEST_F(PrintLoop, PrintsOnThePrintSystemSPrinterDCByDefault) {
+  platform::print::useFixedPrinters({});
+  platform::print::setPrinterDCMaker(nullptr);
+  testsupport::TempDir folder;
+  testsupport::TempDir tools;
+  const std::string previousFolder = platform::print::pdfFolder();
+  platform::print::setPdfFolder(folder.file("pdf/"));
+  std::filesystem::create_directories(folder.file("pdf"));
+  printThroughFrame();
+  platform::print::setPdfFolder(previousFolder);
+  EXPECT_EQ(log.calls, (Calls{"prepare", "begin", "dc 1", "print 1", "dc 2", "print 2", "dc 3", "print 3", "end"}));
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.file("pdf"))) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1U);
+  EXPECT_NE(testsupport::programOutput({"pdfinfo", files[0]}, tools).find("Pages:           3"), std::string::npos);
+  const std::string text = testsupport::programOutput({"pdftotext", "-layout", files[0], "-"}, tools);
+  for (const char* page : {"Page 1", "Page 2", "Page 3"}) EXPECT_NE(text.find(page), std::string::npos) << text;
 }
 
 }  // namespace
