@@ -6,6 +6,7 @@
 namespace docviewtest {
 
 IMPLEMENT_DYNCREATE(PagesView, CView)
+IMPLEMENT_DYNCREATE(FrameClosingView, PagesView)
 
 namespace {
 

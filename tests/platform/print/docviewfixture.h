@@ -97,6 +97,17 @@ class PagesView : public CView {
   }
 };
 
+// A print view that closes its frame when its preview ends, as a hidden print frame is closed.
+class FrameClosingView : public PagesView {
+  DECLARE_DYNCREATE(FrameClosingView)
+
+ public:
+  void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview) override {
+    CView::OnEndPrintPreview(dc, info, point, preview);
+    GetParentFrame()->DestroyWindow();  // the frame and this view are gone
+  }
+};
+
 inline HDC recordingPrinter(const PRINTDLG&) { return platform::createRecordingDC(letterAt600()); }
 
 // A hidden frame with a PagesView from a single-document template, recording printer DCs and a fixed

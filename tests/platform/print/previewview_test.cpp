@@ -179,6 +179,22 @@ TEST_F(Preview, CloseAndPrintGiveTheFrameItsPrintViewBack) {
   EXPECT_FALSE(::IsWindow(frameWindow));
 }
 
+TEST_F(Preview, APrintViewMayCloseItsFrameWhenThePreviewEnds) {
+  CSingleDocTemplate closingTemplate{128, nullptr, RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(FrameClosingView)};
+  CFrameWnd* closingFrame = closingTemplate.CreateNewFrame(nullptr, nullptr);
+  ASSERT_NE(closingFrame, nullptr);
+  closingTemplate.InitialUpdateFrame(closingFrame, nullptr, TRUE);
+  const HWND closingWindow = closingFrame->m_hWnd;
+  ::SendMessage(closingWindow, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  input::waitUntilIdle();
+  auto* preview = dynamic_cast<CPreviewView*>(closingFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(input::clickWindow(barButton(preview, AFX_ID_PREVIEW_CLOSE)));
+  input::waitUntilIdle();
+  EXPECT_FALSE(::IsWindow(closingWindow));
+  EXPECT_EQ(log.calls.back(), "end");
+}
+
 TEST_F(Preview, APreviewThatCannotShowOrStartLeavesThePrintView) {
   // Shown by its style: the frame itself stays hidden here.
   auto shown = [](HWND window) { return (::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0; };
