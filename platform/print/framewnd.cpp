@@ -93,8 +93,8 @@ void CFrameWnd::RecalcLayout(BOOL) {
   }
   if (pane == nullptr) return;
   const RECT& rest = layout.rect;
-  ::MoveWindow(pane, rest.left, rest.top, std::max<LONG>(0, rest.right - rest.left), std::max<LONG>(0, rest.bottom - rest.top),
-               TRUE);
+  ::MoveWindow(pane, rest.left, rest.top, std::max<LONG>(0, rest.right - rest.left),
+               std::max<LONG>(0, rest.bottom - rest.top), TRUE);
 }
 
 void CFrameWnd::OnSetPreviewMode(BOOL preview, CPrintPreviewState* state) {

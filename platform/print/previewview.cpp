@@ -36,8 +36,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kGap = 8;        // pixels between the window's edge and the sheets, and between sheets
-constexpr int kShadow = 3;     // the sheet's shadow below and to the right
+constexpr int kGap = 8;     // pixels between the window's edge and the sheets, and between sheets
+constexpr int kShadow = 3;  // the sheet's shadow below and to the right
 constexpr int kScaleDenom = 1000;
 constexpr int kLineStep = 16;  // pixels a scroll arrow moves
 
@@ -81,9 +81,7 @@ LPCSTR barClassName() {
 // A toolbar control's state as the view's update handlers set it.
 class BarControlUI : public CCmdUI {
  public:
-  explicit BarControlUI(HWND control) : control_(control) {
-    m_nID = static_cast<UINT>(::GetDlgCtrlID(control));
-  }
+  explicit BarControlUI(HWND control) : control_(control) { m_nID = static_cast<UINT>(::GetDlgCtrlID(control)); }
   void Enable(BOOL on) override {
     CCmdUI::Enable(on);
     ::EnableWindow(control_, on);
@@ -159,7 +157,8 @@ BOOL CPreviewDC::RestoreDC(int level) {
     if (static_cast<std::size_t>(-level) > savedLevels_.size()) return FALSE;
     found = savedLevels_.end() + level;
   } else {
-    found = std::find_if(savedLevels_.begin(), savedLevels_.end(), [&](const auto& pair) { return pair.first == level; });
+    found =
+        std::find_if(savedLevels_.begin(), savedLevels_.end(), [&](const auto& pair) { return pair.first == level; });
   }
   if (found == savedLevels_.end()) return FALSE;
   BOOL restored = ::RestoreDC(m_hAttribDC, found->first);
@@ -241,8 +240,7 @@ BOOL CPreviewView::CreateToolBar(CFrameWnd* frame, UINT templateId) {
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PREVIEW_BAR)), nullptr, nullptr);
   if (m_hToolBar == nullptr) return FALSE;
   for (const platform::DialogControl& item : bar->controls) {
-    const RECT place =
-        platform::dialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, units);
+    const RECT place = platform::dialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, units);
     HWND control = ::CreateWindowEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, place.left,
                                     place.top, place.right - place.left, place.bottom - place.top, m_hToolBar,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), nullptr, nullptr);
@@ -274,7 +272,8 @@ CSize CPreviewView::paperSize() const {
   HDC printer = m_pPreviewDC != nullptr ? m_pPreviewDC->m_hAttribDC : nullptr;
   if (printer == nullptr) return {850, 1100};
   CSize paper(::GetDeviceCaps(printer, PHYSICALWIDTH), ::GetDeviceCaps(printer, PHYSICALHEIGHT));
-  if (paper.cx <= 0 || paper.cy <= 0) paper = CSize(::GetDeviceCaps(printer, HORZRES), ::GetDeviceCaps(printer, VERTRES));
+  if (paper.cx <= 0 || paper.cy <= 0)
+    paper = CSize(::GetDeviceCaps(printer, HORZRES), ::GetDeviceCaps(printer, VERTRES));
   return {std::max<LONG>(1, paper.cx), std::max<LONG>(1, paper.cy)};
 }
 
@@ -445,15 +444,30 @@ void CPreviewView::scrollBy(int bar, UINT code, UINT position) {
   if (!::GetScrollInfo(m_hWnd, bar, &info) || info.nPage == 0) return;
   int target = info.nPos;
   switch (code) {
-    case SB_LINEUP: target -= kLineStep; break;
-    case SB_LINEDOWN: target += kLineStep; break;
-    case SB_PAGEUP: target -= static_cast<int>(info.nPage); break;
-    case SB_PAGEDOWN: target += static_cast<int>(info.nPage); break;
+    case SB_LINEUP:
+      target -= kLineStep;
+      break;
+    case SB_LINEDOWN:
+      target += kLineStep;
+      break;
+    case SB_PAGEUP:
+      target -= static_cast<int>(info.nPage);
+      break;
+    case SB_PAGEDOWN:
+      target += static_cast<int>(info.nPage);
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: target = static_cast<int>(position); break;
-    case SB_TOP: target = info.nMin; break;
-    case SB_BOTTOM: target = info.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      target = static_cast<int>(position);
+      break;
+    case SB_TOP:
+      target = info.nMin;
+      break;
+    case SB_BOTTOM:
+      target = info.nMax;
+      break;
+    default:
+      return;
   }
   (bar == SB_HORZ ? m_scroll.x : m_scroll.y) = target;
   updateScrollBars();
@@ -465,10 +479,17 @@ void CPreviewView::OnVScroll(UINT code, UINT position, CScrollBar*) { scrollBy(S
 
 void CPreviewView::OnKeyDown(UINT key, UINT, UINT) {
   switch (key) {
-    case VK_ESCAPE: OnPreviewClose(); break;
-    case VK_NEXT: OnNextPage(); break;
-    case VK_PRIOR: OnPrevPage(); break;
-    default: break;
+    case VK_ESCAPE:
+      OnPreviewClose();
+      break;
+    case VK_NEXT:
+      OnNextPage();
+      break;
+    case VK_PRIOR:
+      OnPrevPage();
+      break;
+    default:
+      break;
   }
 }
 
