@@ -104,8 +104,12 @@ RECT boundsOf(const RecordedPage& records) {
   return bounds;
 }
 
-LONG toHundredthsOfMm(LONG units, int dpi) { return static_cast<LONG>(std::lround(units * kHundredthsOfMmPerInch / dpi)); }
-LONG toDeviceUnits(LONG hundredths, int dpi) { return static_cast<LONG>(std::lround(hundredths * dpi / kHundredthsOfMmPerInch)); }
+LONG toHundredthsOfMm(LONG units, int dpi) {
+  return static_cast<LONG>(std::lround(units * kHundredthsOfMmPerInch / dpi));
+}
+LONG toDeviceUnits(LONG hundredths, int dpi) {
+  return static_cast<LONG>(std::lround(hundredths * dpi / kHundredthsOfMmPerInch));
+}
 
 std::shared_ptr<Metafile> metafileOf(const Recorder& recorder, RecordedPage records) {
   auto metafile = std::make_shared<Metafile>();
@@ -117,9 +121,10 @@ std::shared_ptr<Metafile> metafileOf(const Recorder& recorder, RecordedPage reco
                                static_cast<LONG>(kRecordingExtent * 25.4 / recorder.dpiY)};
   if (recorder.hasFrame) {
     header.rclFrame = recorder.frame;
-    metafile->source = RECT{toDeviceUnits(recorder.frame.left, recorder.dpiX), toDeviceUnits(recorder.frame.top, recorder.dpiY),
-                            toDeviceUnits(recorder.frame.right + 1, recorder.dpiX),
-                            toDeviceUnits(recorder.frame.bottom + 1, recorder.dpiY)};
+    metafile->source =
+        RECT{toDeviceUnits(recorder.frame.left, recorder.dpiX), toDeviceUnits(recorder.frame.top, recorder.dpiY),
+             toDeviceUnits(recorder.frame.right + 1, recorder.dpiX),
+             toDeviceUnits(recorder.frame.bottom + 1, recorder.dpiY)};
   } else if (!records.empty()) {
     const RECT& bounds = header.rclBounds;
     header.rclFrame = RECT{toHundredthsOfMm(bounds.left, recorder.dpiX), toHundredthsOfMm(bounds.top, recorder.dpiY),
@@ -136,9 +141,7 @@ class Placement {
  public:
   Placement(const RECT& source, const RECT& target) : source_(source), target_(target) {}
   bool valid() const { return source_.right != source_.left && source_.bottom != source_.top; }
-  double scaleY() const {
-    return static_cast<double>(target_.bottom - target_.top) / (source_.bottom - source_.top);
-  }
+  double scaleY() const { return static_cast<double>(target_.bottom - target_.top) / (source_.bottom - source_.top); }
   POINT map(POINT point) const {
     return POINT{along(point.x, source_.left, source_.right, target_.left, target_.right),
                  along(point.y, source_.top, source_.bottom, target_.top, target_.bottom)};
@@ -164,7 +167,8 @@ std::vector<POINT> mapped(const Placement& placement, const std::vector<POINT>& 
 class ShapeTools {
  public:
   ShapeTools(HDC dc, const DrawingRecord& record) : dc_(dc) {
-    pen_ = record.penColor == CLR_INVALID ? nullptr : CreatePen(PS_SOLID, std::max(record.penWidth, 1), record.penColor);
+    pen_ =
+        record.penColor == CLR_INVALID ? nullptr : CreatePen(PS_SOLID, std::max(record.penWidth, 1), record.penColor);
     brush_ = record.brushColor == CLR_INVALID ? nullptr : CreateSolidBrush(record.brushColor);
     oldPen_ = SelectObject(dc, pen_ != nullptr ? HGDIOBJ(pen_) : GetStockObject(NULL_PEN));
     oldBrush_ = SelectObject(dc, brush_ != nullptr ? HGDIOBJ(brush_) : GetStockObject(NULL_BRUSH));
@@ -198,8 +202,8 @@ void playText(HDC dc, const DrawingRecord& record, const std::vector<POINT>& poi
   if (points.empty()) return;
   const int height = static_cast<int>(std::lround(std::abs(record.fontHeight * scaleY)));
   HFONT font = CreateFont(record.fontHeight < 0 ? -height : height, 0, 0, 0, record.fontWeight, record.italic, FALSE,
-                          FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH, record.fontFace.c_str());
+                          FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                          record.fontFace.c_str());
   const HGDIOBJ oldFont = SelectObject(dc, font);
   const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
