@@ -1,9 +1,12 @@
 #include "platform/shell/mapi.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <variant>
 #include <vector>
@@ -19,22 +22,70 @@ namespace {
 
 bool isGiven(LPCSTR text) { return text != nullptr && *text != '\0'; }
 
-// The address a recipient reaches xdg-email as, or none when it has none it may take.
+// The longest argument the system passes to a program.
+constexpr std::size_t longestArgument = 131071;
+
+// RFC 3986 percent-encoding: every byte but the unreserved characters.
+std::string percentEncoded(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (std::isalnum(byte) != 0 && byte < 0x80) {
+      encoded += ch;
+    } else if (ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      encoded += ch;
+    } else {
+      encoded += {'%', hex[byte >> 4], hex[byte & 0x0F]};
+    }
+  }
+  return encoded;
+}
+
+// local@domain: one '@' with text on both sides, nothing that ends or splits a mailto field, no option.
+bool isMailAddress(std::string_view address) {
+  const std::size_t at = address.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 == address.size()) return false;
+  if (address.find('@', at + 1) != std::string_view::npos || address.front() == '-') return false;
+  for (const char ch : address) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte <= 0x20 || byte == 0x7F || ch == '?' || ch == '&' || ch == ',') return false;
+  }
+  return true;
+}
+
+// The address a recipient is mailed at, or none when it has none that passes as an address.
 std::optional<std::string> addressOf(const MapiRecipDesc& recipient) {
   std::string address = isGiven(recipient.lpszAddress) ? recipient.lpszAddress
                         : isGiven(recipient.lpszName)  ? recipient.lpszName
                                                        : "";
   if (address.size() >= 5 && strncasecmp(address.c_str(), "SMTP:", 5) == 0) address.erase(0, 5);
-  if (address.empty() || address.front() == '-') return std::nullopt;
+  if (!isMailAddress(address)) return std::nullopt;
   return cp1252ToUtf8(address);
 }
 
-// The arguments after the program's name, or the answer that refuses the message.
-using Composed = std::variant<std::vector<std::string>, ULONG>;
+// The mailto URI, or the answer that refuses the message.
+using Composed = std::variant<std::string, ULONG>;
 
-ULONG appendRecipients(const MapiMessage& message, std::vector<std::string>& arguments) {
+class MailtoUri {
+ public:
+  void addAddressee(const std::string& address) {
+    addressees_ += (addressees_.empty() ? "" : ",") + percentEncoded(address);
+  }
+  void addField(const char* name, std::string_view value) {
+    fields_ += (fields_.empty() ? "?" : "&") + std::string(name) + "=" + percentEncoded(value);
+  }
+  std::string text() const { return "mailto:" + addressees_ + fields_; }
+
+ private:
+  std::string addressees_;
+  std::string fields_;
+};
+
+ULONG addRecipients(const MapiMessage& message, MailtoUri& uri, std::vector<std::string>& cc,
+                    std::vector<std::string>& bcc) {
   if (message.nRecipCount > 0 && message.lpRecips == nullptr) return MAPI_E_INVALID_RECIPS;
-  std::vector<std::string> addressees;
   for (ULONG i = 0; i < message.nRecipCount; ++i) {
     const MapiRecipDesc& recipient = message.lpRecips[i];
     const ULONG recipientClass = recipient.ulRecipClass;
@@ -44,26 +95,36 @@ ULONG appendRecipients(const MapiMessage& message, std::vector<std::string>& arg
     const std::optional<std::string> address = addressOf(recipient);
     if (!address) return MAPI_E_UNKNOWN_RECIPIENT;
     if (recipientClass == MAPI_TO) {
-      addressees.push_back(*address);
+      uri.addAddressee(*address);
     } else {
-      arguments.insert(arguments.end(), {recipientClass == MAPI_CC ? "--cc" : "--bcc", *address});
+      (recipientClass == MAPI_CC ? cc : bcc).push_back(*address);
     }
   }
-  arguments.insert(arguments.end(), addressees.begin(), addressees.end());
   return SUCCESS_SUCCESS;
 }
 
 Composed compose(const MapiMessage& message) {
-  std::vector<std::string> arguments{"--utf8"};
-  if (isGiven(message.lpszSubject)) arguments.insert(arguments.end(), {"--subject", cp1252ToUtf8(message.lpszSubject)});
-  if (isGiven(message.lpszNoteText)) arguments.insert(arguments.end(), {"--body", cp1252ToUtf8(message.lpszNoteText)});
+  MailtoUri uri;
+  std::vector<std::string> cc;
+  std::vector<std::string> bcc;
+  if (const ULONG refused = addRecipients(message, uri, cc, bcc); refused != SUCCESS_SUCCESS) return refused;
   if (message.nFileCount > 0 && message.lpFiles == nullptr) return ULONG{MAPI_E_ATTACHMENT_NOT_FOUND};
   for (ULONG i = 0; i < message.nFileCount; ++i) {
     if (!isGiven(message.lpFiles[i].lpszPathName)) return ULONG{MAPI_E_ATTACHMENT_NOT_FOUND};
-    arguments.insert(arguments.end(), {"--attach", message.lpFiles[i].lpszPathName});
   }
-  if (const ULONG refused = appendRecipients(message, arguments); refused != SUCCESS_SUCCESS) return refused;
-  return arguments;
+  if (isGiven(message.lpszSubject)) uri.addField("subject", cp1252ToUtf8(message.lpszSubject));
+  if (isGiven(message.lpszNoteText)) uri.addField("body", cp1252ToUtf8(message.lpszNoteText));
+  for (const std::string& address : cc) uri.addField("cc", address);
+  for (const std::string& address : bcc) uri.addField("bcc", address);
+  for (ULONG i = 0; i < message.nFileCount; ++i) {
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(message.lpFiles[i].lpszPathName, failed);
+    if (failed) return ULONG{MAPI_E_ATTACHMENT_NOT_FOUND};
+    uri.addField("attach", path.native());
+  }
+  std::string text = uri.text();
+  if (text.size() > longestArgument) return ULONG{MAPI_E_TEXT_TOO_LARGE};
+  return text;
 }
 
 // What xdg-email's end means for the message.
@@ -146,8 +207,7 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, FLAGS, ULONG) {
   const platform::shell::Composed composed = platform::shell::compose(*message);
   if (const ULONG* refused = std::get_if<ULONG>(&composed)) return *refused;
   std::vector<std::string> vector{platform::shell::mailComposerProgram};
-  const auto& arguments = std::get<std::vector<std::string>>(composed);
-  vector.insert(vector.end(), arguments.begin(), arguments.end());
+  vector.insert(vector.end(), {"--utf8", std::get<std::string>(composed)});
   const platform::shell::ProgramStart start = platform::shell::startProgram(vector);
   if (!start.started()) return start.error == E2BIG ? ULONG{MAPI_E_TEXT_TOO_LARGE} : ULONG{MAPI_E_FAILURE};
   const std::optional<platform::shell::ProgramEnd> end = platform::shell::waitDispatching(start.process);

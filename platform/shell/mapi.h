@@ -3,14 +3,17 @@
 // "MAPI32.DLL" with the export "MAPISendMail" (registered when libplatform loads), so
 // LoadLibrary("MAPI32.DLL") and GetProcAddress(..., "MAPISendMail") answer this function.
 //
-// The vector is: xdg-email --utf8 [--subject S] [--body B] [--attach PATH]... [--cc A]... [--bcc A]... [A]...
-// - the subject and the note text when given and not empty, converted from Windows-1252 to UTF-8 (hence
-//   --utf8, which makes xdg-email read them so whatever the locale);
-// - each file's lpszPathName as it is (a path's bytes); lpszFileName, nPosition and the file type have no
-//   place in the mail client's composer and are not used;
+// The vector is: xdg-email --utf8 URI, with the one mailto URI
+//   mailto:TO[,TO]...?subject=S&body=B&cc=A...&bcc=A...&attach=PATH...
+// (a field only when it has a value, in that order; one cc=, bcc= or attach= per address or file):
+// - the subject and the note text when given and not empty, converted from Windows-1252 to UTF-8 (--utf8
+//   makes xdg-email take them so whatever the locale);
 // - each recipient's address, without a leading "SMTP:" (in any case), or its name when it has no address,
-//   converted to UTF-8; MAPI_TO recipients last, as xdg-email's addresses; MAPI_CC and MAPI_BCC with
-//   --cc and --bcc.
+//   converted to UTF-8; it must read as local@domain (one '@' with text on both sides; no space, control,
+//   '?', '&' or ','; no leading '-');
+// - each file's lpszPathName made absolute, its bytes as they are; lpszFileName, nPosition and the file
+//   type have no place in the mail client's composer and are not used.
+// Every value is percent-encoded (all but RFC 3986's unreserved characters), so the URI is plain ASCII.
 // The composer always shows (xdg-email has no way to send unseen), so MAPI_DIALOG and MAPI_LOGON_UI change
 // nothing; the session, the window and the reserved value are not used. The originator is not used.
 //
@@ -21,11 +24,10 @@
 //   file does not exist);
 // - MAPI_E_ATTACHMENT_OPEN_FAILURE: xdg-email's 5 (a file may not be read);
 // - MAPI_E_BAD_RECIPTYPE: a recipient of another class than MAPI_TO, MAPI_CC and MAPI_BCC;
-// - MAPI_E_UNKNOWN_RECIPIENT: a recipient without address and name, or one that starts with '-' (it would
-//   read as an option);
+// - MAPI_E_UNKNOWN_RECIPIENT: a recipient without address and name, or one that is no address as above;
 // - MAPI_E_INVALID_RECIPS: recipients counted but not given;
-// - MAPI_E_TEXT_TOO_LARGE: the texts exceed what a program's arguments may hold (the system's limit: 128 KiB
-//   for one argument);
+// - MAPI_E_TEXT_TOO_LARGE: the URI is longer than 131,071 bytes (the system's limit for one argument) or
+//   the arguments together exceed what a program may be given;
 // - SUCCESS_SUCCESS: xdg-email ended with 0, the composer has the message.
 // MAPI_USER_ABORT is never answered: whether the user sends or discards the message happens in the mail
 // client, after xdg-email has ended.
