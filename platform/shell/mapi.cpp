@@ -25,6 +25,11 @@ bool isGiven(LPCSTR text) { return text != nullptr && *text != '\0'; }
 // The longest argument the system passes to a program.
 constexpr std::size_t longestArgument = 131071;
 
+// RFC 3986's unreserved characters: ASCII letters, digits and "-._~".
+bool isUnreserved(unsigned char byte) {
+  return (byte < 0x80 && std::isalnum(byte) != 0) || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
 // RFC 3986 percent-encoding: every byte but the unreserved characters.
 std::string percentEncoded(std::string_view bytes) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -32,9 +37,7 @@ std::string percentEncoded(std::string_view bytes) {
   encoded.reserve(bytes.size());
   for (const char ch : bytes) {
     const auto byte = static_cast<unsigned char>(ch);
-    if (std::isalnum(byte) != 0 && byte < 0x80) {
-      encoded += ch;
-    } else if (ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+    if (isUnreserved(byte)) {
       encoded += ch;
     } else {
       encoded += {'%', hex[byte >> 4], hex[byte & 0x0F]};
