@@ -74,12 +74,21 @@ using Composed = std::variant<std::string, ULONG>;
 class MailtoUri {
  public:
   void addAddressee(const std::string& address) {
-    addressees_ += (addressees_.empty() ? "" : ",") + percentEncoded(address);
+    if (!addressees_.empty()) addressees_.push_back(',');
+    addressees_.append(percentEncoded(address));
   }
   void addField(const char* name, std::string_view value) {
-    fields_ += (fields_.empty() ? "?" : "&") + std::string(name) + "=" + percentEncoded(value);
+    fields_.push_back(fields_.empty() ? '?' : '&');
+    fields_.append(name);
+    fields_.push_back('=');
+    fields_.append(percentEncoded(value));
   }
-  std::string text() const { return "mailto:" + addressees_ + fields_; }
+  std::string text() const {
+    std::string uri("mailto:");
+    uri.append(addressees_);
+    uri.append(fields_);
+    return uri;
+  }
 
  private:
   std::string addressees_;
