@@ -46,6 +46,14 @@ struct ControlValue;
 #define CN_UPDATE_COMMAND_UI (static_cast<int>(0xFFFFFFFF))
 #define CN_EVENT (static_cast<int>(0xFFFFFFFE))  // a control's event; pExtra an AFX_EVENT*
 
+// MFC's standard edit command ids.
+#define ID_EDIT_CLEAR 0xE120
+#define ID_EDIT_COPY 0xE122
+#define ID_EDIT_CUT 0xE123
+#define ID_EDIT_PASTE 0xE125
+#define ID_EDIT_SELECT_ALL 0xE12A
+#define ID_EDIT_UNDO 0xE12B
+
 namespace platform {
 
 // Everything a thunk may need of the message it cracks.
