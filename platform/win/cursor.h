@@ -14,8 +14,14 @@ HCURSOR GetCursor();
 BOOL DestroyCursor(HCURSOR cursor);
 int ShowCursor(BOOL show);
 BOOL GetCursorPos(LPPOINT point);
-// Moves the cursor without a mouse event (no messages).
+// Moves the cursor without a mouse event (no messages), kept inside the clip rectangle.
 BOOL SetCursorPos(int x, int y);
+// Keeps the cursor inside `rect` (screen coordinates, cut to the screen; right and bottom edges left out),
+// moving it there at once, until ClipCursor(null) frees it. Cursor moves and injected mouse input land on the
+// nearest point inside.
+BOOL ClipCursor(const RECT* rect);
+// The clip rectangle, or the screen when the cursor is free.
+BOOL GetClipCursor(RECT* rect);
 BOOL MessageBeep(UINT type);
 
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L

@@ -2,11 +2,13 @@
 // messages when a thread takes them, TranslateMessage and mouse tracking.
 #include "platform/win/input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/core/lasterror.h"
 #include "platform/gdi/metrics.h"
+#include "platform/gdi/syscolors.h"
 #include "platform/win/cursor.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
@@ -113,7 +115,17 @@ struct SystemInput {
   std::mutex mutex;
   std::array<BYTE, 256> keys{};
   POINT cursor{};
+  bool clipped = false;
+  RECT clip{};  // ClipCursor's rectangle while clipped
 };
+
+// The point moved into the clip rectangle (its right and bottom edges left out).
+POINT clippedPoint(const SystemInput& input, POINT point) {
+  if (!input.clipped) return point;
+  point.x = std::clamp(point.x, input.clip.left, std::max(input.clip.left, input.clip.right - 1));
+  point.y = std::clamp(point.y, input.clip.top, std::max(input.clip.top, input.clip.bottom - 1));
+  return point;
+}
 
 SystemInput& systemInput() {
   static auto* instance = new SystemInput;
@@ -155,10 +167,12 @@ std::array<BYTE, 256> keySnapshot() {
   return input.keys;
 }
 
-void setCursorPoint(POINT point) {
+// Moves the cursor, kept inside the clip rectangle; answers where it went.
+POINT setCursorPoint(POINT point) {
   auto& input = systemInput();
   std::lock_guard lock(input.mutex);
-  input.cursor = point;
+  input.cursor = clippedPoint(input, point);
+  return input.cursor;
 }
 
 UINT mouseKeyFlags(const std::array<BYTE, 256>& keys) {
@@ -580,6 +594,32 @@ BOOL SetCursorPos(int x, int y) {
   return TRUE;
 }
 
+BOOL ClipCursor(const RECT* rect) {
+  auto& input = systemInput();
+  std::lock_guard lock(input.mutex);
+  if (rect == nullptr) {
+    input.clipped = false;
+    return TRUE;
+  }
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT clip{std::max(rect->left, screen.left), std::max(rect->top, screen.top), std::min(rect->right, screen.right),
+            std::min(rect->bottom, screen.bottom)};
+  if (clip.right < clip.left) clip.right = clip.left;
+  if (clip.bottom < clip.top) clip.bottom = clip.top;
+  input.clip = clip;
+  input.clipped = true;
+  input.cursor = clippedPoint(input, input.cursor);
+  return TRUE;
+}
+
+BOOL GetClipCursor(RECT* rect) {
+  if (rect == nullptr) return FALSE;
+  auto& input = systemInput();
+  std::lock_guard lock(input.mutex);
+  *rect = input.clipped ? input.clip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return TRUE;
+}
+
 UINT platform::scanCodeOf(UINT virtualKey, bool* extended) {
   for (const KeyPlace& k : kKeyPlaces) {
     if (k.vk == virtualKey) {
@@ -612,7 +652,7 @@ void platform::injectCharacter(BYTE character) {
 }
 
 void platform::injectMouseMove(POINT screen) {
-  setCursorPoint(screen);
+  screen = setCursorPoint(screen);
   InputEvent event;
   event.kind = InputEvent::Kind::mouseMove;
   event.screen = screen;
@@ -621,7 +661,7 @@ void platform::injectMouseMove(POINT screen) {
 }
 
 void platform::injectMouseButton(UINT button, bool down, POINT screen) {
-  setCursorPoint(screen);
+  screen = setCursorPoint(screen);
   InputEvent event;
   event.kind = InputEvent::Kind::mouseButton;
   event.button = button == WM_RBUTTONDOWN || button == WM_MBUTTONDOWN ? button : WM_LBUTTONDOWN;
@@ -632,7 +672,7 @@ void platform::injectMouseButton(UINT button, bool down, POINT screen) {
 }
 
 void platform::injectWheel(int delta, POINT screen) {
-  setCursorPoint(screen);
+  screen = setCursorPoint(screen);
   InputEvent event;
   event.kind = InputEvent::Kind::wheel;
   event.wheelDelta = delta;

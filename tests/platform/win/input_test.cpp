@@ -3,6 +3,7 @@
 // mouse leave and transparent hit tests.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/syscolors.h"
 #include "platform/win/cursor.h"
 #include "platform/win/defwindowproc.h"
 #include "platform/win/input.h"
@@ -336,3 +337,52 @@ TEST_F(Input, ATransparentHitTestPassesTheMouseToTheWindowBeneath) {
 }
 
 }  // namespace
+
+TEST_F(Input, ClipCursorKeepsTheCursorAndTheMouseInsideUntilFreed) {
+  SetCursorPos(10, 10);
+  const RECT clip{250, 100, 350, 200};  // the right child's screen rectangle
+  ASSERT_TRUE(ClipCursor(&clip));
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 250);  // moved inside at once
+  EXPECT_EQ(cursor.y, 100);
+  RECT reported{};
+  GetClipCursor(&reported);
+  EXPECT_EQ(reported.left, 250);
+  EXPECT_EQ(reported.bottom, 200);
+
+  struct Case {
+    POINT asked;
+    POINT landed;  // the right and bottom edges are outside
+  };
+  const Case cases[] = {
+      {{400, 50}, {349, 100}},
+      {{260, 150}, {260, 150}},
+      {{0, 300}, {250, 199}},
+  };
+  for (const Case& c : cases) {
+    SetCursorPos(c.asked.x, c.asked.y);
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, c.landed.x) << c.asked.x << "," << c.asked.y;
+    EXPECT_EQ(cursor.y, c.landed.y) << c.asked.x << "," << c.asked.y;
+  }
+
+  input::moveMouse(POINT{120, 130});  // over the left child, but clipped onto the right one
+  pump();
+  auto moves = spy.log({WM_MOUSEMOVE});
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().window, "right");
+  EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), 0);
+  EXPECT_EQ(GET_Y_LPARAM(moves.back().lParam), 30);
+
+  ASSERT_TRUE(ClipCursor(nullptr));
+  spy.clear();
+  input::moveMouse(POINT{120, 130});
+  pump();
+  moves = spy.log({WM_MOUSEMOVE});
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().window, "left");
+  GetClipCursor(&reported);
+  EXPECT_EQ(reported.left, 0);
+  EXPECT_EQ(reported.right, GetSystemMetrics(SM_CXSCREEN));
+}
