@@ -159,6 +159,16 @@ int showMessageBox(const char* text, const char* caption, UINT type, CWnd* paren
   return static_cast<int>(box.DoModal());
 }
 
+void reportResourceFailure() { showMessageBox("A required resource was unavailable.", "Error", MB_OK, nullptr); }
+
+void reportOutOfMemory() { showMessageBox("Out of memory.", "Error", MB_OK, nullptr); }
+
+void reportFileError(const CFileException& error) {
+  char message[512] = {};
+  error.GetErrorMessage(message, sizeof message);
+  showMessageBox(message, "Error", MB_OK, nullptr);
+}
+
 int inHouseTrace(const char* format, ...) {
   if (isBlank(getConfigValue("IN_HOUSE")) != 0) return -1;
   char text[inHouseTraceSize] = {};

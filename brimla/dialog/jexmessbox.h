@@ -17,6 +17,7 @@
 
 #include "brimla/dialog/ctrlbutton.h"
 #include "brimla/dialog/jexdialog.h"
+#include "platform/core/cfile.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/staticctrl.h"
 
@@ -55,6 +56,12 @@ class jexMessBox : public jexDialog {
 // Runs a jexMessBox modally over `parent` (none when null); IDOK for the first button, IDCANCEL otherwise.
 // Null texts show as empty.
 int showMessageBox(const char* text, const char* caption, UINT type, CWnd* parent);
+
+// The framework's failure reports, each in a box captioned "Error" with OK over no parent: a resource (a window
+// class, a template) that could not be had, memory that ran out, and a file error (the exception's own message).
+void reportResourceFailure();
+void reportOutOfMemory();
+void reportFileError(const CFileException& error);
 
 // Where IN_HOUSE is not blank: formats the arguments printf-style into at most 511 characters, shows them with
 // AfxMessageBox (no flags) and answers its result. Elsewhere shows nothing and answers -1.

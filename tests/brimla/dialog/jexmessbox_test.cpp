@@ -264,3 +264,31 @@ TEST_F(InHouseTrace, TheFieldsDeveloperTraceGoesThroughIt) {
 }
 
 }  // namespace
+
+TEST(FrameworkMessageBox, TheFailureReportsShowTheirTextsUnderError) {
+  struct Case {
+    const char* what;
+    std::function<void()> report;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"resource", [] { reportResourceFailure(); }, "A required resource was unavailable."},
+      {"memory", [] { reportOutOfMemory(); }, "Out of memory."},
+      {"file",
+       [] { reportFileError(CFileException(CFileException::fileNotFound, -1, "/tmp/GRID.TXT")); },
+       "/tmp/GRID.TXT was not found."},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    std::string caption;
+    User user({{modaltest::captioned("Error"), [&](HWND box) {
+                  shown = platform::testinput::controlText(GetDlgItem(box, kText));
+                  caption = platform::testinput::controlText(box);
+                  modaltest::press(VK_RETURN);
+                }}});
+    c.report();
+    user.join();
+    EXPECT_EQ(shown, c.text) << c.what;
+    EXPECT_EQ(caption, "Error") << c.what;
+  }
+}
