@@ -6,7 +6,7 @@
 //  - programhooks_<room>.cpp for programs that link the rooms up to <room>, calling their installers
 //    (programhooks_data.cpp for the data room's and the tools' programs and the workstation child,
 //    programhooks_dialog.cpp for the dialog room's, which leaves the error display at its default, stderr,
-//    programhooks_report.cpp for the report room's, likewise).
+//    programhooks_report.cpp for the report room's, likewise, and for the grid room's, which has no hooks).
 #pragma once
 
 namespace testsupport {
