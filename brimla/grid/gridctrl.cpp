@@ -1,10 +1,13 @@
 // The grid's data model, creation, notifications and message map.
 #include "brimla/grid/gridctrl.h"
 
+#include <algorithm>
+#include <new>
+
+#include "brimla/dialog/jexmessbox.h"
 #include "brimla/grid/gridcell.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/cursor.h"
-#include "platform/win/resources.h"
 #include "platform/win/windowclass.h"
 
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
@@ -69,7 +72,8 @@ CGridCtrl::~CGridCtrl() {
 }
 
 void CGridCtrl::registerWindowClass() {
-  HINSTANCE instance = AfxGetInstanceHandle();
+  // CWnd::CreateEx creates its windows with no instance: the class is registered for none.
+  HINSTANCE instance = nullptr;
   WNDCLASS existing{};
   if (GetClassInfo(instance, gridWindowClass, &existing)) return;
   WNDCLASS wc{};
@@ -79,8 +83,7 @@ void CGridCtrl::registerWindowClass() {
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_3DFACE + 1));
   wc.lpszClassName = gridWindowClass;
-  // Pending: a refused registration raises the framework's resource exception.
-  RegisterClass(&wc);
+  if (RegisterClass(&wc) == 0) reportResourceFailure();
 }
 
 void CGridCtrl::readSystemColours() {
@@ -100,17 +103,34 @@ void CGridCtrl::setUpDefaultCells() {
 }
 
 BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style) {
-  // Pending: create the window, size the arrays from the default cell.
-  static_cast<void>(rect);
-  static_cast<void>(parent);
-  static_cast<void>(id);
-  static_cast<void>(style);
-  return FALSE;
+  if (parent == nullptr || !CWnd::Create(gridWindowClass, nullptr, style, rect, parent, id)) return FALSE;
+  try {
+    rowHeights.resize(static_cast<std::size_t>(rowCount));
+    columnWidths.resize(static_cast<std::size_t>(columnCount));
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory();
+    return FALSE;
+  }
+  const CGridDefaultCell& normal = defaultCells[defaultNormal];
+  std::fill(rowHeights.begin(), rowHeights.end(), static_cast<UINT>(normal.GetHeight()));
+  std::fill(columnWidths.begin(), columnWidths.end(), static_cast<UINT>(normal.GetWidth()));
+  return TRUE;
 }
 
 void CGridCtrl::PreSubclassWindow() {
   CWnd::PreSubclassWindow();
-  // Pending: the title tip's parent, the client edge, the move out and back.
+  if (attaching) return;
+  attaching = TRUE;
+  titleTip.SetParentWnd(this);
+  if (GetSafeHwnd() != nullptr) ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+  CRect rect;
+  GetWindowRect(&rect);
+  if (CWnd* parent = GetParent()) parent->ScreenToClient(&rect);
+  CRect grown = rect;
+  grown.InflateRect(1, 1);
+  MoveWindow(&grown, TRUE);
+  MoveWindow(&rect, TRUE);
+  attaching = FALSE;
 }
 
 CGridCellBase* CGridCtrl::GetCell(int row, int col) {
@@ -122,10 +142,41 @@ CGridCellBase* CGridCtrl::GetCell(int row, int col) {
 }
 
 CGridCellBase* CGridCtrl::virtualCell(int row, int col) {
-  // Pending: the display request for (row, col) loaded into this grid's one virtual cell.
-  static_cast<void>(row);
-  static_cast<void>(col);
-  return nullptr;
+  if (virtualDisplayInfo == nullptr) virtualDisplayInfo = std::make_unique<GridDispInfo>();
+  if (virtualCellObject == nullptr) virtualCellObject = std::make_unique<CGridCell>();
+  const bool fixedRow = row < fixedRowCount;
+  const bool fixedCol = col < fixedColumnCount;
+  const CGridCellBase* defaults = GetDefaultCell(fixedRow, fixedCol);
+  GridItem& item = virtualDisplayInfo->item;
+  item.row = row;
+  item.col = col;
+  item.mask = GRIDIF_ALL;
+  item.nState = 0;
+  item.nFormat = defaults->GetFormat();
+  item.iImage = defaults->GetImage();
+  item.crBkClr = defaults->GetBackClr();
+  item.crFgClr = defaults->GetTextClr();
+  item.lParam = defaults->GetData();
+  item.lfFont = *defaults->GetFont();
+  item.nMargin = static_cast<UINT>(defaults->GetMargin());
+  item.strText.Empty();
+  if (IsCellSelected(row, col)) item.nState |= GRIDS_SELECTED;
+  if (fixedRow) item.nState |= GRIDS_FIXED | GRIDS_FIXEDROW;
+  if (fixedCol) item.nState |= GRIDS_FIXED | GRIDS_FIXEDCOL;
+  if (focusCell == CCellID(row, col)) item.nState |= GRIDS_FOCUSED;
+  SendDisplayRequestToParent(virtualDisplayInfo.get());
+  CGridCell& cell = *virtualCellObject;
+  cell.SetGrid(this);
+  cell.SetState(item.nState);
+  cell.SetFormat(item.nFormat);
+  cell.SetImage(item.iImage);
+  cell.SetBackClr(item.crBkClr);
+  cell.SetTextClr(item.crFgClr);
+  cell.SetData(item.lParam);
+  cell.SetFont(&item.lfFont);
+  cell.SetMargin(static_cast<int>(item.nMargin));
+  cell.SetText(item.strText);
+  return &cell;
 }
 
 CGridCellBase* CGridCtrl::GetDefaultCell(BOOL fixedRow, BOOL fixedCol) const {
@@ -151,33 +202,46 @@ void CGridCtrl::SetGridLines(int mode) {
   Refresh();
 }
 
+LRESULT CGridCtrl::notifyOwner(NMHDR& header, UINT code) const {
+  if (GetSafeHwnd() == nullptr) return 0;
+  header.hwndFrom = m_hWnd;
+  header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  header.code = code;
+  CWnd* owner = GetOwner();
+  if (owner == nullptr || owner->GetSafeHwnd() == nullptr) return 0;
+  return owner->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
 LRESULT CGridCtrl::SendMessageToParent(int row, int col, int code) const {
-  // Pending: a GridNotify to the owner as WM_NOTIFY.
-  static_cast<void>(row);
-  static_cast<void>(col);
-  static_cast<void>(code);
-  return 0;
+  GridNotify notify;
+  notify.iRow = row;
+  notify.iColumn = col;
+  return notifyOwner(notify.hdr, static_cast<UINT>(code));
 }
 
 LRESULT CGridCtrl::SendDisplayRequestToParent(GridDispInfo* displayInfo) const {
-  // Pending: GRIDN_GETDISPINFO to the owner.
-  static_cast<void>(displayInfo);
-  return 0;
+  return displayInfo != nullptr ? notifyOwner(displayInfo->hdr, GRIDN_GETDISPINFO) : 0;
 }
 
 LRESULT CGridCtrl::SendCacheHintToParent(const CCellRange& range) const {
-  // Pending: GRIDN_ODCACHEHINT to the owner.
-  static_cast<void>(range);
-  return 0;
+  GridCacheHint hint;
+  hint.range = range;
+  return notifyOwner(hint.hdr, GRIDN_ODCACHEHINT);
 }
 
 UINT CGridCtrl::GetMouseScrollLines() {
-  // Pending: the system's wheel lines.
-  return 3;
+  // The platform is never of the Windows 9x family, so the system parameter always answers.
+  UINT lines = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  return lines;
 }
 
 CFont* CGridCtrl::cellFontObject(const LOGFONT& font) {
-  // Pending: this grid's shared font object made again from `font`.
-  static_cast<void>(font);
-  return nullptr;
+  if (ownFontObject == nullptr) {
+    ownFontObject = std::make_unique<CFont>();
+  } else {
+    ownFontObject->DeleteObject();
+  }
+  ownFontObject->CreateFontIndirect(&font);
+  return ownFontObject.get();
 }

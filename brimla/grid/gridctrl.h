@@ -406,6 +406,8 @@ class CGridCtrl : public CWnd {
   void setUpDefaultCells();
   void readSystemColours();
   CGridCellBase* virtualCell(int row, int col);
+  // Fills the header's window, id and code and sends it to the owner as WM_NOTIFY.
+  LRESULT notifyOwner(NMHDR& header, UINT code) const;
 
   // 1-5: colours
   COLORREF gridBkColour = 0;

@@ -3,7 +3,6 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
-#include "platform/win/resources.h"
 #include "platform/win/windowclass.h"
 
 BEGIN_MESSAGE_MAP(CTitleTip, CWnd)
@@ -11,7 +10,8 @@ BEGIN_MESSAGE_MAP(CTitleTip, CWnd)
 END_MESSAGE_MAP()
 
 CTitleTip::CTitleTip() : doubleClickTime(GetDoubleClickTime()) {
-  HINSTANCE instance = AfxGetInstanceHandle();
+  // CWnd::CreateEx creates its windows with no instance: the class is registered for none.
+  HINSTANCE instance = nullptr;
   WNDCLASS existing{};
   if (GetClassInfo(instance, titleTipWindowClass, &existing)) return;
   WNDCLASS wc{};
