@@ -42,19 +42,19 @@ void CGridCell::SetCoords(int, int) {}
 
 DWORD CGridCell::GetFormat() const {
   if (format != static_cast<DWORD>(-1)) return format;
-  const CGridDefaultCell* defaults = GetDefaultCell();
+  const CGridDefaultCell* defaults = otherDefaultCell();
   return defaults != nullptr ? defaults->GetFormat() : 0;
 }
 
 const LOGFONT* CGridCell::GetFont() const {
   if (font != nullptr) return font.get();
-  const CGridDefaultCell* defaults = GetDefaultCell();
+  const CGridDefaultCell* defaults = otherDefaultCell();
   return defaults != nullptr ? defaults->GetFont() : nullptr;
 }
 
 CFont* CGridCell::GetFontObject() const {
   if (font == nullptr) {
-    const CGridDefaultCell* defaults = GetDefaultCell();
+    const CGridDefaultCell* defaults = otherDefaultCell();
     return defaults != nullptr ? defaults->GetFontObject() : nullptr;
   }
   return grid != nullptr ? grid->cellFontObject(*font) : nullptr;
@@ -62,7 +62,7 @@ CFont* CGridCell::GetFontObject() const {
 
 int CGridCell::GetMargin() const {
   if (margin != -1) return margin;
-  const CGridDefaultCell* defaults = GetDefaultCell();
+  const CGridDefaultCell* defaults = otherDefaultCell();
   return defaults != nullptr ? defaults->GetMargin() : 0;
 }
 
@@ -152,6 +152,11 @@ void CGridCell::SetFocus() {
 
 void CGridCell::SetFieldText(const char*) {
   // Pending: at most 99 characters, normalised, stored, shown in an open editor, the grid invalidated.
+}
+
+const CGridDefaultCell* CGridCell::otherDefaultCell() const {
+  const CGridDefaultCell* defaults = GetDefaultCell();
+  return static_cast<const CGridCellBase*>(defaults) != this ? defaults : nullptr;
 }
 
 void CGridCell::recordEditCell() {

@@ -90,6 +90,9 @@ class CGridCell : public CGridCellBase {
   void alignFormatToJustification();
 
  private:
+  // The default cell the unset attributes come from; null without one, and for a default cell itself.
+  const CGridDefaultCell* otherDefaultCell() const;
+
   LPARAM data = 0;
   int image = -1;
   DWORD format = static_cast<DWORD>(-1);

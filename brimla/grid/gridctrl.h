@@ -406,6 +406,12 @@ class CGridCtrl : public CWnd {
   void setUpDefaultCells();
   void readSystemColours();
   CGridCellBase* virtualCell(int row, int col);
+  // Destroys the cells of one row (its row object stays).
+  void destroyRowCells(int row);
+  // Cells, slots and widths from `col` on, after a failed growth.
+  void dropColumnsFrom(int col);
+  // The tail of every count change: modified, scroll bars, repaint.
+  void afterShapeChange();
   // Fills the header's window, id and code and sends it to the owner as WM_NOTIFY.
   LRESULT notifyOwner(NMHDR& header, UINT code) const;
 

@@ -1,18 +1,309 @@
 // The grid's rows, columns, cells and cell attributes, and its whole-grid switches.
+#include <new>
+
+#include "brimla/dialog/jexmessbox.h"
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridctrl.h"
+#include "brimla/grid/griddefaultcell.h"
+
+namespace {
+
+constexpr DWORD fixedRowBits = GRIDS_FIXED | GRIDS_FIXEDROW;
+constexpr DWORD fixedColBits = GRIDS_FIXED | GRIDS_FIXEDCOL;
+
+void addState(CGridCellBase* cell, DWORD bits) {
+  if (cell != nullptr) cell->SetState(cell->GetState() | bits);
+}
+
+// Takes the bits away; with `defaultColours` the cell takes its default cell's colours again.
+void removeState(CGridCellBase* cell, DWORD bits, bool defaultColours) {
+  if (cell == nullptr) return;
+  cell->SetState(cell->GetState() & ~bits);
+  if (!defaultColours) return;
+  cell->SetBackClr(CLR_DEFAULT);
+  cell->SetTextClr(CLR_DEFAULT);
+}
+
+}  // namespace
 
 BOOL CGridCtrl::IsCellFixed(int row, int col) const { return row < fixedRowCount || col < fixedColumnCount; }
 
+void CGridCtrl::destroyRowCells(int row) {
+  for (int col = 0; col < columnCount; ++col) {
+    if (GetCell(row, col) != nullptr) DestroyCell(row, col);
+  }
+}
+
+void CGridCtrl::afterShapeChange() {
+  SetModified(TRUE, -1, -1);
+  ResetScrollBars();
+  Refresh();
+}
+
+BOOL CGridCtrl::SetRowCount(int count) {
+  if (count < 0) return FALSE;
+  if (count == rowCount) return TRUE;
+  topLeftCellCache = CCellID();
+  if (fixedRowCount > count) fixedRowCount = count;
+  if (focusCell.row >= count) SetFocusCell(-1, -1);
+  if (count < rowCount) {
+    if (!virtualMode) {
+      for (int row = count; row < rowCount; ++row) destroyRowCells(row);
+      rows.resize(static_cast<std::size_t>(count));
+    }
+    rowCount = count;
+  }
+  BOOL answer = TRUE;
+  const UINT height = static_cast<UINT>(defaultCells[defaultNormal].GetHeight());
+  try {
+    if (virtualMode) {
+      rowHeights.resize(static_cast<std::size_t>(count), height);
+      rowCount = count;
+    } else {
+      rowHeights.resize(static_cast<std::size_t>(rowCount));
+      for (int row = rowCount; row < count; ++row) {
+        rowHeights.push_back(height);
+        rows.push_back(std::make_unique<GridRow>(static_cast<std::size_t>(columnCount), nullptr));
+        ++rowCount;
+        for (int col = 0; col < columnCount; ++col) (*rows.back())[static_cast<std::size_t>(col)] = CreateCell(row, col);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    rowHeights.resize(static_cast<std::size_t>(rowCount));
+    reportOutOfMemory();
+    answer = FALSE;
+  }
+  afterShapeChange();
+  return answer;
+}
+
+BOOL CGridCtrl::SetColumnCount(int cols) {
+  if (cols < 0) return FALSE;
+  if (cols == columnCount) return TRUE;
+  topLeftCellCache = CCellID();
+  if (fixedColumnCount > cols) fixedColumnCount = cols;
+  if (focusCell.col >= cols) SetFocusCell(-1, -1);
+  if (cols < columnCount) {
+    if (!virtualMode) {
+      for (int row = 0; row < rowCount; ++row) {
+        for (int col = cols; col < columnCount; ++col) {
+          if (GetCell(row, col) != nullptr) DestroyCell(row, col);
+        }
+        if (rows[static_cast<std::size_t>(row)] != nullptr) rows[static_cast<std::size_t>(row)]->resize(static_cast<std::size_t>(cols));
+      }
+    }
+    columnCount = cols;
+    columnWidths.resize(static_cast<std::size_t>(cols));
+  }
+  BOOL answer = TRUE;
+  const UINT width = static_cast<UINT>(defaultCells[defaultFixedCol].GetWidth());
+  const int oldCount = columnCount;
+  try {
+    columnWidths.resize(static_cast<std::size_t>(cols), width);
+    if (!virtualMode) {
+      for (int row = 0; row < rowCount; ++row) {
+        GridRow* cells = rows[static_cast<std::size_t>(row)].get();
+        if (cells == nullptr) continue;
+        cells->resize(static_cast<std::size_t>(cols), nullptr);
+        for (int col = oldCount; col < cols; ++col) (*cells)[static_cast<std::size_t>(col)] = CreateCell(row, col);
+      }
+    }
+    columnCount = cols;
+  } catch (const std::bad_alloc&) {
+    dropColumnsFrom(oldCount);
+    reportOutOfMemory();
+    answer = FALSE;
+  }
+  afterShapeChange();
+  return answer;
+}
+
+void CGridCtrl::dropColumnsFrom(int col) {
+  for (auto& cells : rows) {
+    if (cells == nullptr || cells->size() <= static_cast<std::size_t>(col)) continue;
+    for (std::size_t slot = static_cast<std::size_t>(col); slot < cells->size(); ++slot) delete (*cells)[slot];
+    cells->resize(static_cast<std::size_t>(col));
+  }
+  columnWidths.resize(static_cast<std::size_t>(col));
+  columnCount = col;
+}
+
+BOOL CGridCtrl::SetFixedRowCount(int fixedRows) {
+  if (fixedRows < 0) return FALSE;
+  if (fixedRows == fixedRowCount) return TRUE;
+  ResetSelectedRange();
+  topLeftCellCache = CCellID();
+  if (fixedRows > rowCount && !SetRowCount(fixedRows)) return FALSE;
+  if (focusCell.IsValid() && focusCell.row < fixedRows) SetFocusCell(-1, -1);
+  if (!virtualMode) {
+    for (int row = fixedRowCount; row < fixedRows; ++row) {
+      for (int col = 0; col < columnCount; ++col) {
+        CGridCellBase* cell = GetCell(row, col);
+        addState(cell, fixedRowBits);
+        if (cell != nullptr) {
+          cell->SetBackClr(CLR_DEFAULT);
+          cell->SetTextClr(CLR_DEFAULT);
+        }
+      }
+    }
+    for (int row = fixedRows; row < fixedRowCount; ++row) {
+      for (int col = 0; col < columnCount; ++col) {
+        if (col < fixedColumnCount) {
+          removeState(GetCell(row, col), GRIDS_FIXEDROW, false);
+        } else {
+          removeState(GetCell(row, col), fixedRowBits, true);
+        }
+      }
+    }
+  }
+  fixedRowCount = fixedRows;
+  Refresh();
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetFixedColumnCount(int fixedCols) {
+  if (fixedCols < 0) return FALSE;
+  if (fixedCols == fixedColumnCount) return TRUE;
+  if (fixedCols > columnCount && !SetColumnCount(fixedCols)) return FALSE;
+  if (focusCell.IsValid() && focusCell.col < fixedCols) SetFocusCell(-1, -1);
+  ResetSelectedRange();
+  topLeftCellCache = CCellID();
+  if (!virtualMode) {
+    for (int row = 0; row < rowCount; ++row) {
+      for (int col = fixedColumnCount; col < fixedCols; ++col) {
+        CGridCellBase* cell = GetCell(row, col);
+        addState(cell, fixedColBits);
+        if (cell != nullptr) {
+          cell->SetBackClr(CLR_DEFAULT);
+          cell->SetTextClr(CLR_DEFAULT);
+        }
+      }
+      for (int col = fixedCols; col < fixedColumnCount; ++col) {
+        if (row < fixedRowCount) {
+          removeState(GetCell(row, col), GRIDS_FIXEDCOL, false);
+        } else {
+          removeState(GetCell(row, col), fixedColBits, true);
+        }
+      }
+    }
+  }
+  fixedColumnCount = fixedCols;
+  Refresh();
+  return TRUE;
+}
+
+BOOL CGridCtrl::DeleteAllItems() {
+  ResetSelectedRange();
+  if (!virtualMode) {
+    for (int row = 0; row < rowCount; ++row) destroyRowCells(row);
+  }
+  rows.clear();
+  rowHeights.clear();
+  columnWidths.clear();
+  focusCell = CCellID();
+  rowCount = 0;
+  columnCount = 0;
+  fixedRowCount = 0;
+  fixedColumnCount = 0;
+  ResetScrollBars();
+  SetModified(TRUE, -1, -1);
+  return TRUE;
+}
+
+CGridCellBase* CGridCtrl::CreateCell(int row, int col) {
+  if (virtualMode || defaultCellClass == nullptr || !defaultCellClass->IsDerivedFrom(RUNTIME_CLASS(CGridCellBase))) {
+    return nullptr;
+  }
+  auto* cell = static_cast<CGridCellBase*>(defaultCellClass->CreateObject());
+  if (cell == nullptr) return nullptr;
+  cell->SetGrid(this);
+  cell->SetCoords(row, col);
+  if (col < fixedColumnCount) addState(cell, fixedColBits);
+  if (row < fixedRowCount) addState(cell, fixedRowBits);
+  if (const CGridDefaultCell* defaults = cell->GetDefaultCell()) cell->SetFormat(defaults->GetFormat());
+  return cell;
+}
+
+void CGridCtrl::DestroyCell(int row, int col) {
+  if (virtualMode) return;
+  SetItemState(row, col, 0);
+  delete GetCell(row, col);
+}
+
+BOOL CGridCtrl::SetItemText(int row, int col, const char* text) {
+  CGridCellBase* cell = virtualMode ? nullptr : GetCell(row, col);
+  if (cell == nullptr) return FALSE;
+  cell->SetText(text);
+  SetModified(TRUE, row, col);
+  return TRUE;
+}
+
+void CGridCtrl::SetVirtualMode(BOOL on) {
+  DeleteAllItems();
+  virtualMode = on;
+  if (!on) return;
+  SetEditable(FALSE);
+  headerSort = FALSE;
+  autoSizeStyle = autoSizeFixedRows;
+  fixedColumnSelection = FALSE;
+  fixedRowSelection = FALSE;
+}
+
+void CGridCtrl::SetEditable(BOOL on) {
+  const BOOL wasEditable = editable;
+  editable = on;
+  if (GetSafeHwnd() != nullptr) ModifyStyle(on ? 0 : WS_TABSTOP, on ? WS_TABSTOP : 0);
+  if (!virtualMode) {
+    for (int row = fixedRowCount; row < rowCount; ++row) {
+      for (int col = fixedColumnCount; col < columnCount; ++col) {
+        if (CGridCellBase* cell = GetCell(row, col)) cell->SetBackClr(GetCellStateColour(row, col, TRUE));
+      }
+    }
+  }
+  if (wasEditable && !on && IsItemEditing(focusCell.row, focusCell.col)) EndEditing();
+  Refresh();
+}
+
+void CGridCtrl::SetListMode(BOOL on) {
+  ResetSelectedRange();
+  SetSortColumn(-1);
+  listMode = on;
+  fixedRowSelection = FALSE;
+  Refresh();
+}
+
+void CGridCtrl::SetSortColumn(int column) {
+  if (sortColumn >= 0) InvalidateCellRect(0, sortColumn);
+  sortColumn = column;
+  if (column >= 0) InvalidateCellRect(0, column);
+}
+
+void CGridCtrl::SetModified(BOOL on, int row, int col) {
+  if (col < 0 || col == sortColumn) SetSortColumn(-1);
+  if (row >= 0 && col >= 0) {
+    CGridCellBase* cell = virtualMode ? nullptr : GetCell(row, col);
+    if (on) {
+      addState(cell, GRIDS_MODIFIED);
+      modified = TRUE;
+    } else {
+      removeState(cell, GRIDS_MODIFIED, false);
+    }
+  } else {
+    modified = on;
+  }
+  if (modified || virtualMode) return;
+  for (int r = 0; r < rowCount; ++r) {
+    for (int c = 0; c < columnCount; ++c) removeState(GetCell(r, c), GRIDS_MODIFIED, false);
+  }
+}
+
+BOOL CGridCtrl::GetModified(int row, int col) {
+  if (row < 0 || col < 0) return modified;
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr && cell->IsModified();
+}
+
 // Every body below is pending: each answers a neutral value and changes nothing.
-
-BOOL CGridCtrl::SetRowCount(int) { return FALSE; }
-
-BOOL CGridCtrl::SetColumnCount(int) { return FALSE; }
-
-BOOL CGridCtrl::SetFixedRowCount(int) { return FALSE; }
-
-BOOL CGridCtrl::SetFixedColumnCount(int) { return FALSE; }
 
 int CGridCtrl::InsertColumn(const char*, UINT, int) { return -1; }
 
@@ -24,11 +315,6 @@ BOOL CGridCtrl::DeleteRow(int) { return FALSE; }
 
 BOOL CGridCtrl::DeleteNonFixedRows() { return FALSE; }
 
-BOOL CGridCtrl::DeleteAllItems() { return FALSE; }
-
-CGridCellBase* CGridCtrl::CreateCell(int, int) { return nullptr; }
-
-void CGridCtrl::DestroyCell(int, int) {}
 
 BOOL CGridCtrl::SetCellType(int, int, CRuntimeClass*) { return FALSE; }
 
@@ -40,7 +326,6 @@ BOOL CGridCtrl::SetItem(const GridItem*) { return FALSE; }
 
 BOOL CGridCtrl::GetItem(GridItem*) { return FALSE; }
 
-BOOL CGridCtrl::SetItemText(int, int, const char*) { return FALSE; }
 
 BOOL CGridCtrl::SetItemTextFmt(int, int, const char*, ...) { return FALSE; }
 
@@ -72,14 +357,3 @@ const LOGFONT* CGridCtrl::GetItemFont(int, int) { return nullptr; }
 
 BOOL CGridCtrl::IsItemEditing(int, int) { return FALSE; }
 
-void CGridCtrl::SetVirtualMode(BOOL) {}
-
-void CGridCtrl::SetEditable(BOOL) {}
-
-void CGridCtrl::SetListMode(BOOL) {}
-
-void CGridCtrl::SetSortColumn(int) {}
-
-void CGridCtrl::SetModified(BOOL, int, int) {}
-
-BOOL CGridCtrl::GetModified(int, int) { return FALSE; }

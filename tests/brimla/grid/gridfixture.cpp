@@ -68,6 +68,9 @@ BOOL GridHost::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     notices.push_back(Notice{header->code, notify->iRow, notify->iColumn});
     if (header->code == GRIDN_BEGINLABELEDIT) *result = beginLabelEditAnswer;
     if (header->code == GRIDN_ENDLABELEDIT) *result = endLabelEditAnswer;
+    if (header->code == GRIDN_GETDISPINFO && answerDisplay) {
+      answerDisplay(reinterpret_cast<GridDispInfo*>(lParam)->item);
+    }
     return TRUE;
   }
   return jexDialog::OnNotify(wParam, lParam, result);

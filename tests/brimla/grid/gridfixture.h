@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class GridHost : public jexDialog {
   std::vector<Notice> notices;
   LRESULT beginLabelEditAnswer = 0;
   LRESULT endLabelEditAnswer = 0;
+  // Fills the item of a GRIDN_GETDISPINFO request (virtual mode) when set.
+  std::function<void(GridItem& item)> answerDisplay;
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
