@@ -406,6 +406,8 @@ class CGridCtrl : public CWnd {
   void setUpDefaultCells();
   void readSystemColours();
   CGridCellBase* virtualCell(int row, int col);
+  // GetCell outside virtual mode; null in it (the setters store nothing there).
+  CGridCellBase* storedCell(int row, int col);
   // Destroys the cells of one row (its row object stays).
   void destroyRowCells(int row);
   // Cells, slots and widths from `col` on, after a failed growth.

@@ -1,4 +1,5 @@
 // The grid's rows, columns, cells and cell attributes, and its whole-grid switches.
+#include <cstdarg>
 #include <new>
 
 #include "brimla/dialog/jexmessbox.h"
@@ -303,6 +304,180 @@ BOOL CGridCtrl::GetModified(int row, int col) {
   return cell != nullptr && cell->IsModified();
 }
 
+CGridCellBase* CGridCtrl::storedCell(int row, int col) { return virtualMode ? nullptr : GetCell(row, col); }
+
+BOOL CGridCtrl::SetCellType(int row, int col, CRuntimeClass* cellClass) {
+  if (virtualMode || !IsValid(row, col)) return FALSE;
+  if (cellClass == nullptr || !cellClass->IsDerivedFrom(RUNTIME_CLASS(CGridCellBase))) return FALSE;
+  auto* cell = static_cast<CGridCellBase*>(cellClass->CreateObject());
+  if (cell == nullptr) return FALSE;
+  CGridCellBase* old = GetCell(row, col);
+  if (old != nullptr) {
+    *cell = *old;
+  } else {
+    cell->SetGrid(this);
+  }
+  if (!SetCell(row, col, cell)) {
+    delete cell;
+    return FALSE;
+  }
+  delete old;
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetCell(int row, int col, CGridCellBase* cell) {
+  if (virtualMode || !IsValid(row, col) || rows[static_cast<std::size_t>(row)] == nullptr) return FALSE;
+  if (cell != nullptr) cell->SetCoords(row, col);
+  (*rows[static_cast<std::size_t>(row)])[static_cast<std::size_t>(col)] = cell;
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetDefaultCellType(CRuntimeClass* cellClass) {
+  if (cellClass == nullptr || !cellClass->IsDerivedFrom(RUNTIME_CLASS(CGridCellBase))) return FALSE;
+  defaultCellClass = cellClass;
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetItem(const GridItem* item) {
+  if (item == nullptr) return FALSE;
+  CGridCellBase* cell = storedCell(item->row, item->col);
+  if (cell == nullptr) return FALSE;
+  SetModified(TRUE, item->row, item->col);
+  if (item->mask & GRIDIF_TEXT) cell->SetText(item->strText);
+  if (item->mask & GRIDIF_PARAM) cell->SetData(item->lParam);
+  if (item->mask & GRIDIF_IMAGE) cell->SetImage(item->iImage);
+  if (item->mask & GRIDIF_STATE) SetItemState(item->row, item->col, item->nState);
+  if (item->mask & GRIDIF_FORMAT) cell->SetFormat(item->nFormat);
+  if (item->mask & GRIDIF_BKCLR) cell->SetBackClr(item->crBkClr);
+  if (item->mask & GRIDIF_FGCLR) cell->SetTextClr(item->crFgClr);
+  if (item->mask & GRIDIF_FONT) cell->SetFont(&item->lfFont);
+  if (item->mask & GRIDIF_MARGIN) cell->SetMargin(static_cast<int>(item->nMargin));
+  return TRUE;
+}
+
+BOOL CGridCtrl::GetItem(GridItem* item) {
+  if (item == nullptr) return FALSE;
+  CGridCellBase* cell = GetCell(item->row, item->col);
+  if (cell == nullptr) return FALSE;
+  if (item->mask & GRIDIF_TEXT) item->strText = GetItemText(item->row, item->col);
+  if (item->mask & GRIDIF_PARAM) item->lParam = cell->GetData();
+  if (item->mask & GRIDIF_IMAGE) item->iImage = cell->GetImage();
+  if (item->mask & GRIDIF_STATE) item->nState = cell->GetState();
+  if (item->mask & GRIDIF_FORMAT) item->nFormat = cell->GetFormat();
+  if (item->mask & GRIDIF_BKCLR) item->crBkClr = cell->GetBackClr();
+  if (item->mask & GRIDIF_FGCLR) item->crFgClr = cell->GetTextClr();
+  if ((item->mask & GRIDIF_FONT) && cell->GetFont() != nullptr) item->lfFont = *cell->GetFont();
+  if (item->mask & GRIDIF_MARGIN) item->nMargin = static_cast<UINT>(cell->GetMargin());
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetItemTextFmt(int row, int col, const char* format, ...) {
+  CGridCellBase* cell = storedCell(row, col);
+  if (cell == nullptr || format == nullptr) return FALSE;
+  CString text;
+  va_list arguments;
+  va_start(arguments, format);
+  text.FormatV(format, arguments);
+  va_end(arguments);
+  cell->SetText(text);
+  SetModified(TRUE, row, col);
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetItemTextFmtID(int row, int col, UINT stringId, ...) {
+  CGridCellBase* cell = storedCell(row, col);
+  CString format;
+  if (cell == nullptr || !format.LoadString(stringId)) return FALSE;
+  CString text;
+  va_list arguments;
+  va_start(arguments, stringId);
+  text.FormatV(format, arguments);
+  va_end(arguments);
+  cell->SetText(text);
+  SetModified(TRUE, row, col);
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetItemData(int row, int col, LPARAM data) {
+  CGridCellBase* cell = storedCell(row, col);
+  if (cell == nullptr) return FALSE;
+  cell->SetData(data);
+  SetModified(TRUE, row, col);
+  return TRUE;
+}
+
+LPARAM CGridCtrl::GetItemData(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr ? cell->GetData() : 0;
+}
+
+BOOL CGridCtrl::SetItemImage(int row, int col, int image) {
+  CGridCellBase* cell = storedCell(row, col);
+  if (cell == nullptr) return FALSE;
+  cell->SetImage(image);
+  SetModified(TRUE, row, col);
+  return TRUE;
+}
+
+int CGridCtrl::GetItemImage(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr ? cell->GetImage() : -1;
+}
+
+BOOL CGridCtrl::SetItemFormat(int row, int col, UINT format) {
+  CGridCellBase* cell = storedCell(row, col);
+  if (cell == nullptr) return FALSE;
+  cell->SetFormat(format);
+  return TRUE;
+}
+
+UINT CGridCtrl::GetItemFormat(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr ? cell->GetFormat() : 0;
+}
+
+BOOL CGridCtrl::SetItemBkColour(int row, int col, COLORREF colour) {
+  CGridCellBase* cell = storedCell(row, col);
+  if (cell == nullptr) return FALSE;
+  cell->SetBackClr(colour);
+  return TRUE;
+}
+
+COLORREF CGridCtrl::GetItemBkColour(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr ? cell->GetBackClr() : 0;
+}
+
+BOOL CGridCtrl::SetItemFgColour(int row, int col, COLORREF colour) {
+  CGridCellBase* cell = storedCell(row, col);
+  if (cell == nullptr) return FALSE;
+  cell->SetTextClr(colour);
+  return TRUE;
+}
+
+COLORREF CGridCtrl::GetItemFgColour(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr ? cell->GetTextClr() : 0;
+}
+
+BOOL CGridCtrl::SetItemFont(int row, int col, const LOGFONT* font) {
+  CGridCellBase* cell = storedCell(row, col);
+  if (cell == nullptr) return FALSE;
+  cell->SetFont(font);
+  return TRUE;
+}
+
+const LOGFONT* CGridCtrl::GetItemFont(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  if (cell != nullptr) return cell->GetFont();
+  return GetDefaultCell(row < fixedRowCount, col < fixedColumnCount)->GetFont();
+}
+
+BOOL CGridCtrl::IsItemEditing(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr && cell->IsEditing();
+}
+
 // Every body below is pending: each answers a neutral value and changes nothing.
 
 int CGridCtrl::InsertColumn(const char*, UINT, int) { return -1; }
@@ -315,45 +490,4 @@ BOOL CGridCtrl::DeleteRow(int) { return FALSE; }
 
 BOOL CGridCtrl::DeleteNonFixedRows() { return FALSE; }
 
-
-BOOL CGridCtrl::SetCellType(int, int, CRuntimeClass*) { return FALSE; }
-
-BOOL CGridCtrl::SetCell(int, int, CGridCellBase*) { return FALSE; }
-
-BOOL CGridCtrl::SetDefaultCellType(CRuntimeClass*) { return FALSE; }
-
-BOOL CGridCtrl::SetItem(const GridItem*) { return FALSE; }
-
-BOOL CGridCtrl::GetItem(GridItem*) { return FALSE; }
-
-
-BOOL CGridCtrl::SetItemTextFmt(int, int, const char*, ...) { return FALSE; }
-
-BOOL CGridCtrl::SetItemTextFmtID(int, int, UINT, ...) { return FALSE; }
-
-BOOL CGridCtrl::SetItemData(int, int, LPARAM) { return FALSE; }
-
-LPARAM CGridCtrl::GetItemData(int, int) { return 0; }
-
-BOOL CGridCtrl::SetItemImage(int, int, int) { return FALSE; }
-
-int CGridCtrl::GetItemImage(int, int) { return -1; }
-
-BOOL CGridCtrl::SetItemFormat(int, int, UINT) { return FALSE; }
-
-UINT CGridCtrl::GetItemFormat(int, int) { return 0; }
-
-BOOL CGridCtrl::SetItemBkColour(int, int, COLORREF) { return FALSE; }
-
-COLORREF CGridCtrl::GetItemBkColour(int, int) { return 0; }
-
-BOOL CGridCtrl::SetItemFgColour(int, int, COLORREF) { return FALSE; }
-
-COLORREF CGridCtrl::GetItemFgColour(int, int) { return 0; }
-
-BOOL CGridCtrl::SetItemFont(int, int, const LOGFONT*) { return FALSE; }
-
-const LOGFONT* CGridCtrl::GetItemFont(int, int) { return nullptr; }
-
-BOOL CGridCtrl::IsItemEditing(int, int) { return FALSE; }
 

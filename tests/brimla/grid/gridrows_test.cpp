@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "brimla/grid/gridcellbase.h"
+#include "brimla/grid/gridcellint.h"
 #include "brimla/grid/gridctrl.h"
 #include "tests/brimla/grid/gridfixture.h"
 
@@ -149,6 +151,117 @@ TEST_F(GridTest, AVirtualGridAsksItsOwnerForEveryCellAndAnswersOneCellObject) {
   for (const auto& notice : host.notices) EXPECT_EQ(notice.code, GRIDN_GETDISPINFO);
   EXPECT_EQ(grid.GetCell(3, 0), nullptr);
   EXPECT_FALSE(grid.SetItemText(1, 1, "stored"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridCells, ReplacingACellsClassKeepsItsAttributesButNotItsEnterState) {
+  CGridCtrl grid(3, 3, 1, 1);
+  ASSERT_TRUE(grid.SetItemText(1, 2, "1200"));
+  grid.SetItemBkColour(1, 2, 0x00FF00);
+  grid.SetItemState(1, 2, GRIDS_SELECTED);
+  grid.GetCell(1, 2)->SetEnterState(0);
+  ASSERT_TRUE(grid.SetCellType(1, 2, RUNTIME_CLASS(GridCellInt)));
+  CGridCellBase* cell = grid.GetCell(1, 2);
+  ASSERT_TRUE(cell->IsKindOf(RUNTIME_CLASS(GridCellInt)));
+  EXPECT_STREQ(cell->GetText(), "1200");
+  EXPECT_EQ(cell->GetBackClr(), 0x00FF00u);
+  EXPECT_TRUE(grid.IsCellSelected(1, 2));
+  EXPECT_EQ(cell->GetEnterState(), 1);
+  EXPECT_EQ(cell->GetGrid(), &grid);
+
+  struct Refusal {
+    const char* what;
+    int row, col;
+    CRuntimeClass* cellClass;
+  };
+  const Refusal refusals[] = {
+      {"not a cell class", 1, 1, RUNTIME_CLASS(CGridCtrl)},
+      {"no class", 1, 1, nullptr},
+      {"outside the grid", 3, 0, RUNTIME_CLASS(CGridCell)},
+  };
+  for (const Refusal& r : refusals) EXPECT_FALSE(grid.SetCellType(r.row, r.col, r.cellClass)) << r.what;
+  EXPECT_FALSE(grid.SetDefaultCellType(RUNTIME_CLASS(CGridCtrl)));
+
+  ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(GridCellInt)));
+  ASSERT_TRUE(grid.SetRowCount(4));
+  EXPECT_TRUE(grid.GetCell(3, 1)->IsKindOf(RUNTIME_CLASS(GridCellInt)));
+  EXPECT_FALSE(grid.GetCell(2, 1)->IsKindOf(RUNTIME_CLASS(GridCellInt)));
+}
+
+TEST(GridCells, AttributeSettersStoreAndMarkAsTheirTableSays) {
+  struct Case {
+    const char* what;
+    std::function<BOOL(CGridCtrl&)> set;
+    std::function<bool(CGridCtrl&)> stored;
+    bool marksModified;
+  };
+  const Case cases[] = {
+      {"data", [](CGridCtrl& g) { return g.SetItemData(1, 1, 77); },
+       [](CGridCtrl& g) { return g.GetItemData(1, 1) == 77; }, true},
+      {"image", [](CGridCtrl& g) { return g.SetItemImage(1, 1, 4); },
+       [](CGridCtrl& g) { return g.GetItemImage(1, 1) == 4; }, true},
+      {"text by format", [](CGridCtrl& g) { return g.SetItemTextFmt(1, 1, "%03d-%s", 7, "A"); },
+       [](CGridCtrl& g) { return std::string(g.GetCell(1, 1)->GetText()) == "007-A"; }, true},
+      {"format", [](CGridCtrl& g) { return g.SetItemFormat(1, 1, DT_RIGHT); },
+       [](CGridCtrl& g) { return g.GetItemFormat(1, 1) == DT_RIGHT; }, false},
+      {"back colour", [](CGridCtrl& g) { return g.SetItemBkColour(1, 1, 0x112233); },
+       [](CGridCtrl& g) { return g.GetItemBkColour(1, 1) == 0x112233u; }, false},
+      {"text colour", [](CGridCtrl& g) { return g.SetItemFgColour(1, 1, 0x445566); },
+       [](CGridCtrl& g) { return g.GetItemFgColour(1, 1) == 0x445566u; }, false},
+      {"font", [](CGridCtrl& g) {
+         LOGFONT font = gridtest::fixedMetricFont();
+         return g.SetItemFont(1, 1, &font);
+       },
+       [](CGridCtrl& g) { return std::string(g.GetItemFont(1, 1)->lfFaceName) == "Courier New"; }, false},
+  };
+  for (const Case& c : cases) {
+    CGridCtrl grid(2, 2, 1, 1);
+    grid.SetModified(FALSE);
+    ASSERT_TRUE(c.set(grid)) << c.what;
+    EXPECT_TRUE(c.stored(grid)) << c.what;
+    EXPECT_EQ(grid.GetModified(1, 1) != FALSE, c.marksModified) << c.what;
+  }
+
+  CGridCtrl grid(2, 2, 1, 1);
+  EXPECT_FALSE(grid.SetItemData(5, 5, 1));
+  EXPECT_EQ(grid.GetItemData(5, 5), 0);
+  EXPECT_EQ(grid.GetItemImage(5, 5), -1);
+  EXPECT_EQ(grid.GetItemFormat(5, 5), 0u);
+  EXPECT_EQ(grid.GetItemFont(5, 5), grid.GetDefaultCell(FALSE, FALSE)->GetFont());
+  EXPECT_EQ(grid.GetItemFont(0, 5), grid.GetDefaultCell(TRUE, FALSE)->GetFont());
+}
+
+TEST(GridCells, SetItemAppliesWhatTheMaskNamesAndGetItemReadsItBack) {
+  CGridCtrl grid(3, 3, 1, 1);
+  GridItem item;
+  item.row = 2;
+  item.col = 1;
+  item.mask = GRIDIF_PARAM | GRIDIF_STATE | GRIDIF_BKCLR | GRIDIF_MARGIN;
+  item.lParam = 42;
+  item.nState = GRIDS_SELECTED;
+  item.crBkClr = 0xABCDEF;
+  item.crFgClr = 0x000001;  // not in the mask
+  item.nMargin = 6;
+  ASSERT_TRUE(grid.SetItem(&item));
+  EXPECT_TRUE(grid.IsCellSelected(2, 1));
+  EXPECT_TRUE(grid.GetModified());  // the state from the mask replaced the cell's modified bit
+  EXPECT_EQ(grid.GetItemFgColour(2, 1), CLR_DEFAULT);
+
+  GridItem read;
+  read.row = 2;
+  read.col = 1;
+  read.mask = GRIDIF_PARAM | GRIDIF_BKCLR | GRIDIF_MARGIN | GRIDIF_STATE;
+  ASSERT_TRUE(grid.GetItem(&read));
+  EXPECT_EQ(read.lParam, 42);
+  EXPECT_EQ(read.crBkClr, 0xABCDEFu);
+  EXPECT_EQ(read.nMargin, 6u);
+  EXPECT_NE(read.nState & GRIDS_SELECTED, 0u);
+  EXPECT_FALSE(grid.SetItem(nullptr));
+  read.row = 9;
+  EXPECT_FALSE(grid.GetItem(&read));
 }
 
 }  // namespace
