@@ -406,6 +406,8 @@ class CGridCtrl : public CWnd {
   void setUpDefaultCells();
   void readSystemColours();
   CGridCellBase* virtualCell(int row, int col);
+  // Ends the focus cell's open edit, so its commit lands before the shape changes.
+  void endOpenEdit();
   // GetCell outside virtual mode; null in it (the setters store nothing there).
   CGridCellBase* storedCell(int row, int col);
   // Destroys the cells of one row (its row object stays).

@@ -304,6 +304,135 @@ BOOL CGridCtrl::GetModified(int row, int col) {
   return cell != nullptr && cell->IsModified();
 }
 
+void CGridCtrl::endOpenEdit() {
+  if (IsItemEditing(focusCell.row, focusCell.col)) EndEditing();
+}
+
+int CGridCtrl::InsertColumn(const char* heading, UINT format, int column) {
+  if (column >= 0 && column < fixedColumnCount) return -1;
+  if (column > columnCount) return -1;
+  if (column < 0) column = columnCount;
+  endOpenEdit();
+  topLeftCellCache = CCellID();
+  ResetSelectedRange();
+  if (rowCount == 0 && !SetRowCount(1)) return -1;
+  const auto at = static_cast<std::ptrdiff_t>(column);
+  try {
+    columnWidths.insert(columnWidths.begin() + at, 0);
+    if (!virtualMode) {
+      for (int row = 0; row < rowCount; ++row) {
+        GridRow* cells = rows[static_cast<std::size_t>(row)].get();
+        if (cells == nullptr) return -1;
+        cells->insert(cells->begin() + at, CreateCell(row, column));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory();
+    return -1;
+  }
+  ++columnCount;
+  SetItemText(0, column, heading);
+  for (int row = 0; row < rowCount; ++row) SetItemFormat(row, column, format);
+  columnWidths[static_cast<std::size_t>(column)] =
+      GetCell(0, column) != nullptr ? static_cast<UINT>(GetTextExtent(0, column, heading).cx) : 0;
+  if (focusCell.col > column) ++focusCell.col;
+  ResetScrollBars();
+  SetModified(TRUE, -1, -1);
+  return column;
+}
+
+int CGridCtrl::InsertRow(const char* heading, int row) {
+  if (row >= 0 && row < fixedRowCount) return -1;
+  if (row >= rowCount) return -1;
+  if (row < 0) row = rowCount;
+  endOpenEdit();
+  topLeftCellCache = CCellID();
+  ResetSelectedRange();
+  if (columnCount == 0 && !SetColumnCount(1)) return -1;
+  const auto at = static_cast<std::ptrdiff_t>(row);
+  try {
+    rowHeights.insert(rowHeights.begin() + at, 0);
+    if (!virtualMode) {
+      rows.insert(rows.begin() + at, std::make_unique<GridRow>(static_cast<std::size_t>(columnCount), nullptr));
+    }
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory();
+    return -1;
+  }
+  ++rowCount;
+  if (!virtualMode) {
+    GridRow* cells = rows[static_cast<std::size_t>(row)].get();
+    if (cells == nullptr) return -1;
+    for (int col = 0; col < columnCount; ++col) (*cells)[static_cast<std::size_t>(col)] = CreateCell(row, col);
+  }
+  SetItemText(row, 0, heading);
+  const bool hasHeading = heading != nullptr && heading[0] != '\0';
+  rowHeights[static_cast<std::size_t>(row)] =
+      static_cast<UINT>(hasHeading ? GetTextExtent(row, 0, heading).cy : defaultCells[defaultFixedRow].GetHeight());
+  if (focusCell.row > row) ++focusCell.row;
+  ResetScrollBars();
+  SetModified(TRUE, -1, -1);
+  return row;
+}
+
+BOOL CGridCtrl::DeleteColumn(int column) {
+  if (column < 0 || column >= columnCount) return FALSE;
+  endOpenEdit();
+  ResetSelectedRange();
+  if (!virtualMode) {
+    for (int row = 0; row < rowCount; ++row) {
+      GridRow* cells = rows[static_cast<std::size_t>(row)].get();
+      if (cells == nullptr) return FALSE;
+      if (GetCell(row, column) != nullptr) DestroyCell(row, column);
+      cells->erase(cells->begin() + column);
+    }
+  }
+  columnWidths.erase(columnWidths.begin() + column);
+  --columnCount;
+  if (column < fixedColumnCount) --fixedColumnCount;
+  if (focusCell.col == column) {
+    focusCell = CCellID();
+  } else if (focusCell.col > column) {
+    --focusCell.col;
+  }
+  ResetScrollBars();
+  SetModified(TRUE, -1, -1);
+  return TRUE;
+}
+
+BOOL CGridCtrl::DeleteRow(int row) {
+  if (row < 0 || row >= rowCount) return FALSE;
+  endOpenEdit();
+  ResetSelectedRange();
+  if (!virtualMode) {
+    if (rows[static_cast<std::size_t>(row)] == nullptr) return FALSE;
+    destroyRowCells(row);
+    rows.erase(rows.begin() + row);
+  }
+  rowHeights.erase(rowHeights.begin() + row);
+  --rowCount;
+  if (row < fixedRowCount) --fixedRowCount;
+  if (focusCell.row == row) {
+    focusCell = CCellID();
+  } else if (focusCell.row > row) {
+    --focusCell.row;
+  }
+  const CCellRange visible = GetVisibleNonFixedCellRange();
+  for (int r = visible.GetMinRow(); r >= 0 && r <= visible.GetMaxRow(); ++r) {
+    for (int c = visible.GetMinCol(); c >= 0 && c <= visible.GetMaxCol(); ++c) RedrawCell(r, c);
+  }
+  ResetScrollBars();
+  SetModified(TRUE, -1, -1);
+  return TRUE;
+}
+
+BOOL CGridCtrl::DeleteNonFixedRows() {
+  endOpenEdit();
+  ResetSelectedRange();
+  SetRowCount(fixedRowCount);
+  return TRUE;
+}
+
 CGridCellBase* CGridCtrl::storedCell(int row, int col) { return virtualMode ? nullptr : GetCell(row, col); }
 
 BOOL CGridCtrl::SetCellType(int row, int col, CRuntimeClass* cellClass) {
@@ -480,14 +609,5 @@ BOOL CGridCtrl::IsItemEditing(int row, int col) {
 
 // Every body below is pending: each answers a neutral value and changes nothing.
 
-int CGridCtrl::InsertColumn(const char*, UINT, int) { return -1; }
-
-int CGridCtrl::InsertRow(const char*, int) { return -1; }
-
-BOOL CGridCtrl::DeleteColumn(int) { return FALSE; }
-
-BOOL CGridCtrl::DeleteRow(int) { return FALSE; }
-
-BOOL CGridCtrl::DeleteNonFixedRows() { return FALSE; }
 
 

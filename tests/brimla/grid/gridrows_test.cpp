@@ -265,3 +265,82 @@ TEST(GridCells, SetItemAppliesWhatTheMaskNamesAndGetItemReadsItBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts of column 0 (or of row 0 with `ofRow`), joined by '|'.
+std::string headings(CGridCtrl& grid, bool ofRow = false) {
+  std::string joined;
+  const int count = ofRow ? grid.GetColumnCount() : grid.GetRowCount();
+  for (int i = 0; i < count; ++i) {
+    const CGridCellBase* cell = ofRow ? grid.GetCell(0, i) : grid.GetCell(i, 0);
+    joined += (i > 0 ? "|" : "") + std::string(cell != nullptr ? cell->GetText() : "?");
+  }
+  return joined;
+}
+
+TEST(GridShape, InsertingRowsAndColumnsByPosition) {
+  struct Case {
+    const char* what;
+    bool column;
+    int position;
+    int answer;
+    const char* headingsAfter;
+  };
+  const Case cases[] = {
+      {"row in the middle", false, 2, 2, "H|a|New|b"},
+      {"row at the count", false, 4, -1, "H|a|b"},
+      {"row appended", false, -1, 3, "H|a|b|New"},
+      {"row among the fixed rows", false, 0, -1, "H|a|b"},
+      {"column at the count appends", true, 3, 3, "H|x|y|New"},
+      {"column in the middle", true, 1, 1, "H|New|x|y"},
+      {"column beyond the count", true, 4, -1, "H|x|y"},
+  };
+  for (const Case& c : cases) {
+    CGridCtrl grid(3, 3, 1, 1);
+    grid.SetItemText(0, 0, "H");
+    grid.SetItemText(1, 0, "a");
+    grid.SetItemText(2, 0, "b");
+    grid.SetItemText(0, 1, "x");
+    grid.SetItemText(0, 2, "y");
+    const int answer = c.column ? grid.InsertColumn("New", DT_CENTER, c.position) : grid.InsertRow("New", c.position);
+    EXPECT_EQ(answer, c.answer) << c.what;
+    EXPECT_EQ(headings(grid, c.column), c.headingsAfter) << c.what;
+    if (answer < 0) continue;
+    for (int i = 0; i < (c.column ? grid.GetRowCount() : grid.GetColumnCount()); ++i) {
+      EXPECT_NE(c.column ? grid.GetCell(i, answer) : grid.GetCell(answer, i), nullptr) << c.what;
+    }
+    if (c.column) {
+      EXPECT_EQ(grid.GetItemFormat(1, answer), static_cast<UINT>(DT_CENTER)) << c.what;
+    }
+  }
+}
+
+TEST(GridShape, AColumnInsertedIntoAGridWithoutRowsMakesTheRowForItsHeading) {
+  CGridCtrl grid;
+  EXPECT_EQ(grid.InsertColumn("Code"), 0);
+  EXPECT_EQ(grid.GetRowCount(), 1);
+  EXPECT_STREQ(grid.GetCell(0, 0)->GetText(), "Code");
+  EXPECT_EQ(grid.InsertRow("First"), 1);
+  EXPECT_STREQ(grid.GetCell(1, 0)->GetText(), "First");
+}
+
+TEST(GridShape, DeletingRowsAndColumnsMovesOrDropsTheFocusAndTheFixedCounts) {
+  CGridCtrl grid(4, 4, 1, 1);
+  grid.SetItemText(3, 0, "last");
+  grid.SetFocusCell(3, 2);
+  ASSERT_TRUE(grid.DeleteRow(1));
+  EXPECT_EQ(grid.GetRowCount(), 3);
+  EXPECT_STREQ(grid.GetCell(2, 0)->GetText(), "last");
+  ASSERT_TRUE(grid.DeleteColumn(2));
+  EXPECT_EQ(grid.GetColumnCount(), 3);
+  EXPECT_FALSE(grid.GetFocusCell().IsValid());  // the focus column went
+  ASSERT_TRUE(grid.DeleteColumn(0));
+  EXPECT_EQ(grid.GetFixedColumnCount(), 0);
+  EXPECT_FALSE(grid.DeleteRow(3));
+  EXPECT_FALSE(grid.DeleteColumn(-1));
+  ASSERT_TRUE(grid.DeleteNonFixedRows());
+  EXPECT_EQ(grid.GetRowCount(), 1);
+}
+
+}  // namespace
