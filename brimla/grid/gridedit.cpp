@@ -2,6 +2,11 @@
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridctrl.h"
 
+CString CGridCtrl::GetItemText(int row, int col) {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell != nullptr ? CString(cell->GetText()) : CString();
+}
+
 // Every body below is pending: each answers a neutral value and changes nothing.
 
 void CGridCtrl::OnEditCell(int, int, CPoint, UINT) {}
@@ -15,8 +20,6 @@ void CGridCtrl::EndEditing() {}
 void CGridCtrl::OnFixedRowClick(CCellID&) {}
 
 void CGridCtrl::OnFixedColumnClick(CCellID&) {}
-
-CString CGridCtrl::GetItemText(int, int) { return CString(); }
 
 CSize CGridCtrl::GetTextExtent(int, int, const char*) { return CSize(0, 0); }
 
