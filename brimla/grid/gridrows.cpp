@@ -606,8 +606,3 @@ BOOL CGridCtrl::IsItemEditing(int row, int col) {
   const CGridCellBase* cell = GetCell(row, col);
   return cell != nullptr && cell->IsEditing();
 }
-
-// Every body below is pending: each answers a neutral value and changes nothing.
-
-
-
