@@ -19,6 +19,7 @@ TEST(GridModel, AnEmptyGridStartsWithTheDefaultsOfItsTable) {
   EXPECT_EQ(grid.GetCell(0, 0), nullptr);
   EXPECT_EQ(grid.GetCell(-1, 0), nullptr);
   EXPECT_FALSE(grid.GetFocusCell().IsValid());
+  EXPECT_FALSE(grid.GetModified());
   EXPECT_TRUE(grid.GetListMode());
   EXPECT_TRUE(grid.GetSingleRowSelection());
   EXPECT_EQ(grid.GetGridLineColor(), 0x000000u);
