@@ -84,10 +84,22 @@ class CGridCell : public CGridCellBase {
  protected:
   // Typed cells and the check cell: edit bookkeeping they share with Edit.
   void recordEditCell();
-  void setEditing(BOOL on) { editing = on; }
-  void setEditWnd(CWnd* window) { editWnd = window; }
+  // The start of a typed cell's edit: the edit cell recorded, the field's read-only flag cleared, the toolbar
+  // set up.
+  void startFieldEdit();
+  // When an edit is open: the character sent to its editor window (when there is one), and TRUE.
+  BOOL feedOpenEditor(UINT character);
+  // Marks the cell editing and opens its CInPlaceEdit with the alignment `style` over `rect`; the editor's
+  // text limited to `limit` characters when it is above 0.
+  void openEditor(int row, int col, const CRect& rect, DWORD style, UINT id, UINT character, int limit);
+  // The editor alignment of the format: ES_RIGHT with DT_RIGHT, else ES_CENTER with DT_CENTER, else left.
+  DWORD editorStyleFromFormat() const;
+  // The editor alignment of the justification: left for 'L'; otherwise ES_RIGHT, DT_RIGHT added to the format.
+  DWORD editorStyleFromJustification();
   // DT_RIGHT added to the format unless the justification is 'L'.
   void alignFormatToJustification();
+  // At most `limit` characters of `newText`, normalised by FormatText, stored as the cell text.
+  void storeFormatted(const char* newText, std::size_t limit);
 
  private:
   // The default cell the unset attributes come from; null without one, and for a default cell itself.
