@@ -80,6 +80,8 @@ class CGridCell : public CGridCellBase {
 
   // The most the field interface passes through.
   static constexpr std::size_t fieldTextSize = 100;
+  // The most of an edited text a typed cell's commit normalises.
+  static constexpr std::size_t editedTextLimit = 199;
 
  protected:
   // Typed cells and the check cell: edit bookkeeping they share with Edit.
