@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "brimla/data/datetext.h"
+#include "brimla/data/fields.h"
+#include "brimla/data/texthelpers.h"
+#include "brimla/dialog/fieldhooks.h"
 #include "brimla/grid/gridctrl.h"
 #include "brimla/grid/griddefaultcell.h"
 #include "brimla/grid/inplaceedit.h"
 #include "platform/gdi/text.h"
+#include "platform/win/edit.h"
+#include "platform/win/messages.h"
 
 IMPLEMENT_DYNCREATE(CGridCell, CGridCellBase)
 
@@ -15,7 +21,7 @@ namespace {
 // Copies at most `limit` characters and the terminator.
 void copyCut(char* destination, const char* source, std::size_t limit) {
   const std::size_t length = source != nullptr ? std::min(std::strlen(source), limit) : 0;
-  if (length > 0) std::memcpy(destination, source, length);
+  if (length > 0) std::memmove(destination, source, length);
   destination[length] = '\0';
 }
 
@@ -81,9 +87,12 @@ void CGridCell::Reset() {
   text[0] = '\0';
 }
 
-BOOL CGridCell::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the in-place editor opened over the cell, or the character sent to the open one.
-  return FALSE;
+BOOL CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  recordEditCell();
+  OnGainFocus();
+  if (feedOpenEditor(character)) return TRUE;
+  openEditor(row, col, rect, editorStyleFromFormat(), id, character, 0);
+  return TRUE;
 }
 
 void CGridCell::EndEdit() {
@@ -106,52 +115,77 @@ const char* CGridCell::GetText(char* dst) {
 }
 
 double CGridCell::GetValue() {
-  // Pending: the day number of a date cell, the number of the text otherwise.
-  return 0.0;
+  char current[fieldTextSize];
+  GetText(current);
+  if (type == CT_CELL_DATE) {
+    value = dateTextToDay(current, 1);
+    return value;
+  }
+  double number = 0.0;
+  if (textToDouble(current, &number) != FS_OK) number = 0.0;
+  value = number;
+  return value;
 }
 
 char* CGridCell::GetJustifiedText(char* dst) {
-  // Pending: the text justified to the field length.
-  if (dst != nullptr) dst[0] = '\0';
-  return dst != nullptr ? dst : shownText;
+  char current[fieldTextSize];
+  GetText(current);
+  char* target = dst != nullptr ? dst : shownText;
+  const auto width = static_cast<std::int16_t>(std::clamp<int>(length, 0, static_cast<int>(textSize) - 1));
+  return justifyText(target, current, width, justification == 'R' ? 'R' : 'L');
 }
 
-void CGridCell::SetValue(double) {
-  // Pending: SetFieldText of the number as the type shows it.
-}
+void CGridCell::SetValue(double number) { SetFieldText(NumberToText(number)); }
 
 void CGridCell::SetTextAligned(const char* newText) {
-  OmniCtrl::SetTextAligned(newText);
-  // Pending: the format's alignment.
+  SetFieldText(newText);
+  alignFormatToJustification();
 }
 
 void CGridCell::SetTextAndFormat(std::int16_t newLength, const char* newText, char newJustification) {
   OmniCtrl::SetTextAndFormat(newLength, newText, newJustification);
-  // Pending: the format's alignment.
+  SetFieldText(text);
+  if (justification == 'C') {
+    SetFormat(GetFormat() | DT_CENTER);
+  } else {
+    alignFormatToJustification();
+  }
 }
 
 void CGridCell::Setup(double newValue, double min, double max, char newShowZero, std::int16_t newDecimals,
                       std::int16_t newLength, char newRoundMode) {
   OmniCtrl::Setup(newValue, min, max, newShowZero, newDecimals, newLength, newRoundMode);
-  // Pending: the format's alignment.
+  alignFormatToJustification();
 }
 
 void CGridCell::SetFileLink(std::int16_t file, std::int16_t keyFile, std::int16_t notesFile, std::int16_t link,
                             const char* prefix, const char* company) {
   OmniCtrl::SetFileLink(file, keyFile, notesFile, link, prefix, company);
-  // Pending: the open editor's field and the format's alignment.
+  if (editWnd != nullptr && editWnd->GetSafeHwnd() != nullptr) {
+    static_cast<CInPlaceEdit*>(editWnd)->SetFileLink(file, keyFile, notesFile, link, prefix, company);
+  }
+  alignFormatToJustification();
 }
 
 void CGridCell::OnGainFocus() {
-  // Pending: the grid's parent dialog's toolbar set up for this field.
+  if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return;
+  if (CWnd* parent = grid->GetParent()) fieldHooks().setupToolbar(parent, this);
 }
 
 void CGridCell::SetFocus() {
-  // Pending: the toolbar, the grid's keyboard focus and its focus cell at (edit row, edit column).
+  OnGainFocus();
+  if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return;
+  grid->SetFocus();
+  grid->SetFocusCell(editRow, editCol);
 }
 
-void CGridCell::SetFieldText(const char*) {
-  // Pending: at most 99 characters, normalised, stored, shown in an open editor, the grid invalidated.
+void CGridCell::SetFieldText(const char* newText) {
+  char normalised[textSize];
+  copyCut(normalised, newText, fieldTextSize - 1);
+  FormatText(normalised);
+  SetText(normalised);
+  if (editWnd != nullptr && editWnd->GetSafeHwnd() != nullptr) editWnd->SetWindowText(text);
+  if (grid != nullptr && grid->GetSafeHwnd() != nullptr) grid->Invalidate();
 }
 
 const CGridDefaultCell* CGridCell::otherDefaultCell() const {
@@ -166,6 +200,45 @@ void CGridCell::recordEditCell() {
   editCol = static_cast<std::int16_t>(focus.col);
 }
 
+void CGridCell::startFieldEdit() {
+  recordEditCell();
+  readOnly = 0;
+  OnGainFocus();
+}
+
+BOOL CGridCell::feedOpenEditor(UINT character) {
+  if (!editing) return FALSE;
+  if (editWnd != nullptr && editWnd->GetSafeHwnd() != nullptr) editWnd->SendMessage(WM_CHAR, character, 0);
+  return TRUE;
+}
+
+void CGridCell::openEditor(int row, int col, const CRect& rect, DWORD style, UINT id, UINT character, int limit) {
+  editing = TRUE;
+  auto* editor = new CInPlaceEdit(grid, rect, style, id, row, col, text, character, GetKeyFilter());
+  editWnd = editor;
+  if (limit > 0 && editor->GetSafeHwnd() != nullptr) editor->LimitText(limit);
+}
+
+DWORD CGridCell::editorStyleFromFormat() const {
+  const DWORD cellFormat = GetFormat();
+  if ((cellFormat & DT_RIGHT) != 0) return ES_RIGHT;
+  if ((cellFormat & DT_CENTER) != 0) return ES_CENTER;
+  return ES_LEFT;
+}
+
+DWORD CGridCell::editorStyleFromJustification() {
+  if (justification == 'L') return ES_LEFT;
+  SetFormat(GetFormat() | DT_RIGHT);
+  return ES_RIGHT;
+}
+
 void CGridCell::alignFormatToJustification() {
   if (justification != 'L') SetFormat(GetFormat() | DT_RIGHT);
+}
+
+void CGridCell::storeFormatted(const char* newText, std::size_t limit) {
+  char normalised[textSize];
+  copyCut(normalised, newText, std::min(limit, textSize - 1));
+  FormatText(normalised);
+  SetText(normalised);
 }

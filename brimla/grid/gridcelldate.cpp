@@ -1,6 +1,16 @@
 #include "brimla/grid/gridcelldate.h"
 
+#include <cstring>
+
+#include "brimla/data/datetext.h"
 #include "platform/gdi/text.h"
+
+namespace {
+
+// A date text: two digits, a separator, two digits, a separator, two digits.
+constexpr int dateTextLength = 8;
+
+}  // namespace
 
 IMPLEMENT_DYNCREATE(GridCellDate, CGridCell)
 
@@ -10,13 +20,19 @@ GridCellDate::GridCellDate() {
 
 GridCellDate::~GridCellDate() = default;
 
-BOOL GridCellDate::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the editor opened with the type's alignment and limit.
-  return FALSE;
+BOOL GridCellDate::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  startFieldEdit();
+  if (feedOpenEditor(character)) return TRUE;
+  openEditor(row, col, rect, editorStyleFromFormat(), id, character, dateTextLength);
+  return TRUE;
 }
 
 BOOL GridCellDate::ValidateEdit(const char*) {
-  // Pending: the text normalised for the type.
+  char date[textSize];
+  std::strncpy(date, GetText(), dateTextLength);
+  date[dateTextLength] = '\0';
+  normalizeDateText(date, 1);
+  SetText(date);
   return TRUE;
 }
 

@@ -1,6 +1,15 @@
 #include "brimla/grid/gridcelldatewildcard.h"
 
+#include <cstring>
+
 #include "platform/gdi/text.h"
+
+namespace {
+
+// A date text: two digits, a separator, two digits, a separator, two digits.
+constexpr int dateTextLength = 8;
+
+}  // namespace
 
 IMPLEMENT_DYNCREATE(GridCellDateWildcard, CGridCell)
 
@@ -10,13 +19,18 @@ GridCellDateWildcard::GridCellDateWildcard() {
 
 GridCellDateWildcard::~GridCellDateWildcard() = default;
 
-BOOL GridCellDateWildcard::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the editor opened with the type's alignment and limit.
-  return FALSE;
+BOOL GridCellDateWildcard::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  startFieldEdit();
+  if (feedOpenEditor(character)) return TRUE;
+  openEditor(row, col, rect, editorStyleFromFormat(), id, character, dateTextLength);
+  return TRUE;
 }
 
-BOOL GridCellDateWildcard::ValidateEdit(const char*) {
-  // Pending: the text normalised for the type.
+BOOL GridCellDateWildcard::ValidateEdit(const char* newText) {
+  char pattern[dateTextLength + 1];
+  std::strncpy(pattern, newText != nullptr ? newText : "", dateTextLength);
+  pattern[dateTextLength] = '\0';
+  SetFieldText(pattern);
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "brimla/grid/gridcelldecimal.h"
 
 #include "platform/gdi/text.h"
+#include "platform/win/edit.h"
 
 IMPLEMENT_DYNCREATE(GridCellDecimal, CGridCell)
 
@@ -19,13 +20,16 @@ GridCellDecimal::GridCellDecimal() {
 
 GridCellDecimal::~GridCellDecimal() = default;
 
-BOOL GridCellDecimal::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the editor opened with the type's alignment and limit.
-  return FALSE;
+BOOL GridCellDecimal::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  startFieldEdit();
+  if (feedOpenEditor(character)) return TRUE;
+  SetFormat(GetFormat() | DT_RIGHT);
+  openEditor(row, col, rect, ES_RIGHT, id, character, length);
+  return TRUE;
 }
 
-BOOL GridCellDecimal::ValidateEdit(const char*) {
-  // Pending: the text normalised for the type.
+BOOL GridCellDecimal::ValidateEdit(const char* newText) {
+  storeFormatted(newText, editedTextLimit);
   return TRUE;
 }
 

@@ -17,13 +17,15 @@ GridCellInt::GridCellInt() {
 
 GridCellInt::~GridCellInt() = default;
 
-BOOL GridCellInt::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the editor opened with the type's alignment and limit.
-  return FALSE;
+BOOL GridCellInt::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  startFieldEdit();
+  if (feedOpenEditor(character)) return TRUE;
+  openEditor(row, col, rect, editorStyleFromJustification(), id, character, length);
+  return TRUE;
 }
 
-BOOL GridCellInt::ValidateEdit(const char*) {
-  // Pending: the text normalised for the type.
+BOOL GridCellInt::ValidateEdit(const char* newText) {
+  storeFormatted(newText, editedTextLimit);
   return TRUE;
 }
 

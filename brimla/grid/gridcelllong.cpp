@@ -17,13 +17,15 @@ GridCellLong::GridCellLong() {
 
 GridCellLong::~GridCellLong() = default;
 
-BOOL GridCellLong::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the editor opened with the type's alignment and limit.
-  return FALSE;
+BOOL GridCellLong::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  startFieldEdit();
+  if (feedOpenEditor(character)) return TRUE;
+  openEditor(row, col, rect, editorStyleFromJustification(), id, character, 0);
+  return TRUE;
 }
 
-BOOL GridCellLong::ValidateEdit(const char*) {
-  // Pending: the text normalised for the type.
+BOOL GridCellLong::ValidateEdit(const char* newText) {
+  storeFormatted(newText, editedTextLimit);
   return TRUE;
 }
 

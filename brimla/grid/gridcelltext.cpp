@@ -1,6 +1,7 @@
 #include "brimla/grid/gridcelltext.h"
 
 #include "platform/gdi/text.h"
+#include "platform/win/edit.h"
 
 IMPLEMENT_DYNCREATE(GridCellText, CGridCell)
 
@@ -12,9 +13,14 @@ GridCellText::GridCellText() {
 
 GridCellText::~GridCellText() = default;
 
-BOOL GridCellText::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the editor opened with the type's alignment and limit.
-  return FALSE;
+BOOL GridCellText::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  startFieldEdit();
+  if (feedOpenEditor(character)) return TRUE;
+  DWORD style = editorStyleFromJustification();
+  if (caseMode == 1) style |= ES_UPPERCASE;
+  if (caseMode == -1) style |= ES_LOWERCASE;
+  openEditor(row, col, rect, style, id, character, length);
+  return TRUE;
 }
 
 BOOL GridCellText::ValidateEdit(const char*) { return TRUE; }

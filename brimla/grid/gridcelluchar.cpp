@@ -17,13 +17,15 @@ GridCellUChar::GridCellUChar() {
 
 GridCellUChar::~GridCellUChar() = default;
 
-BOOL GridCellUChar::Edit(int, int, CRect, CPoint, UINT, UINT) {
-  // Pending: the editor opened with the type's alignment and limit.
-  return FALSE;
+BOOL GridCellUChar::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
+  startFieldEdit();
+  if (feedOpenEditor(character)) return TRUE;
+  openEditor(row, col, rect, editorStyleFromJustification(), id, character, length);
+  return TRUE;
 }
 
-BOOL GridCellUChar::ValidateEdit(const char*) {
-  // Pending: the text normalised for the type.
+BOOL GridCellUChar::ValidateEdit(const char* newText) {
+  storeFormatted(newText, editedTextLimit);
   return TRUE;
 }
 

@@ -1,9 +1,39 @@
 #include "brimla/grid/griddefaultcell.h"
 
+#include "platform/gdi/cdc.h"
 #include "platform/gdi/gdiobjects.h"
 #include "platform/gdi/syscolors.h"
 
 IMPLEMENT_DYNAMIC(CGridDefaultCell, CGridCell)
+
+namespace {
+
+// What the default size of a cell is measured on.
+constexpr const char* sizingText = " XXXXXXXXXXXX ";
+constexpr int sizingTextLength = 14;
+// The margin and size when no screen DC can measure.
+constexpr int unmeasuredMargin = 3;
+constexpr int unmeasuredWidth = 40;
+constexpr int unmeasuredHeight = 16;
+
+// The margin is the width of a blank, the size that of the sizing text with half its height again.
+void measureDefaultSize(CGridDefaultCell& cell, CFont* font) {
+  CClientDC screen(nullptr);
+  if (screen.GetSafeHdc() == nullptr) {
+    cell.SetMargin(unmeasuredMargin);
+    cell.SetWidth(unmeasuredWidth);
+    cell.SetHeight(unmeasuredHeight);
+    return;
+  }
+  CFont* previousFont = screen.SelectObject(font);
+  cell.SetMargin(screen.GetTextExtent(" ", 1).cx);
+  const CSize size = screen.GetTextExtent(sizingText, sizingTextLength);
+  screen.SelectObject(previousFont);
+  cell.SetWidth(size.cx);
+  cell.SetHeight(size.cy * 3 / 2);
+}
+
+}  // namespace
 
 CGridDefaultCell::CGridDefaultCell() {
   SetFormat(defaultFormat);
@@ -24,9 +54,11 @@ DWORD CGridDefaultCell::GetState() const { return CGridCellBase::GetState() | GR
 
 void CGridDefaultCell::SetFont(const LOGFONT* newFont) {
   if (newFont == nullptr) return;
+  fontObject.DeleteObject();
+  fontObject.CreateFontIndirect(newFont);
   CGridCell::SetFont(newFont);
   logFont = *newFont;
-  // Pending: the font object made again and the margin and size measured on a screen DC.
+  measureDefaultSize(*this, &fontObject);
 }
 
 CFont* CGridDefaultCell::GetFontObject() const { return &fontObject; }
