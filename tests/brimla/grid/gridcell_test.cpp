@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "brimla/grid/gridcell.h"
+#include "brimla/grid/gridcelldate.h"
+#include "brimla/grid/gridcellint.h"
+#include "brimla/grid/gridcelltext.h"
+#include "brimla/grid/gridctrl.h"
+#include "platform/gdi/syscolors.h"
+#include "tests/brimla/grid/celldrawing.h"
+#include "tests/brimla/grid/gridfixture.h"
+
+namespace {
+
+using gridtest::colourName;
+using gridtest::GridTest;
+using gridtest::RecordingSurface;
+using Drawn = std::vector<std::string>;
+
+std::string sys(int index) { return colourName(GetSysColor(index)); }
+
+// A grid of one heading row and column and two rows and columns of plain cells.
+class CellDrawing : public ::testing::Test {
+ protected:
+  CGridCtrl grid{3, 3, 1, 1};
+  RecordingSurface surface;
+  const CRect rect{10, 10, 60, 30};
+
+  CGridCellBase& cell(int row, int col) { return *grid.GetCell(row, col); }
+  CGridDefaultCell& defaults() { return *static_cast<CGridDefaultCell*>(grid.GetDefaultCell(FALSE, FALSE)); }
+};
+
+TEST_F(CellDrawing, TheCellsStateDecidesItsBackgroundFrameAndTextColours) {
+  struct Case {
+    const char* what;
+    DWORD state;
+    COLORREF back;
+    BOOL erase;
+    int gridLines;
+    Drawn drawn;
+  };
+  const std::string text = "'abc' x=13";
+  const Case cases[] = {
+      {"plain", 0, CLR_DEFAULT, TRUE, gridLinesBoth,
+       {"fill " + sys(COLOR_WINDOW) + " (10,10)-(61,31)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
+      {"plain, not erased", 0, CLR_DEFAULT, FALSE, gridLinesBoth, {"text " + sys(COLOR_WINDOWTEXT) + " " + text}},
+      {"own back colour, erased anyway", 0, 0x00FF00, FALSE, gridLinesBoth,
+       {"fill #00FF00 (10,10)-(61,31)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
+      {"selected, in the focus colours from the start", GRIDS_SELECTED, CLR_DEFAULT, FALSE, gridLinesBoth,
+       {"fill " + sys(gridFocusBackIndex) + " (10,10)-(61,31)", "text " + sys(gridFocusTextIndex) + " " + text}},
+      {"focused, framed in the cell", GRIDS_FOCUSED, CLR_DEFAULT, TRUE, gridLinesBoth,
+       {"fill " + sys(COLOR_WINDOW) + " (10,10)-(61,31)", "fill #000000 (10,10)-(60,11)",
+        "fill #000000 (10,29)-(60,30)", "fill #000000 (10,11)-(11,29)", "fill #000000 (59,11)-(60,29)",
+        "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
+      {"focused without grid lines, framed one wider", GRIDS_FOCUSED, CLR_DEFAULT, FALSE, gridLinesNone,
+       {"fill #000000 (10,10)-(61,11)", "fill #000000 (10,30)-(61,31)", "fill #000000 (10,11)-(11,30)",
+        "fill #000000 (60,11)-(61,30)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
+      {"drop-highlighted as focused", GRIDS_DROPHILITED, 0x0000FF, FALSE, gridLinesNone,
+       {"fill #FF0000 (10,10)-(61,31)", "fill #000000 (10,10)-(61,11)", "fill #000000 (10,30)-(61,31)",
+        "fill #000000 (10,11)-(11,30)", "fill #000000 (60,11)-(61,30)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
+  };
+  for (const Case& c : cases) {
+    grid.SetGridLines(c.gridLines);
+    cell(1, 1).SetText("abc");
+    cell(1, 1).SetState(c.state);
+    cell(1, 1).SetBackClr(c.back);
+    surface.clear();
+    EXPECT_TRUE(cell(1, 1).Draw(surface.dc(), 1, 1, rect, c.erase)) << c.what;
+    EXPECT_EQ(surface.drawn(), c.drawn) << c.what;
+  }
+}
+
+TEST_F(CellDrawing, AFocusedSelectedCellTakesTheFocusColoursForBothFillAndFrame) {
+  cell(1, 1).SetText("abc");
+  cell(1, 1).SetState(GRIDS_FOCUSED | GRIDS_SELECTED);
+  cell(1, 1).SetFocusColours(COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT);
+  ASSERT_TRUE(cell(1, 1).Draw(surface.dc(), 1, 1, rect, FALSE));
+  const Drawn drawn = surface.drawn();
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_EQ(drawn[0], "fill " + sys(COLOR_HIGHLIGHT) + " (10,10)-(61,31)");
+  EXPECT_EQ(drawn[1], "fill " + sys(COLOR_HIGHLIGHTTEXT) + " (10,10)-(60,11)");
+  EXPECT_EQ(drawn[5], "text " + sys(COLOR_HIGHLIGHTTEXT) + " 'abc' x=13");
+}
+
+TEST_F(CellDrawing, ACellLeftAtItsDefaultsDrawsExactlyLikeItsDefaultCell) {
+  // The grid's cells take their default cell's format when made; this one keeps every marker.
+  CGridCell atDefaults;
+  atDefaults.SetGrid(&grid);
+  atDefaults.SetText("abc");
+  defaults().SetText("abc");
+  for (DWORD format : {CGridDefaultCell::defaultFormat, static_cast<DWORD>(DT_RIGHT | DT_SINGLELINE)}) {
+    defaults().SetFormat(format);
+    surface.clear();
+    ASSERT_TRUE(atDefaults.Draw(surface.dc(), 1, 1, rect, TRUE));
+    const Drawn byCell = surface.drawn();
+    surface.clear();
+    ASSERT_TRUE(defaults().Draw(surface.dc(), 1, 1, rect, TRUE));
+    EXPECT_EQ(surface.drawn(), byCell) << format;
+  }
+}
+
+TEST_F(CellDrawing, AHeadingCellIsRaisedWhenTheGridDrawsLines) {
+  cell(0, 2).SetText("H");
+  const CRect heading(10, 40, 80, 60);
+  const Drawn raised = {"fill " + sys(COLOR_BTNFACE) + " (10,40)-(81,61)",
+                        "line " + sys(COLOR_3DHIGHLIGHT) + " (80,40)(10,40)",
+                        "line " + sys(COLOR_3DHIGHLIGHT) + " (10,40)(10,60)",
+                        "line " + sys(COLOR_3DDKSHADOW) + " (80,40)(80,60)",
+                        "line " + sys(COLOR_3DDKSHADOW) + " (80,60)(10,60)",
+                        "text " + sys(COLOR_WINDOWTEXT) + " 'H' x=14"};
+  ASSERT_TRUE(cell(0, 2).Draw(surface.dc(), 0, 2, heading, TRUE));
+  EXPECT_EQ(surface.drawn(), raised);
+  grid.SetGridLines(gridLinesNone);
+  surface.clear();
+  ASSERT_TRUE(cell(0, 2).Draw(surface.dc(), 0, 2, heading, TRUE));
+  EXPECT_EQ(surface.drawn(), (Drawn{"fill " + sys(COLOR_BTNFACE) + " (10,40)-(81,61)",
+                                    "text " + sys(COLOR_WINDOWTEXT) + " 'H' x=13"}));
+}
+
+TEST_F(CellDrawing, TheSortMarkIsDrawnOnlyInRowZeroOfTheSortColumnWhenItFits) {
+  // The shadow outlines of the mark, from its first point.
+  const auto markLines = [](const Drawn& drawn) {
+    Drawn lines;
+    for (const std::string& one : drawn) {
+      if (one.rfind("line " + sys(COLOR_3DSHADOW), 0) == 0) lines.push_back(one);
+    }
+    return lines;
+  };
+  struct Case {
+    const char* what;
+    int row, col;
+    CRect rect;
+    BOOL ascending;
+    Drawn lines;
+  };
+  // The heading (10,40)-(80,60) leaves (14,44)-(77,57) inside its border and margin; the mark is 8 high.
+  const std::string shadow = "line " + sys(COLOR_3DSHADOW) + " ";
+  const Case cases[] = {
+      {"ascending: point up", 0, 2, CRect(10, 40, 80, 60), TRUE,
+       {shadow + "(73,47)(77,55)", shadow + "(77,55)(69,55)", shadow + "(69,55)(73,47)"}},
+      {"descending: point down", 0, 2, CRect(10, 40, 80, 60), FALSE,
+       {shadow + "(69,47)(77,47)", shadow + "(77,47)(73,55)", shadow + "(73,55)(69,47)"}},
+      {"another row of the sort column", 1, 2, CRect(10, 40, 80, 60), TRUE, {}},
+      {"another column", 0, 1, CRect(10, 40, 80, 60), TRUE, {}},
+      {"a heading narrower than the mark", 0, 2, CRect(10, 40, 20, 60), TRUE, {}},
+  };
+  grid.SetSortColumn(2);
+  for (const Case& c : cases) {
+    grid.SetSortAscending(c.ascending);
+    surface.clear();
+    ASSERT_TRUE(cell(c.row, c.col).Draw(surface.dc(), c.row, c.col, c.rect, TRUE)) << c.what;
+    EXPECT_EQ(markLines(surface.drawn()), c.lines) << c.what;
+  }
+}
+
+TEST_F(CellDrawing, NothingIsDrawnWithoutAGridOrInAnEmptyRectangle) {
+  CGridCell loose;
+  loose.SetText("abc");
+  EXPECT_FALSE(loose.Draw(surface.dc(), 1, 1, rect, TRUE));
+  EXPECT_FALSE(cell(1, 1).Draw(nullptr, 1, 1, rect, TRUE));
+  EXPECT_FALSE(cell(1, 1).Draw(surface.dc(), 1, 1, CRect(10, 10, 10, 30), TRUE));
+  EXPECT_FALSE(cell(1, 1).Draw(surface.dc(), 1, 1, CRect(10, 10, 60, 10), TRUE));
+  EXPECT_TRUE(surface.drawn().empty());
+}
+
+// Measuring in the fixed-metric font: every character one width, every line one height.
+class CellMeasuring : public CellDrawing {
+ protected:
+  void SetUp() override {
+    mono = gridtest::fixedMetricFont();
+    CFont font;
+    font.CreateFontIndirect(&mono);
+    CFont* previous = surface.dc()->SelectObject(&font);
+    character = surface.dc()->GetTextExtent("X", 1);
+    surface.dc()->SelectObject(previous);
+    cell(1, 1).SetFont(&mono);
+    cell(1, 1).SetMargin(margin);
+  }
+
+  LOGFONT mono{};
+  CSize character;
+  const int margin = 2;
+};
+
+TEST_F(CellMeasuring, TheTextExtentIsTheTextInTheCellsFontWithItsMargins) {
+  struct Case {
+    const char* what;
+    DWORD format;
+    const char* text;
+    int chars, lines;
+  };
+  const Case cases[] = {
+      {"one line", DT_SINGLELINE, "abcd", 4, 1},
+      {"word break on a single line", DT_SINGLELINE | DT_WORDBREAK, "ab cdef", 7, 1},
+      {"word break: the widest line, line by line", DT_WORDBREAK, "ab\ncdef", 4, 2},
+      {"word break, three lines", DT_WORDBREAK, "abcde\nf\ngh", 5, 3},
+  };
+  for (const Case& c : cases) {
+    cell(1, 1).SetFormat(c.format);
+    const CSize size = cell(1, 1).GetTextExtent(c.text, surface.dc());
+    EXPECT_EQ(size.cx, c.chars * character.cx + 2 * margin) << c.what;
+    EXPECT_EQ(size.cy, c.lines * character.cy + 2 * margin) << c.what;
+  }
+}
+
+TEST_F(CellMeasuring, WithoutTextTheExtentIsTheDefaultCellsSizeWithoutMargins) {
+  defaults().SetWidth(77);
+  defaults().SetHeight(19);
+  const CSize size = cell(1, 1).GetTextExtent(nullptr, surface.dc());
+  EXPECT_EQ(size.cx, 77);
+  EXPECT_EQ(size.cy, 19);
+  // A grid without a window has no DC to lend.
+  const CSize unmeasured = cell(1, 1).GetTextExtent("abc");
+  EXPECT_EQ(unmeasured.cx, 77);
+  EXPECT_EQ(unmeasured.cy, 19);
+}
+
+TEST_F(CellMeasuring, VerticalTextSwapsTheExtentAndPadsItsHeight) {
+  mono.lfEscapement = 900;
+  cell(1, 1).SetFont(&mono);
+  const CSize upright = CellMeasuring::character;
+  const CSize size = cell(1, 1).GetTextExtent("abc", surface.dc());
+  CFont font;
+  font.CreateFontIndirect(&mono);
+  CFont* previous = surface.dc()->SelectObject(&font);
+  const CSize drawn = surface.dc()->GetTextExtent("abc", 3);
+  surface.dc()->SelectObject(previous);
+  EXPECT_EQ(size.cx, drawn.cy + 2 * margin);
+  EXPECT_EQ(size.cy, drawn.cx + 2 * margin + 4 * margin);
+  EXPECT_GT(upright.cx, 0);
+}
+
+TEST_F(CellMeasuring, TheCellExtentAddsOnePixelAndOneMoreForAHeading) {
+  cell(1, 1).SetText("abc");
+  cell(0, 1).SetFont(&mono);
+  cell(0, 1).SetMargin(margin);
+  cell(0, 1).SetText("abc");
+  const CSize text(3 * character.cx + 2 * margin, character.cy + 2 * margin);
+  const CSize plain = cell(1, 1).GetCellExtent(surface.dc());
+  EXPECT_EQ(plain.cx, text.cx + 1);
+  EXPECT_EQ(plain.cy, text.cy + 1);
+  const CSize heading = cell(0, 1).GetCellExtent(surface.dc());
+  EXPECT_EQ(heading.cx, text.cx + 2);
+  EXPECT_EQ(heading.cy, text.cy + 2);
+}
+
+TEST_F(CellMeasuring, ADefaultCellTakesItsMarginAndSizeFromItsFont) {
+  defaults().SetFont(&mono);
+  EXPECT_EQ(defaults().GetMargin(), character.cx);
+  EXPECT_EQ(defaults().GetWidth(), 14 * character.cx);
+  EXPECT_EQ(defaults().GetHeight(), character.cy * 3 / 2);
+  LOGFONT made{};
+  defaults().GetFontObject()->GetObject(sizeof made, &made);
+  EXPECT_STREQ(made.lfFaceName, mono.lfFaceName);
+  EXPECT_EQ(made.lfHeight, mono.lfHeight);
+}
+
+// The field interface of a cell.
+TEST(GridCellField, TheFieldStoreCutsTo99CharactersAndNormalisesForTheType) {
+  struct Case {
+    const char* what;
+    CRuntimeClass* cellClass;
+    std::string text;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"a long text", RUNTIME_CLASS(GridCellText), std::string(150, 'a'), std::string(99, 'a')},
+      {"an integer beyond its limits", RUNTIME_CLASS(GridCellInt), "40000", "0"},
+      {"an integer", RUNTIME_CLASS(GridCellInt), " 12", "12"},
+  };
+  for (const Case& c : cases) {
+    CGridCtrl grid(2, 2, 1, 1);
+    ASSERT_TRUE(grid.SetCellType(1, 1, c.cellClass));
+    auto* cell = static_cast<CGridCell*>(grid.GetCell(1, 1));
+    if (c.cellClass == RUNTIME_CLASS(GridCellText)) cell->SetTextAndFormat(200, "", 'L');
+    cell->SetFieldText(c.text.c_str());
+    EXPECT_EQ(std::string(cell->GetText()), c.stored) << c.what;
+  }
+}
+
+TEST(GridCellField, ValuesReadAndWriteThroughTheCellsType) {
+  CGridCtrl grid(2, 3, 1, 1);
+  ASSERT_TRUE(grid.SetCellType(1, 1, RUNTIME_CLASS(GridCellInt)));
+  ASSERT_TRUE(grid.SetCellType(1, 2, RUNTIME_CLASS(GridCellDate)));
+  auto* number = static_cast<CGridCell*>(grid.GetCell(1, 1));
+  auto* date = static_cast<CGridCell*>(grid.GetCell(1, 2));
+  number->SetValue(-42.0);
+  EXPECT_STREQ(number->GetText(), "-42");
+  EXPECT_DOUBLE_EQ(number->GetValue(), -42.0);
+  number->SetText("17.9");
+  EXPECT_DOUBLE_EQ(number->GetValue(), 17.9);
+  // Day numbers, not the numbers of the texts: consecutive days differ by one.
+  date->SetText("02.01.00");
+  const double february = date->GetValue();
+  date->SetText("01.31.00");
+  EXPECT_DOUBLE_EQ(february - date->GetValue(), 1.0);
+  EXPECT_GT(february, 1000.0);
+}
+
+TEST(GridCellField, JustifiedTextIsRightOnlyForRightJustification) {
+  struct Case {
+    char justification;
+    const char* justified;
+  };
+  const Case cases[] = {{'R', "    ab"}, {'L', "ab    "}, {'C', "ab    "}};
+  for (const Case& c : cases) {
+    CGridCell cell;
+    cell.SetTextAndFormat(6, "ab", c.justification);
+    char justified[16];
+    EXPECT_STREQ(cell.GetJustifiedText(justified), c.justified) << c.justification;
+  }
+}
+
+TEST(GridCellField, TheAlignmentSettersAlignTheCellFormatByTheJustification) {
+  struct Case {
+    const char* what;
+    char justification;
+    DWORD textAndFormat;  // the alignment bits after SetTextAndFormat
+    DWORD setup;          // and after Setup with the same justification
+  };
+  const Case cases[] = {
+      {"left keeps the format", 'L', 0, 0},
+      {"right", 'R', DT_RIGHT, DT_RIGHT},
+      {"centre", 'C', DT_CENTER, DT_CENTER | DT_RIGHT},
+  };
+  for (const Case& c : cases) {
+    CGridCtrl grid(2, 2, 1, 1);
+    auto* cell = static_cast<CGridCell*>(grid.GetCell(1, 1));
+    cell->SetFormat(DT_VCENTER);
+    cell->SetTextAndFormat(4, "x", c.justification);
+    EXPECT_EQ(cell->GetFormat() & (DT_RIGHT | DT_CENTER), c.textAndFormat) << c.what;
+    cell->SetFormat(DT_VCENTER);
+    cell->Setup(0.0, -1.0, -1.0, 1, -1, -1, 'N');
+    EXPECT_EQ(cell->GetFormat() & (DT_RIGHT | DT_CENTER), c.setup) << c.what;
+    EXPECT_NE(cell->GetFormat() & DT_VCENTER, 0u) << c.what;
+  }
+}
+
+TEST_F(GridTest, AFocusedCellAnnouncesItsFieldToTheDialogsToolbar) {
+  CGridCtrl grid(3, 3, 1, 1);
+  place(grid);
+  auto* cell = static_cast<CGridCell*>(grid.GetCell(2, 2));
+  cell->OnGainFocus();
+  ASSERT_EQ(gridtest::toolbarLog().setups.size(), 1u);
+  EXPECT_EQ(gridtest::toolbarLog().setups[0], static_cast<OmniCtrl*>(cell));
+  EXPECT_EQ(static_cast<OmniCtrl*>(cell)->GetCell(), cell);
+  cell->SetFocus();
+  EXPECT_EQ(gridtest::toolbarLog().setups.size(), 2u);
+  EXPECT_EQ(CWnd::GetFocus(), &grid);
+}
+
+}  // namespace
