@@ -258,6 +258,40 @@ TEST_F(CellMeasuring, ADefaultCellTakesItsMarginAndSizeFromItsFont) {
   EXPECT_EQ(made.lfHeight, mono.lfHeight);
 }
 
+TEST(GridCellCopy, ACellTakesAnothersAttributesButNotItsEnterStateOrField) {
+  CGridCtrl grid(2, 2, 1, 1);
+  CGridCell source;
+  source.SetGrid(&grid);
+  source.SetText("copied");
+  source.SetData(77);
+  source.SetState(GRIDS_MODIFIED);
+  source.SetFormat(DT_RIGHT);
+  source.SetTextClr(0x010203);
+  source.SetBackClr(0x040506);
+  source.SetMargin(9);
+  source.SetEnterState(0);
+  source.SetTextAndFormat(12, "copied", 'R');
+  GridCellInt target;
+  target.SetEnterState(1);
+  CGridCellBase& copy = target;
+  copy = source;
+  EXPECT_EQ(target.GetGrid(), &grid);
+  EXPECT_STREQ(target.GetText(), "copied");
+  EXPECT_EQ(target.GetData(), 77);
+  EXPECT_EQ(target.GetState(), static_cast<DWORD>(GRIDS_MODIFIED));
+  EXPECT_EQ(target.GetFormat() & (DT_RIGHT | DT_CENTER), static_cast<DWORD>(DT_RIGHT));
+  EXPECT_EQ(target.GetTextClr(), 0x010203u);
+  EXPECT_EQ(target.GetBackClr(), 0x040506u);
+  EXPECT_EQ(target.GetMargin(), 9);
+  EXPECT_TRUE(target.IsDefaultFont());
+  EXPECT_EQ(target.GetEnterState(), 1);
+  EXPECT_EQ(target.GetType(), CT_CELL_INT);
+  EXPECT_EQ(target.length, 6);
+  copy = target;
+  EXPECT_STREQ(target.GetText(), "copied");
+  EXPECT_EQ(target.GetMargin(), 9);
+}
+
 // The field interface of a cell.
 TEST(GridCellField, TheFieldStoreCutsTo99CharactersAndNormalisesForTheType) {
   struct Case {
