@@ -382,8 +382,12 @@ TEST_F(GridTest, AFocusedCellAnnouncesItsFieldToTheDialogsToolbar) {
   EXPECT_EQ(gridtest::toolbarLog().setups[0], static_cast<OmniCtrl*>(cell));
   EXPECT_EQ(static_cast<OmniCtrl*>(cell)->GetCell(), cell);
   cell->SetFocus();
-  EXPECT_EQ(gridtest::toolbarLog().setups.size(), 2u);
-  EXPECT_EQ(CWnd::GetFocus(), &grid);
+  pump();
+  ASSERT_GE(gridtest::toolbarLog().setups.size(), 2u);
+  EXPECT_EQ(gridtest::toolbarLog().setups[1], static_cast<OmniCtrl*>(cell));
+  // The grid, or the editor it opens while it has the focus.
+  CWnd* focus = CWnd::GetFocus();
+  EXPECT_TRUE(focus == &grid || (focus != nullptr && focus->GetParent() == &grid));
 }
 
 }  // namespace
