@@ -84,8 +84,8 @@ int widestLine(CDC* dc, const char* text) {
   }
 }
 
-void drawPlainBackground(const CGridCellBase& cell, CDC* dc, const CRect& rect, COLORREF textColour, COLORREF backColour,
-                         BOOL eraseBkgnd) {
+void drawPlainBackground(const CGridCellBase& cell, CDC* dc, const CRect& rect, COLORREF textColour,
+                         COLORREF backColour, BOOL eraseBkgnd) {
   if (cell.IsSelected()) {
     fillWith(dc, widenedByOne(rect), GetSysColor(cell.GetFocusBackIndex()));
     dc->SetTextColor(GetSysColor(cell.GetFocusTextIndex()));
@@ -95,8 +95,8 @@ void drawPlainBackground(const CGridCellBase& cell, CDC* dc, const CRect& rect, 
   dc->SetTextColor(textColour);
 }
 
-void drawFocusBackground(const CGridCellBase& cell, CDC* dc, const CRect& rect, COLORREF textColour, COLORREF backColour,
-                         BOOL eraseBkgnd) {
+void drawFocusBackground(const CGridCellBase& cell, CDC* dc, const CRect& rect, COLORREF textColour,
+                         COLORREF backColour, BOOL eraseBkgnd) {
   if (cell.IsSelected()) {
     backColour = GetSysColor(cell.GetFocusBackIndex());
     textColour = GetSysColor(cell.GetFocusTextIndex());

@@ -14,9 +14,7 @@ constexpr int dateTextLength = 8;
 
 IMPLEMENT_DYNCREATE(GridCellDate, CGridCell)
 
-GridCellDate::GridCellDate() {
-  SetType(CT_CELL_DATE);
-}
+GridCellDate::GridCellDate() { SetType(CT_CELL_DATE); }
 
 GridCellDate::~GridCellDate() = default;
 

@@ -13,9 +13,7 @@ constexpr int dateTextLength = 8;
 
 IMPLEMENT_DYNCREATE(GridCellDateWildcard, CGridCell)
 
-GridCellDateWildcard::GridCellDateWildcard() {
-  SetType(CT_CELL_DATE_WILDCARD);
-}
+GridCellDateWildcard::GridCellDateWildcard() { SetType(CT_CELL_DATE_WILDCARD); }
 
 GridCellDateWildcard::~GridCellDateWildcard() = default;
 

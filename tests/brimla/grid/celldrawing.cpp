@@ -25,8 +25,8 @@ std::string describeRecord(const platform::DrawingRecord& record) {
     case platform::DrawingKind::Line:
       return "line " + colourName(record.penColor) + " " + pointList(record.device, "");
     case platform::DrawingKind::Text:
-      return "text " + colourName(record.textColor) + " '" + record.text + "' x=" +
-             std::to_string(record.device.empty() ? 0 : record.device.front().x);
+      return "text " + colourName(record.textColor) + " '" + record.text +
+             "' x=" + std::to_string(record.device.empty() ? 0 : record.device.front().x);
     default:
       return "shape " + pointList(record.device, "-");
   }

@@ -44,21 +44,45 @@ TEST_F(CellDrawing, TheCellsStateDecidesItsBackgroundFrameAndTextColours) {
   };
   const std::string text = "'abc' x=13";
   const Case cases[] = {
-      {"plain", 0, CLR_DEFAULT, TRUE, gridLinesBoth,
+      {"plain",
+       0,
+       CLR_DEFAULT,
+       TRUE,
+       gridLinesBoth,
        {"fill " + sys(COLOR_WINDOW) + " (10,10)-(61,31)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
       {"plain, not erased", 0, CLR_DEFAULT, FALSE, gridLinesBoth, {"text " + sys(COLOR_WINDOWTEXT) + " " + text}},
-      {"own back colour, erased anyway", 0, 0x00FF00, FALSE, gridLinesBoth,
+      {"own back colour, erased anyway",
+       0,
+       0x00FF00,
+       FALSE,
+       gridLinesBoth,
        {"fill #00FF00 (10,10)-(61,31)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
-      {"selected, in the focus colours from the start", GRIDS_SELECTED, CLR_DEFAULT, FALSE, gridLinesBoth,
+      {"selected, in the focus colours from the start",
+       GRIDS_SELECTED,
+       CLR_DEFAULT,
+       FALSE,
+       gridLinesBoth,
        {"fill " + sys(gridFocusBackIndex) + " (10,10)-(61,31)", "text " + sys(gridFocusTextIndex) + " " + text}},
-      {"focused, framed in the cell", GRIDS_FOCUSED, CLR_DEFAULT, TRUE, gridLinesBoth,
+      {"focused, framed in the cell",
+       GRIDS_FOCUSED,
+       CLR_DEFAULT,
+       TRUE,
+       gridLinesBoth,
        {"fill " + sys(COLOR_WINDOW) + " (10,10)-(61,31)", "fill #000000 (10,10)-(60,11)",
         "fill #000000 (10,29)-(60,30)", "fill #000000 (10,11)-(11,29)", "fill #000000 (59,11)-(60,29)",
         "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
-      {"focused without grid lines, framed one wider", GRIDS_FOCUSED, CLR_DEFAULT, FALSE, gridLinesNone,
+      {"focused without grid lines, framed one wider",
+       GRIDS_FOCUSED,
+       CLR_DEFAULT,
+       FALSE,
+       gridLinesNone,
        {"fill #000000 (10,10)-(61,11)", "fill #000000 (10,30)-(61,31)", "fill #000000 (10,11)-(11,30)",
         "fill #000000 (60,11)-(61,30)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
-      {"drop-highlighted as focused", GRIDS_DROPHILITED, 0x0000FF, FALSE, gridLinesNone,
+      {"drop-highlighted as focused",
+       GRIDS_DROPHILITED,
+       0x0000FF,
+       FALSE,
+       gridLinesNone,
        {"fill #FF0000 (10,10)-(61,31)", "fill #000000 (10,10)-(61,11)", "fill #000000 (10,30)-(61,31)",
         "fill #000000 (10,11)-(11,30)", "fill #000000 (60,11)-(61,30)", "text " + sys(COLOR_WINDOWTEXT) + " " + text}},
   };
@@ -105,19 +129,17 @@ TEST_F(CellDrawing, ACellLeftAtItsDefaultsDrawsExactlyLikeItsDefaultCell) {
 TEST_F(CellDrawing, AHeadingCellIsRaisedWhenTheGridDrawsLines) {
   cell(0, 2).SetText("H");
   const CRect heading(10, 40, 80, 60);
-  const Drawn raised = {"fill " + sys(COLOR_BTNFACE) + " (10,40)-(81,61)",
-                        "line " + sys(COLOR_3DHIGHLIGHT) + " (80,40)(10,40)",
-                        "line " + sys(COLOR_3DHIGHLIGHT) + " (10,40)(10,60)",
-                        "line " + sys(COLOR_3DDKSHADOW) + " (80,40)(80,60)",
-                        "line " + sys(COLOR_3DDKSHADOW) + " (80,60)(10,60)",
-                        "text " + sys(COLOR_WINDOWTEXT) + " 'H' x=14"};
+  const Drawn raised = {
+      "fill " + sys(COLOR_BTNFACE) + " (10,40)-(81,61)",    "line " + sys(COLOR_3DHIGHLIGHT) + " (80,40)(10,40)",
+      "line " + sys(COLOR_3DHIGHLIGHT) + " (10,40)(10,60)", "line " + sys(COLOR_3DDKSHADOW) + " (80,40)(80,60)",
+      "line " + sys(COLOR_3DDKSHADOW) + " (80,60)(10,60)",  "text " + sys(COLOR_WINDOWTEXT) + " 'H' x=14"};
   ASSERT_TRUE(cell(0, 2).Draw(surface.dc(), 0, 2, heading, TRUE));
   EXPECT_EQ(surface.drawn(), raised);
   grid.SetGridLines(gridLinesNone);
   surface.clear();
   ASSERT_TRUE(cell(0, 2).Draw(surface.dc(), 0, 2, heading, TRUE));
-  EXPECT_EQ(surface.drawn(), (Drawn{"fill " + sys(COLOR_BTNFACE) + " (10,40)-(81,61)",
-                                    "text " + sys(COLOR_WINDOWTEXT) + " 'H' x=13"}));
+  EXPECT_EQ(surface.drawn(),
+            (Drawn{"fill " + sys(COLOR_BTNFACE) + " (10,40)-(81,61)", "text " + sys(COLOR_WINDOWTEXT) + " 'H' x=13"}));
 }
 
 TEST_F(CellDrawing, TheSortMarkIsDrawnOnlyInRowZeroOfTheSortColumnWhenItFits) {
@@ -139,9 +161,17 @@ TEST_F(CellDrawing, TheSortMarkIsDrawnOnlyInRowZeroOfTheSortColumnWhenItFits) {
   // The heading (10,40)-(80,60) leaves (14,44)-(77,57) inside its border and margin; the mark is 8 high.
   const std::string shadow = "line " + sys(COLOR_3DSHADOW) + " ";
   const Case cases[] = {
-      {"ascending: point up", 0, 2, CRect(10, 40, 80, 60), TRUE,
+      {"ascending: point up",
+       0,
+       2,
+       CRect(10, 40, 80, 60),
+       TRUE,
        {shadow + "(73,47)(77,55)", shadow + "(77,55)(69,55)", shadow + "(69,55)(73,47)"}},
-      {"descending: point down", 0, 2, CRect(10, 40, 80, 60), FALSE,
+      {"descending: point down",
+       0,
+       2,
+       CRect(10, 40, 80, 60),
+       FALSE,
        {shadow + "(69,47)(77,47)", shadow + "(77,47)(73,55)", shadow + "(73,55)(69,47)"}},
       {"another row of the sort column", 1, 2, CRect(10, 40, 80, 60), TRUE, {}},
       {"another column", 0, 1, CRect(10, 40, 80, 60), TRUE, {}},
