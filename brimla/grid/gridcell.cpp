@@ -214,9 +214,15 @@ BOOL CGridCell::feedOpenEditor(UINT character) {
 
 void CGridCell::openEditor(int row, int col, const CRect& rect, DWORD style, UINT id, UINT character, int limit) {
   editing = TRUE;
-  auto* editor = new CInPlaceEdit(grid, rect, style, id, row, col, text, character, GetKeyFilter());
-  editWnd = editor;
-  if (limit > 0 && editor->GetSafeHwnd() != nullptr) editor->LimitText(limit);
+  auto editor = std::make_unique<CInPlaceEdit>(grid, rect, style, id, row, col, text, character, GetKeyFilter());
+  if (editor->GetSafeHwnd() == nullptr) {
+    // No window: the editor never opened and nothing is being edited.
+    editing = FALSE;
+    return;
+  }
+  if (limit > 0) editor->LimitText(limit);
+  // From here the editor deletes itself when its window goes.
+  editWnd = editor.release();
 }
 
 DWORD CGridCell::editorStyleFromFormat() const {
