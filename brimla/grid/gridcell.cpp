@@ -25,6 +25,13 @@ void copyCut(char* destination, const char* source, std::size_t limit) {
   destination[length] = '\0';
 }
 
+// Whether `editor` (compared, never read: it may be gone) is the grid's child window `id`.
+bool isOpenEditor(const CGridCtrl* grid, const CWnd* editor, UINT id) {
+  if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return false;
+  HWND child = ::GetDlgItem(grid->GetSafeHwnd(), static_cast<int>(id));
+  return child != nullptr && CWnd::FromHandlePermanent(child) == editor;
+}
+
 }  // namespace
 
 CGridCell::CGridCell() = default;
@@ -214,15 +221,14 @@ BOOL CGridCell::feedOpenEditor(UINT character) {
 
 void CGridCell::openEditor(int row, int col, const CRect& rect, DWORD style, UINT id, UINT character, int limit) {
   editing = TRUE;
-  auto editor = std::make_unique<CInPlaceEdit>(grid, rect, style, id, row, col, text, character, GetKeyFilter());
-  if (editor->GetSafeHwnd() == nullptr) {
-    // No window: the editor never opened and nothing is being edited.
+  // The editor deletes itself when its window goes, and when its window cannot be made.
+  auto* editor = new CInPlaceEdit(grid, rect, style, id, row, col, text, character, GetKeyFilter());
+  if (!isOpenEditor(grid, editor, id)) {
     editing = FALSE;
     return;
   }
+  editWnd = editor;
   if (limit > 0) editor->LimitText(limit);
-  // From here the editor deletes itself when its window goes.
-  editWnd = editor.release();
 }
 
 DWORD CGridCell::editorStyleFromFormat() const {

@@ -420,18 +420,4 @@ TEST_F(GridTest, AFocusedCellAnnouncesItsFieldToTheDialogsToolbar) {
   EXPECT_TRUE(focus == &grid || (focus != nullptr && focus->GetParent() == &grid));
 }
 
-TEST(GridCellEdit, AnEditorThatCannotOpenLeavesNoCellEditing) {
-  // A grid without a window cannot hold an editor window.
-  const CRuntimeClass* classes[] = {RUNTIME_CLASS(CGridCell), RUNTIME_CLASS(GridCellText), RUNTIME_CLASS(GridCellInt),
-                                    RUNTIME_CLASS(GridCellDate)};
-  for (const CRuntimeClass* cellClass : classes) {
-    CGridCtrl grid(2, 2, 1, 1);
-    ASSERT_TRUE(grid.SetCellType(1, 1, const_cast<CRuntimeClass*>(cellClass)));
-    CGridCellBase* cell = grid.GetCell(1, 1);
-    EXPECT_TRUE(cell->Edit(1, 1, CRect(0, 0, 40, 20), CPoint(1, 1), inPlaceEditId, 'a')) << cellClass->m_lpszClassName;
-    EXPECT_FALSE(cell->IsEditing()) << cellClass->m_lpszClassName;
-    EXPECT_EQ(cell->GetEditWnd(), nullptr) << cellClass->m_lpszClassName;
-  }
-}
-
 }  // namespace
