@@ -25,11 +25,14 @@ void copyCut(char* destination, const char* source, std::size_t limit) {
   destination[length] = '\0';
 }
 
-// Whether `editor` (compared, never read: it may be gone) is the grid's child window `id`.
-bool isOpenEditor(const CGridCtrl* grid, const CWnd* editor, UINT id) {
+// Whether `editor` (compared, never read: it may be gone) is one of the grid's child windows.
+bool isOpenEditor(const CGridCtrl* grid, const CWnd* editor) {
   if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return false;
-  HWND child = ::GetDlgItem(grid->GetSafeHwnd(), static_cast<int>(id));
-  return child != nullptr && CWnd::FromHandlePermanent(child) == editor;
+  for (HWND child = ::GetWindow(grid->GetSafeHwnd(), GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (CWnd::FromHandlePermanent(child) == editor) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -223,7 +226,7 @@ void CGridCell::openEditor(int row, int col, const CRect& rect, DWORD style, UIN
   editing = TRUE;
   // The editor deletes itself when its window goes, and when its window cannot be made.
   auto* editor = new CInPlaceEdit(grid, rect, style, id, row, col, text, character, GetKeyFilter());
-  if (!isOpenEditor(grid, editor, id)) {
+  if (!isOpenEditor(grid, editor)) {
     editing = FALSE;
     return;
   }
