@@ -251,7 +251,6 @@ TEST_F(CellMeasuring, WithoutTextTheExtentIsTheDefaultCellsSizeWithoutMargins) {
 TEST_F(CellMeasuring, VerticalTextSwapsTheExtentAndPadsItsHeight) {
   mono.lfEscapement = 900;
   cell(1, 1).SetFont(&mono);
-  const CSize upright = CellMeasuring::character;
   const CSize size = cell(1, 1).GetTextExtent("abc", surface.dc());
   CFont font;
   font.CreateFontIndirect(&mono);
@@ -260,7 +259,6 @@ TEST_F(CellMeasuring, VerticalTextSwapsTheExtentAndPadsItsHeight) {
   surface.dc()->SelectObject(previous);
   EXPECT_EQ(size.cx, drawn.cy + 2 * margin);
   EXPECT_EQ(size.cy, drawn.cx + 2 * margin + 4 * margin);
-  EXPECT_GT(upright.cx, 0);
 }
 
 TEST_F(CellMeasuring, TheCellExtentAddsOnePixelAndOneMoreForAHeading) {
