@@ -525,12 +525,15 @@ void CGridCtrl::EnsureVisible(int row, int col) {
       if (GetScrollPos32(bar) == before) return true;
     }
   };
-  const bool inside =
-      stepUntilInside(WM_HSCROLL, SB_LINERIGHT, SB_HORZ,
-                      [&] { return rect.right > client.right && rect.left > GetFixedColumnWidth() && IsVisibleHScroll(); }) &&
-      stepUntilInside(WM_VSCROLL, SB_LINEDOWN, SB_VERT,
-                      [&] { return rect.bottom > client.bottom && rect.top > GetFixedRowHeight() && IsVisibleVScroll(); });
-  static_cast<void>(inside);
+  const auto pastRight = [&] {
+    return rect.right > client.right && rect.left > GetFixedColumnWidth() && IsVisibleHScroll();
+  };
+  const auto pastBottom = [&] {
+    return rect.bottom > client.bottom && rect.top > GetFixedRowHeight() && IsVisibleVScroll();
+  };
+  if (stepUntilInside(WM_HSCROLL, SB_LINERIGHT, SB_HORZ, pastRight)) {
+    stepUntilInside(WM_VSCROLL, SB_LINEDOWN, SB_VERT, pastBottom);
+  }
   giveFocusBack();
 }
 
@@ -550,7 +553,7 @@ void CGridCtrl::OnVScroll(UINT code, UINT, CScrollBar*) {
     case SB_LINEDOWN: {
       int row = topLeft.row;
       while (row < rowCount - 1 && GetRowHeight(row) == 0) ++row;
-      if (!IsValid(row, 0)) return;
+      if (row < 0 || row >= rowCount) return;
       SetScrollPos32(SB_VERT, position + GetRowHeight(row));
       if (!moved()) return;
       focusFollows(1);
@@ -625,7 +628,7 @@ void CGridCtrl::OnHScroll(UINT code, UINT, CScrollBar*) {
       if (position < horzScrollMax) {
         int col = topLeft.col;
         while (col < columnCount - 1 && GetColumnWidth(col) == 0) ++col;
-        if (IsValid(0, col)) SetScrollPos32(SB_HORZ, position + GetColumnWidth(col));
+        if (col >= 0 && col < columnCount) SetScrollPos32(SB_HORZ, position + GetColumnWidth(col));
         if (GetScrollPos32(SB_HORZ) == position) return;
         InvalidateRect(area, TRUE);
       }

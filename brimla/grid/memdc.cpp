@@ -29,7 +29,7 @@ CMemDC::CMemDC(CDC* targetDC, const CRect* area) : target(targetDC), offScreen(!
 CMemDC::~CMemDC() {
   if (offScreen) {
     target->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), this, rect.left, rect.top, SRCCOPY);
-    SelectObject(oldBitmap);
+    if (oldBitmap != nullptr) SelectObject(oldBitmap);
   } else {
     m_hDC = nullptr;
     m_hAttribDC = nullptr;
