@@ -176,6 +176,25 @@ TEST_F(GridScroll, ClickingTheBarsArrowScrollsOneRow) {
   EXPECT_EQ(topLeft().row, 2);
 }
 
+TEST_F(GridScroll, DraggingTheThumbToTheEndShowsTheLastPage) {
+  build(10);
+  CRect client;
+  grid.GetClientRect(&client);
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  POINT thumb{client.right + 8, arrow + 2};
+  POINT end{client.right + 8, client.bottom - 1};
+  grid.ClientToScreen(&thumb);
+  grid.ClientToScreen(&end);
+  input::pressButton(thumb);
+  input::moveMouse(end);
+  input::releaseButton(end);
+  pump();
+  const SCROLLINFO info = scrollInfo(grid, SB_VERT);
+  EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1);
+  EXPECT_GT(topLeft().row, 1);
+  EXPECT_TRUE(grid.IsCellVisible(9, 1));
+}
+
 TEST_F(GridScroll, EnsureVisibleBringsEitherEndIntoViewAndKeepsTheKeyboardFocus) {
   build(20, 12);
   CWnd* before = host.GetDlgItem(gridtest::kBeforeId);
