@@ -515,7 +515,8 @@ void CGridCtrl::EnsureVisible(int row, int col) {
   CRect client;
   GetClientRect(&client);
   CRect rect;
-  // Each step scrolls one line; a step that moves nothing ends the walk.
+  // Rectangles include their last pixel, the client excludes its right and bottom. Each step scrolls one
+  // line; a step that moves nothing ends the walk.
   const auto stepUntilInside = [&](UINT message, UINT code, int bar, auto pastEdge) {
     while (true) {
       if (!GetCellRect(row, col, &rect)) return false;
@@ -526,10 +527,10 @@ void CGridCtrl::EnsureVisible(int row, int col) {
     }
   };
   const auto pastRight = [&] {
-    return rect.right > client.right && rect.left > GetFixedColumnWidth() && IsVisibleHScroll();
+    return rect.right >= client.right && rect.left > GetFixedColumnWidth() && IsVisibleHScroll();
   };
   const auto pastBottom = [&] {
-    return rect.bottom > client.bottom && rect.top > GetFixedRowHeight() && IsVisibleVScroll();
+    return rect.bottom >= client.bottom && rect.top > GetFixedRowHeight() && IsVisibleVScroll();
   };
   if (stepUntilInside(WM_HSCROLL, SB_LINERIGHT, SB_HORZ, pastRight)) {
     stepUntilInside(WM_VSCROLL, SB_LINEDOWN, SB_VERT, pastBottom);

@@ -206,8 +206,8 @@ TEST_F(GridScroll, EnsureVisibleBringsEitherEndIntoViewAndKeepsTheKeyboardFocus)
   grid.GetClientRect(&client);
   CRect cell;
   ASSERT_TRUE(grid.GetCellRect(19, 11, &cell));
-  EXPECT_LE(cell.right, client.right);
-  EXPECT_LE(cell.bottom, client.bottom);
+  EXPECT_LT(cell.right, client.right);
+  EXPECT_LT(cell.bottom, client.bottom);
   EXPECT_GE(cell.left, grid.GetFixedColumnWidth());
   EXPECT_GE(cell.top, grid.GetFixedRowHeight());
   EXPECT_EQ(CWnd::GetFocus(), before);
@@ -216,6 +216,41 @@ TEST_F(GridScroll, EnsureVisibleBringsEitherEndIntoViewAndKeepsTheKeyboardFocus)
   EXPECT_EQ(topLeft(), CCellID(1, 1));
   EXPECT_EQ(grid.GetScrollPos32(SB_VERT), 0);
   EXPECT_EQ(grid.GetScrollPos32(SB_HORZ), 0);
+}
+
+TEST_F(GridScroll, EnsureVisibleScrollsInACellCutByOnePixel) {
+  struct Case {
+    const char* what;
+    int row, col;
+    bool widen;  // column 2 to 84 pixels (100 to 183), else row 3 to 24 (60 to 83)
+    CCellID topLeftAfter;
+  };
+  const Case cases[] = {
+      {"the last column's last pixel", 1, 2, true, {1, 2}},
+      {"the last row's last pixel", 3, 1, false, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    CGridCtrl own;
+    own.SetColumnCount(8);
+    own.SetRowCount(10);
+    own.SetFixedRowCount(1);
+    own.SetFixedColumnCount(1);
+    place(own);
+    gridtest::setUniformSizes(own, 50, 20);
+    if (c.widen) {
+      own.SetColumnWidth(2, 84);
+    } else {
+      own.SetRowHeight(3, 24);
+    }
+    gridtest::setClientSize(own, 200, 100);  // 183 by 83 with both bars
+    CRect client;
+    own.GetClientRect(&client);
+    ASSERT_EQ(client, CRect(0, 0, 183, 83)) << c.what;
+    own.EnsureVisible(c.row, c.col);
+    pump();
+    EXPECT_EQ(own.GetTopLeftCell(TRUE), c.topLeftAfter) << c.what;
+    own.DestroyWindow();
+  }
 }
 
 TEST_F(GridScroll, EnsureVisibleDoesNothingWhileDrawingIsOff) {
