@@ -196,6 +196,22 @@ TEST_F(GridPaint, TheBackgroundAndGridLinesTakeTheirColoursInEveryLineModeAndBuf
   }
 }
 
+TEST_F(GridPaint, RedrawingACellDrawsItsOwnGridLinesOnly) {
+  constexpr COLORREF first = RGB(255, 0, 255);
+  constexpr COLORREF second = RGB(0, 160, 0);
+  build(4, 3);
+  grid.SetGridLineColor(first);
+  grid.Refresh();
+  pump();
+  grid.SetGridLineColor(second);
+  grid.RedrawCell(1, 1);
+  pump();
+  EXPECT_EQ(pixel(99, 30), second) << "cell (1, 1)'s right edge";
+  EXPECT_EQ(pixel(75, 39), second) << "cell (1, 1)'s bottom edge";
+  EXPECT_EQ(pixel(149, 30), first) << "cell (1, 2)'s right edge";
+  EXPECT_EQ(pixel(75, 59), first) << "cell (2, 1)'s bottom edge";
+}
+
 TEST_F(GridPaint, AVirtualGridBracketsEachPaintWithCacheHintsOfTheVisibleRange) {
   grid.SetVirtualMode(TRUE);
   build(50, 4);
