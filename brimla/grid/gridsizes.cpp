@@ -24,12 +24,13 @@ int sumOf(const std::vector<UINT>& sizes, std::size_t count) {
 }
 
 // Spreads `spare` pixels over the shown sizes from `first`: each gets spare / n, the first (|spare| mod n)
-// one pixel more (or less when shrinking); hidden sizes keep 0, and a shrunk one stops at 1.
-void spreadOver(std::vector<UINT>& sizes, std::size_t first, int spare) {
+// one pixel more (or less when shrinking); hidden sizes keep 0, and a shrunk one stops at 1. False when
+// none from `first` is shown.
+bool spreadOver(std::vector<UINT>& sizes, std::size_t first, int spare) {
   const auto shown = std::count_if(sizes.begin() + static_cast<std::ptrdiff_t>(first), sizes.end(),
                                    [](UINT size) { return size > 0; });
   const int n = static_cast<int>(shown);
-  if (n == 0) return;
+  if (n == 0) return false;
   const auto grow = [](UINT& size, int by) { size = static_cast<UINT>(std::max(1, static_cast<int>(size) + by)); };
   const int each = spare / n;
   for (std::size_t i = first; i < sizes.size(); ++i) {
@@ -40,6 +41,7 @@ void spreadOver(std::vector<UINT>& sizes, std::size_t first, int spare) {
   for (std::size_t i = first; i < first + static_cast<std::size_t>(remainder) && i < sizes.size(); ++i) {
     if (sizes[i] > 0) grow(sizes[i], extra);
   }
+  return true;
 }
 
 const char* textOf(const CGridCellBase* cell) {
@@ -185,7 +187,7 @@ void CGridCtrl::ExpandColumnsToFit(BOOL expandFixed) {
   CRect client;
   GetClientRect(&client);
   const auto first = static_cast<std::size_t>(expandFixed ? 0 : fixedColumnCount);
-  spreadOver(columnWidths, first, client.Width() - GetVirtualWidth());
+  if (!spreadOver(columnWidths, first, client.Width() - GetVirtualWidth())) return;
   Refresh();
   ResetScrollBars();
 }
@@ -197,7 +199,7 @@ void CGridCtrl::ExpandRowsToFit(BOOL expandFixed) {
   CRect client;
   GetClientRect(&client);
   const auto first = static_cast<std::size_t>(expandFixed ? 0 : fixedRowCount);
-  spreadOver(rowHeights, first, client.Height() - GetVirtualHeight());
+  if (!spreadOver(rowHeights, first, client.Height() - GetVirtualHeight())) return;
   Refresh();
   ResetScrollBars();
 }
