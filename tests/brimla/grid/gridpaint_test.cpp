@@ -277,6 +277,11 @@ TEST_F(GridPaint, AFontSetOnTheWindowGoesToTheFourDefaultCells) {
       EXPECT_EQ(cellFont->lfHeight, wanted.lfHeight) << fixedRow << fixedCol;
     }
   }
+  const auto answered = reinterpret_cast<HFONT>(grid.SendMessage(WM_GETFONT));
+  ASSERT_NE(answered, nullptr);
+  LOGFONT got{};
+  ASSERT_NE(::GetObject(answered, sizeof(LOGFONT), &got), 0);
+  EXPECT_STREQ(got.lfFaceName, wanted.lfFaceName);
 }
 
 }  // namespace

@@ -152,6 +152,50 @@ TEST_F(GridStretch, ALoneFirstColumnIsNotExpanded) {
   EXPECT_EQ(columnWidths(grid), (std::vector<int>{50, 0, 0}));
 }
 
+TEST_F(GridStretch, AutosizingMeasuresTheRowsOfItsStyleWithTheFixedOnesAPixelWider) {
+  // Liberation Mono: 8 pixels a character, so widths differ by 8 per character whatever the margins.
+  struct Case {
+    const char* what;
+    UINT style;
+    int firstMinusSecond;  // column 1's width less column 2's
+  };
+  const Case cases[] = {
+      {"all rows: 12 characters against a fixed 8", autoSizeAllRows, 4 * 8 - 1},
+      {"fixed rows: 2 against 8", autoSizeFixedRows, -6 * 8},
+      {"other rows: 12 against 1", autoSizeOtherRows, 11 * 8},
+  };
+  build({50, 100, 100});
+  const LOGFONT wanted = gridtest::fixedMetricFont();
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&wanted));
+  grid.SetFont(&font);
+  grid.SetItemText(0, 1, "AB");
+  grid.SetItemText(0, 2, "ABCDEFGH");
+  grid.SetItemText(1, 1, "ABCDEFGHIJKL");
+  grid.SetItemText(1, 2, "A");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(grid.AutoSizeColumn(1, c.style));
+    ASSERT_TRUE(grid.AutoSizeColumn(2, c.style));
+    EXPECT_EQ(grid.GetColumnWidth(1) - grid.GetColumnWidth(2), c.firstMinusSecond) << c.what;
+  }
+}
+
+TEST_F(GridStretch, AutoSizeLeavesHiddenRowsHiddenAndUnmeasured) {
+  build({50, 100, 100}, 4);
+  const LOGFONT wanted = gridtest::fixedMetricFont();
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&wanted));
+  grid.SetFont(&font);
+  grid.SetItemText(1, 1, "ABCD");
+  grid.SetItemText(1, 2, "ABCD");
+  grid.SetItemText(2, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  grid.SetRowHeight(2, 0);
+  grid.AutoSize();
+  EXPECT_EQ(grid.GetRowHeight(2), 0);
+  EXPECT_EQ(grid.GetColumnWidth(1), grid.GetColumnWidth(2));
+  EXPECT_GT(grid.GetRowHeight(1), 1);
+}
+
 TEST_F(GridStretch, AHiddenColumnIsNotAutosizedAndStaysHidden) {
   build({50, 0, 100});
   EXPECT_FALSE(grid.AutoSizeColumn(1));

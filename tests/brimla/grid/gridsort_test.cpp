@@ -12,25 +12,15 @@
 
 namespace {
 
-// A cell whose value is the number its text starts with, standing in for the typed cells' values.
-class NumberCell : public CGridCell {
- public:
-  double GetValue() override { return std::strtod(GetText(), nullptr); }
-};
-
 // A grid with one fixed row holding "head", then one row per text in column 1; column 0 holds the row's
 // first position and each row is (10 + its first position) pixels high, so whole rows can be followed.
-void fill(CGridCtrl& grid, const std::vector<std::string>& texts, bool numberCells = false) {
+void fill(CGridCtrl& grid, const std::vector<std::string>& texts) {
   grid.SetColumnCount(2);
   grid.SetRowCount(static_cast<int>(texts.size()) + 1);
   grid.SetFixedRowCount(1);
   grid.SetItemText(0, 1, "head");
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
-    if (numberCells) {
-      grid.DestroyCell(row, 1);
-      grid.SetCell(row, 1, new NumberCell);
-    }
     grid.SetItemText(row, 0, std::to_string(row).c_str());
     grid.SetItemText(row, 1, texts[i].c_str());
     grid.SetRowHeight(row, 10 + row);
@@ -88,7 +78,7 @@ TEST(GridSort, WithoutACompareFunctionTheGridSortsByText) {
 TEST(GridSort, NumericComparePutsTextFirstThenNumbersByValue) {
   const std::vector<std::string> texts = {"10", "9", "abc", " ", "2.5", "-3", "x1"};
   CGridCtrl grid;
-  fill(grid, texts, true);
+  fill(grid, texts);
   EXPECT_TRUE(grid.SortItems(&CGridCtrl::CellNumericCompare, 1, TRUE));
   EXPECT_EQ(column(grid, 1), (std::vector<std::string>{" ", "abc", "x1", "-3", "2.5", "9", "10"}));
   expectWholeRows(grid, texts);
