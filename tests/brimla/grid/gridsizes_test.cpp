@@ -86,6 +86,13 @@ class GridStretch : public gridtest::GridTest {
     for (std::size_t col = 0; col < widths.size(); ++col) grid.SetColumnWidth(static_cast<int>(col), widths[col]);
   }
 
+  void useFixedMetricFont() {
+    const LOGFONT wanted = gridtest::fixedMetricFont();
+    ASSERT_TRUE(font.CreateFontIndirect(&wanted));
+    grid.SetFont(&font);
+  }
+
+  CFont font;  // outlives the grid that was given it
   CGridCtrl grid;
 };
 
@@ -165,10 +172,7 @@ TEST_F(GridStretch, AutosizingMeasuresTheRowsOfItsStyleWithTheFixedOnesAPixelWid
       {"other rows: 12 against 1", autoSizeOtherRows, 11 * 8},
   };
   build({50, 100, 100});
-  const LOGFONT wanted = gridtest::fixedMetricFont();
-  CFont font;
-  ASSERT_TRUE(font.CreateFontIndirect(&wanted));
-  grid.SetFont(&font);
+  useFixedMetricFont();
   grid.SetItemText(0, 1, "AB");
   grid.SetItemText(0, 2, "ABCDEFGH");
   grid.SetItemText(1, 1, "ABCDEFGHIJKL");
@@ -182,10 +186,7 @@ TEST_F(GridStretch, AutosizingMeasuresTheRowsOfItsStyleWithTheFixedOnesAPixelWid
 
 TEST_F(GridStretch, AutoSizeLeavesHiddenRowsHiddenAndUnmeasured) {
   build({50, 100, 100}, 4);
-  const LOGFONT wanted = gridtest::fixedMetricFont();
-  CFont font;
-  ASSERT_TRUE(font.CreateFontIndirect(&wanted));
-  grid.SetFont(&font);
+  useFixedMetricFont();
   grid.SetItemText(1, 1, "ABCD");
   grid.SetItemText(1, 2, "ABCD");
   grid.SetItemText(2, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
