@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "brimla/grid/gridcellbase.h"
+#include "brimla/grid/gridcellcheck.h"
 #include "brimla/grid/gridctrl.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/grid/gridfixture.h"
 #include "tests/brimla/grid/gridlayout.h"
 #include "tests/platform/win/dialogtesting.h"
+#include "tests/support/referencepng.h"
 
 namespace {
 
@@ -282,6 +286,42 @@ TEST_F(GridPaint, AFontSetOnTheWindowGoesToTheFourDefaultCells) {
   LOGFONT got{};
   ASSERT_NE(::GetObject(answered, sizeof(LOGFONT), &got), 0);
   EXPECT_STREQ(got.lfFaceName, wanted.lfFaceName);
+}
+
+TEST_F(GridPaint, TheRangeAndCheckBoxGridsLookAsTheirReferencePictures) {
+  struct Picture {
+    const char* name;
+    std::function<void(CGridCtrl&)> fill;
+  };
+  const Picture pictures[] = {
+      {"range_grid",
+       [](CGridCtrl& shown) {
+         buildRangeGrid(shown);
+         shown.SetItemText(1, gridtest::kFromColumn, "1000");
+         shown.SetItemText(1, gridtest::kCountColumn, "25");
+         shown.SetItemText(2, gridtest::kFromColumn, "2000");
+         shown.SetItemText(3, gridtest::kPatternColumn, "12/**/2026");
+       }},
+      {"check_grid",
+       [](CGridCtrl& shown) {
+         buildCheckGrid(shown, 4);
+         static_cast<CGridCellCheck*>(shown.GetCell(1, 1))->SetCheck(TRUE);
+         static_cast<CGridCellCheck*>(shown.GetCell(3, 1))->SetCheck(TRUE);
+       }},
+  };
+  const std::filesystem::path references = std::filesystem::path(__FILE__).parent_path() / "reference";
+  for (const Picture& picture : pictures) {
+    CGridCtrl shown;
+    picture.fill(shown);
+    place(shown);
+    shown.AutoSizeColumns();
+    shown.ExpandLastColumn();
+    shown.Invalidate();  // over the placeholder, which stays beneath the grid
+    pump();
+    EXPECT_TRUE(testsupport::matchesReferencePng(host.GetSafeHwnd(), references / (std::string(picture.name) + ".png")))
+        << picture.name;
+    shown.DestroyWindow();
+  }
 }
 
 }  // namespace
