@@ -33,8 +33,26 @@ Run runUntil(int first, int count, int start, int limit, SizeOf sizeOf) {
   return run;
 }
 
-// The cells of rows [firstRow, lastRow] by columns [firstCol, lastCol] painted from `origin`; rows and
-// columns wholly outside `clip` are left out when a clip is given.
+// The rows and the columns shown from the top-left cell to the client's bottom and right.
+struct ShownRuns {
+  CCellID topLeft;
+  Run rows;
+  Run cols;
+};
+
+ShownRuns shownRuns(CGridCtrl& grid, BOOL force) {
+  CRect client;
+  grid.GetClientRect(&client);
+  const CCellID topLeft = grid.GetTopLeftCell(force);
+  return {topLeft,
+          runUntil(topLeft.row, grid.GetRowCount(), grid.GetFixedRowHeight(), client.bottom,
+                   [&grid](int r) { return grid.GetRowHeight(r); }),
+          runUntil(topLeft.col, grid.GetColumnCount(), grid.GetFixedColumnWidth(), client.right,
+                   [&grid](int c) { return grid.GetColumnWidth(c); })};
+}
+
+// The cells of `block` painted from `origin`, hidden rows and columns taking no pixels; rows and columns
+// wholly outside `clip` are left out when a clip is given.
 void paintBlock(CGridCtrl& grid, CDC* dc, const CCellRange& block, CPoint origin, const CRect* clip) {
   int y = origin.y;
   for (int row = block.GetMinRow(); row <= block.GetMaxRow(); ++row) {
@@ -348,29 +366,17 @@ CCellID CGridCtrl::GetTopLeftCell(BOOL force) {
 
 CCellRange CGridCtrl::GetVisibleNonFixedCellRange(LPRECT rect, BOOL force) {
   if (GetSafeHwnd() == nullptr) return CCellRange(-1, -1, -1, -1);
-  CRect client;
-  GetClientRect(&client);
-  const CCellID topLeft = GetTopLeftCell(force);
-  const Run rowsRun =
-      runUntil(topLeft.row, rowCount, GetFixedRowHeight(), client.bottom, [this](int r) { return GetRowHeight(r); });
-  const Run colsRun = runUntil(topLeft.col, columnCount, GetFixedColumnWidth(), client.right,
-                               [this](int c) { return GetColumnWidth(c); });
-  if (rect != nullptr) *rect = CRect(0, 0, colsRun.end, rowsRun.end);
-  return CCellRange(topLeft.row, topLeft.col, rowsRun.last, colsRun.last);
+  const ShownRuns shown = shownRuns(*this, force);
+  if (rect != nullptr) *rect = CRect(0, 0, shown.cols.end, shown.rows.end);
+  return CCellRange(shown.topLeft.row, shown.topLeft.col, shown.rows.last, shown.cols.last);
 }
 
 CCellRange CGridCtrl::GetFullyVisibleCellRange(BOOL force) {
   if (GetSafeHwnd() == nullptr) return CCellRange(-1, -1, -1, -1);
-  CRect client;
-  GetClientRect(&client);
-  const CCellID topLeft = GetTopLeftCell(force);
-  Run rowsRun =
-      runUntil(topLeft.row, rowCount, GetFixedRowHeight(), client.bottom, [this](int r) { return GetRowHeight(r); });
-  Run colsRun = runUntil(topLeft.col, columnCount, GetFixedColumnWidth(), client.right,
-                         [this](int c) { return GetColumnWidth(c); });
-  if (rowsRun.cutOff && rowsRun.last > 0) --rowsRun.last;
-  if (colsRun.cutOff && colsRun.last > 0) --colsRun.last;
-  return CCellRange(topLeft.row, topLeft.col, rowsRun.last, colsRun.last);
+  ShownRuns shown = shownRuns(*this, force);
+  if (shown.rows.cutOff && shown.rows.last > 0) --shown.rows.last;
+  if (shown.cols.cutOff && shown.cols.last > 0) --shown.cols.last;
+  return CCellRange(shown.topLeft.row, shown.topLeft.col, shown.rows.last, shown.cols.last);
 }
 
 CCellRange CGridCtrl::GetCellRange() const { return CCellRange(0, 0, rowCount - 1, columnCount - 1); }
