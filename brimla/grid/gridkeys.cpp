@@ -91,6 +91,12 @@ class OpenedClipboard {
   bool opened;
 };
 
+// Whether the cell's in-place editor is open (taking the focus may already have opened it).
+bool editorOpenAt(CGridCtrl& grid, const CCellID& cell) {
+  const CGridCellBase* object = grid.GetCell(cell.row, cell.col);
+  return object != nullptr && object->IsEditing();
+}
+
 std::string_view trimmed(std::string_view text) {
   auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
@@ -571,7 +577,7 @@ void CGridCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   SendMessageToParent(next.row, next.col, static_cast<int>(GRIDN_SELCHANGING));
   OnSelecting(next);
   SetFocusCell(next);
-  OnSetFocus(this);
+  if (!editorOpenAt(*this, focusCell)) OnSetFocus(this);
   SendMessageToParent(next.row, next.col, static_cast<int>(GRIDN_SELCHANGED));
 }
 
@@ -590,7 +596,7 @@ void CGridCtrl::OnChar(UINT character, UINT repeat, UINT flags) {
       return;
     }
     SetFocusCell(cell);
-    OnSetFocus(this);
+    if (!editorOpenAt(*this, focusCell)) OnSetFocus(this);
     return;
   }
   const bool steersGrid = character == VK_TAB && wantsTab;
