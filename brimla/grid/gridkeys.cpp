@@ -617,7 +617,7 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* header, LRESULT* result) {
   if (result != nullptr) *result = 0;
   if (GetSafeHwnd() == nullptr || header == nullptr) return;
   const auto* info = reinterpret_cast<const GridDispInfo*>(header);
-  OnEndEditCell(info->item.row, info->item.col, info->item.strText);
   const auto lastKey = static_cast<UINT>(info->item.lParam);
+  OnEndEditCell(info->item.row, info->item.col, info->item.strText);
   if (lastKey == VK_TAB || (lastKey >= VK_PRIOR && lastKey <= VK_DOWN)) OnKeyDown(lastKey, 0, 0);
 }
