@@ -100,4 +100,44 @@ TEST(GridEnterStates, ABlockedColumnShowsItsCellsInTheButtonFaceAndAgainChangesN
   EXPECT_EQ(grid.GetCell(2, 3)->GetBackClr(), kWhite) << "made enterable again it turns white";
 }
 
+// The back colours of a row's (or a column's) non-fixed cells, as W (white), F (button face), H (highlight).
+std::string colours(CGridCtrl& grid, int row, int col) {
+  std::string shown;
+  auto letter = [](COLORREF colour) {
+    if (colour == kWhite) return 'W';
+    if (colour == kHighlight) return 'H';
+    return colour == buttonFace() ? 'F' : '?';
+  };
+  if (row >= 0) {
+    for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount(); ++c) shown += letter(grid.GetItemBkColour(row, c));
+  } else {
+    for (int r = grid.GetFixedRowCount(); r < grid.GetRowCount(); ++r) shown += letter(grid.GetItemBkColour(r, col));
+  }
+  return shown;
+}
+
+TEST(GridEnterStates, TheFocusRowOrColumnIsHighlightedAndGivesItBackWhenTheFocusLeaves) {
+  struct Case {
+    const char* what;
+    bool rows;
+    const char* left;  // the row (column) the focus left
+    const char* entered;
+  };
+  const Case cases[] = {
+      {"row highlight", true, "WFW", "HHH"},
+      {"column highlight", false, "WFW", "HHH"},
+  };
+  for (const Case& c : cases) {
+    CGridCtrl grid(4, 4, 1, 1);
+    grid.SetEnterState(0, 2, 2);
+    grid.SetRowHighlight(c.rows);
+    grid.SetColumnHighlight(!c.rows);
+    grid.SetFocusCell(2, 2);
+    EXPECT_EQ(c.rows ? colours(grid, 2, -1) : colours(grid, -1, 2), "HHH") << c.what;
+    grid.SetFocusCell(3, 3);
+    EXPECT_EQ(c.rows ? colours(grid, 2, -1) : colours(grid, -1, 2), c.left) << c.what;
+    EXPECT_EQ(c.rows ? colours(grid, 3, -1) : colours(grid, -1, 3), c.entered) << c.what;
+  }
+}
+
 }  // namespace
