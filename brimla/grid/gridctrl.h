@@ -418,6 +418,8 @@ class CGridCtrl : public CWnd {
   void afterShapeChange();
   // Fills the header's window, id and code and sends it to the owner as WM_NOTIFY.
   LRESULT notifyOwner(NMHDR& header, UINT code) const;
+  // Gives the keyboard focus to the next (or previous) control of the parent dialog's tab order.
+  void passFocusOut(BOOL previous);
 
   // 1-5: colours
   COLORREF gridBkColour = 0;

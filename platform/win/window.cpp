@@ -350,6 +350,8 @@ void moveFocusOut(const WindowPtr& window) {
   HWND parent = nullptr;
   {
     WindowGuard guard(windowLock());
+    // Destroyed inside its own WM_KILLFOCUS: the SetFocus under way takes the focus on to its window.
+    if (queue.killingFocus != nullptr && isSelfOrAncestor(window->handle, queue.killingFocus)) return;
     parent = window->parent;
   }
   auto parentRecord = findWindow(parent);

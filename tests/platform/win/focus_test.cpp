@@ -118,6 +118,16 @@ TEST_F(Focus, DestroyingTheFocusWindowDeliversKillFocusAndGivesTheFocusToItsPare
   EXPECT_EQ(GetFocus(), top);
 }
 
+TEST_F(Focus, AWindowDestroyedWhileItLosesTheFocusLetsTheFocusGoWhereItWasGoing) {
+  spy.react(a, [&](HWND self, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KILLFOCUS) DestroyWindow(self);
+    return std::nullopt;
+  });
+  EXPECT_EQ(SetFocus(b), a);
+  EXPECT_EQ(GetFocus(), b);
+  EXPECT_EQ(spy.trace(kFocus), (std::vector<std::string>{"a:WM_KILLFOCUS", "b:WM_SETFOCUS"}));
+}
+
 TEST_F(Focus, DisablingTheFocusWindowTakesTheFocusAwayAndDisabledWindowsRefuseIt) {
   EnableWindow(top, FALSE);
   EXPECT_EQ(spy.trace({WM_KILLFOCUS, WM_ENABLE}), (std::vector<std::string>{"a:WM_KILLFOCUS", "top:WM_ENABLE"}));
