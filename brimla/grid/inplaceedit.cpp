@@ -41,6 +41,11 @@ bool isSteeringKey(UINT key) {
 
 LPARAM keyMessageFlags(UINT repeat, UINT flags) { return static_cast<LPARAM>(repeat + (flags << 16)); }
 
+void caretToEnd(CEdit& edit) {
+  const int end = edit.GetWindowTextLength();
+  edit.SetSel(end, end);
+}
+
 // Reads at most fieldTextLimit characters of the window's text into the field buffer `text`.
 void readFieldText(const CWnd& window, char* text) {
   if (window.GetSafeHwnd() != nullptr) window.GetWindowText(text, fieldTextLimit + 1);
@@ -78,11 +83,11 @@ CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, DWORD style, UINT id
       if (selectAll != 0) {
         SetSel(0, -1);
       } else {
-        SetSel(-1, -1);
+        caretToEnd(*this);
       }
       return;
     case VK_BACK:
-      SetSel(-1, -1);
+      caretToEnd(*this);
       break;
     case VK_TAB:
     case ' ':

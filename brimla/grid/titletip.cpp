@@ -1,7 +1,6 @@
 #include "brimla/grid/titletip.h"
 
 #include "brimla/dialog/jexmessbox.h"
-#include "platform/core/ctime.h"
 #include "platform/core/trace.h"
 #include "platform/gdi/cdc.h"
 #include "platform/gdi/syscolors.h"
@@ -150,7 +149,8 @@ BOOL CTitleTip::PreTranslateMessage(MSG* message) {
   BOOL doubleClick = FALSE;
   switch (message->message) {
     case WM_LBUTTONDOWN: {
-      const DWORD now = GetTickCount();
+      // The press's own time, on the clock the double-click time is measured by.
+      const DWORD now = message->time;
       doubleClick = now - lastLButtonDownTime <= doubleClickTime;
       lastLButtonDownTime = now;
       [[fallthrough]];
