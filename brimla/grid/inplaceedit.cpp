@@ -151,7 +151,13 @@ void CInPlaceEdit::EndEdit() {
     if (compared != startText) grid->SendMessageToParent(editRow, editCol, static_cast<int>(GRIDN_TEXTCHANGED));
     grid->SendMessageToParent(editRow, editCol, static_cast<int>(GRIDN_EDITDONE));
   }
-  if (IsWindow(window)) SendMessage(WM_CLOSE);
+  if (!IsWindow(window)) return;
+  // Closed now, a window losing the focus would pull it back to the grid, which would open an editor again.
+  if (losingFocus) {
+    PostMessage(WM_CLOSE);
+  } else {
+    SendMessage(WM_CLOSE);
+  }
 }
 
 void CInPlaceEdit::SetText(const char* newText) {
@@ -183,6 +189,7 @@ void CInPlaceEdit::SetFocus() {
 void CInPlaceEdit::OnKillFocus(CWnd* newWindow) {
   if (fileIoReady == 0) return;
   CEdit::OnKillFocus(newWindow);
+  losingFocus = TRUE;
   EndEdit();
 }
 

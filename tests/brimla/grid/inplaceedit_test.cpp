@@ -28,12 +28,16 @@ struct EndRecord {
   bool operator==(const EndRecord&) const = default;
 };
 
+// The grid an editor is tried in. It stands in for the grid's own editing: it records the end-of-edit record
+// and the keys the editor hands on instead of committing or navigating, and opens no editor of its own.
 class EditorGrid : public CGridCtrl {
  public:
   std::vector<EndRecord> ends;
   std::vector<std::pair<UINT, WPARAM>> keys;
-  // Runs inside the grid's handling of the end-of-edit record.
+  // Runs where the grid would commit the end-of-edit record.
   std::function<void(HWND editor)> onEnd;
+
+  void OnEditCell(int, int, CPoint, UINT) override {}
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -44,9 +48,13 @@ class EditorGrid : public CGridCtrl {
         EXPECT_EQ(info->item.mask, GRIDIF_TEXT | GRIDIF_PARAM);
         ends.push_back(EndRecord{info->item.row, info->item.col, info->item.strText.GetString(), info->item.lParam});
         if (onEnd) onEnd(info->hdr.hwndFrom);
+        return 0;
       }
     }
-    if (message == WM_KEYDOWN || message == WM_KEYUP) keys.emplace_back(message, wParam);
+    if (message == WM_KEYDOWN || message == WM_KEYUP) {
+      keys.emplace_back(message, wParam);
+      return 0;
+    }
     return CGridCtrl::WindowProc(message, wParam, lParam);
   }
 };
@@ -76,6 +84,14 @@ class InPlaceEditTest : public GridTest {
     int end = -1;
     edit->GetSel(start, end);
     return {start, end};
+  }
+  // The notices the editor sends the owner, in order (the grid's own, as its focus cell moves, left out).
+  std::vector<Notice> editorNotices() const {
+    std::vector<Notice> sent;
+    for (const Notice& n : host.notices) {
+      if (n.code == GRIDN_TEXTCHANGED || n.code == GRIDN_EDITDONE) sent.push_back(n);
+    }
+    return sent;
   }
   std::vector<Notice> doneNotices(int row, int col, bool changed) const {
     std::vector<Notice> expected;
@@ -155,7 +171,7 @@ TEST_F(InPlaceEditTest, ReturnEndsWithOneRecordAndTheChangeReported) {
     press(VK_RETURN);
     EXPECT_FALSE(isOpen()) << c.what;
     EXPECT_EQ(grid.ends, (std::vector<EndRecord>{{2, gridtest::kFromColumn, c.finalText, VK_RETURN}})) << c.what;
-    EXPECT_EQ(host.notices, doneNotices(2, gridtest::kFromColumn, c.changed)) << gridtest::describe(host.notices);
+    EXPECT_EQ(editorNotices(), doneNotices(2, gridtest::kFromColumn, c.changed)) << gridtest::describe(host.notices);
   }
 }
 
@@ -167,11 +183,11 @@ TEST_F(InPlaceEditTest, EscapeShowsTheInitialTextSelectedAndKeepsTheEditOpen) {
   ASSERT_TRUE(isOpen());
   EXPECT_EQ(shown(), "12");
   EXPECT_EQ(selection(), std::make_pair(0, 2));
-  EXPECT_TRUE(host.notices.empty()) << gridtest::describe(host.notices);
+  EXPECT_TRUE(editorNotices().empty()) << gridtest::describe(host.notices);
   press(VK_RETURN);
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(grid.ends, (std::vector<EndRecord>{{1, gridtest::kCountColumn, "12", VK_RETURN}}));
-  EXPECT_EQ(host.notices, doneNotices(1, gridtest::kCountColumn, false)) << gridtest::describe(host.notices);
+  EXPECT_EQ(editorNotices(), doneNotices(1, gridtest::kCountColumn, false)) << gridtest::describe(host.notices);
 }
 
 TEST_F(InPlaceEditTest, EscapeOnAnEmptyStartShowsNothingEvenInANumberCell) {
@@ -180,7 +196,7 @@ TEST_F(InPlaceEditTest, EscapeOnAnEmptyStartShowsNothingEvenInANumberCell) {
   press(VK_ESCAPE);
   EXPECT_EQ(shown(), "");
   press(VK_RETURN);
-  EXPECT_EQ(host.notices, doneNotices(1, gridtest::kCountColumn, false)) << gridtest::describe(host.notices);
+  EXPECT_EQ(editorNotices(), doneNotices(1, gridtest::kCountColumn, false)) << gridtest::describe(host.notices);
 }
 
 BOOL refuseDigits(UINT character) { return character < '0' || character > '9'; }
@@ -280,7 +296,7 @@ TEST_F(InPlaceEditTest, AltEndsTheEdit) {
   EXPECT_FALSE(isOpen());
   input::keyUp(VK_MENU);
   pump();
-  EXPECT_EQ(host.notices, doneNotices(1, gridtest::kFromColumn, false)) << gridtest::describe(host.notices);
+  EXPECT_EQ(editorNotices(), doneNotices(1, gridtest::kFromColumn, false)) << gridtest::describe(host.notices);
 }
 
 TEST_F(InPlaceEditTest, LosingTheFocusEndsTheEditOnlyWhileFileIoIsReady) {
@@ -289,7 +305,7 @@ TEST_F(InPlaceEditTest, LosingTheFocusEndsTheEditOnlyWhileFileIoIsReady) {
   host.GetDlgItem(gridtest::kAfterId)->SetFocus();
   pump();
   EXPECT_TRUE(isOpen());
-  EXPECT_TRUE(host.notices.empty());
+  EXPECT_TRUE(editorNotices().empty());
 
   fileIoReady = 1;
   CWnd::FromHandle(editorWindow)->SetFocus();
@@ -298,8 +314,9 @@ TEST_F(InPlaceEditTest, LosingTheFocusEndsTheEditOnlyWhileFileIoIsReady) {
   host.GetDlgItem(gridtest::kBeforeId)->SetFocus();
   pump();
   EXPECT_FALSE(isOpen());
+  EXPECT_EQ(CWnd::GetFocus(), host.GetDlgItem(gridtest::kBeforeId)) << "the closing editor keeps the focus away";
   EXPECT_EQ(grid.ends, (std::vector<EndRecord>{{1, gridtest::kFromColumn, "abc", 0}}));
-  EXPECT_EQ(host.notices, doneNotices(1, gridtest::kFromColumn, true)) << gridtest::describe(host.notices);
+  EXPECT_EQ(editorNotices(), doneNotices(1, gridtest::kFromColumn, true)) << gridtest::describe(host.notices);
 }
 
 TEST_F(InPlaceEditTest, EndEditRunsOnceHoweverTheCommitReachesItAgain) {
@@ -323,7 +340,7 @@ TEST_F(InPlaceEditTest, EndEditRunsOnceHoweverTheCommitReachesItAgain) {
     press(VK_RETURN);
     EXPECT_FALSE(isOpen()) << c.what;
     EXPECT_EQ(grid.ends.size(), 1u) << c.what;
-    EXPECT_EQ(host.notices, doneNotices(1, gridtest::kFromColumn, true))
+    EXPECT_EQ(editorNotices(), doneNotices(1, gridtest::kFromColumn, true))
         << c.what << ": " << gridtest::describe(host.notices);
   }
   grid.onEnd = nullptr;
@@ -349,7 +366,7 @@ TEST_F(InPlaceEditTest, TheChangeIsJudgedAgainstThisEditsOwnStartingText) {
   pump();
   std::vector<Notice> expected = doneNotices(2, gridtest::kFromColumn, false);
   for (const Notice& n : doneNotices(1, gridtest::kFromColumn, false)) expected.push_back(n);
-  EXPECT_EQ(host.notices, expected) << gridtest::describe(host.notices);
+  EXPECT_EQ(editorNotices(), expected) << gridtest::describe(host.notices);
 }
 
 TEST_F(InPlaceEditTest, TypingPastTheCellWidensTheEditorUpToTheGridsEdge) {
