@@ -112,7 +112,7 @@ CInPlaceEdit::~CInPlaceEdit() = default;
 
 void CInPlaceEdit::PostNcDestroy() { delete this; }
 
-CWnd* CInPlaceEdit::GetWnd() { return this; }
+CWnd* CInPlaceEdit::GetWnd() { return m_hWnd != nullptr ? this : nullptr; }
 
 void CInPlaceEdit::EndEdit() {
   auto* grid = dynamic_cast<CGridCtrl*>(GetParent());
