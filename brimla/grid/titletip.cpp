@@ -35,10 +35,21 @@ UINT nonClientButton(UINT message) {
   }
 }
 
+// The width of `text` in `font` (the DC's own without one), with the font's overhang.
+int measuredWidth(CWnd& window, CFont* font, const CString& text) {
+  CClientDC dc(&window);
+  CFont* oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
+  const CSize extent = dc.GetTextExtent(text);
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  if (oldFont != nullptr) dc.SelectObject(oldFont);
+  return extent.cx + metrics.tmOverhang;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTitleTip, CWnd)
-  ON_WM_MOUSEMOVE()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CTitleTip::CTitleTip() : doubleClickTime(GetDoubleClickTime()) {
@@ -62,8 +73,8 @@ BOOL CTitleTip::Create(CWnd* parent) {
   if (created) return TRUE;
   if (parent == nullptr || !IsWindow(parent->GetSafeHwnd())) return FALSE;
   parentWnd = parent;
-  created = CreateEx(tipExStyle, titleTipWindowClass, nullptr, tipStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
+  created = CreateEx(tipExStyle, titleTipWindowClass, nullptr, tipStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                     CW_USEDEFAULT, nullptr, nullptr);
   return created;
 }
 
@@ -72,8 +83,8 @@ BOOL CTitleTip::DestroyWindow() {
   return CWnd::DestroyWindow();
 }
 
-void CTitleTip::Show(CRect title, const char* text, int xOffset, LPRECT hover, const LOGFONT* font,
-                     COLORREF textColour, COLORREF backColour) {
+void CTitleTip::Show(CRect title, const char* text, int xOffset, LPRECT hover, const LOGFONT* font, COLORREF textColour,
+                     COLORREF backColour) {
   if (!IsWindow(m_hWnd)) Create(parentWnd);
   if (!IsWindow(m_hWnd) || parentWnd == nullptr) return;
   if (title.IsRectEmpty() || IsWindowVisible()) return;
@@ -89,39 +100,39 @@ void CTitleTip::Show(CRect title, const char* text, int xOffset, LPRECT hover, c
 
   CString shown;
   shown.Format(" %s ", text != nullptr ? text : "");
-  CClientDC dc(this);
   CFont ownFont;
   CFont* useFont = parentWnd->GetFont();
   if (font != nullptr && ownFont.CreateFontIndirect(font)) useFont = &ownFont;
-  CFont* oldFont = useFont != nullptr ? dc.SelectObject(useFont) : nullptr;
-  CSize extent = dc.GetTextExtent(shown);
-  TEXTMETRIC metrics{};
-  dc.GetTextMetrics(&metrics);
-  extent.cx += metrics.tmOverhang;
+  const int textWidth = measuredWidth(*this, useFont, shown);
 
   CRect display = title;
   display.left += xOffset;
-  display.right = display.left + extent.cx + xOffset;
-  if (display.right > title.right - xOffset) {
-    ::SetWindowPos(m_hWnd, HWND_TOP, display.left, display.top, display.Width(), display.Height(),
-                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    hoverRect = hoverInParent;
-    parentWnd->ClientToScreen(&hoverRect);
-    ScreenToClient(&hoverRect);
-    if (backColour != CLR_DEFAULT) {
-      CBrush brush(backColour);
-      CBrush* oldBrush = dc.SelectObject(&brush);
-      CRect clip;
-      dc.GetClipBox(&clip);
-      dc.PatBlt(clip.left, clip.top, clip.Width(), clip.Height(), PATCOPY);
-      dc.SelectObject(oldBrush);
-    }
-    if (textColour != CLR_DEFAULT) dc.SetTextColor(textColour);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(0, 0, shown);
-    SetCapture();
+  display.right = display.left + textWidth + xOffset;
+  if (display.right <= title.right - xOffset) return;
+
+  ::SetWindowPos(m_hWnd, HWND_TOP, display.left, display.top, display.Width(), display.Height(),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  hoverRect = hoverInParent;
+  parentWnd->ClientToScreen(&hoverRect);
+  ScreenToClient(&hoverRect);
+  // The background the show asks for is painted first, so it does not later cover what is drawn here.
+  UpdateWindow();
+
+  CClientDC dc(this);
+  CFont* oldFont = useFont != nullptr ? dc.SelectObject(useFont) : nullptr;
+  if (backColour != CLR_DEFAULT) {
+    CBrush brush(backColour);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    CRect clip;
+    dc.GetClipBox(&clip);
+    dc.PatBlt(clip.left, clip.top, clip.Width(), clip.Height(), PATCOPY);
+    dc.SelectObject(oldBrush);
   }
+  if (textColour != CLR_DEFAULT) dc.SetTextColor(textColour);
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(0, 0, shown);
   if (oldFont != nullptr) dc.SelectObject(oldFont);
+  SetCapture();
 }
 
 void CTitleTip::Hide() {

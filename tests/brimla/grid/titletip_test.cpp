@@ -10,7 +10,9 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
+#include "platform/gdi/syscolors.h"
 #include "tests/brimla/grid/gridfixture.h"
+#include "tests/platform/win/dialogtesting.h"
 
 namespace {
 
@@ -23,8 +25,7 @@ struct Received {
   WPARAM wParam = 0;
   POINT point{};
   bool operator==(const Received& other) const {
-    return message == other.message && wParam == other.wParam && point.x == other.point.x &&
-           point.y == other.point.y;
+    return message == other.message && wParam == other.wParam && point.x == other.point.x && point.y == other.point.y;
   }
 };
 
@@ -52,7 +53,8 @@ class ParentGrid : public CGridCtrl {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     const bool mouse = message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
     if (mouse || message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-      received.push_back(Received{message, wParam, mouse ? POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)} : POINT{}});
+      received.push_back(
+          Received{message, wParam, mouse ? POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)} : POINT{}});
     }
     return CGridCtrl::WindowProc(message, wParam, lParam);
   }
@@ -122,6 +124,47 @@ TEST_F(TitleTipTest, ShowsOverTheCellOnlyWhenTheTextDoesNotFit) {
   char className[32] = {};
   GetClassName(tip.GetSafeHwnd(), className, sizeof className);
   EXPECT_STREQ(className, "ZTitleTip");
+}
+
+// Red text, smoothed at its edges.
+bool isReddish(COLORREF colour) {
+  return GetRValue(colour) > 0x80 && GetGValue(colour) < 0x60 && GetBValue(colour) < 0x60;
+}
+
+TEST_F(TitleTipTest, TheTipShowsItsColoursOrTheTooltipColours) {
+  struct Case {
+    const char* what;
+    COLORREF text;
+    COLORREF back;
+    bool (*isText)(COLORREF);
+    COLORREF shownBack;
+  };
+  const COLORREF red = RGB(200, 0, 0);
+  const COLORREF pale = RGB(230, 240, 200);
+  const Case cases[] = {
+      {"the default colours", CLR_DEFAULT, CLR_DEFAULT, dialogtest::isDark, GetSysColor(COLOR_INFOBK)},
+      {"its own colours", red, pale, isReddish, pale},
+  };
+  for (const Case& c : cases) {
+    CRect hover = kCell;
+    tip.Show(kCell, kLongText, 0, &hover, nullptr, c.text, c.back);
+    pump();
+    ASSERT_TRUE(shown()) << c.what;
+    CRect client;
+    tip.GetClientRect(&client);
+    POINT origin{0, 0};
+    tip.ClientToScreen(&origin);
+    CRect window;
+    tip.GetWindowRect(&window);
+    const int inset = origin.x - window.left;  // the border
+    dialogtest::WindowImage image(tip.GetSafeHwnd());
+    ASSERT_TRUE(image.valid());
+    EXPECT_EQ(image.at(inset + client.right / 2, inset + client.bottom - 1), c.shownBack) << c.what;
+    const RECT inside{inset, inset, inset + client.right, inset + client.bottom};
+    const RECT ink = image.boxOf(inside, c.isText);
+    EXPECT_GT(ink.right - ink.left, client.Width() / 2) << c.what << ": the text runs along the tip";
+    tip.Hide();
+  }
 }
 
 TEST_F(TitleTipTest, MovingInsideTheCellKeepsTheTipAndLeavingItHandsTheMoveToTheGrid) {
