@@ -54,17 +54,21 @@ void readFieldText(const CWnd& window, char* text) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
-  ON_WM_KILLFOCUS()
-  ON_WM_CHAR()
-  ON_WM_KEYDOWN()
-  ON_WM_GETDLGCODE()
-  ON_WM_KEYUP()
-  ON_WM_SYSKEYDOWN()
+ON_WM_KILLFOCUS()
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_WM_GETDLGCODE()
+ON_WM_KEYUP()
+ON_WM_SYSKEYDOWN()
 END_MESSAGE_MAP()
 
 CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, DWORD style, UINT id, int editRow, int editCol,
                            const char* cellText, UINT firstChar, GridKeyFilter filter)
-    : keyFilter(filter), row(editRow), col(editCol), initialText(cellText), exitOnArrows(firstChar != VK_LBUTTON),
+    : keyFilter(filter),
+      row(editRow),
+      col(editCol),
+      initialText(cellText),
+      exitOnArrows(firstChar != VK_LBUTTON),
       rect(area) {
   if (auto* grid = dynamic_cast<CGridCtrl*>(parent)) {
     if (CGridCellBase* cell = grid->GetCell(row, col)) CopyFrom(*cell);

@@ -325,9 +325,8 @@ TEST_F(InPlaceEditTest, EndEditRunsOnceHoweverTheCommitReachesItAgain) {
     std::function<void(HWND)> commit;
   };
   const Case cases[] = {
-      {"the commit ends the edit again", [](HWND editor) {
-         static_cast<CInPlaceEdit*>(CWnd::FromHandlePermanent(editor))->EndEdit();
-       }},
+      {"the commit ends the edit again",
+       [](HWND editor) { static_cast<CInPlaceEdit*>(CWnd::FromHandlePermanent(editor))->EndEdit(); }},
       {"the commit moves the focus away", [this](HWND) { host.GetDlgItem(gridtest::kAfterId)->SetFocus(); }},
       {"the commit closes the editor", [](HWND editor) { DestroyWindow(editor); }},
   };
@@ -351,8 +350,8 @@ TEST_F(InPlaceEditTest, TheChangeIsJudgedAgainstThisEditsOwnStartingText) {
   CInPlaceEdit* first = open(1, gridtest::kFromColumn, "one", VK_LBUTTON);
   const HWND firstWindow = editorWindow;
   fileIoReady = 0;  // the first stays open while the second takes the focus
-  auto* second = new CInPlaceEdit(&grid, CRect(40, 60, 100, 78), 0, inPlaceEditId, 2, gridtest::kFromColumn,
-                                  "two", VK_LBUTTON, nullptr);
+  auto* second = new CInPlaceEdit(&grid, CRect(40, 60, 100, 78), 0, inPlaceEditId, 2, gridtest::kFromColumn, "two",
+                                  VK_LBUTTON, nullptr);
   pump();
   fileIoReady = 1;
   host.notices.clear();
