@@ -245,10 +245,10 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
 
   if (!leftButtonDown || mouseMode == mouseNothing) {
     if (allowColumnResize && IsOverColumnDivider(point)) {
-      if (mouseMode != mouseOverColumnDivider) setCursor(IDC_SIZEWE);
+      setCursor(IDC_SIZEWE);
       mouseMode = mouseOverColumnDivider;
     } else if (allowRowResize && IsOverRowDivider(point)) {
-      if (mouseMode != mouseOverRowDivider) setCursor(IDC_SIZENS);
+      setCursor(IDC_SIZENS);
       mouseMode = mouseOverRowDivider;
     } else if (mouseMode != mouseNothing) {
       setCursor(IDC_ARROW);
