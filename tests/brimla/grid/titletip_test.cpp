@@ -239,4 +239,48 @@ TEST_F(TitleTipTest, KeyPressesHideTheTipAndGoOnToTheGrid) {
   }
 }
 
+// The title tip the grid shows: the window holding the mouse capture when it is one.
+HWND shownTitleTip() {
+  CWnd* capture = CWnd::GetCapture();
+  if (capture == nullptr) return nullptr;
+  char className[32] = {};
+  GetClassName(capture->GetSafeHwnd(), className, sizeof className);
+  return std::string(className) == titleTipWindowClass && capture->IsWindowVisible() ? capture->GetSafeHwnd()
+                                                                                      : nullptr;
+}
+
+TEST_F(GridTest, TheGridShowsTheTipOfACutOffCellUntilThePointerLeavesIt) {
+  CGridCtrl grid;
+  buildRangeGrid(grid);
+  place(grid);
+  grid.SetItemText(1, gridtest::kFromColumn, "a name much longer than the column is wide");
+  grid.SetItemText(4, gridtest::kCountColumn, "7");
+
+  moveToCell(grid, 4, gridtest::kCountColumn);
+  EXPECT_EQ(shownTitleTip(), nullptr) << "a text that fits";
+
+  moveToCell(grid, 1, gridtest::kFromColumn);
+  const HWND tip = shownTitleTip();
+  ASSERT_NE(tip, nullptr);
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(1, gridtest::kFromColumn, &cell));
+  CRect tipRect;
+  GetWindowRect(tip, &tipRect);
+  grid.ScreenToClient(&tipRect);
+  EXPECT_EQ(tipRect.top, cell.top);
+  EXPECT_GT(tipRect.right, cell.right);
+
+  moveToCell(grid, 3, gridtest::kCountColumn);
+  EXPECT_FALSE(IsWindowVisible(tip)) << "left the cell";
+
+  // A click on the tip hides it and reaches the grid: the cell under it takes the focus and its editor.
+  platform::advanceTestClock(10'000);
+  moveToCell(grid, 1, gridtest::kFromColumn);
+  ASSERT_NE(shownTitleTip(), nullptr);
+  clickCell(grid, 1, gridtest::kFromColumn);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(1, gridtest::kFromColumn));
+  EXPECT_TRUE(grid.GetCell(1, gridtest::kFromColumn)->IsEditing());
+}
+
 }  // namespace
