@@ -117,11 +117,6 @@ class GridMouseTest : public GridTest {
     grid.ClientToScreen(&point);
     return point;
   }
-  int leftEdgeOf(int col) {
-    CPoint origin;
-    EXPECT_TRUE(grid.GetCellOrigin(0, col, &origin));
-    return origin.x;
-  }
 
   CGridCtrl grid;
 };
@@ -204,46 +199,61 @@ TEST_F(GridMouseTest, ARightClickEndsTheEditFocusesTheCellAndOpensItsEditor) {
   EXPECT_EQ(tail, expectedTail) << gridtest::describe(host.notices);
 }
 
-TEST_F(GridMouseTest, DraggingAColumnDividerSetsTheWidthToThePointer) {
+TEST_F(GridMouseTest, DraggingADividerSetsTheSizeToThePointerWithinTheClip) {
   grid.SetColumnResize(TRUE);
-  const int col = gridtest::kFromColumn;
+  grid.SetRowResize(TRUE);
   struct Case {
     const char* what;
-    int moveBy;  // from the press on the divider
-    int width;   // -1: unchanged
+    bool columns;
+    int moveBy;  // along the axis, from the press on the divider
+    int size;    // -1: unchanged, -2: the pointer less the leading edge, else at most this
   };
   const Case cases[] = {
-      {"released without moving", 0, -1},
-      {"dragged right", 30, -2},
-      {"dragged left", -20, -2},
-      {"dragged left of the column's left edge", -400, 0},
+      {"a column divider released without moving", true, 0, -1},
+      {"a column divider dragged right", true, 30, -2},
+      {"a column divider dragged left", true, -20, -2},
+      {"a column divider dragged past the column's left edge", true, -400, 0},
+      {"a row divider dragged down", false, 12, -2},
+      {"a row divider dragged up", false, -5, -2},
+      {"a row divider released without moving", false, 0, -1},
   };
+  const int col = gridtest::kFromColumn;
+  const int row = 2;
   for (const Case& c : cases) {
-    const int before = grid.GetColumnWidth(col);
-    const int left = leftEdgeOf(col);
-    const CPoint press = dividerRightOf(col);
-    const CPoint release(press.x + c.moveBy, press.y);
+    auto sizeNow = [&] { return c.columns ? grid.GetColumnWidth(col) : grid.GetRowHeight(row); };
+    const int before = sizeNow();
+    CRect heading;
+    ASSERT_TRUE(c.columns ? grid.GetCellRect(0, col, &heading) : grid.GetCellRect(row, 0, &heading));
+    const int leading = c.columns ? heading.left : heading.top;
+    const CPoint press = c.columns ? CPoint(heading.right - 1, heading.CenterPoint().y)
+                                   : CPoint(heading.CenterPoint().x, heading.bottom - 1);
+    const CPoint release = c.columns ? CPoint(press.x + c.moveBy, press.y) : CPoint(press.x, press.y + c.moveBy);
     input::moveMouse(onScreen(press));
     input::pressButton(onScreen(press));
     pump();
     RECT clip{};
     GetClipCursor(&clip);
-    EXPECT_EQ(clip.left, onScreen(CPoint(left + 1, 0)).x) << c.what;
+    const POINT clipStart = onScreen(CPoint(leading + 1, leading + 1));
+    EXPECT_EQ(c.columns ? clip.left : clip.top, c.columns ? clipStart.x : clipStart.y) << c.what;
     input::moveMouse(onScreen(release));
     input::releaseButton(onScreen(release));
     pump();
     RECT freed{};
     GetClipCursor(&freed);
-    EXPECT_NE(freed.left, clip.left) << c.what << ": the clip is freed";
+    EXPECT_NE(c.columns ? freed.left : freed.top, c.columns ? clip.left : clip.top) << c.what << ": the clip is freed";
 
-    // Dragged past the left edge the cursor stops at the clip; a hideable column reaches 0 width at most.
-    const int expected = c.width == -1 ? before : c.width == -2 ? release.x - left : c.width;
-    if (c.width == 0) {
-      EXPECT_LE(grid.GetColumnWidth(col), 1) << c.what;
+    if (c.size == 0) {
+      // The cursor stops at the clip, just past the leading edge; a hideable column may reach 0.
+      EXPECT_LE(sizeNow(), 1) << c.what;
     } else {
-      EXPECT_EQ(grid.GetColumnWidth(col), expected) << c.what;
+      const int expected = c.size == -1 ? before : (c.columns ? release.x : release.y) - leading;
+      EXPECT_EQ(sizeNow(), expected) << c.what;
     }
-    grid.SetColumnWidth(col, before);
+    if (c.columns) {
+      grid.SetColumnWidth(col, before);
+    } else {
+      grid.SetRowHeight(row, before);
+    }
     platform::advanceTestClock(10'000);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "brimla/data/filetable.h"
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridctrl.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tests/brimla/grid/gridfixture.h"
@@ -408,6 +410,75 @@ TEST_F(InPlaceEditTest, DestroyingTheGridWhileEditingSendsNothingMore) {
   doomed.reset();
   pump();
   EXPECT_TRUE(host.notices.empty()) << gridtest::describe(host.notices);
+}
+
+TEST_F(InPlaceEditTest, TheFieldFocusGivesTheGridTheFocusAndTheCell) {
+  CInPlaceEdit* editor = open(3, gridtest::kCountColumn, "5", VK_LBUTTON);
+  fileIoReady = 0;
+  static_cast<OmniCtrl*>(editor)->SetFocus();
+  pump();
+  EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), editorWindow) << "nothing while file access is not ready";
+  fileIoReady = 1;
+  static_cast<OmniCtrl*>(editor)->SetFocus();
+  pump();
+  EXPECT_EQ(CWnd::GetFocus(), &grid);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(3, gridtest::kCountColumn));
+}
+
+// The editor as the grid opens it and commits it.
+class GridEditingTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    buildRangeGrid(grid);
+    place(grid);
+    platform::advanceTestClock(10'000);
+  }
+  CGridCtrl grid;
+};
+
+TEST_F(GridEditingTest, TheEditorsTextIsCommittedToItsCellOnReturnAndKeptOnEscape) {
+  struct Case {
+    const char* what;
+    int row;
+    std::vector<UINT> keys;  // after typing "42"
+    const char* stored;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"Return commits", 2, {VK_RETURN}, "42", true},
+      {"Escape, then Return, keeps the text", 3, {VK_ESCAPE, VK_RETURN}, "7", false},
+  };
+  for (const Case& c : cases) {
+    grid.SetItemText(c.row, gridtest::kCountColumn, "7");
+    clickCell(grid, c.row, gridtest::kCountColumn);
+    ASSERT_TRUE(grid.GetCell(c.row, gridtest::kCountColumn)->IsEditing()) << c.what;
+    host.notices.clear();
+    press(VK_END);
+    press(VK_BACK);
+    type("42");
+    for (UINT key : c.keys) press(key);
+    EXPECT_EQ(grid.GetItemText(c.row, gridtest::kCountColumn), CString(c.stored)) << c.what;
+    const Notice changed{GRIDN_TEXTCHANGED, c.row, gridtest::kCountColumn};
+    const Notice done{GRIDN_EDITDONE, c.row, gridtest::kCountColumn};
+    EXPECT_EQ(std::count(host.notices.begin(), host.notices.end(), changed), c.changed ? 1 : 0)
+        << c.what << ": " << gridtest::describe(host.notices);
+    EXPECT_EQ(std::count(host.notices.begin(), host.notices.end(), done), 1)
+        << c.what << ": " << gridtest::describe(host.notices);
+    platform::advanceTestClock(10'000);
+  }
+}
+
+TEST_F(GridEditingTest, TabInTheEditorMovesToTheNextEnterableCellAndEndsTheEdit) {
+  clickCell(grid, 1, gridtest::kPatternColumn);
+  ASSERT_TRUE(grid.GetCell(1, gridtest::kPatternColumn)->IsEditing());
+  host.notices.clear();
+  press(VK_TAB);
+  EXPECT_FALSE(grid.GetCell(1, gridtest::kPatternColumn)->IsEditing());
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(2, gridtest::kFromColumn));
+  EXPECT_TRUE(grid.GetCell(2, gridtest::kFromColumn)->IsEditing());
+  const Notice done{GRIDN_EDITDONE, 1, gridtest::kPatternColumn};
+  EXPECT_EQ(std::count(host.notices.begin(), host.notices.end(), done), 1) << gridtest::describe(host.notices);
 }
 
 }  // namespace
