@@ -245,8 +245,7 @@ HWND shownTitleTip() {
   if (capture == nullptr) return nullptr;
   char className[32] = {};
   GetClassName(capture->GetSafeHwnd(), className, sizeof className);
-  return std::string(className) == titleTipWindowClass && capture->IsWindowVisible() ? capture->GetSafeHwnd()
-                                                                                      : nullptr;
+  return std::string(className) == titleTipWindowClass && capture->IsWindowVisible() ? capture->GetSafeHwnd() : nullptr;
 }
 
 TEST_F(GridTest, TheGridShowsTheTipOfACutOffCellUntilThePointerLeavesIt) {
