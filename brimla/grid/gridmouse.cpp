@@ -1,21 +1,382 @@
 // The grid's mouse handling: presses, moves, releases, double clicks, the right button and the wheel.
+#include <algorithm>
+#include <cstdlib>
+
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridctrl.h"
+#include "platform/core/trace.h"
+#include "platform/gdi/cdc.h"
+#include "platform/win/cursor.h"
+#include "platform/win/window.h"
 
-// Every body below is pending: each answers a neutral value and changes nothing.
+namespace {
 
-CPoint CGridCtrl::GetPointClicked(int, int, const CPoint&) { return CPoint(0, 0); }
+constexpr int wheelNotch = 120;
+constexpr int resizeLineWidth = 2;
 
-void CGridCtrl::OnLButtonDown(UINT, CPoint) {}
+void setCursor(LPCSTR id) { SetCursor(LoadCursor(nullptr, id)); }
 
-void CGridCtrl::OnLButtonUp(UINT, CPoint) {}
+// A cell the mouse may act on: valid, with an enter state other than 0.
+CGridCellBase* enterableCellAt(CGridCtrl& grid, const CCellID& cell) {
+  if (!grid.IsValid(cell)) return nullptr;
+  CGridCellBase* found = grid.GetCell(cell.row, cell.col);
+  return found != nullptr && found->GetEnterState() != 0 ? found : nullptr;
+}
 
-void CGridCtrl::OnLButtonDblClk(UINT, CPoint) {}
+// Whether `point` lies in the text area of the cell.
+BOOL pointInCellText(CGridCtrl& grid, CGridCellBase& cell, const CCellID& id, CPoint point) {
+  CRect textRect;
+  if (!grid.GetCellRect(id, &textRect) || !cell.GetTextRect(&textRect)) return FALSE;
+  return textRect.PtInRect(point);
+}
 
-void CGridCtrl::OnRButtonDown(UINT, CPoint) {}
+// Inverts the resize line: a band of resizeLineWidth across the client area at x (vertical) or y.
+void invertResizeLine(CWnd& grid, int at, bool vertical) {
+  CRect client;
+  grid.GetClientRect(&client);
+  CRect band = vertical ? CRect(at, client.top, at + resizeLineWidth, client.bottom)
+                        : CRect(client.left, at, client.right, at + resizeLineWidth);
+  if (CDC* dc = grid.GetDC()) {
+    dc->InvertRect(&band);
+    grid.ReleaseDC(dc);
+  }
+}
 
-void CGridCtrl::OnRButtonUp(UINT, CPoint) {}
+// One direction of the grid for the divider operations: columns (x, widths) or rows (y, heights).
+struct Axis {
+  CGridCtrl& grid;
+  bool columns;
 
-void CGridCtrl::OnMouseMove(UINT, CPoint) {}
+  int count() const { return columns ? grid.GetColumnCount() : grid.GetRowCount(); }
+  int sizeOf(int index) const { return columns ? grid.GetColumnWidth(index) : grid.GetRowHeight(index); }
+  int along(POINT point) const { return columns ? point.x : point.y; }
+  int& indexOf(CCellID& cell) const { return columns ? cell.col : cell.row; }
+  // The leading edge (left or top) of a column or row; false when it has none.
+  bool edgeOf(int index, int* edge) const {
+    CPoint origin;
+    if (index < 0 || !grid.GetCellOrigin(columns ? 0 : index, columns ? index : 0, &origin)) return false;
+    *edge = along(origin);
+    return true;
+  }
+  int fixedSize() const { return columns ? grid.GetFixedColumnWidth() : grid.GetFixedRowHeight(); }
+  BOOL setSize(int index, int size) const {
+    return columns ? grid.SetColumnWidth(index, size) : grid.SetRowHeight(index, size);
+  }
+};
 
-BOOL CGridCtrl::OnMouseWheel(UINT, short, CPoint) { return FALSE; }
+// A divider drag begins at `point`: the column (row) `down` that it sizes is settled, the resize line drawn and
+// the cursor clipped to the sizes it can reach. False when there is nothing to size.
+bool startDividerDrag(const Axis& axis, CPoint point, int captureRange, BOOL hiddenResize, int& down) {
+  const int last = axis.count() - 1;
+  CRect visible;
+  axis.grid.GetVisibleNonFixedCellRange(&visible);
+  const int visibleEnd = axis.columns ? visible.right : visible.bottom;
+  if (axis.sizeOf(last) < captureRange && std::abs(axis.along(point) - visibleEnd) < captureRange) down = last;
+
+  int edge = 0;
+  if (!axis.edgeOf(down, &edge)) return false;
+  const bool nearEdge = axis.along(point) < edge + captureRange;
+  if (!hiddenResize && !(down == last && !nearEdge)) {
+    for (;;) {
+      const int checked = nearEdge ? down - 1 : down;
+      if (checked < 0) return false;
+      if (axis.sizeOf(checked) != 0) break;
+      --down;
+    }
+  }
+  invertResizeLine(axis.grid, axis.along(point), axis.columns);
+  if (nearEdge) {
+    if (!(down == last && axis.sizeOf(down) < captureRange)) --down;
+    if (!axis.edgeOf(down, &edge)) return false;
+  }
+
+  CRect client;
+  axis.grid.GetClientRect(&client);
+  CRect clip = client;
+  if (axis.columns) {
+    clip.left = edge + 1;
+    clip.right = clip.left + client.Width() - axis.fixedSize();
+  } else {
+    clip.top = edge + 1;
+    clip.bottom = clip.top + client.Height() - axis.fixedSize();
+  }
+  axis.grid.ClientToScreen(&clip);
+  ClipCursor(&clip);
+  return true;
+}
+
+// The release of a divider drag: the line erased and, when the mouse moved, the size set to reach the point.
+void endDividerDrag(const Axis& axis, CPoint point, CPoint downPoint, CPoint lastPoint, int index, BOOL mayHide) {
+  invertResizeLine(axis.grid, axis.along(lastPoint), axis.columns);
+  if (point == downPoint || (point.x == 0 && point.y == 0)) return;
+  int edge = 0;
+  if (!axis.edgeOf(index, &edge)) return;
+  const int least = mayHide ? 0 : 1;
+  axis.setSize(index, std::max(axis.along(point) - edge, least));
+  axis.grid.ResetScrollBars();
+  axis.grid.Invalidate();
+}
+
+// A double click on a divider autosizes the column (row) before it, skipping those of size 0.
+void autoSizeAtDivider(const Axis& axis, CPoint point, int index, int captureRange, int autoSizeStyle) {
+  int edge = 0;
+  if (!axis.edgeOf(index, &edge)) return;
+  if (std::abs(axis.along(point) - edge) < captureRange) --index;
+  while (index >= 0 && axis.sizeOf(index) == 0) --index;
+  if (index < 0) return;
+  if (axis.columns) {
+    axis.grid.AutoSizeColumn(index, static_cast<UINT>(autoSizeStyle));
+  } else {
+    axis.grid.AutoSizeRow(index);
+  }
+  axis.grid.Invalidate();
+}
+
+// The pointer rests over an enterable cell: its hover hook, and its title tip when its text does not fit.
+void hoverOver(CGridCtrl& grid, CTitleTip& titleTip, CGridCellBase& cell, const CCellID& cellId, BOOL rightButtonDown) {
+  const BOOL titleTips = grid.GetTitleTips();
+  if (!grid.GetVirtualMode() || titleTips) cell.OnMouseOver();
+  if (!titleTips) return;
+  const char* tip = cell.GetTipText();
+  if (tip == nullptr || tip[0] == '\0' || rightButtonDown || cell.IsEditing()) return;
+  CRect cellRect;
+  if (!grid.GetCellRect(cellId, &cellRect)) return;
+  CRect tipRect = cellRect;
+  cell.GetTipTextRect(&tipRect);
+  titleTip.Show(tipRect, tip, 0, &cellRect, cell.GetFont(), grid.GetTitleTipTextClr(), grid.GetTitleTipBackClr());
+}
+
+}  // namespace
+
+CPoint CGridCtrl::GetPointClicked(int row, int col, const CPoint& point) {
+  CPoint origin;
+  if (!GetCellOrigin(row, col, &origin)) return CPoint(0, 0);
+  return CPoint(point.x - origin.x, point.y - origin.y);
+}
+
+void CGridCtrl::OnLButtonDown(UINT flags, CPoint point) {
+  leftButtonDown = TRUE;
+  leftClickDownPoint = point;
+  leftClickDownCell = GetCellFromPt(point);
+  CGridCellBase* cell = enterableCellAt(*this, leftClickDownCell);
+  if (cell == nullptr) return;
+
+  if ((flags & MK_SHIFT) == 0) {
+    selectionStartCell = leftClickDownCell;
+  } else if (!IsValid(selectionStartCell)) {
+    selectionStartCell = focusCell;
+  }
+  cell->OnClickDown(GetPointClicked(leftClickDownCell.row, leftClickDownCell.col, point));
+  const BOOL inText = pointInCellText(*this, *cell, leftClickDownCell, point);
+
+  if (leftClickDownCell == focusCell && (flags & MK_CONTROL) == 0 && inText && IsCellEditable(leftClickDownCell)) {
+    mouseMode = mousePrepareEdit;
+    return;
+  }
+  if (IsCellSelected(leftClickDownCell)) {
+    SetFocusCell(leftClickDownCell);
+    if ((flags & MK_CONTROL) != 0) {
+      SetFocusCell(leftClickDownCell);
+      if (GetListMode()) {
+        SelectRows(leftClickDownCell);
+      } else {
+        SelectCells(leftClickDownCell);
+      }
+      return;
+    }
+  } else if (mouseMode != mouseOverColumnDivider && mouseMode != mouseOverRowDivider) {
+    if (leftClickDownCell.row >= fixedRowCount && leftClickDownCell.col >= fixedColumnCount) {
+      SetFocusCell(leftClickDownCell);
+    } else {
+      SetFocusCell(-1, -1);
+    }
+  }
+
+  SetCapture();
+  if (mouseMode == mouseNothing) {
+    if (allowColumnResize && IsOverColumnDivider(point)) {
+      setCursor(IDC_SIZEWE);
+      mouseMode = mouseOverColumnDivider;
+    } else if (allowRowResize && IsOverRowDivider(point)) {
+      setCursor(IDC_SIZENS);
+      mouseMode = mouseOverRowDivider;
+    }
+  }
+
+  if (mouseMode == mouseOverColumnDivider) {
+    mouseMode = mouseSizingColumn;
+    if (!startDividerDrag(Axis{*this, true}, point, resizeCaptureRange, hiddenColumnResize, leftClickDownCell.col)) {
+      return;
+    }
+  } else if (mouseMode == mouseOverRowDivider) {
+    mouseMode = mouseSizingRow;
+    if (!startDividerDrag(Axis{*this, false}, point, resizeCaptureRange, hiddenRowResize, leftClickDownCell.row)) {
+      return;
+    }
+  } else {
+    SendMessageToParent(leftClickDownCell.row, leftClickDownCell.col, static_cast<int>(GRIDN_SELCHANGING));
+    prevSelectedCellMap.RemoveAll();
+    if ((flags & MK_CONTROL) != 0) {
+      POSITION position = selectedCellMap.GetStartPosition();
+      while (position != nullptr) {
+        DWORD key = 0;
+        CCellID selected;
+        selectedCellMap.GetNextAssoc(position, key, selected);
+        prevSelectedCellMap.SetAt(key, selected);
+      }
+    }
+    if (leftClickDownCell.row < fixedRowCount) {
+      OnFixedRowClick(leftClickDownCell);
+    } else if (leftClickDownCell.col < fixedColumnCount) {
+      OnFixedColumnClick(leftClickDownCell);
+    } else {
+      mouseMode = listMode ? mouseSelectRows : mouseSelectCells;
+      OnSelecting(leftClickDownCell);
+      timerId = SetTimer(WM_LBUTTONDOWN, static_cast<UINT>(timerInterval), nullptr);
+    }
+  }
+  lastMousePoint = point;
+}
+
+void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
+  const CCellID cellId = GetCellFromPt(point);
+  CGridCellBase* cell = enterableCellAt(*this, cellId);
+  if (cell == nullptr) return;
+
+  if (!leftButtonDown || mouseMode == mouseNothing) {
+    if (allowColumnResize && IsOverColumnDivider(point)) {
+      setCursor(IDC_SIZEWE);
+      mouseMode = mouseOverColumnDivider;
+    } else if (allowRowResize && IsOverRowDivider(point)) {
+      setCursor(IDC_SIZENS);
+      mouseMode = mouseOverRowDivider;
+    } else if (mouseMode != mouseNothing) {
+      setCursor(IDC_ARROW);
+      mouseMode = mouseNothing;
+    }
+    if (mouseMode == mouseNothing) hoverOver(*this, titleTip, *cell, cellId, rightButtonDown);
+  } else if (IsValid(leftClickDownCell)) {
+    switch (mouseMode) {
+      case mouseSelectColumns:
+      case mouseSelectRows:
+      case mouseSelectCells:
+        if (cellId != focusCell) OnSelecting(cellId);
+        break;
+      case mouseSizingColumn:
+        invertResizeLine(*this, lastMousePoint.x, true);
+        invertResizeLine(*this, point.x, true);
+        break;
+      case mouseSizingRow:
+        invertResizeLine(*this, lastMousePoint.y, false);
+        invertResizeLine(*this, point.y, false);
+        break;
+      default:
+        break;
+    }
+  }
+  (void)flags;
+  lastMousePoint = point;
+}
+
+void CGridCtrl::OnLButtonUp(UINT flags, CPoint point) {
+  leftButtonDown = FALSE;
+  ClipCursor(nullptr);
+  if (GetCapture() == this) {
+    ReleaseCapture();
+    KillTimer(timerId);
+    timerId = 0;
+  }
+  const CCellID cellId = GetCellFromPt(point);
+  CGridCellBase* cell = IsValid(cellId) ? GetCell(cellId.row, cellId.col) : nullptr;
+  if (cell != nullptr && cell->GetEnterState() == 0) return;
+
+  switch (mouseMode) {
+    case mousePrepareEdit:
+      OnEditCell(focusCell.row, focusCell.col, GetPointClicked(focusCell.row, focusCell.col, point), VK_LBUTTON);
+      break;
+    case mouseSizingColumn:
+      endDividerDrag(Axis{*this, true}, point, leftClickDownPoint, lastMousePoint, leftClickDownCell.col,
+                     allowColumnHide);
+      break;
+    case mouseSizingRow:
+      endDividerDrag(Axis{*this, false}, point, leftClickDownPoint, lastMousePoint, leftClickDownCell.row,
+                     allowRowHide);
+      break;
+    default:
+      if (cell != nullptr) {
+        cell->OnClick(GetPointClicked(cellId.row, cellId.col, point));
+        SendMessageToParent(cellId.row, cellId.col, NM_CLICK);
+      }
+      break;
+  }
+
+  mouseMode = mouseNothing;
+  setCursor(IDC_ARROW);
+  if (!IsValid(leftClickDownCell)) return;
+  CWnd* owner = GetOwner();
+  if (owner != nullptr && IsWindow(owner->GetSafeHwnd())) {
+    owner->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
+  }
+  OnLButtonDblClk(flags, point);
+}
+
+void CGridCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
+  TRACE("CGridCtrl::OnLButtonDblClk\n");
+  CCellID cellId = GetCellFromPt(point);
+  CGridCellBase* cell = enterableCellAt(*this, cellId);
+  if (cell == nullptr) return;
+
+  if (mouseMode == mouseOverColumnDivider) {
+    autoSizeAtDivider(Axis{*this, true}, point, cellId.col, resizeCaptureRange, autoSizeStyle);
+  } else if (mouseMode == mouseOverRowDivider) {
+    autoSizeAtDivider(Axis{*this, false}, point, cellId.row, resizeCaptureRange, autoSizeStyle);
+  } else if (mouseMode == mouseNothing) {
+    const BOOL nonFixed = cellId.row >= fixedRowCount && cellId.col >= fixedColumnCount;
+    const BOOL downCellValid = IsValid(leftClickDownCell) || listMode;
+    const CPoint inCell = GetPointClicked(cellId.row, cellId.col, point);
+    if (nonFixed && downCellValid && pointInCellText(*this, *cell, cellId, point)) {
+      OnEditCell(cellId.row, cellId.col, inCell, VK_LBUTTON);
+    }
+    // The edit may have changed the grid: take the cell again.
+    cell = GetCell(cellId.row, cellId.col);
+    if (cell != nullptr) cell->OnDblClick(inCell);
+    SendMessageToParent(cellId.row, cellId.col, NM_DBLCLK);
+  }
+  if (cellId != focusCell) SetFocusCell(cellId);
+  CWnd::OnLButtonDblClk(flags, point);
+}
+
+void CGridCtrl::OnRButtonDown(UINT flags, CPoint point) {
+  const CCellID cellId = GetCellFromPt(point);
+  if (IsValid(cellId) && enterableCellAt(*this, cellId) == nullptr) return;
+  CWnd::OnRButtonDown(flags, point);
+  rightButtonDown = TRUE;
+}
+
+void CGridCtrl::OnRButtonUp(UINT flags, CPoint point) {
+  CWnd::OnRButtonUp(flags, point);
+  rightButtonDown = FALSE;
+  const CCellID cellId = GetCellFromPt(point);
+  if (enterableCellAt(*this, cellId) == nullptr) return;
+
+  EndEditing();
+  SetFocusCell(-1, -1);
+  SetFocusCell(std::max(cellId.row, fixedRowCount), std::max(cellId.col, fixedColumnCount));
+  if (CGridCellBase* cell = GetCell(cellId.row, cellId.col)) {
+    SetFocusCell(cellId);
+    cell->OnRClick(GetPointClicked(cellId.row, cellId.col, point));
+    OnEditCell(cellId.row, cellId.col, CPoint(-1, -1), VK_LBUTTON);
+  }
+  SendMessageToParent(focusCell.row, focusCell.col, static_cast<int>(GRIDN_SELCHANGED));
+  SendMessageToParent(cellId.row, cellId.col, NM_RCLICK);
+}
+
+BOOL CGridCtrl::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  const bool byPage = mouseWheelLines == static_cast<UINT>(-1);
+  const int amount = byPage ? delta : delta * static_cast<int>(mouseWheelLines);
+  const int steps = amount / wheelNotch;
+  const UINT up = byPage ? SB_PAGEUP : SB_LINEUP;
+  const UINT down = byPage ? SB_PAGEDOWN : SB_LINEDOWN;
+  for (int step = 0; step < std::abs(steps); ++step) PostMessage(WM_VSCROLL, MAKEWPARAM(steps > 0 ? up : down, 0), 0);
+  return CWnd::OnMouseWheel(flags, delta, point);
+}

@@ -1,62 +1,280 @@
 #include "brimla/grid/inplaceedit.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "brimla/data/filetable.h"
+#include "brimla/data/texthelpers.h"
+#include "brimla/grid/gridctrl.h"
+#include "platform/core/trace.h"
+#include "platform/gdi/cdc.h"
+#include "platform/win/input.h"
+#include "platform/win/window.h"
+
+namespace {
+
+constexpr DWORD editorStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
+// The field buffer takes at most this many characters of the window text at a time.
+constexpr int fieldTextLimit = 99;
+constexpr UINT cancelCharacter = 0x18;
+constexpr UINT controlCharacterLimit = 20;
+constexpr UINT firstFunctionKey = 0x70;  // F1
+constexpr UINT lastFunctionKey = 0x7B;   // F12
+constexpr UINT functionKeyFlags = 60;
+
+bool ctrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
+
+// The keys that end an edit begun by a key (or any edit with Ctrl held).
+bool isSteeringKey(UINT key) {
+  switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+LPARAM keyMessageFlags(UINT repeat, UINT flags) { return static_cast<LPARAM>(repeat + (flags << 16)); }
+
+void caretToEnd(CEdit& edit) {
+  const int end = edit.GetWindowTextLength();
+  edit.SetSel(end, end);
+}
+
+// Reads at most fieldTextLimit characters of the window's text into the field buffer `text`.
+void readFieldText(const CWnd& window, char* text) {
+  if (window.GetSafeHwnd() != nullptr) window.GetWindowText(text, fieldTextLimit + 1);
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
-  ON_WM_KILLFOCUS()
-  ON_WM_CHAR()
-  ON_WM_KEYDOWN()
-  ON_WM_GETDLGCODE()
-  ON_WM_KEYUP()
-  ON_WM_SYSKEYDOWN()
+ON_WM_KILLFOCUS()
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_WM_GETDLGCODE()
+ON_WM_KEYUP()
+ON_WM_SYSKEYDOWN()
 END_MESSAGE_MAP()
 
-CInPlaceEdit::CInPlaceEdit(CWnd*, const CRect& area, DWORD, UINT, int editRow, int editCol, const char* cellText,
-                           UINT firstChar, GridKeyFilter filter)
-    : keyFilter(filter), row(editRow), col(editCol), initialText(cellText), exitOnArrows(firstChar != VK_LBUTTON),
+CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, DWORD style, UINT id, int editRow, int editCol,
+                           const char* cellText, UINT firstChar, GridKeyFilter filter)
+    : keyFilter(filter),
+      row(editRow),
+      col(editCol),
+      initialText(cellText),
+      exitOnArrows(firstChar != VK_LBUTTON),
       rect(area) {
-  // Pending: the field description copied from the cell, the window created and shown, the first character.
+  if (auto* grid = dynamic_cast<CGridCtrl*>(parent)) {
+    if (CGridCellBase* cell = grid->GetCell(row, col)) CopyFrom(*cell);
+  }
+  const char* startText = cellText != nullptr ? cellText : "";
+  std::snprintf(text, sizeof text, "%s", startText);
+
+  if (!Create(style | editorStyle, rect, parent, id)) return;
+  SetFont(parent->GetFont());
+  SetWindowText(startText);
+  CWnd::SetFocus();
+
+  switch (firstChar) {
+    case VK_LBUTTON:
+    case VK_RETURN:
+      if (selectAll != 0) {
+        SetSel(0, -1);
+      } else {
+        caretToEnd(*this);
+      }
+      return;
+    case VK_BACK:
+      caretToEnd(*this);
+      break;
+    case VK_TAB:
+    case ' ':
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      SetSel(0, -1);
+      return;
+    default:
+      SetSel(0, -1);
+      break;
+  }
+  PostMessage(firstChar < 0x80 ? WM_CHAR : WM_IME_CHAR, firstChar, 1);
 }
 
 CInPlaceEdit::~CInPlaceEdit() = default;
 
 void CInPlaceEdit::PostNcDestroy() { delete this; }
 
-CWnd* CInPlaceEdit::GetWnd() { return this; }
+CWnd* CInPlaceEdit::GetWnd() { return m_hWnd != nullptr ? this : nullptr; }
 
 void CInPlaceEdit::EndEdit() {
-  // Pending: the end-of-edit notifications, once, and the window closed.
+  auto* grid = dynamic_cast<CGridCtrl*>(GetParent());
+  if (ended || (grid != nullptr && grid->IsEndingEdit())) return;
   ended = TRUE;
+  TRACE("EndEdit() - r=%d c=%d\n", row, col);
+
+  // The grid's commit may destroy this window (and so this object): keep what follows needs.
+  const HWND window = m_hWnd;
+  const int editRow = row;
+  const int editCol = col;
+  const CString startText = initialText;
+
+  CString finalText;
+  GetWindowText(finalText);
+  GridDispInfo info;
+  info.hdr.hwndFrom = window;
+  info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  info.hdr.code = GRIDN_ENDLABELEDIT;
+  info.item.mask = GRIDIF_TEXT | GRIDIF_PARAM;
+  info.item.row = row;
+  info.item.col = col;
+  info.item.strText = finalText;
+  info.item.lParam = static_cast<LPARAM>(lastKey);
+  if (CWnd* parent = GetParent()) {
+    parent->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+  }
+
+  // Still open: the field buffer takes the window's text again; closed by the commit, this object is gone.
+  CString compared = finalText;
+  if (IsWindow(window)) {
+    readFieldText(*this, text);
+    compared = text;
+  }
+  if (grid != nullptr) {
+    if (compared != startText) grid->SendMessageToParent(editRow, editCol, static_cast<int>(GRIDN_TEXTCHANGED));
+    grid->SendMessageToParent(editRow, editCol, static_cast<int>(GRIDN_EDITDONE));
+  }
+  if (!IsWindow(window)) return;
+  // Closed now, a window losing the focus would pull it back to the grid, which would open an editor again.
+  if (losingFocus) {
+    PostMessage(WM_CLOSE);
+  } else {
+    SendMessage(WM_CLOSE);
+  }
 }
 
-void CInPlaceEdit::SetText(const char*) {
-  // Pending: the normalised text shown and read back.
+void CInPlaceEdit::SetText(const char* newText) {
+  std::snprintf(shownText, sizeof shownText, "%s", newText != nullptr ? newText : "");
+  FormatText(shownText);
+  SetWindowText(shownText);
+  readFieldText(*this, text);
 }
 
-void CInPlaceEdit::SetValue(double) {
-  // Pending: the number shown as the type shows it.
-}
+void CInPlaceEdit::SetValue(double number) { SetWindowText(NumberToText(number)); }
 
 char* CInPlaceEdit::GetJustifiedText(char* dst) {
-  // Pending: the window text justified to the field length.
-  if (dst != nullptr) dst[0] = '\0';
-  return dst != nullptr ? dst : shownText;
+  readFieldText(*this, text);
+  char source[textSize];
+  std::snprintf(source, sizeof source, "%s", text);
+  char* target = dst != nullptr ? dst : shownText;
+  const auto width = static_cast<std::int16_t>(std::clamp<int>(length, 0, static_cast<int>(textSize) - 1));
+  return justifyText(target, source, width, justification == 'R' ? 'R' : 'L');
 }
 
 void CInPlaceEdit::SetFocus() {
-  // Pending: the grid's keyboard focus and focus cell.
+  if (fileIoReady == 0) return;
+  auto* grid = dynamic_cast<CGridCtrl*>(GetParent());
+  if (grid == nullptr) return;
+  grid->SetFocus();
+  grid->SetFocusCell(row, col);
 }
 
-void CInPlaceEdit::OnKillFocus(CWnd* newWindow) { CEdit::OnKillFocus(newWindow); }
+void CInPlaceEdit::OnKillFocus(CWnd* newWindow) {
+  if (fileIoReady == 0) return;
+  CEdit::OnKillFocus(newWindow);
+  losingFocus = TRUE;
+  EndEdit();
+}
 
-void CInPlaceEdit::OnChar(UINT character, UINT repeat, UINT flags) { CEdit::OnChar(character, repeat, flags); }
+void CInPlaceEdit::OnChar(UINT character, UINT repeat, UINT flags) {
+  if (ctrlHeld()) {
+    CEdit::OnChar(character, repeat, flags);
+    return;
+  }
+  if (character == VK_RETURN || character == cancelCharacter) {
+    lastKey = character;
+    GetParent()->SetFocus();
+    return;
+  }
+  if (character == VK_ESCAPE) {
+    if (initialText.IsEmpty()) {
+      SetWindowText("");
+      readFieldText(*this, text);
+    } else {
+      SetText(initialText);
+    }
+    lastKey = character;
+    SetSel(0, -1);
+    return;
+  }
+  if (character < controlCharacterLimit && character != VK_BACK) {
+    GetParent()->SendMessage(WM_KEYDOWN, character, keyMessageFlags(repeat, flags));
+    return;
+  }
+  int start = 0;
+  int end = 0;
+  GetSel(start, end);
+  selStart = start;
+  selEnd = end;
+  const bool accepted = keyFilter != nullptr ? keyFilter(character) != FALSE : IsValidKey(character, 0);
+  if (!accepted) return;
+  CEdit::OnChar(character, repeat, flags);
+  widenToText();
+}
 
-void CInPlaceEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) { CEdit::OnKeyDown(key, repeat, flags); }
+void CInPlaceEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (isSteeringKey(key) && (exitOnArrows || ctrlHeld())) {
+    lastKey = key;
+    GetParent()->SetFocus();
+    return;
+  }
+  CEdit::OnKeyDown(key, repeat, flags);
+}
 
 UINT CInPlaceEdit::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
 
-void CInPlaceEdit::OnKeyUp(UINT key, UINT repeat, UINT flags) { CEdit::OnKeyUp(key, repeat, flags); }
+void CInPlaceEdit::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (key >= firstFunctionKey && key <= lastFunctionKey && IsValidKey(key, functionKeyFlags)) return;
+  if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
+    GetOwner()->SendMessage(WM_KEYUP, key, keyMessageFlags(repeat, flags));
+    return;
+  }
+  CEdit::OnKeyUp(key, repeat, flags);
+}
 
-void CInPlaceEdit::OnSysKeyDown(UINT key, UINT repeat, UINT flags) { CEdit::OnSysKeyDown(key, repeat, flags); }
+void CInPlaceEdit::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_MENU) {
+    EndEdit();
+    return;
+  }
+  CEdit::OnSysKeyDown(key, repeat, flags);
+}
 
 void CInPlaceEdit::widenToText() {
-  // Pending: the window widened to the text up to the grid's client edge.
+  CString shown;
+  GetWindowText(shown);
+  CSize extent;
+  {
+    CClientDC dc(this);
+    CFont* font = GetFont();
+    CFont* oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
+    extent = dc.GetTextExtent(shown);
+    if (oldFont != nullptr) dc.SelectObject(oldFont);
+  }
+  if (extent.cx <= rect.Width()) return;
+  CRect client;
+  GetParent()->GetClientRect(&client);
+  rect.right = std::min(rect.left + extent.cx, client.right);
+  MoveWindow(&rect, TRUE);
 }

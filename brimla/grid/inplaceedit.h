@@ -70,4 +70,6 @@ class CInPlaceEdit : public CEdit, public OmniCtrl {
   CRect rect;
   // EndEdit has run.
   BOOL ended = FALSE;
+  // Inside WM_KILLFOCUS: the window closes once the focus has reached the window it is going to.
+  BOOL losingFocus = FALSE;
 };
