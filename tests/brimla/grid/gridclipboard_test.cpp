@@ -94,6 +94,25 @@ TEST(GridClipboard, PastedTextSplitsAtLinesTabsAndCommas) {
   }
 }
 
+TEST(GridClipboard, PastedLinesAndFieldsStepOverHiddenRowsAndColumns) {
+  CGridCtrl grid(5, 5, 1, 1);
+  fill(grid);
+  grid.SetRowHeight(2, 0);
+  grid.SetColumnWidth(2, 0);
+  const TextBlock block("a,b\nc,d\ne");
+  EXPECT_TRUE(grid.PasteTextToGrid(CCellID(1, 1), block.handle()));
+  // Row 2 and column 2 are hidden: the second line goes to row 3, the second field to column 3.
+  EXPECT_EQ(texts(grid), "a|x|b|x / x|x|x|x / c|x|d|x / e|x|x|x");
+}
+
+TEST(GridClipboard, ClearingARangeLeavesHiddenCellsAlone) {
+  CGridCtrl grid(4, 4, 1, 1);
+  fill(grid);
+  grid.SetColumnWidth(2, 0);
+  grid.ClearCells(CCellRange(1, 1, 2, 3));
+  EXPECT_EQ(texts(grid), "|x| / |x| / x|x|x");
+}
+
 TEST(GridClipboard, APasteReadsNoFurtherThanItsBlock) {
   CGridCtrl grid(4, 4, 1, 1);
   fill(grid);

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "brimla/data/datetext.h"
 #include "brimla/grid/gridcell.h"
+#include "brimla/grid/gridcelldate.h"
+#include "brimla/grid/gridcelltext.h"
 #include "brimla/grid/gridctrl.h"
+#include "platform/win/input.h"
+#include "platform/win/msgqueue.h"
 #include "tests/brimla/grid/gridfixture.h"
 
 namespace {
@@ -146,6 +151,96 @@ TEST(GridEdit, TheTypedComparisonOfNoCellIsEqual) {
   const auto cell = reinterpret_cast<LPARAM>(grid.GetCell(1, 1));
   EXPECT_EQ(CGridCtrl::CellTypedCompare(0, cell, 0), 0);
   EXPECT_EQ(CGridCtrl::CellTypedCompare(cell, 0, 0), 0);
+}
+
+TEST_F(GridEditTest, AnEditOpensOnlyOnAnEditableCellTheOwnerLetsThrough) {
+  struct Case {
+    const char* what;
+    BOOL gridEditable;
+    UINT cellState;
+    LRESULT beginAnswer;
+    bool opens;
+    std::vector<Notice> notices;
+  };
+  const Case cases[] = {
+      {"an editable cell", TRUE, 0, 0, true, {{GRIDN_BEGINLABELEDIT, 2, 2}}},
+      {"a read-only cell", TRUE, GRIDS_READONLY, 0, false, {}},
+      {"a grid without editing", FALSE, 0, 0, false, {}},
+      {"refused by the owner", TRUE, 0, -1, false, {{GRIDN_BEGINLABELEDIT, 2, 2}}},
+  };
+  for (const Case& c : cases) {
+    grid.SetEditable(c.gridEditable);
+    grid.SetItemState(2, 2, (grid.GetItemState(2, 2) & ~GRIDS_READONLY) | c.cellState);
+    host.beginLabelEditAnswer = c.beginAnswer;
+    host.notices.clear();
+    grid.OnEditCell(2, 2, CPoint(-1, -1), VK_LBUTTON);
+    pump();
+    EXPECT_EQ(grid.IsItemEditing(2, 2) != FALSE, c.opens) << c.what;
+    EXPECT_EQ(host.notices, c.notices) << c.what << ": " << gridtest::describe(host.notices);
+    grid.GetCell(2, 2)->EndEdit();
+    pump();
+    EXPECT_FALSE(grid.IsItemEditing(2, 2)) << c.what;
+  }
+}
+
+// The texts of one column's non-fixed rows, top down.
+std::vector<std::string> column(CGridCtrl& grid, int col) {
+  std::vector<std::string> texts;
+  for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row) texts.emplace_back(grid.GetItemText(row, col));
+  return texts;
+}
+
+TEST_F(GridEditTest, TheTypedComparisonSortsDatesByDayAndRightJustifiedTextsByValue) {
+  // Three days whose date texts do not sort as the days do.
+  auto textOf = [](std::int32_t day) { return std::string(dayToDateText(day, 1)); };
+  std::int32_t early = 40000;
+  while (early < 41000 && textOf(early + 30) > textOf(early)) ++early;
+  const std::int32_t days[] = {early + 30, early + 400, early};
+  std::vector<std::string> byDay;
+  for (std::int32_t day : {early, early + 30, early + 400}) byDay.push_back(textOf(day));
+  ASSERT_LT(byDay[1], byDay[0]) << "the texts must not sort as the days do";
+  const char* numbers[] = {"10", "9", "100"};
+  for (int row = 1; row <= 3; ++row) {
+    grid.SetCellType(row, 1, RUNTIME_CLASS(GridCellDate));
+    grid.SetItemText(row, 1, textOf(days[row - 1]).c_str());
+    grid.SetCellType(row, 2, RUNTIME_CLASS(GridCellText));
+    grid.GetCell(row, 2)->SetTextAndFormat(5, "", 'R');
+    grid.SetItemText(row, 2, numbers[row - 1]);
+  }
+  ASSERT_TRUE(grid.SortItems(1, TRUE));
+  EXPECT_EQ(column(grid, 1), byDay);
+  ASSERT_TRUE(grid.SortItems(2, TRUE));
+  EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"9", "10", "100"}));
+  ASSERT_TRUE(grid.SortItems(2, FALSE));
+  EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"100", "10", "9"}));
+}
+
+TEST_F(GridEditTest, AHeadingClickSortsAscendingThenTheOtherWay) {
+  const char* first[] = {"b", "c", "a"};
+  const char* second[] = {"y", "x", "z"};
+  for (int row = 1; row <= 3; ++row) {
+    grid.SetItemText(row, 1, first[row - 1]);
+    grid.SetItemText(row, 2, second[row - 1]);
+  }
+  grid.SetHeaderSort(TRUE);
+  grid.SetEditable(FALSE);  // no editor opens when the click gives the grid the focus
+  struct Step {
+    int col;
+    BOOL ascending;
+    std::vector<std::string> texts;
+  };
+  const Step steps[] = {
+      {1, TRUE, {"a", "b", "c"}},
+      {1, FALSE, {"c", "b", "a"}},
+      {2, TRUE, {"x", "y", "z"}},
+  };
+  for (const Step& step : steps) {
+    platform::advanceTestClock(GetDoubleClickTime() + 1);  // each click a single one
+    clickCell(grid, 0, step.col);
+    EXPECT_EQ(grid.GetSortColumn(), step.col);
+    EXPECT_EQ(grid.GetSortAscending(), step.ascending) << step.col;
+    EXPECT_EQ(column(grid, step.col), step.texts) << step.col;
+  }
 }
 
 }  // namespace

@@ -5,8 +5,15 @@
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridctrl.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/win/testinput.h"
+#include "tests/brimla/grid/focusprobe.h"
+#include "tests/brimla/grid/gridfixture.h"
 
 namespace {
+
+namespace input = platform::testinput;
+using gridtest::cellName;
+using gridtest::GridTest;
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kHighlight = 0xFF9696;
@@ -138,6 +145,154 @@ TEST(GridEnterStates, TheFocusRowOrColumnIsHighlightedAndGivesItBackWhenTheFocus
     EXPECT_EQ(c.rows ? colours(grid, 2, -1) : colours(grid, -1, 2), c.left) << c.what;
     EXPECT_EQ(c.rows ? colours(grid, 3, -1) : colours(grid, -1, 3), c.entered) << c.what;
   }
+}
+
+// Five columns and rows under one heading row and column; (1,2) blocked, column 3 and row 3 hidden.
+void buildNavigationGrid(CGridCtrl& grid) {
+  grid.SetRowCount(6);
+  grid.SetColumnCount(5);
+  grid.SetFixedRowCount(1);
+  grid.SetFixedColumnCount(1);
+  grid.SetEnterState(0, 1, 2);
+  grid.SetColumnWidth(3, 0);
+  grid.SetRowHeight(3, 0);
+}
+
+TEST(GridNavigation, TheNextEnterableCellSkipsBlockedHiddenAndFixedCells) {
+  struct Case {
+    const char* what;
+    CCellID from;
+    short colStep, rowStep;
+    BOOL wrap;
+    BOOL found;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"tab skips a blocked cell and a hidden column", CCellID(1, 1), 1, 1, TRUE, TRUE, "1,4"},
+      {"tab goes on at the first column of the next row", CCellID(1, 4), 1, 1, TRUE, TRUE, "2,1"},
+      {"tab skips a hidden row", CCellID(2, 4), 1, 1, TRUE, TRUE, "4,1"},
+      {"tab from the last cell finds nothing", CCellID(5, 4), 1, 1, TRUE, FALSE, "5,4"},
+      {"shift+tab goes back a row to the last column", CCellID(2, 1), -1, -1, TRUE, TRUE, "1,4"},
+      {"shift+tab from the first cell finds nothing", CCellID(1, 1), -1, -1, TRUE, FALSE, "1,1"},
+      {"shift+tab from a heading cell", CCellID(4, 0), -1, -1, TRUE, TRUE, "2,4"},
+      {"down skips a hidden row", CCellID(2, 1), 0, 1, FALSE, TRUE, "4,1"},
+      {"down from the last row keeps the row", CCellID(5, 1), 0, 1, FALSE, FALSE, "5,1"},
+      {"up onto a blocked cell finds nothing", CCellID(2, 2), 0, -1, FALSE, FALSE, "2,2"},
+      {"up never reaches the heading row", CCellID(1, 1), 0, -1, FALSE, FALSE, "1,1"},
+      {"right in the same row", CCellID(1, 1), 1, 0, FALSE, TRUE, "1,4"},
+      {"left never reaches the heading column", CCellID(2, 1), -1, 0, FALSE, FALSE, "2,1"},
+      {"no step", CCellID(1, 1), 0, 0, FALSE, FALSE, "1,1"},
+      {"a cell outside the grid", CCellID(-1, 1), 1, 1, TRUE, FALSE, "-1,1"},
+  };
+  CGridCtrl grid;
+  buildNavigationGrid(grid);
+  for (const Case& c : cases) {
+    CCellID cell = c.from;
+    EXPECT_EQ(grid.FindNextEnterableCell(&cell, c.colStep, c.rowStep, c.wrap), c.found) << c.what;
+    EXPECT_EQ(cellName(cell), c.to) << c.what;
+  }
+  EXPECT_FALSE(grid.FindNextEnterableCell(nullptr, 1, 1, TRUE));
+}
+
+TEST(GridNavigation, TheFirstEnterableCellIsSoughtRowByRow) {
+  CGridCtrl grid;
+  buildNavigationGrid(grid);
+  CCellID cell;
+  ASSERT_TRUE(grid.GetFirstEnterableCell(&cell));
+  EXPECT_EQ(cellName(cell), "1,1");
+  grid.SetEnterState(0, 1, enterStateAll);
+  ASSERT_TRUE(grid.GetFirstEnterableCell(&cell));
+  EXPECT_EQ(cellName(cell), "2,1");
+  grid.SetEnterState(0, enterStateAll, enterStateAll);
+  EXPECT_FALSE(grid.GetFirstEnterableCell(&cell));
+}
+
+class GridFocusTest : public GridTest {
+ protected:
+  int focusedId() const { return gridtest::focusedControlId(grid); }
+  void focusControl(int id) {
+    host.GetDlgItem(id)->SetFocus();
+    pump();
+  }
+
+  CGridCtrl grid;
+};
+
+TEST_F(GridFocusTest, AGridWithNothingToEnterPassesTheFocusOnInTheDirectionItCameFrom) {
+  buildRangeGrid(grid);
+  grid.SetEnterState(0, enterStateAll, enterStateAll);
+  place(grid);
+  focusControl(gridtest::kBeforeId);
+  press(VK_TAB);
+  EXPECT_EQ(focusedId(), gridtest::kAfterId) << "Tab goes on forwards";
+  press(VK_TAB, input::kShift);
+  EXPECT_EQ(focusedId(), gridtest::kBeforeId) << "Shift+Tab goes on backwards";
+  EXPECT_FALSE(grid.GetFocusCell().IsValid());
+}
+
+TEST_F(GridFocusTest, TakingTheFocusOpensTheFirstVisibleEnterableCell) {
+  buildRangeGrid(grid);
+  grid.SetEnterState(0, 1, enterStateAll);
+  place(grid);
+  focusControl(gridtest::kAfterId);
+  press(VK_TAB, input::kShift);
+  EXPECT_EQ(cellName(grid.GetFocusCell()), "2,1");
+  EXPECT_EQ(focusedId(), gridtest::kGridId);
+  EXPECT_TRUE(grid.IsItemEditing(2, 1));
+}
+
+TEST_F(GridFocusTest, LosingTheFocusGivesEveryCellTheWindowFocusColours) {
+  buildRangeGrid(grid);
+  place(grid);
+  for (int row = 0; row < grid.GetRowCount(); ++row) {
+    for (int col = 0; col < grid.GetColumnCount(); ++col) grid.GetCell(row, col)->SetFocusColours(1, 2);
+  }
+  focusControl(gridtest::kBeforeId);
+  press(VK_TAB);
+  ASSERT_EQ(focusedId(), gridtest::kGridId);
+  focusControl(gridtest::kAfterId);
+  for (int row = 0; row < grid.GetRowCount(); ++row) {
+    for (int col = 0; col < grid.GetColumnCount(); ++col) {
+      EXPECT_EQ(grid.GetCell(row, col)->GetFocusBackIndex(), 5) << row << "," << col;
+      EXPECT_EQ(grid.GetCell(row, col)->GetFocusTextIndex(), 8) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(grid.GetItemState(1, 1) & GRIDS_FOCUSED, 0u);
+}
+
+TEST_F(GridFocusTest, AfterAScrollTheFocusFollowsByTheScrollFocusMode) {
+  grid.SetRowCount(40);
+  grid.SetColumnCount(4);
+  grid.SetFixedRowCount(1);
+  grid.SetFixedColumnCount(1);
+  place(grid);
+  // A page down from the top with the focus at (1,1), under the given mode; answers the focus cell after.
+  auto pageDownUnder = [this](BYTE mode) {
+    grid.SetScrollFocusMode(5);
+    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    grid.SetFocusCell(1, 1);
+    grid.SetScrollFocusMode(mode);
+    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    pump();
+    return cellName(grid.GetFocusCell());
+  };
+  EXPECT_EQ(pageDownUnder(5), "1,1") << "mode 5 never moves the focus cell";
+  const int top = grid.GetTopLeftCell().row;
+  ASSERT_GT(top, 2);
+  grid.SetEnterState(0, static_cast<short>(top), 1);
+
+  struct Case {
+    BYTE mode;
+    std::string to;
+  };
+  const Case cases[] = {
+      {2, std::to_string(top + 1) + ",1"},  // down the column to the first enterable visible cell
+      {3, std::to_string(top + 1) + ",1"},
+      {4, std::to_string(top) + ",2"},  // the first enterable cell of the visible rows
+      {5, "1,1"},
+      {0, "1,1"},  // only the old cell again, which is out of view
+  };
+  for (const Case& c : cases) EXPECT_EQ(pageDownUnder(c.mode), c.to) << "mode " << static_cast<int>(c.mode);
 }
 
 }  // namespace
