@@ -9,7 +9,9 @@
 #include "brimla/grid/gridcellint.h"
 #include "brimla/grid/gridcelltext.h"
 #include "brimla/grid/gridctrl.h"
+#include "platform/gdi/classiclook.h"
 #include "platform/gdi/syscolors.h"
+#include "platform/win/edit.h"
 #include "tests/brimla/grid/celldrawing.h"
 #include "tests/brimla/grid/gridfixture.h"
 
@@ -110,7 +112,8 @@ TEST_F(CellDrawing, AFocusedSelectedCellTakesTheFocusColoursForBothFillAndFrame)
 }
 
 TEST_F(CellDrawing, ACellLeftAtItsDefaultsDrawsExactlyLikeItsDefaultCell) {
-  // The grid's cells take their default cell's format when made; this one keeps every marker.
+  // The grid's cells take their default cell's format when made; this one keeps
+  // every marker.
   CGridCell atDefaults;
   atDefaults.SetGrid(&grid);
   atDefaults.SetText("abc");
@@ -142,6 +145,46 @@ TEST_F(CellDrawing, AHeadingCellIsRaisedWhenTheGridDrawsLines) {
             (Drawn{"fill " + sys(COLOR_BTNFACE) + " (10,40)-(81,61)", "text " + sys(COLOR_WINDOWTEXT) + " 'H' x=13"}));
 }
 
+TEST_F(CellDrawing, AHeadingOfTheFocusCellsRowOrColumnIsSunkWhileTracked) {
+  // What a sunken inner edge around the heading and one pixel wider leaves.
+  const auto sunken = [](const CRect& heading) {
+    RecordingSurface edge;
+    CRect widened(heading.left, heading.top, heading.right + 1, heading.bottom + 1);
+    edge.dc()->DrawEdge(&widened, BDR_SUNKENINNER, BF_RECT);
+    return edge.drawn();
+  };
+  // The drawing between the background fill and the text.
+  const auto border = [](const Drawn& drawn) { return Drawn(drawn.begin() + 1, drawn.end() - 1); };
+  struct Case {
+    const char* what;
+    BOOL tracking;
+    int row, col;
+    bool sunk;
+  };
+  const Case cases[] = {
+      {"the focus cell's column", TRUE, 0, 2, true},
+      {"the focus cell's row", TRUE, 2, 0, true},
+      {"another column", TRUE, 0, 1, false},
+      {"not tracking", FALSE, 0, 2, false},
+  };
+  grid.SetFocusCell(2, 2);
+  ASSERT_EQ(grid.GetFocusCell(), CCellID(2, 2));
+  const CRect heading(10, 40, 80, 60);
+  for (const Case& c : cases) {
+    grid.SetTrackFocusHeaders(c.tracking);
+    cell(c.row, c.col).SetText("H");
+    surface.clear();
+    ASSERT_TRUE(cell(c.row, c.col).Draw(surface.dc(), c.row, c.col, heading, TRUE)) << c.what;
+    const Drawn drawn = border(surface.drawn());
+    if (c.sunk) {
+      EXPECT_EQ(drawn, sunken(heading)) << c.what;
+    } else {
+      ASSERT_EQ(drawn.size(), 4u) << c.what;
+      EXPECT_EQ(drawn[0], "line " + sys(COLOR_3DHIGHLIGHT) + " (80,40)(10,40)") << c.what;
+    }
+  }
+}
+
 TEST_F(CellDrawing, TheSortMarkIsDrawnOnlyInRowZeroOfTheSortColumnWhenItFits) {
   // The shadow outlines of the mark, from its first point.
   const auto markLines = [](const Drawn& drawn) {
@@ -158,7 +201,8 @@ TEST_F(CellDrawing, TheSortMarkIsDrawnOnlyInRowZeroOfTheSortColumnWhenItFits) {
     BOOL ascending;
     Drawn lines;
   };
-  // The heading (10,40)-(80,60) leaves (14,44)-(77,57) inside its border and margin; the mark is 8 high.
+  // The heading (10,40)-(80,60) leaves (14,44)-(77,57) inside its border and
+  // margin; the mark is 8 high.
   const std::string shadow = "line " + sys(COLOR_3DSHADOW) + " ";
   const Case cases[] = {
       {"ascending: point up",
@@ -196,7 +240,8 @@ TEST_F(CellDrawing, NothingIsDrawnWithoutAGridOrInAnEmptyRectangle) {
   EXPECT_TRUE(surface.drawn().empty());
 }
 
-// Measuring in the fixed-metric font: every character one width, every line one height.
+// Measuring in the fixed-metric font: every character one width, every line one
+// height.
 class CellMeasuring : public CellDrawing {
  protected:
   void SetUp() override {
@@ -416,6 +461,67 @@ TEST_F(GridTest, AFocusedCellAnnouncesItsFieldToTheDialogsToolbar) {
   // The grid, or the editor it opens while it has the focus.
   CWnd* focus = CWnd::GetFocus();
   EXPECT_TRUE(focus == &grid || (focus != nullptr && focus->GetParent() == &grid));
+}
+
+TEST_F(GridTest, APlainCellsEditorIsAlignedByItsFormatAndTakesFurtherKeys) {
+  struct Case {
+    UINT format;
+    DWORD alignment;
+  };
+  const Case cases[] = {
+      {DT_LEFT, ES_LEFT}, {DT_CENTER, ES_CENTER}, {DT_RIGHT, ES_RIGHT}, {DT_RIGHT | DT_CENTER, ES_RIGHT}};
+  for (const Case& c : cases) {
+    CGridCtrl grid(3, 3, 1, 1);
+    place(grid);
+    grid.SetItemFormat(1, 1, c.format | DT_VCENTER | DT_SINGLELINE);
+    grid.SetItemText(1, 1, "abc");
+    clickCell(grid, 1, 1);
+    CGridCellBase* cell = grid.GetCell(1, 1);
+    ASSERT_TRUE(cell->IsEditing()) << c.format;
+    CWnd* editor = cell->GetEditWnd();
+    ASSERT_NE(editor, nullptr) << c.format;
+    EXPECT_EQ(editor->GetStyle() & (ES_RIGHT | ES_CENTER), c.alignment) << c.format;
+    // Open already: the character goes to the editor, which keeps its window.
+    CRect rect;
+    grid.GetCellRect(1, 1, &rect);
+    EXPECT_TRUE(cell->Edit(1, 1, rect, CPoint(1, 1), inPlaceEditId, 'z'));
+    pump();
+    EXPECT_EQ(cell->GetEditWnd(), editor);
+    CString shown;
+    editor->GetWindowText(shown);
+    EXPECT_STREQ(shown.GetString(), "z") << c.format;
+  }
+}
+
+TEST_F(GridTest, AFileLinkReachesTheOpenEditorsFieldToo) {
+  CGridCtrl grid;
+  buildRangeGrid(grid);
+  place(grid);
+  clickCell(grid, 1, gridtest::kCountColumn);
+  auto* cell = static_cast<CGridCell*>(grid.GetCell(1, gridtest::kCountColumn));
+  auto* editor = dynamic_cast<OmniCtrl*>(cell->GetEditWnd());
+  ASSERT_NE(editor, nullptr);
+  cell->SetFileLink(7, 2, 0, 4, "PR", "01");
+  EXPECT_EQ(cell->fileNumber, 7);
+  EXPECT_EQ(editor->fileNumber, 7);
+  EXPECT_EQ(editor->keyFileNumber, 2);
+  EXPECT_EQ(editor->linkField, 4);
+  EXPECT_STREQ(editor->filePrefix, "PR");
+  EXPECT_NE(cell->GetFormat() & DT_RIGHT, 0u);
+}
+
+TEST(GridCellEdit, AnEditorThatCannotOpenLeavesNoCellEditing) {
+  // A grid without a window cannot hold an editor window.
+  const CRuntimeClass* classes[] = {RUNTIME_CLASS(CGridCell), RUNTIME_CLASS(GridCellText), RUNTIME_CLASS(GridCellInt),
+                                    RUNTIME_CLASS(GridCellDate)};
+  for (const CRuntimeClass* cellClass : classes) {
+    CGridCtrl grid(2, 2, 1, 1);
+    ASSERT_TRUE(grid.SetCellType(1, 1, const_cast<CRuntimeClass*>(cellClass)));
+    CGridCellBase* cell = grid.GetCell(1, 1);
+    EXPECT_TRUE(cell->Edit(1, 1, CRect(0, 0, 40, 20), CPoint(1, 1), inPlaceEditId, 'a')) << cellClass->m_lpszClassName;
+    EXPECT_FALSE(cell->IsEditing()) << cellClass->m_lpszClassName;
+    EXPECT_EQ(cell->GetEditWnd(), nullptr) << cellClass->m_lpszClassName;
+  }
 }
 
 }  // namespace

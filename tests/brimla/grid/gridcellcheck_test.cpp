@@ -9,6 +9,7 @@
 #include "platform/gdi/classiclook.h"
 #include "platform/gdi/syscolors.h"
 #include "tests/brimla/grid/celldrawing.h"
+#include "platform/win/testinput.h"
 #include "tests/brimla/grid/gridfixture.h"
 
 namespace {
@@ -183,6 +184,102 @@ TEST_F(GridTest, EditingACheckCellOpensNoEditorButSetsUpTheToolbar) {
   EXPECT_EQ(grid.GetDlgItem(static_cast<int>(inPlaceEditId)), nullptr);
   ASSERT_EQ(gridtest::toolbarLog().setups.size(), 1u);
   EXPECT_EQ(gridtest::toolbarLog().setups[0], static_cast<OmniCtrl*>(check));
+}
+
+}  // namespace
+
+namespace {
+
+// A screen point inside the check box of a drawn cell, or on its text.
+POINT onBox(CGridCtrl& grid, int row, int col) {
+  auto* check = static_cast<CGridCellCheck*>(grid.GetCell(row, col));
+  POINT point = check->GetCheckPlacement(row, col).CenterPoint();
+  grid.ClientToScreen(&point);
+  return point;
+}
+POINT onText(CGridCtrl& grid, int row, int col) {
+  CRect rect;
+  grid.GetCellRect(row, col, &rect);
+  POINT point{rect.right - 3, (rect.top + rect.bottom) / 2};
+  grid.ClientToScreen(&point);
+  return point;
+}
+
+// The check notices among what the owner heard.
+std::vector<Notice> toggles(const std::vector<Notice>& notices) {
+  std::vector<Notice> found;
+  for (const Notice& n : notices) {
+    if (n.code == GRIDN_CHECKCHANGED) found.push_back(n);
+  }
+  return found;
+}
+
+TEST_F(GridTest, AClickInsideTheBoxTogglesItAndTellsTheOwnerAClickOnTheTextDoesNot) {
+  CGridCtrl grid;
+  buildCheckGrid(grid, 3);
+  place(grid);
+  grid.SetColumnWidth(0, 120);
+  grid.Invalidate();
+  grid.UpdateWindow();
+  pump();
+  auto* check = static_cast<CGridCellCheck*>(grid.GetCell(2, 0));
+  struct Step {
+    const char* what;
+    bool onTheBox;
+    BOOL checkedAfter;
+  };
+  const Step steps[] = {
+      {"on the box", true, TRUE},
+      {"on the text", false, TRUE},
+      {"on the box again", true, FALSE},
+  };
+  for (const Step& s : steps) {
+    host.notices.clear();
+    platform::testinput::click(s.onTheBox ? onBox(grid, 2, 0) : onText(grid, 2, 0));
+    pump();
+    EXPECT_EQ(check->GetCheck(), s.checkedAfter) << s.what;
+    const std::vector<Notice> expected =
+        s.onTheBox ? std::vector<Notice>{{GRIDN_CHECKCHANGED, 2, 0}} : std::vector<Notice>{};
+    EXPECT_EQ(toggles(host.notices), expected) << s.what << ": " << gridtest::describe(host.notices);
+    EXPECT_TRUE(check->IsReadOnly()) << s.what;
+    EXPECT_FALSE(check->IsEditing()) << s.what;
+  }
+}
+
+TEST_F(GridTest, ACheckCellThatCannotBeEnteredOrIsDisabledIgnoresClicks) {
+  for (bool disable : {false, true}) {
+    CGridCtrl grid;
+    buildCheckGrid(grid, 3);
+    place(grid);
+    auto* check = static_cast<CGridCellCheck*>(grid.GetCell(1, 1));
+    if (disable) {
+      check->SetCheckEnabled(FALSE);
+    } else {
+      grid.SetEnterState(0, 1, 1);
+    }
+    grid.Invalidate();
+    grid.UpdateWindow();
+    pump();
+    host.notices.clear();
+    platform::testinput::click(onBox(grid, 1, 1));
+    pump();
+    EXPECT_FALSE(check->GetCheck()) << disable;
+    EXPECT_TRUE(toggles(host.notices).empty()) << disable << ": " << gridtest::describe(host.notices);
+  }
+}
+
+TEST_F(GridTest, TheSpaceBarTogglesTheFocusedCheckWhereverTheMouseIs) {
+  CGridCtrl grid;
+  buildCheckGrid(grid, 3);
+  place(grid);
+  clickCell(grid, 3, 1);
+  auto* check = static_cast<CGridCellCheck*>(grid.GetCell(3, 1));
+  const BOOL before = check->GetCheck();
+  host.notices.clear();
+  press(VK_SPACE);
+  EXPECT_NE(check->GetCheck(), before);
+  EXPECT_EQ(toggles(host.notices), (std::vector<Notice>{{GRIDN_CHECKCHANGED, 3, 1}}))
+      << gridtest::describe(host.notices);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "brimla/grid/gridcelltext.h"
 #include "brimla/grid/gridcelluchar.h"
 #include "brimla/grid/gridctrl.h"
+#include "platform/win/edit.h"
+#include "tests/brimla/grid/gridfixture.h"
 
 namespace {
 
@@ -131,6 +133,91 @@ TEST_F(DateCell, TheCommitCompletesTheCellsTextWithTheSessionYear) {
     EXPECT_TRUE(cell->ValidateEdit("ignored")) << c.typed;
     EXPECT_STREQ(cell->GetText(), c.stored) << c.typed;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using gridtest::GridTest;
+
+// The open editor of a cell of the grid, or null.
+CEdit* editorOf(CGridCtrl& grid, int row, int col) { return static_cast<CEdit*>(grid.GetCell(row, col)->GetEditWnd()); }
+
+TEST_F(GridTest, EachTypedCellOpensItsEditorAlignedAndLimitedByItsType) {
+  CGridCtrl grid;
+  buildRangeGrid(grid);
+  grid.SetCellType(2, gridtest::kCountColumn, RUNTIME_CLASS(GridCellDecimal));
+  grid.SetCellType(3, gridtest::kCountColumn, RUNTIME_CLASS(GridCellLong));
+  grid.SetCellType(3, gridtest::kFromColumn, RUNTIME_CLASS(GridCellDate));
+  place(grid);
+  struct Case {
+    const char* what;
+    int row, col;
+    DWORD alignment;
+    UINT limit;
+  };
+  // An edit control's own limit.
+  const UINT unlimited = 32767;
+  const Case cases[] = {
+      {"text, left-justified, its length", 1, gridtest::kFromColumn, ES_LEFT, 10},
+      {"date, by the cell format, eight", 3, gridtest::kFromColumn, ES_LEFT, 8},
+      {"int, right-justified, its length", 1, gridtest::kCountColumn, ES_RIGHT, 6},
+      {"pattern, by the cell format, eight", 1, gridtest::kPatternColumn, ES_LEFT, 8},
+      {"decimal, always right, its length", 2, gridtest::kCountColumn, ES_RIGHT, 13},
+      {"long, no limit", 3, gridtest::kCountColumn, ES_RIGHT, unlimited},
+  };
+  for (const Case& c : cases) {
+    clickCell(grid, c.row, c.col);
+    CEdit* editor = editorOf(grid, c.row, c.col);
+    ASSERT_NE(editor, nullptr) << c.what;
+    EXPECT_EQ(editor->GetStyle() & (ES_RIGHT | ES_CENTER), c.alignment) << c.what;
+    EXPECT_EQ(editor->GetLimitText(), c.limit) << c.what;
+    EXPECT_EQ(grid.GetCell(c.row, c.col)->readOnly, 0) << c.what;
+    EXPECT_EQ(gridtest::toolbarLog().setups.back(), static_cast<OmniCtrl*>(grid.GetCell(c.row, c.col))) << c.what;
+  }
+}
+
+TEST_F(GridTest, WhatTheUserTypesEndsNormalisedByTheCellsType) {
+  struct Case {
+    const char* what;
+    int col;
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"an int with leading zeros", gridtest::kCountColumn, "0012", "12"},
+      {"an int", gridtest::kCountColumn, "-12", "-12"},
+      {"a pattern", gridtest::kPatternColumn, "12/?\?/99", "12/?\?/99"},
+      {"a text, stopped at its length", gridtest::kFromColumn, "abcdefghijklm", "abcdefghij"},
+  };
+  for (const Case& c : cases) {
+    CGridCtrl grid;
+    buildRangeGrid(grid);
+    place(grid);
+    clickCell(grid, 1, c.col);
+    type(c.typed);
+    press(VK_RETURN);
+    EXPECT_EQ(std::string(grid.GetItemText(1, c.col)), c.stored) << c.what;
+  }
+}
+
+TEST_F(GridTest, AFieldReturningTheFocusPutsTheGridsFocusBackInItsCell) {
+  CGridCtrl grid;
+  buildRangeGrid(grid);
+  place(grid);
+  clickCell(grid, 3, gridtest::kCountColumn);
+  auto* cell = static_cast<CGridCell*>(grid.GetCell(3, gridtest::kCountColumn));
+  clickCell(grid, 1, gridtest::kFromColumn);
+  ASSERT_EQ(grid.GetFocusCell(), CCellID(1, gridtest::kFromColumn));
+  gridtest::toolbarLog().setups.clear();
+  cell->SetFocus();
+  pump();
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(3, gridtest::kCountColumn));
+  ASSERT_FALSE(gridtest::toolbarLog().setups.empty());
+  EXPECT_EQ(gridtest::toolbarLog().setups.front(), static_cast<OmniCtrl*>(cell));
+  CWnd* focus = CWnd::GetFocus();
+  EXPECT_TRUE(focus == &grid || (focus != nullptr && focus->GetParent() == &grid));
 }
 
 }  // namespace
