@@ -2,6 +2,7 @@
 
 #include "brimla/data/session.h"
 #include "brimla/report/printlayout.h"
+#include "brimla/report/reportdialogs.h"
 #include "brimla/report/reportlines.h"
 
 void resetReportState() {
@@ -9,4 +10,7 @@ void resetReportState() {
   resetReportLines();
 }
 
-void installReportHooks() { setReportStateReset(resetReportState); }
+void installReportHooks() {
+  setReportStateReset(resetReportState);
+  setDialogReports(&reportDialogs());
+}
