@@ -26,6 +26,7 @@
 #include "platform/win/barcodectrl.h"
 #include "tests/brimla/report/layoutfixture.h"
 #include "tests/platform/win/dialogtesting.h"
+#include "tests/support/programoutput.h"
 
 namespace {
 
@@ -690,6 +691,99 @@ TEST_F(BarcodePageTest, NothingIsPlacedWithoutTheControlOrWithoutLinesPerPage) {
   }
   sessionWindow = nullptr;
   module.DestroyWindow();
+}
+
+// A reference page
+
+// The pixels of a PNG, or none.
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+Png readPng(const std::filesystem::path& file) {
+  Png png;
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    png.width = cairo_image_surface_get_width(surface);
+    png.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < png.height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      png.pixels.insert(png.pixels.end(), row, row + png.width);
+    }
+  }
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+// The share of pixels whose colour differs in some channel by more than a quarter.
+double differingShare(const Png& a, const Png& b) {
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      const int one = static_cast<int>((a.pixels[i] >> shift) & 0xFF);
+      const int other = static_cast<int>((b.pixels[i] >> shift) & 0xFF);
+      if (std::abs(one - other) > 64) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return a.pixels.empty() ? 1.0 : static_cast<double>(differing) / static_cast<double>(a.pixels.size());
+}
+
+// A W-2 page as a printer gets it: text in Courier New 10, a picture and a barcode, written to PDF and
+// turned into a 50 dots-per-inch PNG by pdftoppm; it must look as the committed picture
+// (UPDATE_REFERENCE_PNG=1 writes that anew).
+TEST_F(BarcodePageTest, AReferencePageLooksAsCommitted) {
+  auto box = [](std::string label, const std::string& value) {
+    label.resize(40, ' ');
+    return label + std::string(12 - std::min<std::size_t>(12, value.size()), ' ') + value;
+  };
+  writeSpool({"", box("  a Employee's social security number", "123-45-6789"),
+              box("  b Employer identification number", "12-3456789"), "",
+              box("  1 Wages, tips, other compensation", "52,340.17"),
+              box("  2 Federal income tax withheld", "6,281.40"), "",
+              "  c Employer's name, address and ZIP code", "    HALVERTONE PAYROLL, 12 MILL ROAD"},
+             60);
+  writeSide({{.line = 1, .text = "123456789", .right = 16, .down = 40, .barHeight = 6, .flags = {1, 0, 0, 0}}});
+  testsupport::writeFile(path("AUSER/SEAL.BMP"), bmpFile(96, 96, 3780, 3780, 0x2060C0));  // 96 per inch
+  setPicture(0, "SEAL", 6200, 600);
+  const std::string pdf = path("page.pdf");
+  {
+    platform::DeviceDescription device;
+    device.technology = DT_RASPRINTER;
+    device.dpiX = device.dpiY = kDpi;
+    device.physicalWidth = 5100;
+    device.physicalHeight = 6600;
+    device.width = device.physicalWidth - 2 * kOffset;
+    device.height = device.physicalHeight - 2 * kOffset;
+    device.offsetX = device.offsetY = kOffset;
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(platform::createPdfDC(pdf, device)));
+    platform::startPage(dc.m_hDC);
+    dc.SetMapMode(MM_HIENGLISH);
+    CFont font;
+    font.CreatePointFont(100, "Courier New", &dc);
+    dc.SelectObject(&font);
+    printPage(1, &dc, spool().c_str(), 9, 60, 500, 500, nullptr, false, setup(9, 9));
+    platform::endPage(dc.m_hDC);
+    ASSERT_TRUE(platform::closeDocument(dc.m_hDC));
+  }
+  testsupport::TempDir tools;
+  testsupport::programOutput({"pdftoppm", "-r", "50", "-png", "-singlefile", pdf, path("page")}, tools);
+  const Png drawn = readPng(path("page.png"));
+  ASSERT_EQ(drawn.width, 425);
+  ASSERT_EQ(drawn.height, 550);
+  const std::filesystem::path reference = std::filesystem::path(__FILE__).parent_path() / "reference" / "page.png";
+  if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) std::filesystem::copy_file(path("page.png"), reference,
+                                                                                    std::filesystem::copy_options::overwrite_existing);
+  const Png expected = readPng(reference);
+  ASSERT_EQ(expected.width, drawn.width);
+  ASSERT_EQ(expected.height, drawn.height);
+  EXPECT_LT(differingShare(drawn, expected), 0.002);
 }
 
 // The job's copy
