@@ -13,11 +13,11 @@
 #include "brimla/data/configlookup.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
-#include "brimla/data/recordio.h"
 #include "brimla/data/texthelpers.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/report/printlayout.h"
 #include "brimla/report/spoolfiles.h"
+#include "platform/core/fileapi.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/cdc.h"
 #include "platform/gdi/metafile.h"
@@ -66,10 +66,15 @@ class ReadFile {
   }
 
   bool isOpen() const { return slot_ >= 0; }
-  // Reads `length` bytes at a byte offset; false on any failure, a short read included.
+  // Reads `length` bytes at a byte offset; false on any failure, a short read included. The report's files
+  // are complete once it is printed and nobody writes or locks them, so the reads need no lock of the record
+  // layer and may come from the file's mapping.
   bool readAt(std::int64_t offset, void* buffer, std::uint16_t length) const {
-    return slot_ >= 0 && length > 0 && offset >= 0 && seekFile(slot_, offset) == FS_OK &&
-           readRecord(buffer, -1, length, slot_, false) == FS_OK;
+    if (slot_ < 0 || length == 0 || offset < 0 || fileTable[slot_].file == nullptr) return false;
+    DWORD read = 0;
+    return platform::readFileAt(fileTable[slot_].file->m_hFile, static_cast<ULONGLONG>(offset), buffer, length, &read,
+                                platform::TransferGuard::unchecked, platform::ReadFrom::mapping) != FALSE &&
+           read == length;
   }
 
  private:
