@@ -325,6 +325,12 @@ TEST_F(PageRenderTest, APageEndsAtAZeroRecordAndAMissingSpoolDrawsNoText) {
   print(page, 1, textSetup(), 4, 8);
   EXPECT_EQ(textsOf(page), (std::vector<Placed>{{400, -400, "first   "}, {400, -500, "second  "}}));
 
+  // A line width beyond what a report line holds: the spool holds lines of 245 characters.
+  writeSpool({std::string(245, 'a'), std::string(245, 'b')}, 245);
+  RecordingPage wide;
+  print(wide, 1, textSetup(), 4, 250);
+  EXPECT_EQ(textsOf(wide), (std::vector<Placed>{{400, -400, std::string(245, 'a')}, {400, -500, std::string(245, 'b')}}));
+
   std::filesystem::remove(spool());
   RecordingPage missing;
   EXPECT_EQ(print(missing, 1, textSetup(), 4, 8), 0);
