@@ -94,6 +94,28 @@ std::string bmpFile(int width, int height, std::int32_t xPixelsPerMetre, std::in
   return file + rows;
 }
 
+// An 8-bit BMP whose pixels all take colour 1 of a two-colour table (black, then `rgb`), 72 per inch.
+std::string paletteBmpFile(int width, int height, COLORREF rgb) {
+  std::string file = bmpFile(width, height, 2834, 2834);
+  const int stride = (width + 3) / 4 * 4;
+  std::string info = file.substr(14, 40);
+  info[14] = 8;  // bits per pixel
+  const std::uint32_t rows = static_cast<std::uint32_t>(stride * height);
+  for (int i = 0; i < 4; ++i) info[20 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
+  info[32] = 2;  // colours used
+  const std::string table = std::string(4, '\0') + std::string{static_cast<char>(GetBValue(rgb)),
+                                                                  static_cast<char>(GetGValue(rgb)),
+                                                                  static_cast<char>(GetRValue(rgb)), '\0'};
+  std::string header = file.substr(0, 14);
+  const std::uint32_t size = 14 + 40 + 8 + rows;
+  const std::uint32_t bitsAt = 14 + 40 + 8;
+  for (int i = 0; i < 4; ++i) {
+    header[2 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    header[10 + i] = static_cast<char>((bitsAt >> (8 * i)) & 0xFF);
+  }
+  return header + info + table + std::string(rows, '\x01');
+}
+
 // A side-file record as stored: 272 bytes.
 struct SideRecord {
   std::int32_t line = 0;
@@ -391,6 +413,28 @@ TEST_F(PageRenderTest, PicturesComeFromAuserThenPicPathOnTheirPagesAtTheirResolu
     EXPECT_EQ(textsOf(page).size(), 4u) << "the text comes after the pictures";
     EXPECT_EQ(page.recorded().back().kind, platform::DrawingKind::Text);
   }
+}
+
+TEST_F(PageRenderTest, APictureKeepsTheColoursOfItsTable) {
+  testsupport::writeFile(path("AUSER/TEAL.BMP"), paletteBmpFile(72, 72, RGB(0, 128, 128)));  // an inch
+  setPicture(0, "TEAL", 1000, 1000);
+  writeTextPages(1, 4, 10);
+  platform::DeviceDescription device;
+  device.technology = DT_RASPRINTER;
+  device.dpiX = device.dpiY = 100;
+  device.width = device.physicalWidth = 850;
+  device.height = device.physicalHeight = 1100;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, device.width, device.height);
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(platform::createDeviceDC(image, device)));
+  dc.PatBlt(0, 0, device.width, device.height, WHITENESS);
+  dc.SetMapMode(MM_HIENGLISH);
+  printPage(1, &dc, spool().c_str(), 4, 10, 500, 500, nullptr, false, textSetup());
+  dc.SetMapMode(MM_TEXT);
+  EXPECT_EQ(dc.GetPixel(150, 150), RGB(0, 128, 128)) << "inside the picture, from (100, 100) to (200, 200)";
+  EXPECT_EQ(dc.GetPixel(205, 150), RGB(255, 255, 255)) << "right of it";
+  dc.DeleteDC();
+  cairo_surface_destroy(image);
 }
 
 // Labels
