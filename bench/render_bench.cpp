@@ -61,7 +61,8 @@ class RenderSuite {
     spool_ = folder_ + "EW06pr01.tmp";
     std::ofstream out(spool_, std::ios::binary);
     for (int i = 0; i < pageLines; ++i) {
-      std::string line = "Employee " + std::to_string(1000 + i) + "  Annabel Ruiz-Okafor   Wages  52,340.17  Tax  6,281.40";
+      std::string line =
+          "Employee " + std::to_string(1000 + i) + "  Annabel Ruiz-Okafor   Wages  52,340.17  Tax  6,281.40";
       line.resize(lineWidth, ' ');
       lines_.push_back(line);
       out << line << "\r\n";
@@ -179,7 +180,9 @@ void BM_CairoToPdf(benchmark::State& state) {
   cairo_surface_destroy(surface);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CairoToPdf)->Arg(static_cast<int>(TextCalls::pango))->Arg(static_cast<int>(TextCalls::cairo))
+BENCHMARK(BM_CairoToPdf)
+    ->Arg(static_cast<int>(TextCalls::pango))
+    ->Arg(static_cast<int>(TextCalls::cairo))
     ->Unit(benchmark::kMillisecond);
 
 void BM_CairoToImage(benchmark::State& state) {
@@ -201,7 +204,9 @@ void BM_CairoToImage(benchmark::State& state) {
   cairo_surface_destroy(surface);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CairoToImage)->Arg(static_cast<int>(TextCalls::pango))->Arg(static_cast<int>(TextCalls::cairo))
+BENCHMARK(BM_CairoToImage)
+    ->Arg(static_cast<int>(TextCalls::pango))
+    ->Arg(static_cast<int>(TextCalls::cairo))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,7 +121,8 @@ bool readResolutions(const std::string& path, long& x, long& y) {
 
 // Pixels at a resolution as thousandths of an inch, truncated.
 int pixelsToUnits(long pixels, long pixelsPerMetre) {
-  return static_cast<int>(static_cast<double>(pixels) * unitsPerInch / (static_cast<double>(pixelsPerMetre) / inchesPerMetre));
+  return static_cast<int>(static_cast<double>(pixels) * unitsPerInch /
+                          (static_cast<double>(pixelsPerMetre) / inchesPerMetre));
 }
 
 // The barcode control's symbology for a side-file style; -1 for a style that leaves it.
@@ -228,8 +229,8 @@ void PageRenderer::drawBitmap(HBITMAP bitmap, long xPixelsPerMetre, long yPixels
   header.biClrUsed = header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
   // Rows of the DIB form (four-byte aligned), the colour table copied with them.
   const std::size_t stride = ((static_cast<std::size_t>(described.bmWidth) * header.biBitCount + 31) / 32) * 4;
-  std::vector<unsigned char> bits(std::max<std::size_t>(stride * static_cast<std::size_t>(described.bmHeight),
-                                                        header.biSizeImage));
+  std::vector<unsigned char> bits(
+      std::max<std::size_t>(stride * static_cast<std::size_t>(described.bmHeight), header.biSizeImage));
   HDC screen = CreateCompatibleDC(nullptr);
   const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(described.bmHeight), bits.data(),
                              reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
@@ -279,10 +280,10 @@ void PageRenderer::printLabels(int page, const LOGFONT* labelFontBase) const {
     for (int column = 0; column < labels.labelsAcross; ++column) {
       for (int line = 0; line < setup_.sectionLines; ++line) {
         if (!getLabelLine(page, row, column, line, text)) continue;
-        dc_->TextOut(origin.x + column * (labels.labelWidth + labels.horizontalGap),
-                     -(origin.y + row * (labels.labelHeight + labels.verticalGap) +
-                       line * (height + labels.lineSpacing)),
-                     text, setup_.sectionWidth);
+        dc_->TextOut(
+            origin.x + column * (labels.labelWidth + labels.horizontalGap),
+            -(origin.y + row * (labels.labelHeight + labels.verticalGap) + line * (height + labels.lineSpacing)), text,
+            setup_.sectionWidth);
       }
     }
   }
@@ -308,7 +309,9 @@ void PageRenderer::drawBarcodes(int page, int left, int top) {
   lineHeight_ = textHeight(dc_);
   auto pageOf = [this] { return currentBarcode_.line / barcodeLinesPerPage_ + 1; };
   std::int64_t next = 0;
-  auto readNext = [&] { return barcodeFile_.readAt(next++ * sizeof currentBarcode_, &currentBarcode_, sizeof currentBarcode_); };
+  auto readNext = [&] {
+    return barcodeFile_.readAt(next++ * sizeof currentBarcode_, &currentBarcode_, sizeof currentBarcode_);
+  };
   bool found = readNext();
   while (found && pageOf() < page) found = readNext();
   while (found && pageOf() == page) {

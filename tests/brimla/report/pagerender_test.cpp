@@ -45,11 +45,30 @@ constexpr platform::DialogControl kPlainControls[] = {
     platform::lText("Report", 1000, {7, 7, 60, 8}),
 };
 constexpr platform::DialogTemplate kTemplates[] = {
-    {.id = kBarcodeDialog, .name = nullptr, .style = WS_POPUP | WS_CAPTION, .exStyle = 0, .x = 0, .y = 0,
-     .cx = 100, .cy = 50, .caption = "Forms", .fontFace = "MS Sans Serif", .pointSize = 8,
+    {.id = kBarcodeDialog,
+     .name = nullptr,
+     .style = WS_POPUP | WS_CAPTION,
+     .exStyle = 0,
+     .x = 0,
+     .y = 0,
+     .cx = 100,
+     .cy = 50,
+     .caption = "Forms",
+     .fontFace = "MS Sans Serif",
+     .pointSize = 8,
      .controls = kBarcodeControls},
-    {.id = kPlainDialog, .name = nullptr, .style = WS_POPUP | WS_CAPTION, .exStyle = 0, .x = 0, .y = 0, .cx = 100,
-     .cy = 50, .caption = "Module", .fontFace = "MS Sans Serif", .pointSize = 8, .controls = kPlainControls},
+    {.id = kPlainDialog,
+     .name = nullptr,
+     .style = WS_POPUP | WS_CAPTION,
+     .exStyle = 0,
+     .x = 0,
+     .y = 0,
+     .cx = 100,
+     .cy = 50,
+     .caption = "Module",
+     .fontFace = "MS Sans Serif",
+     .pointSize = 8,
+     .controls = kPlainControls},
 };
 constexpr platform::ResourceTable kResources{.dialogs = kTemplates};
 
@@ -103,9 +122,9 @@ std::string paletteBmpFile(int width, int height, COLORREF rgb) {
   const std::uint32_t rows = static_cast<std::uint32_t>(stride * height);
   for (int i = 0; i < 4; ++i) info[20 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
   info[32] = 2;  // colours used
-  const std::string table = std::string(4, '\0') + std::string{static_cast<char>(GetBValue(rgb)),
-                                                                  static_cast<char>(GetGValue(rgb)),
-                                                                  static_cast<char>(GetRValue(rgb)), '\0'};
+  const std::string table =
+      std::string(4, '\0') + std::string{static_cast<char>(GetBValue(rgb)), static_cast<char>(GetGValue(rgb)),
+                                         static_cast<char>(GetRValue(rgb)), '\0'};
   std::string header = file.substr(0, 14);
   const std::uint32_t size = 14 + 40 + 8 + rows;
   const std::uint32_t bitsAt = 14 + 40 + 8;
@@ -351,7 +370,8 @@ TEST_F(PageRenderTest, APageEndsAtAZeroRecordAndAMissingSpoolDrawsNoText) {
   writeSpool({std::string(245, 'a'), std::string(245, 'b')}, 245);
   RecordingPage wide;
   print(wide, 1, textSetup(), 4, 250);
-  EXPECT_EQ(textsOf(wide), (std::vector<Placed>{{400, -400, std::string(245, 'a')}, {400, -500, std::string(245, 'b')}}));
+  EXPECT_EQ(textsOf(wide),
+            (std::vector<Placed>{{400, -400, std::string(245, 'a')}, {400, -500, std::string(245, 'b')}}));
 
   std::filesystem::remove(spool());
   RecordingPage missing;
@@ -362,10 +382,10 @@ TEST_F(PageRenderTest, APageEndsAtAZeroRecordAndAMissingSpoolDrawsNoText) {
 // Pictures
 
 TEST_F(PageRenderTest, PicturesComeFromAuserThenPicPathOnTheirPagesAtTheirResolution) {
-  testsupport::writeFile(path("AUSER/LOGO.BMP"), bmpFile(144, 72, 0, 0));          // 72 per inch
-  testsupport::writeFile(path("PICS/SIGN.BMP"), bmpFile(144, 36, 5669, 2834));     // 144 by 72 per inch
-  testsupport::writeFile(path("AUSER/BACK.BMP"), bmpFile(10, 10, 3937, 3937));     // 100 per inch
-  testsupport::writeFile(path("PICS/BACK.BMP"), bmpFile(20, 20, 3937, 3937));      // the one in AUSER wins
+  testsupport::writeFile(path("AUSER/LOGO.BMP"), bmpFile(144, 72, 0, 0));       // 72 per inch
+  testsupport::writeFile(path("PICS/SIGN.BMP"), bmpFile(144, 36, 5669, 2834));  // 144 by 72 per inch
+  testsupport::writeFile(path("AUSER/BACK.BMP"), bmpFile(10, 10, 3937, 3937));  // 100 per inch
+  testsupport::writeFile(path("PICS/BACK.BMP"), bmpFile(20, 20, 3937, 3937));   // the one in AUSER wins
   std::string bad = bmpFile(8, 8, 0, 0);
   bad[26] = 2;  // two planes
   testsupport::writeFile(path("AUSER/BAD.BMP"), bad);
@@ -401,14 +421,14 @@ TEST_F(PageRenderTest, PicturesComeFromAuserThenPicPathOnTheirPagesAtTheirResolu
     print(page, c.page, textSetup());
     std::vector<Drawn> drawn;
     for (const platform::DrawingRecord& record : page.of(platform::DrawingKind::Bitmap)) {
-      drawn.push_back({record.logical[0].x, record.logical[0].y, record.logical[1].x, record.logical[1].y,
-                       record.bitmapSize.cx});
+      drawn.push_back(
+          {record.logical[0].x, record.logical[0].y, record.logical[1].x, record.logical[1].y, record.bitmapSize.cx});
     }
     EXPECT_EQ(drawn.size(), c.expected.size());
     for (std::size_t i = 0; i < std::min(drawn.size(), c.expected.size()); ++i) {
-      EXPECT_TRUE(drawn[i] == c.expected[i]) << "picture " << i << ": (" << drawn[i].left << ", " << drawn[i].top
-                                             << ") to (" << drawn[i].right << ", " << drawn[i].bottom << "), "
-                                             << drawn[i].pixels << " px";
+      EXPECT_TRUE(drawn[i] == c.expected[i])
+          << "picture " << i << ": (" << drawn[i].left << ", " << drawn[i].top << ") to (" << drawn[i].right << ", "
+          << drawn[i].bottom << "), " << drawn[i].pixels << " px";
     }
     EXPECT_EQ(textsOf(page).size(), 4u) << "the text comes after the pictures";
     EXPECT_EQ(page.recorded().back().kind, platform::DrawingKind::Text);
@@ -454,8 +474,8 @@ TEST_F(PageRenderTest, LabelsFillTheirGridWithTheLabelFont) {
       for (int line = 0; line < 3; ++line) {
         std::string text;
         for (int column = 0; column < 2; ++column) {
-          std::string label = std::to_string(page) + "/" + std::to_string(row) + std::to_string(column) + ":" +
-                              std::to_string(line);
+          std::string label =
+              std::to_string(page) + "/" + std::to_string(row) + std::to_string(column) + ":" + std::to_string(line);
           label.resize(8, ' ');
           text += label;
         }
@@ -576,8 +596,11 @@ constexpr LONG kBarHeight = 500;
 TEST_F(BarcodePageTest, BarcodesAreDrawnOnTheirPageAndTheSearchStopsAtTheNextPage) {
   // Four lines a page: lines 0 and 2 are page 1, 4 page 2, 9 page 3; the record of line 6 comes after
   // page 3's and is never reached.
-  writeSide({{.line = 0, .text = "P1A"}, {.line = 2, .text = "P1B"}, {.line = 4, .text = "P2A"},
-             {.line = 9, .text = "P3A"}, {.line = 6, .text = "P2B"}});
+  writeSide({{.line = 0, .text = "P1A"},
+             {.line = 2, .text = "P1B"},
+             {.line = 4, .text = "P2A"},
+             {.line = 9, .text = "P3A"},
+             {.line = 6, .text = "P2B"}});
   struct Case {
     int page;
     std::vector<LONG> tops;  // 400 from the edge, line by line at the font's height
@@ -620,13 +643,22 @@ TEST_F(BarcodePageTest, BarcodesArePlacedByTheirOffsetsLinesAndLabels) {
   };
   const Case cases[] = {
       {"text: the offsets in sixteenths", setup(), {.line = 1, .right = 8, .down = 3}, 400 + 500, -(400 + 187 + 100)},
-      {"text: page length 0 counts the line total", setup(0, 12),
-       {.line = 7, .right = 1}, 0 + 62, -(0 + 7 * kFontHeight)},
-      {"labels: row 1, column 2", labels, {.line = 3, .right = 16, .down = 16, .repetition = 2},
-       150 + 1000 + 3200, -(400 + 1000 + 1100)},
+      {"text: page length 0 counts the line total",
+       setup(0, 12),
+       {.line = 7, .right = 1},
+       0 + 62,
+       -(0 + 7 * kFontHeight)},
+      {"labels: row 1, column 2",
+       labels,
+       {.line = 3, .right = 16, .down = 16, .repetition = 2},
+       150 + 1000 + 3200,
+       -(400 + 1000 + 1100)},
       {"labels: page 2's first row", labels, {.line = 6, .repetition = 1}, 150, -400},
-      {"labels: a line inside a row matches no label", labels, {.line = 4, .right = 16, .repetition = 1},
-       1000, -(400 + 1100)},
+      {"labels: a line inside a row matches no label",
+       labels,
+       {.line = 4, .right = 16, .repetition = 1},
+       1000,
+       -(400 + 1100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -653,26 +685,65 @@ TEST_F(BarcodePageTest, PropertiesArePutInOrderThroughTheStyleAndColourMaps) {
   const Case cases[] = {
       {"Code 39 in red, the text trimmed",
        {.text = "  A123  ", .style = 3, .parameter = 2, .barHeight = 8, .flags = {1, 0, 1, 0}, .colour = 1, .turns = 0},
-       {{4, "500"}, {3, "0"}, {5, "2"}, {14, "1"}, {-513, "255"}, {13, "0"}, {42, "0"}, {10, "1"}, {11, "0"},
+       {{4, "500"},
+        {3, "0"},
+        {5, "2"},
+        {14, "1"},
+        {-513, "255"},
+        {13, "0"},
+        {42, "0"},
+        {10, "1"},
+        {11, "0"},
         {1, "A123"}},
-       0, 0x0000FF},
+       0,
+       0x0000FF},
       {"QR Code in blue, turned; 3 sixteenths round to 188",
        {.text = "HELLO", .style = 10, .barHeight = 3, .flags = {0, 1, 0, 1}, .colour = 3, .turns = 1},
-       {{4, "188"}, {3, "13"}, {5, "0"}, {14, "0"}, {-513, "16711680"}, {13, "1"}, {42, "1"}, {10, "0"}, {11, "1"},
+       {{4, "188"},
+        {3, "13"},
+        {5, "0"},
+        {14, "0"},
+        {-513, "16711680"},
+        {13, "1"},
+        {42, "1"},
+        {10, "0"},
+        {11, "1"},
         {1, "HELLO"}},
-       13, 0xFF0000},
+       13,
+       0xFF0000},
       {"style 12 and colour 4 leave symbology and colour",
        {.text = "A1", .style = 12, .barHeight = 16, .colour = 4},
        {{4, "1000"}, {5, "0"}, {14, "0"}, {13, "0"}, {42, "0"}, {10, "0"}, {11, "0"}, {1, "A1"}},
-       13, 0xFF0000},
-      {"Codabar, green", {.text = "A40156B", .style = 1, .colour = 2},
-       {{4, "500"}, {3, "9"}, {5, "0"}, {14, "0"}, {-513, "65280"}, {13, "0"}, {42, "0"}, {10, "0"}, {11, "0"},
+       13,
+       0xFF0000},
+      {"Codabar, green",
+       {.text = "A40156B", .style = 1, .colour = 2},
+       {{4, "500"},
+        {3, "9"},
+        {5, "0"},
+        {14, "0"},
+        {-513, "65280"},
+        {13, "0"},
+        {42, "0"},
+        {10, "0"},
+        {11, "0"},
         {1, "A40156B"}},
-       9, 0x00FF00},
-      {"Code 128, black", {.text = "ab-12", .style = 11, .colour = 0},
-       {{4, "500"}, {3, "3"}, {5, "0"}, {14, "0"}, {-513, "0"}, {13, "0"}, {42, "0"}, {10, "0"}, {11, "0"},
+       9,
+       0x00FF00},
+      {"Code 128, black",
+       {.text = "ab-12", .style = 11, .colour = 0},
+       {{4, "500"},
+        {3, "3"},
+        {5, "0"},
+        {14, "0"},
+        {-513, "0"},
+        {13, "0"},
+        {42, "0"},
+        {10, "0"},
+        {11, "0"},
         {1, "ab-12"}},
-       3, 0x000000},
+       3,
+       0x000000},
   };
   CWnd* control = dialog.getBarcodeControl();
   for (const Case& c : cases) {
@@ -792,12 +863,12 @@ TEST_F(BarcodePageTest, AReferencePageLooksAsCommitted) {
     label.resize(40, ' ');
     return label + std::string(12 - std::min<std::size_t>(12, value.size()), ' ') + value;
   };
-  writeSpool({"", box("  a Employee's social security number", "123-45-6789"),
-              box("  b Employer identification number", "12-3456789"), "",
-              box("  1 Wages, tips, other compensation", "52,340.17"),
-              box("  2 Federal income tax withheld", "6,281.40"), "",
-              "  c Employer's name, address and ZIP code", "    HALVERTONE PAYROLL, 12 MILL ROAD"},
-             60);
+  writeSpool(
+      {"", box("  a Employee's social security number", "123-45-6789"),
+       box("  b Employer identification number", "12-3456789"), "",
+       box("  1 Wages, tips, other compensation", "52,340.17"), box("  2 Federal income tax withheld", "6,281.40"), "",
+       "  c Employer's name, address and ZIP code", "    HALVERTONE PAYROLL, 12 MILL ROAD"},
+      60);
   writeSide({{.line = 1, .text = "123456789", .right = 16, .down = 40, .barHeight = 6, .flags = {1, 0, 0, 0}}});
   testsupport::writeFile(path("AUSER/SEAL.BMP"), bmpFile(96, 96, 3780, 3780, 0x2060C0));  // 96 per inch
   setPicture(0, "SEAL", 6200, 600);
@@ -828,8 +899,8 @@ TEST_F(BarcodePageTest, AReferencePageLooksAsCommitted) {
   ASSERT_EQ(drawn.width, 425);
   ASSERT_EQ(drawn.height, 550);
   const std::filesystem::path reference = std::filesystem::path(__FILE__).parent_path() / "reference" / "page.png";
-  if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) std::filesystem::copy_file(path("page.png"), reference,
-                                                                                    std::filesystem::copy_options::overwrite_existing);
+  if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr)
+    std::filesystem::copy_file(path("page.png"), reference, std::filesystem::copy_options::overwrite_existing);
   const Png expected = readPng(reference);
   ASSERT_EQ(expected.width, drawn.width);
   ASSERT_EQ(expected.height, drawn.height);
