@@ -88,7 +88,7 @@ int textHeight(CDC* dc) {
   return metrics.tmHeight;
 }
 
-bool isReadable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+bool isReadable(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
 
 std::int32_t littleEndian32(const unsigned char* bytes) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -98,9 +98,11 @@ std::int32_t littleEndian32(const unsigned char* bytes) {
 
 int bigEndian16(const unsigned char* bytes) { return bytes[0] << 8 | bytes[1]; }
 
-// A picture's file in a folder: the folder and the 8-character name, trimmed, and ".BMP".
+// A picture's file in a folder: the folder and the 8-character name, trimmed, and ".BMP"; empty when the
+// configuration names no folder (never a file of the working folder).
 std::string picturePath(const char* folderKey, const unsigned char* name) {
   std::string folder = getConfigValue(folderKey);
+  if (folder.find_first_not_of(' ') == std::string::npos) return "";
   char path[400];
   std::snprintf(path, sizeof path, "%s%8.8s", folder.c_str(), reinterpret_cast<const char*>(name));
   trimBoth(path);

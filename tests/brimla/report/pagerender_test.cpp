@@ -435,6 +435,19 @@ TEST_F(PageRenderTest, PicturesComeFromAuserThenPicPathOnTheirPagesAtTheirResolu
   }
 }
 
+TEST_F(PageRenderTest, WithoutPicPathNoPictureComesFromTheWorkingFolder) {
+  testsupport::writeFile(path("SIGN.BMP"), bmpFile(8, 8, 0, 0));
+  setPicture(0, "SIGN", 300, 400);
+  writeTextPages(1, 4, 10);
+  unsetenv("PIC_PATH");
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(folder());
+  RecordingPage page;
+  print(page, 1, textSetup());
+  std::filesystem::current_path(working);
+  EXPECT_TRUE(page.of(platform::DrawingKind::Bitmap).empty());
+}
+
 TEST_F(PageRenderTest, APictureKeepsTheColoursOfItsTable) {
   testsupport::writeFile(path("AUSER/TEAL.BMP"), paletteBmpFile(72, 72, RGB(0, 128, 128)));  // an inch
   setPicture(0, "TEAL", 1000, 1000);
