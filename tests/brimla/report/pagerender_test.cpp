@@ -686,6 +686,23 @@ TEST_F(BarcodePageTest, BarcodesArePlacedByTheirOffsetsLinesAndLabels) {
   }
 }
 
+TEST_F(BarcodePageTest, ABarcodeMovesWithTheViewportAsTheTextDoes) {
+  // A preview draws its page with the viewport origin moved to where the page lies on the screen.
+  writeSide({{.line = 1, .right = 16}});
+  RecordingPage page;
+  page.dc()->SetViewportOrg(120, 60);
+  print(page, 1, setup());
+  const std::vector<Bounds> drawn = barcodesOn(page, 1, kBarHeight);
+  ASSERT_EQ(drawn.size(), 1u);
+  // Line 2's text has its cell's top left at (400, -500) logical, (240 + 120, 300 + 60) device pixels; the
+  // barcode lies an inch to the right of it.
+  const platform::DrawingRecord line2 = page.of(platform::DrawingKind::Text)[1];
+  EXPECT_EQ(line2.device[0].x, 360);
+  EXPECT_EQ(line2.device[0].y, 360);
+  EXPECT_NEAR(drawn[0].left, toUnits(360 + kDpi), 1);
+  EXPECT_NEAR(drawn[0].top, -toUnits(360), 1);
+}
+
 TEST_F(BarcodePageTest, PropertiesArePutInOrderThroughTheStyleAndColourMaps) {
   using Puts = std::vector<std::pair<DISPID, std::string>>;
   struct Case {
