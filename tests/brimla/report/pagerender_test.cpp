@@ -532,6 +532,42 @@ TEST_F(PageRenderTest, LabelsFillTheirGridWithTheLabelFont) {
   }
 }
 
+TEST_F(PageRenderTest, TheLabelsSpoolOfTheRoomsWriterDrawsLabelByLabel) {
+  // The golden spool of two labels across and down, two lines each, ten characters wide: names and towns.
+  std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path() / "golden" / "labels.txt", spool());
+  PageSetup setup;
+  setup.pageLength = 4;
+  setup.sectionLines = 2;
+  setup.sectionWidth = 10;
+  setup.labels = labelGrid();
+  setup.labels.labelWidth = 2000;
+  setup.labels.verticalGap = 0;
+  setup.labels.horizontalGap = 125;
+  setup.labels.lineSpacing = 0;
+  struct Case {
+    int page;
+    std::vector<std::vector<std::string>> labels;  // row by row, column by column: the two lines
+  };
+  const Case cases[] = {
+      {1, {{"Ann", "Leeds"}, {"Ben", "York"}, {"Cy", "Hull"}, {"Dee", "Bath"}}},
+      {2, {{"Eve", "Ely"}, {"", ""}, {"", ""}, {"", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page));
+    RecordingPage page;
+    print(page, c.page, setup, 4, 20, 500, 500, false, page.logFont());
+    std::vector<Placed> expected;
+    for (int label = 0; label < 4; ++label) {
+      for (int line = 0; line < 2; ++line) {
+        std::string text = c.labels[static_cast<std::size_t>(label)][static_cast<std::size_t>(line)];
+        text.resize(10, ' ');
+        expected.push_back({150 + label % 2 * 2125, -(400 + label / 2 * 1000 + line * 138), text});
+      }
+    }
+    EXPECT_EQ(textsOf(page), expected);
+  }
+}
+
 // Barcodes
 
 // Records the property puts a control takes, passing them on to the control.
