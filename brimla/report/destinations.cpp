@@ -73,7 +73,8 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
   }
 }
 
-// The system's text of the last error as a port's: "Port" for "File", "port" for "file".
+// The system's text of the last error as a port's, without its line end: "Port" for "File", "port" for
+// "file".
 std::string portErrorText(DWORD error) {
   char buffer[512] = "";
   std::string text =
@@ -81,6 +82,7 @@ std::string portErrorText(DWORD error) {
                     sizeof buffer, nullptr) > 0
           ? buffer
           : "The file could not be written.";
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   replaceAll(text, "File", "Port");
   replaceAll(text, "file", "port");
   return text;
