@@ -32,6 +32,8 @@
 #include "platform/core/globalmem.h"
 #include "platform/core/lasterror.h"
 #include "platform/print/ports.h"
+#include "platform/print/printers.h"
+#include "platform/shell/mapi.h"
 #include "platform/win/cursor.h"
 #include "platform/win/filedialog.h"
 #include "tests/brimla/report/destinationfixture.h"
@@ -383,6 +385,15 @@ TEST(CopyMessage, TheLastErrorChoosesTheMessage) {
 
 // Mail
 
+TEST(MailResult, OnlyAMessageHandedOverOrCancelledByTheUserCountsAsMailed) {
+  const std::pair<ULONG, bool> cases[] = {
+      {SUCCESS_SUCCESS, true},          {MAPI_USER_ABORT, true},        {MAPI_E_LOGIN_FAILURE, false},
+      {MAPI_E_FAILURE, false},          {MAPI_E_TEXT_TOO_LARGE, false}, {MAPI_E_UNKNOWN_RECIPIENT, false},
+      {MAPI_E_ATTACHMENT_NOT_FOUND, false},
+  };
+  for (const auto& [result, mailed] : cases) EXPECT_EQ(mailSucceeded(result), mailed) << result;
+}
+
 std::string percentEncoded(const std::string& bytes) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string encoded;
@@ -594,6 +605,23 @@ TEST_F(PortDestination, ANameThatIsNoListedPortOpensNothing) {
     EXPECT_FALSE(spoolFilesExist());
     EXPECT_EQ(reportPending, 1);
   }
+}
+
+TEST_F(PortDestination, AListedShareGetsTheStreamAsARawJob) {
+  platform::print::useFixedPrinters({{"Shared", false, {{"device-uri", "\\\\localhost\\nothing"}}}});
+  writeSpool({"W-2 LIST", "000101 ADAMS", ""});
+  std::strcpy(dialog.destination, "\\\\localhost\\nothing");
+  std::string seen;
+  {
+    // No print system takes the job on this machine's loopback address.
+    User user([&] { answerBox(seen); });
+    output(OUT_PORT);
+  }
+  EXPECT_TRUE(seen.starts_with("Error|")) << seen;
+  EXPECT_NE(seen, "Error|The port was not found.");
+  EXPECT_EQ(testsupport::readFile(onlyCopy("EWport.prn")),
+            "W-2 LIST    \r\r\n000101 ADAMS\r\r\n            \r\r\n");
+  EXPECT_FALSE(spoolFilesExist());
 }
 
 TEST_F(PortDestination, WithoutADestinationOnlyTheSpoolFilesGo) {
