@@ -146,16 +146,22 @@ void showPrintMenu(jexDialog& dialog) {
 
 BYTE outputModeOfCommand(UINT id) {
   switch (id) {
-    case clipboardCommand: return OUT_CLIPBOARD;
-    case openWithCommand: return OUT_OPEN_WITH;
-    case textFileCommand: return OUT_TEXT_FILE;
-    case mailAttachmentCommand: return OUT_MAIL_ATTACHMENT;
-    case mailBodyCommand: return OUT_MAIL_BODY;
-    case reformCommand: return OUT_REFORM;
-    default: break;
+    case clipboardCommand:
+      return OUT_CLIPBOARD;
+    case openWithCommand:
+      return OUT_OPEN_WITH;
+    case textFileCommand:
+      return OUT_TEXT_FILE;
+    case mailAttachmentCommand:
+      return OUT_MAIL_ATTACHMENT;
+    case mailBodyCommand:
+      return OUT_MAIL_BODY;
+    case reformCommand:
+      return OUT_REFORM;
+    default:
+      break;
   }
-  if (inRange(id, lptPortIds) || inRange(id, comPortIds) || inRange(id, usbPortIds) ||
-      inRange(id, networkPrinterIds)) {
+  if (inRange(id, lptPortIds) || inRange(id, comPortIds) || inRange(id, usbPortIds) || inRange(id, networkPrinterIds)) {
     return OUT_PORT;
   }
   return inRange(id, graphicsPrinterIds) ? OUT_PRINTER : OUT_NONE;

@@ -42,11 +42,13 @@ void show(std::int16_t message, const char* text = "") { showError(routine, mess
 // The destination's own text for a mail that did not go, after the beep.
 void reportMailFailure(jexDialog& dialog, ULONG result) {
   show(beepMessage);
-  const char* text = "The report was not mailed: the mail program could not be started or did not take "
-                     "the message.";
+  const char* text =
+      "The report was not mailed: the mail program could not be started or did not take "
+      "the message.";
   if (result == MAPI_E_TEXT_TOO_LARGE) {
-    text = "The report was not mailed: it is too long to be sent as the text of a message.\n"
-           "Send it as an attachment instead.";
+    text =
+        "The report was not mailed: it is too long to be sent as the text of a message.\n"
+        "Send it as an attachment instead.";
   } else if (result == MAPI_E_UNKNOWN_RECIPIENT) {
     text = "The report was not mailed: the recipient is not an e-mail address.";
   }
@@ -62,9 +64,7 @@ void mailed(jexDialog& dialog, ULONG result) {
 }
 
 // The text of a spool record: up to its first zero byte.
-std::string lineText(const char* record, std::size_t length) {
-  return std::string(record, strnlen(record, length));
-}
+std::string lineText(const char* record, std::size_t length) { return std::string(record, strnlen(record, length)); }
 
 // Replaces every `from` in text by `to`.
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -77,11 +77,10 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 // "file".
 std::string portErrorText(DWORD error) {
   char buffer[512] = "";
-  std::string text =
-      FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, buffer,
-                    sizeof buffer, nullptr) > 0
-          ? buffer
-          : "The file could not be written.";
+  std::string text = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                   buffer, sizeof buffer, nullptr) > 0
+                         ? buffer
+                         : "The file could not be written.";
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   replaceAll(text, "File", "Port");
   replaceAll(text, "file", "port");
@@ -136,19 +135,27 @@ bool claimReformName(const char* folder, char* name, std::size_t size) {
 std::int16_t copyErrorMessage(DWORD lastError) {
   switch (lastError) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return 1;
+    case ERROR_PATH_NOT_FOUND:
+      return 1;
     case ERROR_TOO_MANY_OPEN_FILES:
     case ERROR_ACCESS_DENIED:
     case ERROR_INVALID_DRIVE:
     case ERROR_WRITE_PROTECT:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return 7;
-    case ERROR_NOT_READY: return 9;
-    case ERROR_READ_FAULT: return 8;
-    case ERROR_HANDLE_EOF: return 5;
-    case ERROR_HANDLE_DISK_FULL: return 4;
-    case ERROR_FILE_EXISTS: return 2;
-    default: return beepMessage;
+    case ERROR_LOCK_VIOLATION:
+      return 7;
+    case ERROR_NOT_READY:
+      return 9;
+    case ERROR_READ_FAULT:
+      return 8;
+    case ERROR_HANDLE_EOF:
+      return 5;
+    case ERROR_HANDLE_DISK_FULL:
+      return 4;
+    case ERROR_FILE_EXISTS:
+      return 2;
+    default:
+      return beepMessage;
   }
 }
 
@@ -220,7 +227,8 @@ std::string textFileDefaultName() {
   char name[256];
   std::snprintf(name, sizeof name, "%.2s%02d-%s-%.*s.txt", moduleCode(), programNumber, programName,
                 static_cast<int>(strnlen(date, TerminalConfig::sessionDateSize)), date);
-  std::replace_if(name, name + std::strlen(name), [](char ch) { return ch == '/' || ch == '\\'; }, '-');
+  std::replace_if(
+      name, name + std::strlen(name), [](char ch) { return ch == '/' || ch == '\\'; }, '-');
   return name;
 }
 
@@ -344,9 +352,15 @@ void outputReport(jexDialog& dialog, const char* spoolFile, short linesPerPage, 
         dialog.previewReport(spoolFile, linesPerPage, lineWidth, pages);
       }
       break;
-    case OUT_CLIPBOARD: copyReport(spoolFile); break;
-    case OUT_OPEN_WITH: openReportWith(spoolFile); break;
-    case OUT_TEXT_FILE: saveReportAs(dialog, spoolFile); break;
+    case OUT_CLIPBOARD:
+      copyReport(spoolFile);
+      break;
+    case OUT_OPEN_WITH:
+      openReportWith(spoolFile);
+      break;
+    case OUT_TEXT_FILE:
+      saveReportAs(dialog, spoolFile);
+      break;
     case OUT_MAIL_ATTACHMENT:
     case OUT_MAIL_BODY:
       if (withAddress) {
@@ -357,8 +371,13 @@ void outputReport(jexDialog& dialog, const char* spoolFile, short linesPerPage, 
         mailBody(dialog, spoolFile);
       }
       break;
-    case OUT_PORT: sendToPort(dialog, spoolFile); break;
-    case OUT_REFORM: reformCopy(spoolFile); break;
-    default: break;
+    case OUT_PORT:
+      sendToPort(dialog, spoolFile);
+      break;
+    case OUT_REFORM:
+      reformCopy(spoolFile);
+      break;
+    default:
+      break;
   }
 }

@@ -95,8 +95,8 @@ CopyFolder makeCopyFolder() {
   }
   made.folder = Descriptor(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (made.folder.isOpen()) {
-    made.lock = Descriptor(
-        ::openat(made.folder.get(), lockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    made.lock =
+        Descriptor(::openat(made.folder.get(), lockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   }
   if (!made.lock.isOpen() || !lockWhole(made.lock.get(), F_WRLCK)) {
     const int error = errno;

@@ -134,8 +134,8 @@ void DestinationTest::writeSpool(const std::vector<std::string>& lines, bool wit
   BarcodeRecord record;
   record.style = 1;
   std::strcpy(record.text, "123456");
-  testsupport::writeFile(sideFile, withBarcode ? std::string(reinterpret_cast<const char*>(&record), sizeof record)
-                                               : std::string());
+  testsupport::writeFile(
+      sideFile, withBarcode ? std::string(reinterpret_cast<const char*>(&record), sizeof record) : std::string());
 }
 
 std::string DestinationTest::spoolText() const {

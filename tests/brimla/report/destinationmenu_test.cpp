@@ -127,11 +127,8 @@ TEST_F(DestinationMenu, EachRangeIsCappedAndNeverSpillsIntoTheNext) {
     UINT last;
     const char* lastText;
   } cases[] = {
-      {6, 10, 33163, 33172, "LPT10:"},
-      {7, 1, 33173, 33173, "COM1:"},
-      {8, 0, 0, 0, ""},
-      {9, 47, 33193, 33239, "\\\\srv\\q56"},
-      {10, 70, 33241, 33310, "Share29"},
+      {6, 10, 33163, 33172, "LPT10:"},       {7, 1, 33173, 33173, "COM1:"},     {8, 0, 0, 0, ""},
+      {9, 47, 33193, 33239, "\\\\srv\\q56"}, {10, 70, 33241, 33310, "Share29"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);

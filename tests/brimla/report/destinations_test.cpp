@@ -302,7 +302,7 @@ TEST_F(Destinations, ReformCopiesTakeTheFirstFreeNumberInTheFirstWritableFolder)
     const char* reformDir;  // null: unset
     bool reformWritable;
     bool auserWritable;
-    int taken;  // REFORM03.001 up to this one exist where the copy goes
+    int taken;         // REFORM03.001 up to this one exist where the copy goes
     std::string copy;  // empty: none
     std::vector<std::int16_t> messages;
   };
@@ -362,11 +362,11 @@ TEST(CopyMessage, TheLastErrorChoosesTheMessage) {
     DWORD error;
     std::int16_t message;
   } cases[] = {
-      {ERROR_FILE_NOT_FOUND, 1},    {ERROR_PATH_NOT_FOUND, 1},    {ERROR_TOO_MANY_OPEN_FILES, 7},
-      {ERROR_ACCESS_DENIED, 7},     {ERROR_INVALID_DRIVE, 7},     {ERROR_WRITE_PROTECT, 7},
-      {ERROR_SHARING_VIOLATION, 7}, {ERROR_LOCK_VIOLATION, 7},    {ERROR_NOT_READY, 9},
-      {ERROR_READ_FAULT, 8},        {ERROR_HANDLE_EOF, 5},        {ERROR_HANDLE_DISK_FULL, 4},
-      {ERROR_FILE_EXISTS, 2},       {ERROR_DISK_FULL, 62},        {ERROR_WRITE_FAULT, 62},
+      {ERROR_FILE_NOT_FOUND, 1},    {ERROR_PATH_NOT_FOUND, 1},     {ERROR_TOO_MANY_OPEN_FILES, 7},
+      {ERROR_ACCESS_DENIED, 7},     {ERROR_INVALID_DRIVE, 7},      {ERROR_WRITE_PROTECT, 7},
+      {ERROR_SHARING_VIOLATION, 7}, {ERROR_LOCK_VIOLATION, 7},     {ERROR_NOT_READY, 9},
+      {ERROR_READ_FAULT, 8},        {ERROR_HANDLE_EOF, 5},         {ERROR_HANDLE_DISK_FULL, 4},
+      {ERROR_FILE_EXISTS, 2},       {ERROR_DISK_FULL, 62},         {ERROR_WRITE_FAULT, 62},
       {ERROR_SUCCESS, 62},          {ERROR_INVALID_PARAMETER, 62}, {ERROR_ALREADY_EXISTS, 62},
   };
   for (const auto& c : cases) {
@@ -387,8 +387,12 @@ TEST(CopyMessage, TheLastErrorChoosesTheMessage) {
 
 TEST(MailResult, OnlyAMessageHandedOverOrCancelledByTheUserCountsAsMailed) {
   const std::pair<ULONG, bool> cases[] = {
-      {SUCCESS_SUCCESS, true},          {MAPI_USER_ABORT, true},        {MAPI_E_LOGIN_FAILURE, false},
-      {MAPI_E_FAILURE, false},          {MAPI_E_TEXT_TOO_LARGE, false}, {MAPI_E_UNKNOWN_RECIPIENT, false},
+      {SUCCESS_SUCCESS, true},
+      {MAPI_USER_ABORT, true},
+      {MAPI_E_LOGIN_FAILURE, false},
+      {MAPI_E_FAILURE, false},
+      {MAPI_E_TEXT_TOO_LARGE, false},
+      {MAPI_E_UNKNOWN_RECIPIENT, false},
       {MAPI_E_ATTACHMENT_NOT_FOUND, false},
   };
   for (const auto& [result, mailed] : cases) EXPECT_EQ(mailSucceeded(result), mailed) << result;
@@ -619,8 +623,7 @@ TEST_F(PortDestination, AListedShareGetsTheStreamAsARawJob) {
   }
   EXPECT_TRUE(seen.starts_with("Error|")) << seen;
   EXPECT_NE(seen, "Error|The port was not found.");
-  EXPECT_EQ(testsupport::readFile(onlyCopy("EWport.prn")),
-            "W-2 LIST    \r\r\n000101 ADAMS\r\r\n            \r\r\n");
+  EXPECT_EQ(testsupport::readFile(onlyCopy("EWport.prn")), "W-2 LIST    \r\r\n000101 ADAMS\r\r\n            \r\r\n");
   EXPECT_FALSE(spoolFilesExist());
 }
 
