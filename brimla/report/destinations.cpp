@@ -94,8 +94,9 @@ bool isNetworkPrinterItem(const std::string& name) {
   return std::find(items.network.begin(), items.network.end(), name) != items.network.end();
 }
 
-// Writes the stream to the destination: a listed port, or an enumerated share as one raw job; FALSE with the
-// last error otherwise (ERROR_FILE_NOT_FOUND for a name that is neither).
+// Writes the stream to the destination: a listed port, or an enumerated share as one raw job (read from a
+// private file removed once the job is sent or refused); FALSE with the last error otherwise
+// (ERROR_FILE_NOT_FOUND for a name that is neither).
 BOOL writeToDestination(const std::string& destination, const std::string& stream) {
   if (platform::print::portDevicePath(destination)) {
     return platform::print::writeToPort(destination, stream.data(), stream.size());
@@ -106,7 +107,11 @@ BOOL writeToDestination(const std::string& destination, const std::string& strea
   }
   const std::string job = makePrivateFile(std::string(moduleCode()) + "port.prn", stream);
   if (job.empty()) return FALSE;
-  return platform::print::submitRawToShare(destination, job, programName);
+  const BOOL sent = platform::print::submitRawToShare(destination, job, programName);
+  const DWORD error = GetLastError();
+  discardPrivateCopy(job);
+  SetLastError(error);
+  return sent;
 }
 
 // The REFORMDIR folder when blank or writable, else AUSER when writable; false when neither.

@@ -6,9 +6,8 @@
 // Spool lines are read as records of spoolLineLength() + 2 bytes (the text and its CR LF, reportlines.h),
 // from record 0 until a read fails; a line's text ends at its first zero byte, if any.
 //
-// The copies that programs outside the process read (Open With, the mail attachment, a share's raw job) are
-// private copies (privatecopies.h) named after the spool file: its last 12 characters cut to 8, + ".txt"
-// (EW06pr03.txt).
+// The copies that programs outside the process read (Open With, the mail attachment) are private copies
+// (privatecopies.h) named after the spool file: its last 12 characters cut to 8, + ".txt" (EW06pr03.txt).
 //
 // A destination name (a menu item's text or outputReport's destinationName) is used only as one of the
 // enumerated ports (platform/print/ports.h) or network printer items (destinationmenu.h); any other name is

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +50,11 @@ class Descriptor {
 
 // The lock files of this session's copies, held open (and so locked) until released.
 std::mutex heldMutex;
-std::vector<Descriptor> heldLocks;
+struct HeldCopy {
+  std::string folder;  // ending '/'
+  Descriptor lock;
+};
+std::vector<HeldCopy> heldLocks;
 
 bool lockWhole(int fd, short type) {
   struct flock lock {};
@@ -154,7 +159,7 @@ std::string makeCopy(const std::string& name, Fill fill) {
     return {};
   }
   const std::lock_guard guard(heldMutex);
-  heldLocks.push_back(std::move(made.lock));
+  heldLocks.push_back({made.path, std::move(made.lock)});
   return made.path + name;
 }
 
@@ -199,6 +204,17 @@ std::string makePrivateFile(const std::string& name, const std::string& bytes) {
 void releaseSessionCopies() {
   const std::lock_guard guard(heldMutex);
   heldLocks.clear();
+}
+
+void discardPrivateCopy(const std::string& copy) {
+  const std::string folder = copy.substr(0, copy.find_last_of('/') + 1);
+  const std::lock_guard guard(heldMutex);
+  const auto held =
+      std::find_if(heldLocks.begin(), heldLocks.end(), [&](const HeldCopy& entry) { return entry.folder == folder; });
+  if (held == heldLocks.end()) return;
+  const Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (opened.isOpen()) removeFolder(AT_FDCWD, folder.c_str(), opened.get());
+  heldLocks.erase(held);
 }
 
 int clearFreeCopies() {

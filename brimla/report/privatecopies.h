@@ -30,6 +30,9 @@ std::string makePrivateCopy(const char* source, const std::string& name);
 // The same with the bytes given instead of a source file.
 std::string makePrivateFile(const std::string& name, const std::string& bytes);
 
+// Removes a copy this session made, with its folder, at once; a path it did not make does nothing.
+void discardPrivateCopy(const std::string& copy);
+
 // Lets go of the locks of the copies made since the last release, so that a later clearFreeCopies removes
 // them.
 void releaseSessionCopies();

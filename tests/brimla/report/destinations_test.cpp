@@ -611,7 +611,7 @@ TEST_F(PortDestination, ANameThatIsNoListedPortOpensNothing) {
   }
 }
 
-TEST_F(PortDestination, AListedShareGetsTheStreamAsARawJob) {
+TEST_F(PortDestination, AListedShareIsTriedAsARawJobWhoseFileGoesAfterwards) {
   platform::print::useFixedPrinters({{"Shared", false, {{"device-uri", "\\\\localhost\\nothing"}}}});
   writeSpool({"W-2 LIST", "000101 ADAMS", ""});
   std::strcpy(dialog.destination, "\\\\localhost\\nothing");
@@ -623,7 +623,7 @@ TEST_F(PortDestination, AListedShareGetsTheStreamAsARawJob) {
   }
   EXPECT_TRUE(seen.starts_with("Error|")) << seen;
   EXPECT_NE(seen, "Error|The port was not found.");
-  EXPECT_EQ(testsupport::readFile(onlyCopy("EWport.prn")), "W-2 LIST    \r\r\n000101 ADAMS\r\r\n            \r\r\n");
+  EXPECT_TRUE(copyFolders(runtime.path()).empty());
   EXPECT_FALSE(spoolFilesExist());
 }
 

@@ -80,6 +80,18 @@ TEST_F(PrivateCopies, EachCopyHasItsOwnPrivateFolderLockedWhileTheSessionLives) 
   for (const std::string& folder : folders) EXPECT_TRUE(lockIsFree(folder));
 }
 
+TEST_F(PrivateCopies, ADiscardedCopyGoesWithItsFolderAndOnlyIt) {
+  const std::string kept = makePrivateCopy(source_.c_str(), "EW06pr03.txt");
+  const std::string job = makePrivateFile("EWport.prn", "W-2 LIST\r\r\n");
+  ASSERT_EQ(copyFolders(runtime_.path()).size(), 2u);
+  EXPECT_EQ(testsupport::readFile(job), "W-2 LIST\r\r\n");
+  discardPrivateCopy(job);
+  discardPrivateCopy(source_);  // not a copy: nothing happens to it
+  EXPECT_EQ(copyFolders(runtime_.path()), std::vector<std::string>{fs::path(kept).parent_path().string() + "/"});
+  EXPECT_TRUE(fs::exists(source_));
+  EXPECT_FALSE(lockIsFree(fs::path(kept).parent_path().string() + "/"));
+}
+
 TEST_F(PrivateCopies, AFailedCopyLeavesNoFolderAndSaysWhy) {
   const struct {
     const char* what;
