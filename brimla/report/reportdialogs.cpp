@@ -1,5 +1,6 @@
 #include "brimla/report/reportdialogs.h"
 
+#include "brimla/report/destinationmenu.h"
 #include "brimla/report/destinations.h"
 #include "brimla/report/reportprinting.h"
 
