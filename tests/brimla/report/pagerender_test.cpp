@@ -30,6 +30,14 @@
 
 namespace {
 
+// Joins texts by appending (the optimiser's overlap warnings misread chains of operator+).
+template <class... Parts>
+std::string joined(const Parts&... parts) {
+  std::string text;
+  (text.append(parts), ...);
+  return text;
+}
+
 constexpr int kDpi = 600;
 constexpr int kOffset = 60;        // device pixels: 100 thousandths of an inch
 constexpr int kOffsetUnits = 100;  // the same in logical units
@@ -138,7 +146,7 @@ std::string paletteBmpFile(int width, int height, COLORREF rgb) {
 // A side-file record as stored: 272 bytes.
 struct SideRecord {
   std::int32_t line = 0;
-  std::string text = "A123";
+  const char* text = "A123";
   std::uint8_t style = 3;  // Code 39
   std::uint8_t right = 0;
   std::uint8_t down = 0;
@@ -152,7 +160,7 @@ struct SideRecord {
   std::string bytes() const {
     std::string out(272, '\0');
     std::memcpy(out.data(), &line, 4);
-    out.replace(4, text.size(), text);
+    out.replace(4, std::strlen(text), text);
     out[260] = static_cast<char>(style);
     out[261] = static_cast<char>(right);
     out[262] = static_cast<char>(down);
@@ -292,7 +300,7 @@ class PageRenderTest : public reporttest::LayoutTest {
     std::vector<std::string> lines;
     for (int page = 1; page <= pages; ++page) {
       for (int line = 1; line <= linesPerPage; ++line) {
-        lines.push_back("P" + std::to_string(page) + "L" + std::to_string(line));
+        lines.push_back(joined("P", std::to_string(page), "L", std::to_string(line)));
       }
     }
     writeSpool(lines, width);
@@ -321,7 +329,7 @@ TEST_F(PageRenderTest, TextLinesLieAtTheirLogicalPositionsPerPage) {
   auto lines = [](int page, int count, LONG left, LONG top) {
     std::vector<Placed> out;
     for (int i = 0; i < count; ++i) {
-      std::string text = "P" + std::to_string(page) + "L" + std::to_string(i + 1);
+      std::string text = joined("P", std::to_string(page), "L", std::to_string(i + 1));
       text.resize(10, ' ');
       out.push_back({left, -(top + i * kFontHeight), text});
     }
@@ -488,7 +496,7 @@ TEST_F(PageRenderTest, LabelsFillTheirGridWithTheLabelFont) {
         std::string text;
         for (int column = 0; column < 2; ++column) {
           std::string label =
-              std::to_string(page) + "/" + std::to_string(row) + std::to_string(column) + ":" + std::to_string(line);
+              joined(std::to_string(page), "/", std::to_string(row), std::to_string(column), ":", std::to_string(line));
           label.resize(8, ' ');
           text += label;
         }
@@ -516,7 +524,7 @@ TEST_F(PageRenderTest, LabelsFillTheirGridWithTheLabelFont) {
     for (int row = 0; row < 2; ++row) {
       for (int column = 0; column < 2; ++column) {
         for (int line = 0; line < 3; ++line) {
-          std::string label = "2/" + std::to_string(row) + std::to_string(column) + ":" + std::to_string(line);
+          std::string label = joined("2/", std::to_string(row), std::to_string(column), ":", std::to_string(line));
           label.resize(8, ' ');
           expected.push_back({150 + column * 3200, -(400 + row * 1100 + line * c.lineStep), label});
         }
