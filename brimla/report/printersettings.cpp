@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/core/registry.h"
+#include "platform/gdi/cdc.h"
+#include "platform/gdi/cgdiobject.h"
 
 namespace {
 
@@ -62,4 +64,15 @@ ReportFont reportFont(const PrinterSettings& settings, bool preview, BYTE pageLe
   font.weight = settings.fontWeight;
   font.italic = settings.italic();
   return font;
+}
+
+bool selectReportFont(CDC* dc, const ReportFont& chosen, CFont& font, LOGFONT& description) {
+  if (!font.CreatePointFont(chosen.points * 10, chosen.face, dc)) return false;
+  font.GetLogFont(&description);
+  description.lfWeight = chosen.weight;
+  description.lfItalic = chosen.italic ? 1 : 0;
+  font.DeleteObject();
+  if (!font.CreateFontIndirect(&description)) return false;
+  dc->SelectObject(&font);
+  return true;
 }

@@ -54,3 +54,10 @@ struct ReportFont {
 };
 
 ReportFont reportFont(const PrinterSettings& settings, bool preview, BYTE pageLength);
+
+class CDC;
+class CFont;
+// Creates the chosen font as a point font for the DC (in its current mapping mode), with the weight and italic
+// flag, into `font` (which must outlive its selection) and selects it; `description` receives the font's
+// description. False when the font cannot be made.
+bool selectReportFont(CDC* dc, const ReportFont& chosen, CFont& font, LOGFONT& description);

@@ -41,7 +41,10 @@ void enableMainWindow(BOOL enable) {
 }
 
 void storeJob(jexDialog& dialog, const char* spoolFile, short linesPerPage, short lineWidth, int pages) {
-  std::snprintf(dialog.jobSpoolFile, sizeof dialog.jobSpoolFile, "%s", spoolFile != nullptr ? spoolFile : "");
+  // A print from the preview stores the job it already holds.
+  char name[spoolFileSize];
+  std::snprintf(name, sizeof name, "%s", spoolFile != nullptr ? spoolFile : "");
+  std::memcpy(dialog.jobSpoolFile, name, sizeof name);
   dialog.jobLinesPerPage = linesPerPage;
   dialog.jobLineWidth = lineWidth;
   dialog.jobPages = pages;
@@ -126,7 +129,7 @@ CDummyView* currentView(jexDialog& dialog) { return dialog.printJob != nullptr ?
 void showPrinterFailure(jexDialog& dialog, const char* format, const char* printer) {
   char text[400];
   std::snprintf(text, sizeof text, format, printer);
-  showMessageBox(text, "Print", MB_OK, &dialog);
+  showMessageBox(text, programName, MB_OK, &dialog);
 }
 
 // The printer the destination names, without the print dialog; false when it cannot print.
@@ -142,18 +145,6 @@ bool useNamedPrinter(CPrintInfo* info, const char* printer) {
   info->m_bDirect = TRUE;
   if (blocks.hDC == nullptr) blocks.hDC = platform::print::makePrinterDC(blocks);
   return blocks.hDC != nullptr;
-}
-
-// Creates the report font on the DC and selects it; `description` is what the renderer's labels start from.
-bool selectReportFont(CDC* dc, const ReportFont& chosen, CFont& font, LOGFONT& description) {
-  if (!font.CreatePointFont(chosen.points * 10, chosen.face, dc)) return false;
-  font.GetLogFont(&description);
-  description.lfWeight = chosen.weight;
-  description.lfItalic = chosen.italic ? 1 : 0;
-  font.DeleteObject();
-  if (!font.CreateFontIndirect(&description)) return false;
-  dc->SelectObject(&font);
-  return true;
 }
 
 }  // namespace

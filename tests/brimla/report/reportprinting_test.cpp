@@ -1,0 +1,164 @@
+// Printing a finished report from a jexDialog: the print loop's calls in order on recording printer DCs, the
+// end of a job (dialog restored, spool files deleted, reportPending, message 805), named printers that are not
+// there or refuse the job, and a three-page report printed to the virtual PDF printer and read back.
+#include "brimla/report/reportprinting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "brimla/data/errordisplay.h"
+#include "brimla/data/moduleidentity.h"
+#include "host/resources/hostresources.h"
+#include "platform/print/pdfprinter.h"
+#include "platform/win/testinput.h"
+#include "tests/brimla/dialog/modaluser.h"
+#include "tests/brimla/report/printfixture.h"
+#include "tests/support/programoutput.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+using printtest::PrintTest;
+using Calls = std::vector<std::string>;
+
+std::vector<std::int16_t> messages() {
+  std::vector<std::int16_t> numbers;
+  for (const ShownError& shown : recentShownErrors()) numbers.push_back(shown.message);
+  return numbers;
+}
+
+// The framework's message box with its text, answered with OK; `text` receives what it said.
+modaltest::Step answerMessageBox(std::string* text) {
+  return {[](HWND window) { return ::GetDlgItem(window, hostresources::kMessageText) != nullptr; },
+          [text](HWND window) {
+            *text = modaltest::itemText(window, hostresources::kMessageText);
+            modaltest::clickItem(window, IDOK);
+          }};
+}
+
+TEST_F(PrintTest, APrintJobCallsThePrintOperationsInOrderPageByPageAndEndsTheJob) {
+  struct Case {
+    const char* name;
+    int pages;
+    int refusedBarcodes;
+    std::vector<std::int16_t> messages;
+  };
+  const Case cases[] = {
+      {"one page", 1, 0, {}},
+      {"three pages", 3, 0, {}},
+      {"barcodes refused", 2, 1, {805}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log = {};
+    clearShownErrors();
+    dialog->refusedBarcodes = c.refusedBarcodes;
+    writeSpool(c.pages, 6, 40);
+    reportPending = 1;
+    answeringThePrintDialog([&] { dialog->printReport(spool.c_str(), 6, 40, c.pages); });
+
+    Calls expected{"prepare", "begin"};
+    for (int page = 1; page <= c.pages; ++page) {
+      expected.push_back("dc " + std::to_string(page));
+      expected.push_back("print " + std::to_string(page));
+    }
+    expected.insert(expected.end(), {"end", "done print"});
+    EXPECT_EQ(log.calls, expected);
+    EXPECT_EQ(log.pages.size(), static_cast<std::size_t>(c.pages));
+    EXPECT_TRUE(log.spoolPresentAtEnd);
+    EXPECT_TRUE(spoolFilesGone());
+    EXPECT_EQ(reportPending, 0);
+    EXPECT_EQ(messages(), c.messages);
+    EXPECT_TRUE(dialog->IsWindowEnabled());
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(dialog->printJob, nullptr);
+  }
+}
+
+TEST_F(PrintTest, ANamedPrinterThatIsNotThereOrRefusesTheJobIsNeverReportedAsPrinted) {
+  struct Case {
+    const char* name;
+    const char* printer;
+    bool recordingDC;  // false: the printer's own DC, which sends to a print system that is not running
+    Calls calls;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"not there", "Gone Printer", true, {"prepare", "done print"},
+       "The printer \"Gone Printer\" could not be found or opened.\nThe report was not printed."},
+      {"refuses the job", "Front Desk", false, {"prepare", "begin", "print 1", "end", "done print"},
+       "The report was not printed on \"Front Desk\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log = {};
+    platform::print::setPrinterDCMaker(c.recordingDC ? &printtest::recordingPrinter : nullptr);
+    writeSpool(1, 6, 40);
+    reportPending = 1;
+    std::snprintf(dialog->destination, sizeof dialog->destination, "%s", c.printer);
+    std::string said;
+    {
+      modaltest::User user({answerMessageBox(&said)});
+      dialog->printReport(spool.c_str(), 6, 40, 1);
+      user.join();
+    }
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(mainCalls(), c.calls);
+    EXPECT_EQ(reportPending, 1);
+    EXPECT_STREQ(dialog->destination, "");
+    EXPECT_TRUE(spoolFilesGone());
+    EXPECT_TRUE(dialog->IsWindowEnabled());
+  }
+  // The destination is gone: the next job asks for its printer in the print dialog.
+  log = {};
+  platform::print::setPrinterDCMaker(&printtest::recordingPrinter);
+  writeSpool(1, 6, 40);
+  bool asked = false;
+  {
+    modaltest::User user({{modaltest::captioned("Print"), [&](HWND window) {
+                             asked = true;
+                             modaltest::clickItem(window, IDCANCEL);
+                           }}});
+    dialog->printReport(spool.c_str(), 6, 40, 1);
+    user.join();
+  }
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(mainCalls(), (Calls{"prepare", "done print"}));
+  EXPECT_EQ(reportPending, 1);
+}
+
+TEST_F(PrintTest, AThreePageReportOnThePdfPrinterIsOnePdfOfThreePages) {
+  testsupport::TempDir pdfFolder;
+  setenv("PDFDIR", pdfFolder.path().c_str(), 1);
+  platform::print::setPrinterDCMaker(nullptr);
+  writeSpool(3, 50, 60);
+  std::snprintf(dialog->destination, sizeof dialog->destination, "%s", platform::print::kPdfPrinterName);
+  reportPending = 1;
+  dialog->printReport(spool.c_str(), 50, 60, 3);
+  unsetenv("PDFDIR");
+
+  const std::string pdf = pdfFolder.file(std::string(programName) + ".pdf");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(reportPending, 0);
+  testsupport::TempDir tools;
+  const std::string info = testsupport::programOutput({"pdfinfo", pdf}, tools);
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  EXPECT_NE(info.find(std::string("Title:           ") + programName), std::string::npos) << info;
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = testsupport::programOutput(
+        {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"}, tools);
+    EXPECT_NE(text.find("Page " + std::to_string(page) + " line 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page " + std::to_string(page) + " line 50"), std::string::npos) << text;
+  }
+  // The first page as a picture, to be looked at.
+  testsupport::programOutput({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", pdf,
+                              std::string(PRINT_PNG_DIR) + "/report-page"},
+                             tools);
+}
+
+}  // namespace
