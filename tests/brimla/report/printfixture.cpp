@@ -6,6 +6,8 @@
 
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/session.h"
+#include "brimla/report/printlayout.h"
+#include "brimla/report/reportlines.h"
 #include "brimla/report/reportprinting.h"
 #include "brimla/report/spoolfiles.h"
 #include "platform/win/resources.h"
@@ -126,6 +128,9 @@ void PrintTest::TearDown() {
 }
 
 std::string PrintTest::writeSpool(int pages, int linesPerPage, int lineWidth) {
+  reportPageLength = static_cast<BYTE>(linesPerPage);
+  reportLineWidth = static_cast<BYTE>(lineWidth);
+  reportLineTotal = pages * linesPerPage;
   spool = spoolFilePath();
   std::ofstream out(spool, std::ios::binary | std::ios::trunc);
   for (int page = 1; page <= pages; ++page) {

@@ -55,7 +55,7 @@ class PrintTest : public reporttest::LayoutTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes the spool file of `pages` pages of `linesPerPage` lines `lineWidth` wide, and an empty side file;
+  // Sets the report globals of such a layout and writes the spool file of `pages` pages of `linesPerPage` lines `lineWidth` wide, and an empty side file;
   // answers the spool file's path.
   std::string writeSpool(int pages, int linesPerPage, int lineWidth);
   std::string sideFile() const;
