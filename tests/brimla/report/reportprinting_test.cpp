@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/print/pdfprinter.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/dialog/modaluser.h"
+#include "tests/brimla/report/printersettingstest.h"
 #include "tests/brimla/report/printfixture.h"
 #include "tests/support/programoutput.h"
 #include "tests/support/tempdir.h"
@@ -129,6 +131,53 @@ TEST_F(PrintTest, ANamedPrinterThatIsNotThereOrRefusesTheJobIsNeverReportedAsPri
   EXPECT_TRUE(asked);
   EXPECT_EQ(mainCalls(), (Calls{"prepare", "done print"}));
   EXPECT_EQ(reportPending, 1);
+}
+
+TEST_F(PrintTest, ThePrinterSettingsGiveThePrintedLinesTheirFontAndPlace) {
+  struct Case {
+    const char* name;
+    std::vector<printtest::RegistryValue> values;
+    const char* face;  // null: the device's own font
+    LONG height;       // thousandths of an inch
+    LONG weight;
+    bool italic;
+    POINT firstLine;   // from the printable area's corner, a quarter inch in from the paper's edge
+  };
+  const Case cases[] = {
+      {"defaults", {}, "Courier New", -139, FW_NORMAL, false, {250, -250}},
+      {"Courier, bold italic", {{"Font", std::string("Courier")}, {"FontWeight", 700}, {"FontItalic", 1}},
+       "Courier New", -139, FW_BOLD, true, {250, -250}},
+      {"Arial 12 with margins", {{"Font", std::string("Arial")}, {"PointSize", 12}, {"MarginOffset", 100},
+                                 {"PointSizeOffset", 75}},
+       "Arial", -166, FW_NORMAL, false, {750, -500}},
+      {"physical margins", {{"UsePhysicalMargins", 1}}, "Courier New", -139, FW_NORMAL, false, {500, -500}},
+      {"RAW10", {{"Font", std::string("RAW10")}}, nullptr, 0, 0, false, {250, -250}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log = {};
+    printtest::writePrinterSettings(c.values);
+    writeSpool(1, 6, 40);
+    std::snprintf(dialog->destination, sizeof dialog->destination, "Front Desk");
+    dialog->printReport(spool.c_str(), 6, 40, 1);
+    ASSERT_EQ(log.pages.size(), 1U);
+    const platform::RecordedPage& page = log.pages[0];
+    auto first = std::find_if(page.begin(), page.end(),
+                              [](const platform::DrawingRecord& r) { return r.kind == platform::DrawingKind::Text; });
+    ASSERT_NE(first, page.end());
+    EXPECT_EQ(first->text.substr(0, 13), "Page 1 line 1");
+    EXPECT_EQ(first->logical.at(0).x, c.firstLine.x);
+    EXPECT_EQ(first->logical.at(0).y, c.firstLine.y);
+    if (c.face == nullptr) {
+      EXPECT_NE(first->fontFace, "RAW10");
+      EXPECT_NE(first->fontFace, "Courier New");
+      continue;
+    }
+    EXPECT_EQ(first->fontFace, c.face);
+    EXPECT_EQ(first->fontHeight, c.height);
+    EXPECT_EQ(first->fontWeight, c.weight);
+    EXPECT_EQ(first->italic, c.italic);
+  }
 }
 
 TEST_F(PrintTest, AThreePageReportOnThePdfPrinterIsOnePdfOfThreePages) {
