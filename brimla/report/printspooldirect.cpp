@@ -19,10 +19,11 @@
 
 namespace {
 
-// The print dialog of the job, its blocks and its DC freed when it goes.
+// The print dialog of the job, its blocks and its DC freed when it goes. The DC comes from the printer-DC
+// maker (printinfo.h), as a view's print job's does.
 class SpoolPrintDialog : public CPrintDialog {
  public:
-  SpoolPrintDialog() : CPrintDialog(FALSE, PD_ALLPAGES | PD_NOSELECTION | PD_RETURNDC) {}
+  SpoolPrintDialog() : CPrintDialog(FALSE, PD_ALLPAGES | PD_NOSELECTION) {}
   ~SpoolPrintDialog() override {
     if (m_pd.hDC != nullptr) DeleteDC(m_pd.hDC);
     if (m_pd.hDevMode != nullptr) GlobalFree(m_pd.hDevMode);
