@@ -138,19 +138,19 @@ TEST_F(PrintTest, ThePrinterSettingsGiveThePrintedLinesTheirFontAndPlace) {
     const char* name;
     std::vector<printtest::RegistryValue> values;
     const char* face;  // null: the device's own font
-    LONG height;       // thousandths of an inch
+    LONG height;       // thousandths of an inch, as the 600 dpi printer rounds the point size
     LONG weight;
     bool italic;
     POINT firstLine;   // from the printable area's corner, a quarter inch in from the paper's edge
   };
   const Case cases[] = {
-      {"defaults", {}, "Courier New", -139, FW_NORMAL, false, {250, -250}},
+      {"defaults", {}, "Courier New", -138, FW_NORMAL, false, {250, -250}},
       {"Courier, bold italic", {{"Font", std::string("Courier")}, {"FontWeight", 700}, {"FontItalic", 1}},
-       "Courier New", -139, FW_BOLD, true, {250, -250}},
+       "Courier New", -138, FW_BOLD, true, {250, -250}},
       {"Arial 12 with margins", {{"Font", std::string("Arial")}, {"PointSize", 12}, {"MarginOffset", 100},
                                  {"PointSizeOffset", 75}},
-       "Arial", -166, FW_NORMAL, false, {750, -500}},
-      {"physical margins", {{"UsePhysicalMargins", 1}}, "Courier New", -139, FW_NORMAL, false, {500, -500}},
+       "Arial", -167, FW_NORMAL, false, {750, -500}},
+      {"physical margins", {{"UsePhysicalMargins", 1}}, "Courier New", -138, FW_NORMAL, false, {500, -500}},
       {"RAW10", {{"Font", std::string("RAW10")}}, nullptr, 0, 0, false, {250, -250}},
   };
   for (const Case& c : cases) {
