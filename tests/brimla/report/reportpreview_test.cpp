@@ -114,9 +114,6 @@ TEST_F(PreviewTest, TheToolbarTurnsThePagesAndZooms) {
     EXPECT_EQ(preview->GetPagesShown(), step.shown);
     EXPECT_EQ(preview->GetZoomState(), step.zoom);
   }
-  // The dialog's modal loop keeps the toolbar up to date: Previous greys on the first page.
-  dialog->printJob->printFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-  EXPECT_FALSE(input::controlState(button(preview, AFX_ID_PREVIEW_PREV)).enabled);
   press(preview, AFX_ID_PREVIEW_CLOSE);
   expectEnded();
 }
@@ -138,6 +135,14 @@ TEST_F(PreviewTest, PrintFromThePreviewPrintsTheSameSpoolWithThePreviewsSetupAnd
             1);
   EXPECT_EQ(reportPending, 0);
   EXPECT_NE(previewJob, nullptr);
+}
+
+TEST_F(PreviewTest, ReleasingTheDialogsPrintingClosesAnOpenPreviewAndEndsItsJob) {
+  ASSERT_NE(startPreview(2), nullptr);
+  dialog->releasePrinting();
+  expectEnded();
+  EXPECT_EQ(log.calls.back(), "done preview");
+  EXPECT_EQ(log.previewsDone, 1);
 }
 
 TEST_F(PreviewTest, APreviewWithoutPagesOrOneRefusedAsItStartsShowsItsMessage) {

@@ -14,6 +14,7 @@
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/moduleidentity.h"
 #include "host/resources/hostresources.h"
+#include "platform/core/registry.h"
 #include "platform/print/pdfprinter.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/dialog/modaluser.h"
@@ -180,34 +181,50 @@ TEST_F(PrintTest, ThePrinterSettingsGiveThePrintedLinesTheirFontAndPlace) {
   }
 }
 
-TEST_F(PrintTest, AThreePageReportOnThePdfPrinterIsOnePdfOfThreePages) {
-  testsupport::TempDir pdfFolder;
-  setenv("PDFDIR", pdfFolder.path().c_str(), 1);
-  platform::print::setPrinterDCMaker(nullptr);
-  writeSpool(3, 50, 60);
-  std::snprintf(dialog->destination, sizeof dialog->destination, "%s", platform::print::kPdfPrinterName);
-  reportPending = 1;
-  dialog->printReport(spool.c_str(), 50, 60, 3);
-  unsetenv("PDFDIR");
+TEST_F(PrintTest, AThreePageReportOnThePdfPrinterIsOnePdfOfThreePagesInTheConfiguredFolder) {
+  struct Case {
+    const char* name;
+    bool pdfFolderConfigured;  // PDFDIR in the user's configuration key, else the AUSER folder
+  };
+  const Case cases[] = {{"PDFDIR", true}, {"AUSER", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir pdfFolder;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Halvertone Software\\WinJex", &key), ERROR_SUCCESS);
+    if (c.pdfFolderConfigured) {
+      RegSetValueEx(key, "PDFDIR", 0, REG_SZ, reinterpret_cast<const BYTE*>(pdfFolder.path().c_str()),
+                    static_cast<DWORD>(pdfFolder.path().size() + 1));
+    } else {
+      RegDeleteValue(key, "PDFDIR");
+    }
+    RegCloseKey(key);
+    platform::print::setPrinterDCMaker(nullptr);
+    writeSpool(3, 50, 60);
+    std::snprintf(dialog->destination, sizeof dialog->destination, "%s", platform::print::kPdfPrinterName);
+    reportPending = 1;
+    dialog->printReport(spool.c_str(), 50, 60, 3);
 
-  const std::string pdf = pdfFolder.file(std::string(programName) + ".pdf");
-  ASSERT_TRUE(std::filesystem::exists(pdf));
-  EXPECT_EQ(reportPending, 0);
-  testsupport::TempDir tools;
-  const std::string info = testsupport::programOutput({"pdfinfo", pdf}, tools);
-  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
-  EXPECT_NE(info.find(std::string("Title:           ") + programName), std::string::npos) << info;
-  for (int page = 1; page <= 3; ++page) {
-    SCOPED_TRACE(page);
-    const std::string text = testsupport::programOutput(
-        {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"}, tools);
-    EXPECT_NE(text.find("Page " + std::to_string(page) + " line 1"), std::string::npos) << text;
-    EXPECT_NE(text.find("Page " + std::to_string(page) + " line 50"), std::string::npos) << text;
+    const std::string pdf = (c.pdfFolderConfigured ? pdfFolder.path() : path("AUSER/")) + programName + ".pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(reportPending, 0);
+    testsupport::TempDir tools;
+    const std::string info = testsupport::programOutput({"pdfinfo", pdf}, tools);
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_NE(info.find(std::string("Title:           ") + programName), std::string::npos) << info;
+    for (int page = 1; page <= 3; ++page) {
+      SCOPED_TRACE(page);
+      const std::string text = testsupport::programOutput(
+          {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"}, tools);
+      EXPECT_NE(text.find("Page " + std::to_string(page) + " line 1"), std::string::npos) << text;
+      EXPECT_NE(text.find("Page " + std::to_string(page) + " line 50"), std::string::npos) << text;
+    }
+    // The first page as a picture, to be looked at.
+    testsupport::programOutput({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", pdf,
+                                std::string(PRINT_PNG_DIR) + "/report-page"},
+                               tools);
+    std::filesystem::remove(pdf);
   }
-  // The first page as a picture, to be looked at.
-  testsupport::programOutput({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", pdf,
-                              std::string(PRINT_PNG_DIR) + "/report-page"},
-                             tools);
 }
 
 }  // namespace
