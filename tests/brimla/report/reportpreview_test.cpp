@@ -1,9 +1,11 @@
 // Previewing a finished report from a jexDialog on the headless display: one page or two side by side, the
 // toolbar's pages and zoom, Close restoring the dialog, Print printing the same spool file with the preview's
 // own page setup and then closing the preview, and previews that cannot show.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +23,24 @@ namespace {
 
 namespace input = platform::testinput;
 using Calls = std::vector<std::string>;
+
+// The share of dark pixels in a part of a window's PNG picture.
+double darkShare(const std::string& png, const RECT& part) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+  EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int dark = 0;
+  int all = 0;
+  for (int y = part.top; y < part.bottom; ++y) {
+    for (int x = part.left; x < part.right; ++x, ++all) {
+      const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+      if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 128) ++dark;
+    }
+  }
+  cairo_surface_destroy(surface);
+  return all != 0 ? static_cast<double>(dark) / all : 0;
+}
 
 std::vector<std::int16_t> messages() {
   std::vector<std::int16_t> numbers;
@@ -107,6 +127,24 @@ TEST_F(PreviewTest, TheToolbarTurnsThePagesAndZooms) {
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(testsupport::matchesReferencePng(
       frameWindow, std::filesystem::path(__FILE__).parent_path() / "reference" / "preview-two-pages.png"));
+  // The lines show as text on the white sheet: half an inch in, 20 lines of Courier New 10 from half an inch
+  // down (the frame's window picture starts at the frame's corner, the sheets at the view's client area).
+  const std::string png = std::string(PRINT_PNG_DIR) + "/preview-two-pages.png";
+  ASSERT_TRUE(input::saveWindowPng(frameWindow, png));
+  POINT client{0, 0};
+  ::ClientToScreen(preview->m_hWnd, &client);
+  RECT frameRect;
+  ::GetWindowRect(frameWindow, &frameRect);
+  const CRect sheet = preview->sheetRects().at(0);
+  auto at = [&](double x, double y) {
+    return POINT{client.x - frameRect.left + sheet.left + static_cast<LONG>(x / 8.5 * sheet.Width()),
+                 client.y - frameRect.top + sheet.top + static_cast<LONG>(y / 11 * sheet.Height())};
+  };
+  const POINT textTop = at(0.5, 0.5);
+  const POINT textEnd = at(1.6, 0.5 + 20 * 0.139);
+  const double share = darkShare(png, RECT{textTop.x, textTop.y, textEnd.x, textEnd.y});
+  EXPECT_GT(share, 0.02);
+  EXPECT_LT(share, 0.5);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     press(preview, step.button);
