@@ -10,6 +10,8 @@
 
 #include "brimla/data/errordisplay.h"
 #include "platform/gdi/pagedc.h"
+#include "platform/print/printdialog.h"
+#include "platform/win/filedialog.h"
 #include "tests/brimla/report/printfixture.h"
 #include "tests/support/programoutput.h"
 #include "tests/support/tempdir.h"
@@ -65,6 +67,65 @@ TEST_F(PrintSpoolDirect, TheRangeIsPrintedOnTheDefaultPrinterAndTheSpoolFileRemo
     EXPECT_FALSE(std::filesystem::exists(spool));
     EXPECT_TRUE(std::filesystem::exists(sideFile()));  // the side file stays
   }
+}
+
+TEST_F(PrintSpoolDirect, ThePrintDialogsCopiesCollationAndRangeArePrintedHere) {
+  struct Case {
+    const char* name;
+    const char* copies;
+    bool collate;
+    const char* from;  // null: all pages
+    const char* to;
+    std::vector<int> pages;
+  };
+  const Case cases[] = {
+      {"two collated", "2", true, nullptr, nullptr, {1, 2, 3, 1, 2, 3}},
+      {"two not collated", "2", false, nullptr, nullptr, {1, 1, 2, 2, 3, 3}},
+      {"pages 2 to 3", "1", false, "2", "3", {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSpool(3, 10, 40);
+    modaltest::User user({{modaltest::captioned("Print"), [&c](HWND window) {
+                             ::SetDlgItemText(window, edt3, c.copies);
+                             if (c.collate) modaltest::clickItem(window, chx2);
+                             if (c.from != nullptr) {
+                               modaltest::clickItem(window, rad3);
+                               ::SetDlgItemText(window, edt1, c.from);
+                               ::SetDlgItemText(window, edt2, c.to);
+                             }
+                             modaltest::clickItem(window, IDOK);
+                           }}});
+    const short answer = printSpoolDirect(spool.c_str(), 10, 40, 3, false, -1, -1);
+    user.join();
+    EXPECT_EQ(answer, 0);
+    std::vector<std::string> expected;
+    for (int page : c.pages) expected.push_back("Page " + std::to_string(page) + " line 1");
+    EXPECT_EQ(printedPages(), expected);
+  }
+}
+
+TEST_F(PrintSpoolDirect, PrintToFileAsksForATextFileAndPrintsNothing) {
+  writeSpool(2, 10, 40);
+  bool asked = false;
+  std::string filter;
+  modaltest::User user({{modaltest::captioned("Print"),
+                         [](HWND window) {
+                           modaltest::clickItem(window, chx1);
+                           modaltest::clickItem(window, IDOK);
+                         }},
+                        {modaltest::captioned("Save As"),
+                         [&asked, &filter](HWND window) {
+                           asked = true;
+                           filter = modaltest::itemText(window, cmb1);
+                           modaltest::clickItem(window, IDCANCEL);
+                         }}});
+  EXPECT_EQ(printSpoolDirect(spool.c_str(), 10, 40, 2, false, -1, -1), 0);
+  user.join();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(filter, "CText Files (*.txt)");
+  EXPECT_FALSE(std::filesystem::exists(pdfPath));
+  EXPECT_TRUE(std::filesystem::exists(spool));
 }
 
 TEST_F(PrintSpoolDirect, ASpoolThatCannotPrintOrACancelPrintsNothing) {
