@@ -98,8 +98,8 @@ void printCopies(SpoolDC& dc, const SpoolJob& job, int first, int last, int copi
 
 }  // namespace
 
-short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct,
-                       int fromPage, int toPage) {
+short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct, int fromPage,
+                       int toPage) {
   if (spoolFile == nullptr || std::strlen(spoolFile) <= 1) return 1;
   if (isEmptyFile(spoolFile)) {
     showError(0, 790, spoolFile, 0, 0);

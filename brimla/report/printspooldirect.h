@@ -15,5 +15,5 @@
 // Window thread.
 #pragma once
 
-short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct,
-                       int fromPage, int toPage);
+short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct, int fromPage,
+                       int toPage);

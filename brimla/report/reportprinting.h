@@ -50,10 +50,10 @@ struct PrintJobState {
   HWND frameWindow = nullptr;       // printFrame's window, to know whether it is still there
   CDummyView* printView = nullptr;
   std::unique_ptr<CPrintPreviewState> previewState;
-  BYTE inPreview = 0;      // the job is a preview that is showing
-  BYTE previewClosed = 0;  // the user ended the preview with Print or Close
-  bool starting = false;   // the preview is still starting (CDummyView::startPreview runs)
-  PageSetup setup;         // what its pages are drawn with
+  BYTE inPreview = 0;              // the job is a preview that is showing
+  BYTE previewClosed = 0;          // the user ended the preview with Print or Close
+  bool starting = false;           // the preview is still starting (CDummyView::startPreview runs)
+  PageSetup setup;                 // what its pages are drawn with
   PrintJobState* outer = nullptr;  // the job this one runs inside (a print from a preview)
 
   PrintJobState() = default;

@@ -26,7 +26,8 @@ using namespace std::chrono_literals;
 // A child program, stopped (SIGTERM, then waited for) when the object goes.
 class ChildProgram {
  public:
-  ChildProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment, const std::string& log) {
+  ChildProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+               const std::string& log) {
     std::vector<char*> args;
     for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -76,7 +77,6 @@ std::string programPath(const std::string& name) {
   }
   return {};
 }
-
 
 // A port nothing listens on at this moment.
 int freePort() {
@@ -146,14 +146,14 @@ void IppPrinter::start() {
   environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + socketPath);
   const std::string log = folder_.file("printer.log");
 
-  bus_ = std::make_unique<ChildProgram>(std::vector<std::string>{programPath("dbus-daemon"), "--config-file=" + folder_.file("bus.conf"),
-                                        "--nofork", "--nopidfile"},
-               environment, log);
+  bus_ = std::make_unique<ChildProgram>(
+      std::vector<std::string>{programPath("dbus-daemon"), "--config-file=" + folder_.file("bus.conf"), "--nofork",
+                               "--nopidfile"},
+      environment, log);
   ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(socketPath); }, 10s)) << logText();
-  avahi_ = std::make_unique<ChildProgram>(std::vector<std::string>{programPath("avahi-daemon"), "--no-drop-root", "--no-chroot"}, environment,
-                 log);
-  ASSERT_TRUE(
-      waitFor([&] { return std::filesystem::exists("/run/avahi-daemon/socket") || !avahi_->running(); }, 10s));
+  avahi_ = std::make_unique<ChildProgram>(
+      std::vector<std::string>{programPath("avahi-daemon"), "--no-drop-root", "--no-chroot"}, environment, log);
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists("/run/avahi-daemon/socket") || !avahi_->running(); }, 10s));
   ASSERT_TRUE(avahi_->running()) << logText();
   port_ = freePort();
   printer_ = std::make_unique<ChildProgram>(
@@ -165,8 +165,7 @@ void IppPrinter::start() {
 }
 
 std::string IppPrinter::logText() const {
-  return std::filesystem::exists(folder_.file("printer.log")) ? readFile(folder_.file("printer.log"))
-                                                              : "";
+  return std::filesystem::exists(folder_.file("printer.log")) ? readFile(folder_.file("printer.log")) : "";
 }
 
 std::string IppPrinter::uri() const { return "ipp://localhost:" + std::to_string(port_) + "/ipp/print"; }

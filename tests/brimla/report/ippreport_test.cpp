@@ -47,7 +47,9 @@ TEST_F(IppReportTest, AReportPrintedOnTheIppPrinterIsKeptAsOnePdfTitledWithThePr
   EXPECT_TRUE(spoolFilesGone());
 
   ASSERT_TRUE(testsupport::waitFor(
-      [&] { return printer.keptDocuments().size() == 1 && printer.info(printer.keptDocuments()[0], "Pages") != "(none)"; },
+      [&] {
+        return printer.keptDocuments().size() == 1 && printer.info(printer.keptDocuments()[0], "Pages") != "(none)";
+      },
       20s))
       << printer.logText();
   const std::string kept = printer.keptDocuments().front();

@@ -16,9 +16,11 @@ namespace {
 class PrinterDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::print::useFixedPrinters(
-        {{"Front Desk", true, {{"printer-make-and-model", "HP LaserJet 4250"}, {"device-uri", "socket://10.0.0.9:9100"},
-                               {"media", "na_legal_8.5x14in"}}}});
+    platform::print::useFixedPrinters({{"Front Desk",
+                                        true,
+                                        {{"printer-make-and-model", "HP LaserJet 4250"},
+                                         {"device-uri", "socket://10.0.0.9:9100"},
+                                         {"media", "na_legal_8.5x14in"}}}});
   }
   void TearDown() override { platform::print::useSystemPrinters(); }
 };

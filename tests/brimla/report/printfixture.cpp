@@ -22,8 +22,12 @@ constexpr platform::DialogControl kControls[] = {
     platform::pushButton("Print", 1001, {10, 10, 50, 14}, WS_TABSTOP),
 };
 constexpr platform::DialogTemplate kDialogs[] = {
-    platform::DialogTemplate{.id = kDialogTemplate, .style = WS_POPUP | WS_CAPTION | WS_SYSMENU, .cx = 120, .cy = 40,
-                             .caption = "Reports", .controls = kControls},
+    platform::DialogTemplate{.id = kDialogTemplate,
+                             .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                             .cx = 120,
+                             .cy = 40,
+                             .caption = "Reports",
+                             .controls = kControls},
 };
 constexpr platform::ResourceTable kResources{.dialogs = kDialogs};
 
@@ -146,7 +150,9 @@ std::string PrintTest::writeSpool(int pages, int linesPerPage, int lineWidth) {
 
 std::string PrintTest::sideFile() const { return barcodeFilePath(spool.c_str()); }
 
-bool PrintTest::spoolFilesGone() const { return !std::filesystem::exists(spool) && !std::filesystem::exists(sideFile()); }
+bool PrintTest::spoolFilesGone() const {
+  return !std::filesystem::exists(spool) && !std::filesystem::exists(sideFile());
+}
 
 std::vector<std::string> PrintTest::mainCalls() const {
   std::vector<std::string> calls;

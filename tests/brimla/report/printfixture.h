@@ -55,8 +55,8 @@ class PrintTest : public reporttest::LayoutTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Sets the report globals of such a layout and writes the spool file of `pages` pages of `linesPerPage` lines `lineWidth` wide, and an empty side file;
-  // answers the spool file's path.
+  // Sets the report globals of such a layout and writes the spool file of `pages` pages of `linesPerPage` lines
+  // `lineWidth` wide, and an empty side file; answers the spool file's path.
   std::string writeSpool(int pages, int linesPerPage, int lineWidth);
   std::string sideFile() const;
   bool spoolFilesGone() const;

@@ -114,8 +114,7 @@ TEST_F(PrintSpoolDirect, PrintToFileAsksForATextFileAndPrintsNothing) {
                            modaltest::clickItem(window, chx1);
                            modaltest::clickItem(window, IDOK);
                          }},
-                        {modaltest::captioned("Save As"),
-                         [&asked, &filter](HWND window) {
+                        {modaltest::captioned("Save As"), [&asked, &filter](HWND window) {
                            asked = true;
                            filter = modaltest::itemText(window, cmb1);
                            modaltest::clickItem(window, IDCANCEL);

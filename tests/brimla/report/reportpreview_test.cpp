@@ -119,7 +119,7 @@ TEST_F(PreviewTest, TheToolbarTurnsThePagesAndZooms) {
   };
   using Z = CPreviewView;
   const Step steps[] = {
-      {"next", AFX_ID_PREVIEW_NEXT, 2, 2, Z::ZOOM_OUT},     {"previous", AFX_ID_PREVIEW_PREV, 1, 2, Z::ZOOM_OUT},
+      {"next", AFX_ID_PREVIEW_NEXT, 2, 2, Z::ZOOM_OUT},        {"previous", AFX_ID_PREVIEW_PREV, 1, 2, Z::ZOOM_OUT},
       {"one page", AFX_ID_PREVIEW_NUMPAGE, 1, 1, Z::ZOOM_OUT}, {"zoom in", AFX_ID_PREVIEW_ZOOMIN, 1, 1, Z::ZOOM_MIDDLE},
       {"zoom out", AFX_ID_PREVIEW_ZOOMOUT, 1, 1, Z::ZOOM_OUT}, {"two pages", AFX_ID_PREVIEW_NUMPAGE, 1, 2, Z::ZOOM_OUT},
   };

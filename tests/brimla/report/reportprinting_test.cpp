@@ -91,9 +91,15 @@ TEST_F(PrintTest, ANamedPrinterThatIsNotThereOrRefusesTheJobIsNeverReportedAsPri
     const char* said;
   };
   const Case cases[] = {
-      {"not there", "Gone Printer", true, {"prepare", "done print"},
+      {"not there",
+       "Gone Printer",
+       true,
+       {"prepare", "done print"},
        "The printer \"Gone Printer\" could not be found or opened.\nThe report was not printed."},
-      {"refuses the job", "Front Desk", false, {"prepare", "begin", "print 1", "end", "done print"},
+      {"refuses the job",
+       "Front Desk",
+       false,
+       {"prepare", "begin", "print 1", "end", "done print"},
        "The report was not printed on \"Front Desk\"."},
   };
   for (const Case& c : cases) {
@@ -142,15 +148,24 @@ TEST_F(PrintTest, ThePrinterSettingsGiveThePrintedLinesTheirFontAndPlace) {
     LONG height;       // thousandths of an inch, as the 600 dpi printer rounds the point size
     LONG weight;
     bool italic;
-    POINT firstLine;   // from the printable area's corner, a quarter inch in from the paper's edge
+    POINT firstLine;  // from the printable area's corner, a quarter inch in from the paper's edge
   };
   const Case cases[] = {
       {"defaults", {}, "Courier New", -138, FW_NORMAL, false, {250, -250}},
-      {"Courier, bold italic", {{"Font", std::string("Courier")}, {"FontWeight", 700}, {"FontItalic", 1}},
-       "Courier New", -138, FW_BOLD, true, {250, -250}},
-      {"Arial 12 with margins", {{"Font", std::string("Arial")}, {"PointSize", 12}, {"MarginOffset", 100},
-                                 {"PointSizeOffset", 75}},
-       "Arial", -167, FW_NORMAL, false, {750, -500}},
+      {"Courier, bold italic",
+       {{"Font", std::string("Courier")}, {"FontWeight", 700}, {"FontItalic", 1}},
+       "Courier New",
+       -138,
+       FW_BOLD,
+       true,
+       {250, -250}},
+      {"Arial 12 with margins",
+       {{"Font", std::string("Arial")}, {"PointSize", 12}, {"MarginOffset", 100}, {"PointSizeOffset", 75}},
+       "Arial",
+       -167,
+       FW_NORMAL,
+       false,
+       {750, -500}},
       {"physical margins", {{"UsePhysicalMargins", 1}}, "Courier New", -138, FW_NORMAL, false, {500, -500}},
       {"RAW10", {{"Font", std::string("RAW10")}}, nullptr, 0, 0, false, {250, -250}},
   };
@@ -220,9 +235,9 @@ TEST_F(PrintTest, AThreePageReportOnThePdfPrinterIsOnePdfOfThreePagesInTheConfig
       EXPECT_NE(text.find("Page " + std::to_string(page) + " line 50"), std::string::npos) << text;
     }
     // The first page as a picture, to be looked at.
-    testsupport::programOutput({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", pdf,
-                                std::string(PRINT_PNG_DIR) + "/report-page"},
-                               tools);
+    testsupport::programOutput(
+        {"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", pdf, std::string(PRINT_PNG_DIR) + "/report-page"},
+        tools);
     std::filesystem::remove(pdf);
   }
 }
