@@ -85,13 +85,15 @@ TEST_F(PreviewTest, OnePageShowsAloneMorePagesTwoSideBySideUntilClosed) {
     int pages;
     UINT shown;
     Calls firstCalls;
+    bool closeBox;  // closed by the frame's close box, else by the Close button
   };
   const Case cases[] = {
-      {1, 1, {"prepare", "begin", "dc 1", "print 1"}},
-      {3, 2, {"prepare", "begin", "dc 1", "print 1", "dc 2", "print 2"}},
+      {1, 1, {"prepare", "begin", "dc 1", "print 1"}, false},
+      {3, 2, {"prepare", "begin", "dc 1", "print 1", "dc 2", "print 2"}, false},
+      {2, 2, {"prepare", "begin", "dc 1", "print 1", "dc 2", "print 2"}, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pages);
+    SCOPED_TRACE(std::to_string(c.pages) + (c.closeBox ? " close box" : " Close"));
     log = {};
     CMyPreviewView* preview = startPreview(c.pages);
     ASSERT_NE(preview, nullptr);
@@ -101,7 +103,11 @@ TEST_F(PreviewTest, OnePageShowsAloneMorePagesTwoSideBySideUntilClosed) {
     EXPECT_FALSE(dialog->IsWindowVisible());
     EXPECT_FALSE(dialog->IsWindowEnabled());
     EXPECT_FALSE(spoolFilesGone());
-    press(preview, AFX_ID_PREVIEW_CLOSE);
+    if (c.closeBox) {
+      ::SendMessage(frameWindow, WM_CLOSE, 0, 0);
+    } else {
+      press(preview, AFX_ID_PREVIEW_CLOSE);
+    }
     expectEnded();
     EXPECT_EQ(log.calls.back(), "done preview");
     EXPECT_EQ(reportPending, 1);  // a preview is no destination's end
