@@ -12,6 +12,7 @@
 
 #include "brimla/data/errordisplay.h"
 #include "brimla/report/mypreviewview.h"
+#include "brimla/report/reportdialogs.h"
 #include "brimla/report/reportprinting.h"
 #include "platform/print/framewnd.h"
 #include "platform/win/msgqueue.h"
@@ -158,6 +159,10 @@ TEST_F(PreviewTest, TheToolbarTurnsThePagesAndZooms) {
     EXPECT_EQ(preview->GetPagesShown(), step.shown);
     EXPECT_EQ(preview->GetZoomState(), step.zoom);
   }
+  // A round of the dialog's modal loop brings the toolbar up to date: Previous greys again on the first page.
+  ::EnableWindow(button(preview, AFX_ID_PREVIEW_PREV), TRUE);
+  reportDialogs().continueModal(*dialog);
+  EXPECT_FALSE(input::controlState(button(preview, AFX_ID_PREVIEW_PREV)).enabled);
   press(preview, AFX_ID_PREVIEW_CLOSE);
   expectEnded();
 }
