@@ -14,6 +14,7 @@
 #include "brimla/report/mypreviewview.h"
 #include "brimla/report/reportdialogs.h"
 #include "brimla/report/reportprinting.h"
+#include "host/resources/hostresources.h"
 #include "platform/print/framewnd.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
@@ -192,6 +193,28 @@ TEST_F(PreviewTest, ReleasingTheDialogsPrintingClosesAnOpenPreviewAndEndsItsJob)
   expectEnded();
   EXPECT_EQ(log.calls.back(), "done preview");
   EXPECT_EQ(log.previewsDone, 1);
+}
+
+TEST_F(PreviewTest, APreviewThatCannotStartSaysTheCommandFailedAndEndsTheJob) {
+  // Without the host's resources there is no preview toolbar to show.
+  ASSERT_TRUE(hostresources::unregisterHostResources());
+  std::string said = "(none)";
+  {
+    modaltest::User user({{[](HWND window) { return ::GetDlgItem(window, IDOK) != nullptr; },
+                           [&said](HWND window) {
+                             said = input::controlText(window);
+                             modaltest::clickItem(window, IDOK);
+                           }}});
+    EXPECT_EQ(startPreview(2), nullptr);
+    user.join();
+  }
+  ASSERT_TRUE(hostresources::registerHostResources());
+  EXPECT_NE(said, "(none)");
+  EXPECT_EQ(log.calls.back(), "done preview");
+  EXPECT_EQ(dialog->printJob, nullptr);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  EXPECT_TRUE(dialog->IsWindowEnabled());
+  EXPECT_TRUE(spoolFilesGone());
 }
 
 TEST_F(PreviewTest, APreviewWithoutPagesOrOneRefusedAsItStartsShowsItsMessage) {
