@@ -22,8 +22,6 @@
 #include "platform/print/printinfo.h"
 #include "platform/win/msgqueue.h"
 
-BYTE reportPending = 0;
-
 namespace {
 
 // The window a job disables, hides and shows: the dialog, or for a tab page the dialog holding the tab.

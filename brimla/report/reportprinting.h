@@ -17,7 +17,8 @@
 //
 // A job to a named printer (the dialog's destination) prints without the print dialog; a printer that is not
 // there or cannot print shows a message box naming it, clears the destination (the next job asks again) and
-// leaves reportPending set: the report counts as printed only once its document has been sent.
+// leaves reportPending set: the report counts as printed only once its document has been sent (a print job
+// clears it then; a preview never does).
 //
 // Threads: the dialog's window thread; the print loop and the preview run inside it.
 #pragma once
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "brimla/report/pagerender.h"
+#include "brimla/report/reportpending.h"
 #include "platform/core/wintypes.h"
 #include "platform/print/doctemplate.h"
 #include "platform/print/previewview.h"
@@ -40,9 +42,6 @@ inline constexpr UINT WM_PREVIEW_DONE = 0x80D4;
 // The job frame's template resource.
 inline constexpr UINT printTemplateId = 128;
 
-// 1 from outputReport until a destination has finished with the report; a print job clears it once its
-// document has been sent (not in a preview). Process-wide.
-extern BYTE reportPending;
 
 struct PrintJobState {
   std::unique_ptr<CSingleDocTemplate> printTemplate;
