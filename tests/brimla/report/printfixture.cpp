@@ -88,19 +88,6 @@ LRESULT LoggingDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void confirmPrintDialog(HWND window) { modaltest::clickItem(window, IDOK); }
 
-platform::DeviceDescription letterAt600() {
-  platform::DeviceDescription device;
-  device.technology = 2;
-  device.dpiX = device.dpiY = 600;
-  device.physicalWidth = 5100;
-  device.physicalHeight = 6600;
-  device.offsetX = device.offsetY = 150;
-  device.width = 5100 - 300;
-  device.height = 6600 - 300;
-  return device;
-}
-
-HDC recordingPrinter(const PRINTDLG&) { return platform::createRecordingDC(letterAt600()); }
 
 void PrintTest::SetUp() {
   LayoutTest::SetUp();
@@ -110,7 +97,7 @@ void PrintTest::SetUp() {
   printNudgeDown = 0;
   clearShownErrors();
   platform::print::useFixedPrinters({{"Front Desk", true, {{"printer-make-and-model", "HP LaserJet 4250"}}}});
-  previousMaker = platform::print::setPrinterDCMaker(&recordingPrinter);
+  previousMaker = platform::print::setPrinterDCMaker(&docviewtest::recordingPrinter);
   addDialogTemplate();
   dialog = new LoggingDialog(log);
   ASSERT_TRUE(dialog->Create(kDialogTemplate));

@@ -12,6 +12,7 @@
 #include "platform/print/printers.h"
 #include "tests/brimla/dialog/modaluser.h"
 #include "tests/brimla/report/layoutfixture.h"
+#include "tests/platform/print/docviewfixture.h"
 
 namespace printtest {
 
@@ -46,9 +47,8 @@ class LoggingDialog : public jexDialog {
   PrintLog& log_;
 };
 
-// A Letter page at 600 dots per inch with a quarter-inch unprintable edge.
-platform::DeviceDescription letterAt600();
-HDC recordingPrinter(const PRINTDLG& dialog);
+// Printer DCs: docviewtest::letterAt600 (a Letter page at 600 dots per inch with a quarter-inch unprintable
+// edge) and docviewtest::recordingPrinter, which the fixture installs as the printer-DC maker.
 
 class PrintTest : public reporttest::LayoutTest {
  protected:

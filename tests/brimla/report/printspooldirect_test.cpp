@@ -21,7 +21,7 @@ namespace {
 std::string pdfPath;
 
 // The printer's pages go into a PDF file the test reads back.
-HDC pdfPrinter(const PRINTDLG&) { return platform::createPdfDC(pdfPath, printtest::letterAt600()); }
+HDC pdfPrinter(const PRINTDLG&) { return platform::createPdfDC(pdfPath, docviewtest::letterAt600()); }
 
 class PrintSpoolDirect : public printtest::PrintTest {
  protected:

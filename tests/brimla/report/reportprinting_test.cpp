@@ -105,7 +105,7 @@ TEST_F(PrintTest, ANamedPrinterThatIsNotThereOrRefusesTheJobIsNeverReportedAsPri
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log = {};
-    platform::print::setPrinterDCMaker(c.recordingDC ? &printtest::recordingPrinter : nullptr);
+    platform::print::setPrinterDCMaker(c.recordingDC ? &docviewtest::recordingPrinter : nullptr);
     writeSpool(1, 6, 40);
     reportPending = 1;
     std::snprintf(dialog->destination, sizeof dialog->destination, "%s", c.printer);
@@ -124,7 +124,7 @@ TEST_F(PrintTest, ANamedPrinterThatIsNotThereOrRefusesTheJobIsNeverReportedAsPri
   }
   // The destination is gone: the next job asks for its printer in the print dialog.
   log = {};
-  platform::print::setPrinterDCMaker(&printtest::recordingPrinter);
+  platform::print::setPrinterDCMaker(&docviewtest::recordingPrinter);
   writeSpool(1, 6, 40);
   bool asked = false;
   {
