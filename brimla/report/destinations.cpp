@@ -122,17 +122,22 @@ bool reformFolder(char* folder, std::size_t size) {
   return isFolderWritable(folder, 0) != 0;
 }
 
-// The first reform name that can be created new (the new file closed); false when all 999 are taken.
-bool claimReformName(const char* folder, char* name, std::size_t size) {
+enum class ReformName { claimed, allTaken, failed };
+
+// The first reform name that can be created new (the new file closed); only a name that exists moves on to
+// the next number. Any other failure answers `failed` with the last error set.
+ReformName claimReformName(const char* folder, char* name, std::size_t size) {
   for (int n = 1; n <= 999; ++n) {
     std::snprintf(name, size, "%sREFORM%02d.%03d", folder, terminalNumber, n);
     std::int16_t slot = -1;
-    if (createFile(name, false, writeMode, slot) == FS_OK) {
+    const FileStatus status = createFile(name, false, writeMode, slot);
+    if (status == FS_OK) {
       closeFile(slot);
-      return true;
+      return ReformName::claimed;
     }
+    if (status != FS_EXISTS) return ReformName::failed;
   }
-  return false;
+  return ReformName::allTaken;
 }
 
 }  // namespace
@@ -263,9 +268,15 @@ void reformCopy(const char* spoolFile) {
     return;
   }
   char name[configValueSize + 32];
-  if (!claimReformName(folder, name, sizeof name)) {
-    show(732);
-    return;
+  switch (claimReformName(folder, name, sizeof name)) {
+    case ReformName::claimed:
+      break;
+    case ReformName::allTaken:
+      show(732);
+      return;
+    case ReformName::failed:
+      reportCopyError(name);
+      return;
   }
   if (CopyFile(spoolFile, name, FALSE)) {
     reportPending = 0;
@@ -339,8 +350,11 @@ void outputReport(jexDialog& dialog, const char* spoolFile, short linesPerPage, 
   }
   const bool withAddress = mailAddress != nullptr && !isBlank(mailAddress);
   if (withAddress) {
-    setMailRecipient(mailAddress);
-    mailAttachment(dialog, spoolFile, true);
+    if (setMailRecipient(mailAddress)) {
+      mailAttachment(dialog, spoolFile, true);
+    } else {
+      reportMailFailure(dialog, MAPI_E_UNKNOWN_RECIPIENT);
+    }
   }
   switch (dialog.outputMode) {
     case OUT_PRINT:

@@ -30,6 +30,8 @@ class jexDialog;
 //     more (the spool files stay).
 //  3. With a non-blank mail address: it becomes mailRecipient and the report is mailed once, as an
 //     attachment (mailAttachment, keeping the spool files); modes 6 and 7 then only delete the spool files.
+//     An address longer than mailRecipientSize - 1 characters is not mailed: the beep and the box saying
+//     the recipient is not an e-mail address.
 //  4. By outputMode: 1 and 12 barcodeWarning and the dialog's printReport; 2 with linesPerPage 0 message 853
 //     and OnReportDone(true), else barcodeWarning and the dialog's previewReport; 3 copyReport; 4
 //     openReportWith; 5 saveReportAs; 6 mailAttachment; 7 mailBody; 8 sendToPort; 11 reformCopy; others
@@ -64,7 +66,8 @@ std::string textFileDefaultName();
 
 // A numbered copy: the folder REFORMDIR when blank (the current folder) or writable, else AUSER when
 // writable, else message 40 (the spool files stay). The first of "<folder>REFORM<terminal>.001" to ".999"
-// that can be created new; all taken: message 732 (the spool files stay). The spool file is copied onto it
+// that can be created new, a name that exists moving on to the next; all taken: message 732, and a name
+// that cannot be created for another reason: the copy message with that name (the spool files stay). The spool file is copied onto it
 // (a failure: the copy message with the spool file's name; success: reportPending 0); the spool files are
 // deleted. A blank name does nothing.
 void reformCopy(const char* spoolFile);

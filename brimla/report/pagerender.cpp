@@ -98,15 +98,21 @@ std::int32_t littleEndian32(const unsigned char* bytes) {
 
 int bigEndian16(const unsigned char* bytes) { return bytes[0] << 8 | bytes[1]; }
 
-// A picture's file in a folder: the folder and the 8-character name, trimmed, and ".BMP"; empty when the
-// configuration names no folder (never a file of the working folder).
-std::string picturePath(const char* folderKey, const unsigned char* name) {
-  std::string folder = getConfigValue(folderKey);
-  if (folder.find_first_not_of(' ') == std::string::npos) return "";
+// A picture's name names a file of its folder only: no path separator and no "..".
+bool isPlainPictureName(const char* name) {
+  return std::strpbrk(name, "/\\") == nullptr && std::strstr(name, "..") == nullptr;
+}
+
+// A picture's file in a folder: the folder as configured (blank: the working folder) and the 8-character name,
+// trimmed, and ".BMP".
+std::string picturePath(const char* folderKey, const char* name) {
+  const std::string folder = getConfigValue(folderKey);
   char path[400];
-  std::snprintf(path, sizeof path, "%s%8.8s", folder.c_str(), reinterpret_cast<const char*>(name));
+  std::snprintf(path, sizeof path, "%s%8.8s", folder.c_str(), name);
   trimBoth(path);
-  return std::string(path) + ".BMP";
+  std::string picture(path);
+  picture += ".BMP";
+  return picture;
 }
 
 // The resolutions of a BMP file, pixels per metre, 0 counting as 72 pixels per inch.
@@ -192,8 +198,9 @@ void PageRenderer::drawPictures(int page) const {
     char name[pictureNameLength + 1] = {};
     std::memcpy(name, entry, pictureNameLength);
     if (isBlank(name)) break;
-    std::string path = picturePath("AUSER", entry);
-    if (!isReadable(path)) path = picturePath("PIC_PATH", entry);
+    if (!isPlainPictureName(name)) continue;
+    std::string path = picturePath("AUSER", name);
+    if (!isReadable(path)) path = picturePath("PIC_PATH", name);
     if (!isReadable(path)) continue;
     int x = bigEndian16(entry + 8);
     int y = bigEndian16(entry + 10);
@@ -353,37 +360,40 @@ void PageRenderer::drawBarcode(int x, int y) {
   configureBarcode();
   if (refusalListener(control).skipBarcodes != 0) {
     ++setup_.dialog->barcodeErrors;
-    return;
+  } else {
+    playPicture(control, x, y);
   }
-  playPicture(control, x, y);
+  setup_.dialog->parkWindow(control);
 }
 
-// Plays the control's picture with its top left at (x, y); the picture is released afterwards.
+// Plays the control's picture with its top left at (x, y); the picture is released afterwards. A picture
+// without a readable metafile draws nothing.
 void PageRenderer::playPicture(CWnd* control, int x, int y) const {
   platform::ControlDispatch* dispatch = platform::controlDispatchOf(control->m_hWnd);
   platform::ControlValue picture;
   if (dispatch == nullptr || !dispatch->getProperty(DISPID_PICTURE, picture)) return;
+  struct Release {
+    LONG picture;
+    ~Release() { platform::releaseBarcodePicture(picture); }
+  } release{picture.number};
   platform::ControlValue handle;
   platform::ControlDispatch* object = platform::barcodePicture(picture.number);
-  if (object != nullptr && object->getProperty(BARCODE_PICTURE_HANDLE, handle)) {
-    auto* metafile = reinterpret_cast<HENHMETAFILE>(static_cast<std::uintptr_t>(handle.number));
-    ENHMETAHEADER header{};
-    GetEnhMetaFileHeader(metafile, sizeof header, &header);
-    const int saved = dc_->SaveDC();
-    CPoint at(x, y);
-    dc_->LPtoDP(&at);
-    dc_->SetViewportOrg(at);
-    const CPoint origin = dc_->GetWindowOrg();
-    const auto extent = [](LONG inclusiveFrame) {
-      return static_cast<LONG>((inclusiveFrame + 1) * unitsPerInch / hundredthsOfMmPerInch + 0.5);
-    };
-    const RECT frame{origin.x, origin.y, origin.x + extent(header.rclFrame.right),
-                     origin.y - extent(header.rclFrame.bottom)};
-    PlayEnhMetaFile(dc_->m_hDC, metafile, &frame);
-    dc_->RestoreDC(saved);
-  }
-  setup_.dialog->parkWindow(control);
-  platform::releaseBarcodePicture(picture.number);
+  if (object == nullptr || !object->getProperty(BARCODE_PICTURE_HANDLE, handle)) return;
+  auto* metafile = reinterpret_cast<HENHMETAFILE>(static_cast<std::uintptr_t>(handle.number));
+  ENHMETAHEADER header{};
+  if (GetEnhMetaFileHeader(metafile, sizeof header, &header) == 0) return;
+  const int saved = dc_->SaveDC();
+  CPoint at(x, y);
+  dc_->LPtoDP(&at);
+  dc_->SetViewportOrg(at);
+  const CPoint origin = dc_->GetWindowOrg();
+  const auto extent = [](LONG inclusiveFrame) {
+    return static_cast<LONG>((inclusiveFrame + 1) * unitsPerInch / hundredthsOfMmPerInch + 0.5);
+  };
+  const RECT frame{origin.x, origin.y, origin.x + extent(header.rclFrame.right),
+                   origin.y - extent(header.rclFrame.bottom)};
+  PlayEnhMetaFile(dc_->m_hDC, metafile, &frame);
+  dc_->RestoreDC(saved);
 }
 
 void PageRenderer::configureBarcode() {

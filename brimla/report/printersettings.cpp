@@ -12,16 +12,17 @@ constexpr const char* settingsKey = "Software\\Halvertone\\Pressfold";
 
 void readNumber(HKEY key, const char* name, std::int32_t* value) {
   std::int32_t read = 0;
+  DWORD type = 0;
   DWORD size = sizeof read;
-  if (RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(&read), &size) == ERROR_SUCCESS &&
-      size == sizeof read) {
+  if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&read), &size) == ERROR_SUCCESS &&
+      type == REG_DWORD && size == sizeof read) {
     *value = read;
   }
 }
 
 void readFontName(HKEY key, char* font) {
   char read[printerFontNameSize] = {};
-  DWORD size = sizeof read - 1;
+  DWORD size = sizeof read;
   if (RegQueryValueEx(key, "Font", nullptr, nullptr, reinterpret_cast<LPBYTE>(read), &size) != ERROR_SUCCESS) return;
   std::memcpy(font, read, sizeof read);
   if (std::strcmp(font, "Courier") == 0) std::strcpy(font, "Courier New");

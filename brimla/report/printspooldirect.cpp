@@ -98,16 +98,16 @@ void printCopies(SpoolDC& dc, const SpoolJob& job, int first, int last, int copi
 
 }  // namespace
 
-short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct, int fromPage,
-                       int toPage) {
+short printSpoolDirect(jexDialog& dialog, const char* spoolFile, short linesPerPage, short lineWidth, int pages,
+                       bool direct, int fromPage, int toPage) {
   if (spoolFile == nullptr || std::strlen(spoolFile) <= 1) return 1;
   if (isEmptyFile(spoolFile)) {
     showError(0, 790, spoolFile, 0, 0);
     std::remove(spoolFile);
     return 1;
   }
-  SpoolPrintDialog dialog;
-  PRINTDLG& blocks = dialog.m_pd;
+  SpoolPrintDialog printDialog;
+  PRINTDLG& blocks = printDialog.m_pd;
   blocks.nMinPage = 1;
   blocks.nMaxPage = static_cast<WORD>(pages);
   blocks.nFromPage = static_cast<WORD>(fromPage == -1 ? 1 : fromPage);
@@ -115,25 +115,25 @@ short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidt
   int first = blocks.nFromPage;
   int last = blocks.nToPage;
   if (direct) {
-    if (dialog.GetDefaults() && blocks.hDC == nullptr) blocks.hDC = platform::print::makePrinterDC(blocks);
+    if (printDialog.GetDefaults() && blocks.hDC == nullptr) blocks.hDC = platform::print::makePrinterDC(blocks);
   } else {
-    if (dialog.DoModal() != IDOK) {
+    if (printDialog.DoModal() != IDOK) {
       std::remove(spoolFile);
       return 0;
     }
-    if (dialog.PrintToFile()) {
+    if (printDialog.PrintToFile()) {
       askTextFileName();
       return 0;
     }
-    first = dialog.PrintRange() ? dialog.GetFromPage() : 1;
-    last = dialog.PrintRange() ? dialog.GetToPage() : pages;
+    first = printDialog.PrintRange() ? printDialog.GetFromPage() : 1;
+    last = printDialog.PrintRange() ? printDialog.GetToPage() : pages;
     if (blocks.hDC == nullptr) blocks.hDC = platform::print::makePrinterDC(blocks);
   }
   if (blocks.hDC == nullptr) {
     showMessageBox("No Printer Found", "Error", MB_OK, nullptr);
     return 1;
   }
-  SpoolJob job{spoolFile, linesPerPage, lineWidth, readPrinterSettings(), PageSetup::capture(nullptr)};
+  SpoolJob job{spoolFile, linesPerPage, lineWidth, readPrinterSettings(), PageSetup::capture(&dialog)};
   SpoolDC dc(blocks.hDC);
   DOCINFO document;
   document.lpszDocName = "HVT Report";
@@ -141,8 +141,8 @@ short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidt
     showMessageBox("Printer Did Not Initalize", "Error", MB_OK, nullptr);
     return 1;
   }
-  const int copies = direct ? 1 : std::max(1, dialog.GetCopies());
-  printCopies(dc, job, first, last, copies, !direct && dialog.PrintCollate());
+  const int copies = direct ? 1 : std::max(1, printDialog.GetCopies());
+  printCopies(dc, job, first, last, copies, !direct && printDialog.PrintCollate());
   EndDoc(dc.m_hDC);
   std::remove(spoolFile);
   return 0;

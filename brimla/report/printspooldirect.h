@@ -1,7 +1,8 @@
 // Printing a spool file straight onto a printer DC, without the document/view print architecture. Nothing in
 // the framework calls it.
 //
-// printSpoolDirect shows the print dialog (pages 1 to `pages`, the range from fromPage to toPage where -1 is
+// printSpoolDirect prints for `dialog`, whose barcode control draws the side file's barcodes as in its print
+// jobs (pagerender.h). It shows the print dialog (pages 1 to `pages`, the range from fromPage to toPage where -1 is
 // the first or last page, print to file offered, copies and collation done here) unless `direct`, which prints
 // that range on the default printer. It prints with the registry's font and margins (printersettings.h; the
 // margins count from the paper's edge), as the document "HVT Report", each copy page by page (collated: every
@@ -15,5 +16,7 @@
 // Window thread.
 #pragma once
 
-short printSpoolDirect(const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct, int fromPage,
-                       int toPage);
+class jexDialog;
+
+short printSpoolDirect(jexDialog& dialog, const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct,
+                       int fromPage, int toPage);

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* folderPrefix = "jexcopy-";
 constexpr const char* lockFileName = ".lock";
+// The lock file's name until it is locked: clearing never sees an unlocked ".lock" of a folder being made.
+constexpr const char* newLockFileName = ".lock-new";
 
 // A descriptor closed when it goes.
 class Descriptor {
@@ -83,7 +85,7 @@ void removeFolder(int parent, const char* name, int folder) {
   ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-// A new private folder with its lock file locked: the folder's path (ending '/'), its descriptor and the
+// A new private folder with its lock file locked before it takes its name: the folder's path (ending '/'), its descriptor and the
 // lock's descriptor; an empty path with the last error set on failure.
 struct CopyFolder {
   std::string path;
@@ -100,12 +102,16 @@ CopyFolder makeCopyFolder() {
   }
   made.folder = Descriptor(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (made.folder.isOpen()) {
-    made.lock =
-        Descriptor(::openat(made.folder.get(), lockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    made.lock = Descriptor(
+        ::openat(made.folder.get(), newLockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   }
-  if (!made.lock.isOpen() || !lockWhole(made.lock.get(), F_WRLCK)) {
+  if (!made.lock.isOpen() || !lockWhole(made.lock.get(), F_WRLCK) ||
+      ::renameat(made.folder.get(), newLockFileName, made.folder.get(), lockFileName) != 0) {
     const int error = errno;
-    if (made.folder.isOpen()) ::unlinkat(made.folder.get(), lockFileName, 0);
+    if (made.folder.isOpen()) {
+      ::unlinkat(made.folder.get(), newLockFileName, 0);
+      ::unlinkat(made.folder.get(), lockFileName, 0);
+    }
     ::rmdir(pattern.c_str());
     failWith(error);
     return CopyFolder{};

@@ -6,7 +6,9 @@
 //    temporary folder (GetTempPath). The copy keeps the name it is given; it is created new, mode 0600,
 //    relative to the opened folder and without following a link.
 //  - Each folder holds the lock file ".lock", locked (an open-file-description write lock) from the
-//    copy's creation until the session that made it ends: releaseSessionCopies, or the process's end.
+//    copy's creation until the session that made it ends: releaseSessionCopies, or the process's end. The
+//    lock file is made under another name and takes its own only once locked, so a folder being made is
+//    one without a lock file.
 //  - clearFreeCopies removes every such folder of the current user whose lock file exists and is free:
 //    the copies of sessions that have ended. A folder whose lock another open holds (another session, in
 //    this process or another) stays, as does one without a lock file (still being made) and anything that

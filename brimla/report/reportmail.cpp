@@ -60,6 +60,12 @@ bool sendMapiMail(const char* noteText, const char* attachmentPath) {
   return mailSucceeded(sendReportMail(noteText, attachmentPath));
 }
 
-void setMailRecipient(const char* address) {
-  std::snprintf(mailRecipient, sizeof mailRecipient, "%s", address == nullptr ? "" : address);
+bool setMailRecipient(const char* address) {
+  if (address == nullptr) address = "";
+  if (std::strlen(address) >= sizeof mailRecipient) {
+    mailRecipient[0] = '\0';
+    return false;
+  }
+  std::snprintf(mailRecipient, sizeof mailRecipient, "%s", address);
+  return true;
 }

@@ -28,5 +28,6 @@ bool mailSucceeded(ULONG result);
 // sendReportMail, answering whether it succeeded.
 bool sendMapiMail(const char* noteText, const char* attachmentPath);
 
-// A shortened mailRecipient from address (at most mailRecipientSize - 1 characters).
-void setMailRecipient(const char* address);
+// Sets mailRecipient to address (null: none). An address longer than mailRecipientSize - 1 characters is no
+// address: mailRecipient becomes empty and the answer is false.
+bool setMailRecipient(const char* address);

@@ -1,5 +1,6 @@
 #include "brimla/report/reportprinting.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +21,8 @@
 #include "platform/print/framewnd.h"
 #include "platform/print/pdfprinter.h"
 #include "platform/print/printinfo.h"
+#include "platform/print/view.h"
+#include "platform/win/afxmessagebox.h"
 #include "platform/win/msgqueue.h"
 
 namespace {
@@ -113,6 +116,8 @@ void runPrint(jexDialog& dialog, const PageSetup& setup) {
 void runPreview(jexDialog& dialog, const PageSetup& setup) {
   PrintJobState* job = beginJob(dialog, setup);
   if (!makeJobFrame(dialog, *job, true)) {
+    TRACE0("Error: DoPrintPreview failed.\n");
+    AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
     endPrintJob(dialog);
     closeJobFrame(*job);
     finishPrintJob(dialog, job);
@@ -199,6 +204,7 @@ BOOL prepareReportPrinting(jexDialog& dialog, CPrintInfo* info) {
                          printer);
       return FALSE;
     }
+    if (dialog.printJob != nullptr) dialog.printJob->namedPrinter = true;
   }
   std::memset(dialog.destination, 0, sizeof dialog.destination);
   CDummyView* view = currentView(dialog);
@@ -228,8 +234,11 @@ void endReportPrinting(jexDialog& dialog, CDC*, CPrintInfo* info) {
     reportPending = 0;
     return;
   }
-  // Started but not sent: the printer refused it or the user cancelled it (a start that failed was shown).
-  if (info->m_nJobNumber != 0) {
+  // Started but not sent: a named printer that refused it says so; the user's Cancel, which stops the job
+  // before its last page, says nothing (a start that failed was shown).
+  const bool namedPrinter = dialog.printJob != nullptr && dialog.printJob->namedPrinter;
+  const UINT lastPage = std::min(info->GetToPage(), info->GetMaxPage());
+  if (namedPrinter && info->m_nJobNumber != 0 && info->m_nCurPage > lastPage) {
     const CString printer = info->m_pPD->GetDeviceName();
     showPrinterFailure(dialog, "The report was not printed on \"%s\".", printer);
   }

@@ -18,7 +18,8 @@
 // A job to a named printer (the dialog's destination) prints without the print dialog; a printer that is not
 // there or cannot print shows a message box naming it, clears the destination (the next job asks again) and
 // leaves reportPending set: the report counts as printed only once its document has been sent (a print job
-// clears it then; a preview never does).
+// clears it then; a preview never does). A job the user cancels in the printing dialog shows nothing and
+// leaves reportPending set too. A preview whose frame or view cannot be made shows AFX_IDP_COMMAND_FAILURE.
 //
 // Threads: the dialog's window thread; the print loop and the preview run inside it.
 #pragma once
@@ -52,6 +53,7 @@ struct PrintJobState {
   BYTE inPreview = 0;              // the job is a preview that is showing
   BYTE previewClosed = 0;          // the user ended the preview with Print or Close
   bool starting = false;           // the preview is still starting (CDummyView::startPreview runs)
+  bool namedPrinter = false;       // the job prints on the dialog's destination, without the print dialog
   PageSetup setup;                 // what its pages are drawn with
   PrintJobState* outer = nullptr;  // the job this one runs inside (a print from a preview)
 

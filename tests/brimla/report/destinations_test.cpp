@@ -305,6 +305,7 @@ TEST_F(Destinations, ReformCopiesTakeTheFirstFreeNumberInTheFirstWritableFolder)
     int taken;         // REFORM03.001 up to this one exist where the copy goes
     std::string copy;  // empty: none
     std::vector<std::int16_t> messages;
+    bool currentFolderGone = false;  // the current folder is removed: a name that cannot be created
   };
   const Case cases[] = {
       {"blank: the current folder, after 001-004", nullptr, true, true, 4, cwd + "REFORM03.005", {}},
@@ -313,6 +314,7 @@ TEST_F(Destinations, ReformCopiesTakeTheFirstFreeNumberInTheFirstWritableFolder)
       {"not writable: AUSER", reform.c_str(), false, true, 2, auser + "REFORM03.003", {}},
       {"neither writable", reform.c_str(), false, false, 0, "", {40}},
       {"all 999 taken", reform.c_str(), true, true, 999, "", {732}},
+      {"a name that cannot be created", nullptr, true, true, 0, "", {1}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,7 +339,14 @@ TEST_F(Destinations, ReformCopiesTakeTheFirstFreeNumberInTheFirstWritableFolder)
     fs::permissions(auser, c.auserWritable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
     clearShownErrors();
     reportPending = 0;
+    if (c.currentFolderGone) {
+      const std::string gone = path("gone/");
+      fs::create_directories(gone);
+      fs::current_path(gone);
+      fs::remove(gone);
+    }
     output(OUT_REFORM);
+    fs::current_path(cwd);
     fs::permissions(reform, fs::perms::owner_all);
     fs::permissions(auser, fs::perms::owner_all);
 
@@ -489,6 +498,8 @@ TEST_F(MailDestination, TheMailClientGetsTheReportOnceAsAttachmentOrText) {
 
 TEST_F(MailDestination, AMailThatDoesNotGoIsABeepAndABox) {
   const std::string notMailed = "Email|The report was not mailed: ";
+  // Cut at 255 characters it would still read as an address.
+  const std::string tooLong = std::string(250, 'a') + "@example.org";
   struct Case {
     const char* what;
     BYTE mode;
@@ -505,6 +516,8 @@ TEST_F(MailDestination, AMailThatDoesNotGoIsABeepAndABox) {
       {"no mail program", OUT_MAIL_BODY, 0, true, nullptr, 2,
        notMailed + "the mail program could not be started or did not take the message.", false},
       {"not an address", OUT_MAIL_ATTACHMENT, 0, false, "payroll at example.org", 2,
+       notMailed + "the recipient is not an e-mail address.", false},
+      {"an address longer than 255 characters", OUT_MAIL_ATTACHMENT, 0, false, tooLong.c_str(), 2,
        notMailed + "the recipient is not an e-mail address.", false},
       {"a body too long for one argument", OUT_MAIL_BODY, 0, false, nullptr, 8000,
        notMailed + "it is too long to be sent as the text of a message.\nSend it as an attachment instead.", false},

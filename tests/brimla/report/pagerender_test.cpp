@@ -443,7 +443,7 @@ TEST_F(PageRenderTest, PicturesComeFromAuserThenPicPathOnTheirPagesAtTheirResolu
   }
 }
 
-TEST_F(PageRenderTest, WithoutPicPathNoPictureComesFromTheWorkingFolder) {
+TEST_F(PageRenderTest, ABlankPicPathIsTheWorkingFolder) {
   testsupport::writeFile(path("SIGN.BMP"), bmpFile(8, 8, 0, 0));
   setPicture(0, "SIGN", 300, 400);
   writeTextPages(1, 4, 10);
@@ -453,7 +453,26 @@ TEST_F(PageRenderTest, WithoutPicPathNoPictureComesFromTheWorkingFolder) {
   RecordingPage page;
   print(page, 1, textSetup());
   std::filesystem::current_path(working);
-  EXPECT_TRUE(page.of(platform::DrawingKind::Bitmap).empty());
+  EXPECT_EQ(page.of(platform::DrawingKind::Bitmap).size(), 1u);
+}
+
+TEST_F(PageRenderTest, APictureNameReachingOutOfItsFolderIsSkipped) {
+  std::filesystem::create_directories(path("AUSER/SUB"));
+  testsupport::writeFile(path("OUT.BMP"), bmpFile(8, 8, 0, 0));
+  testsupport::writeFile(path("AUSER/SUB/IN.BMP"), bmpFile(8, 8, 0, 0));
+  testsupport::writeFile(path("AUSER/SUB\\IN.BMP"), bmpFile(8, 8, 0, 0));
+  testsupport::writeFile(path("AUSER/A..B.BMP"), bmpFile(8, 8, 0, 0));
+  testsupport::writeFile(path("AUSER/PLAIN.BMP"), bmpFile(8, 8, 0, 0));
+  writeTextPages(1, 4, 10);
+  const char* const refused[] = {"../OUT", "SUB/IN", "SUB\\IN", "A..B"};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    setPicture(0, name, 300, 400);
+    setPicture(1, "PLAIN", 300, 400);
+    RecordingPage page;
+    print(page, 1, textSetup());
+    EXPECT_EQ(page.of(platform::DrawingKind::Bitmap).size(), 1u) << "only the plain name is drawn";
+  }
 }
 
 TEST_F(PageRenderTest, APictureKeepsTheColoursOfItsTable) {
@@ -849,6 +868,15 @@ TEST_F(BarcodePageTest, ARefusedTextIsCountedAndNotDrawnAndTheNextIsDrawn) {
   if (!drawn.empty()) {
     EXPECT_NEAR(drawn[0].top, -500, 1);
   }
+}
+
+TEST_F(BarcodePageTest, TheControlIsParkedAgainAfterARefusedBarcode) {
+  writeSide({{.line = 0, .text = "12AB", .style = 8}});
+  dialog.barcodeErrors = 0;
+  RecordingPage page;
+  print(page, 1, setup());
+  EXPECT_EQ(dialog.barcodeErrors, 1);
+  EXPECT_FALSE(dialog.getBarcodeControl()->IsWindowVisible());
 }
 
 TEST_F(BarcodePageTest, NothingIsPlacedWithoutTheControlOrWithoutLinesPerPage) {

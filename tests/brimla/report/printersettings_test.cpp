@@ -77,7 +77,15 @@ TEST(PrinterSettings, TheRegistryValuesGiveTheFontAndMarginsInPrintAndPreview) {
        kCourierNew10,
        kCourierNew10},
       {"a font name too long", true, {{"Font", std::string(60, 'A')}}, 500, 500, false, kCourierNew10, kCourierNew10},
-      {"a margin as text", true, {{"MarginOffset", std::string("75")}}, 500, 500, false, kCourierNew10, kCourierNew10},
+      {"a font name of the longest length",
+       true,
+       {{"Font", std::string(50, 'A')}},
+       500,
+       500,
+       false,
+       {true, std::string(50, 'A'), 10, 400, false},
+       {true, std::string(50, 'A'), 10, 400, false}},
+      {"a margin as text of a number's size", true, {{"MarginOffset", std::string("750")}}, 500, 500, false, kCourierNew10, kCourierNew10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include "brimla/report/reportlines.h"
 #include "brimla/report/reportprinting.h"
 #include "brimla/report/spoolfiles.h"
+#include "platform/win/barcodectrl.h"
 #include "platform/win/resources.h"
 #include "platform/win/testinput.h"
 
@@ -21,6 +22,9 @@ constexpr UINT kDialogTemplate = 910;
 constexpr platform::DialogControl kControls[] = {
     platform::pushButton("Print", 1001, {10, 10, 50, 14}, WS_TABSTOP),
 };
+constexpr platform::DialogControl kBarcodeControls[] = {
+    platform::control("", barcodeControlId, BARCODE_CLASS, 0, {7, 7, 60, 25}),
+};
 constexpr platform::DialogTemplate kDialogs[] = {
     platform::DialogTemplate{.id = kDialogTemplate,
                              .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -28,6 +32,12 @@ constexpr platform::DialogTemplate kDialogs[] = {
                              .cy = 40,
                              .caption = "Reports",
                              .controls = kControls},
+    platform::DialogTemplate{.id = kBarcodeDialogTemplate,
+                             .style = WS_POPUP | WS_CAPTION,
+                             .cx = 100,
+                             .cy = 50,
+                             .caption = "Forms",
+                             .controls = kBarcodeControls},
 };
 constexpr platform::ResourceTable kResources{.dialogs = kDialogs};
 

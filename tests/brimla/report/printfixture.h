@@ -47,6 +47,9 @@ class LoggingDialog : public jexDialog {
   PrintLog& log_;
 };
 
+// A dialog template whose only control is the barcode control (barcodeControlId); the fixture registers it.
+inline constexpr UINT kBarcodeDialogTemplate = 911;
+
 // Printer DCs: docviewtest::letterAt600 (a Letter page at 600 dots per inch with a quarter-inch unprintable
 // edge) and docviewtest::recordingPrinter, which the fixture installs as the printer-DC maker.
 
