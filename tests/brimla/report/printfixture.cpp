@@ -10,6 +10,7 @@
 #include "brimla/report/reportlines.h"
 #include "brimla/report/reportprinting.h"
 #include "brimla/report/spoolfiles.h"
+#include "platform/print/view.h"
 #include "platform/win/barcodectrl.h"
 #include "platform/win/resources.h"
 #include "platform/win/testinput.h"
@@ -39,7 +40,9 @@ constexpr platform::DialogTemplate kDialogs[] = {
                              .caption = "Forms",
                              .controls = kBarcodeControls},
 };
-constexpr platform::ResourceTable kResources{.dialogs = kDialogs};
+// After the host's table, so that it answers only while the host's resources are away.
+constexpr platform::StringResource kStrings[] = {{AFX_IDP_COMMAND_FAILURE, kCommandFailureText}};
+constexpr platform::ResourceTable kResources{.dialogs = kDialogs, .strings = kStrings};
 
 void addDialogTemplate() {
   static const bool added = platform::addResourceModule(platform::moduleOfAddress(&kResources), &kResources) != FALSE;
@@ -75,6 +78,10 @@ void LoggingDialog::OnPrint(CDC* dc, CPrintInfo* info) {
   if (!info->m_bPreview && printJob != nullptr) log_.nudges.push_back(printJob->setup.nudgeRight);
   jexDialog::OnPrint(dc, info);
   barcodeErrors += refusedBarcodes;
+  if (!info->m_bPreview && info->m_nCurPage == cancelAtPage) {
+    HWND printing = platform::testinput::findWindowByText("Printing...");
+    if (printing != nullptr) platform::testinput::clickWindow(::GetDlgItem(printing, IDCANCEL));
+  }
 }
 
 void LoggingDialog::OnEndPrinting(CDC* dc, CPrintInfo* info) {

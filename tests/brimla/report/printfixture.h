@@ -42,10 +42,15 @@ class LoggingDialog : public jexDialog {
 
   int refusedBarcodes = 0;
   bool refusePreview = false;  // OnPreparePrinting refuses a preview
+  UINT cancelAtPage = 0;       // printing this page, the user presses Cancel in the printing dialog
 
  private:
   PrintLog& log_;
 };
+
+// The fixture's own string AFX_IDP_COMMAND_FAILURE, which the resource chain answers while the host's
+// resources are unregistered.
+inline constexpr const char* kCommandFailureText = "The command failed.";
 
 // A dialog template whose only control is the barcode control (barcodeControlId); the fixture registers it.
 inline constexpr UINT kBarcodeDialogTemplate = 911;

@@ -16,6 +16,7 @@
 #include "brimla/report/reportprinting.h"
 #include "host/resources/hostresources.h"
 #include "platform/print/framewnd.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/report/printfixture.h"
@@ -202,14 +203,14 @@ TEST_F(PreviewTest, APreviewThatCannotStartSaysTheCommandFailedAndEndsTheJob) {
   {
     modaltest::User user({{[](HWND window) { return ::GetDlgItem(window, IDOK) != nullptr; },
                            [&said](HWND window) {
-                             said = input::controlText(window);
+                             said = modaltest::itemText(window, IDC_MESSAGEBOX_TEXT);
                              modaltest::clickItem(window, IDOK);
                            }}});
     EXPECT_EQ(startPreview(2), nullptr);
     user.join();
   }
   ASSERT_TRUE(hostresources::registerHostResources());
-  EXPECT_NE(said, "(none)");
+  EXPECT_EQ(said, printtest::kCommandFailureText);
   EXPECT_EQ(log.calls.back(), "done preview");
   EXPECT_EQ(dialog->printJob, nullptr);
   EXPECT_TRUE(dialog->IsWindowVisible());

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "brimla/data/errordisplay.h"
@@ -138,6 +141,67 @@ TEST_F(PrintTest, ANamedPrinterThatIsNotThereOrRefusesTheJobIsNeverReportedAsPri
   EXPECT_TRUE(asked);
   EXPECT_EQ(mainCalls(), (Calls{"prepare", "done print"}));
   EXPECT_EQ(reportPending, 1);
+}
+
+// Answers every framework message box shown while it watches, keeping what each said.
+class MessageBoxWatcher {
+ public:
+  MessageBoxWatcher() : thread_([this] { watch(); }) {}
+  ~MessageBoxWatcher() { stop(); }
+  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+
+  std::vector<std::string> stop() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    return said_;
+  }
+
+ private:
+  void watch() {
+    while (!stopping_) {
+      HWND shown = ::GetForegroundWindow();
+      if (shown != nullptr && ::IsWindowVisible(shown) && ::GetDlgItem(shown, hostresources::kMessageText) != nullptr) {
+        said_.push_back(modaltest::itemText(shown, hostresources::kMessageText));
+        modaltest::clickItem(shown, IDOK);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::atomic<bool> stopping_{false};
+  std::vector<std::string> said_;
+  std::thread thread_;
+};
+
+TEST_F(PrintTest, ACancelInThePrintingDialogSaysNothingAndLeavesTheReportPending) {
+  struct Case {
+    const char* name;
+    const char* printer;  // null: the print dialog's
+  };
+  const Case cases[] = {
+      {"an ordinary print", nullptr},
+      {"a named printer", "Front Desk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log = {};
+    writeSpool(2, 6, 40);
+    reportPending = 1;
+    dialog->cancelAtPage = 1;
+    MessageBoxWatcher boxes;
+    if (c.printer != nullptr) {
+      std::snprintf(dialog->destination, sizeof dialog->destination, "%s", c.printer);
+      dialog->printReport(spool.c_str(), 6, 40, 2);
+    } else {
+      answeringThePrintDialog([&] { dialog->printReport(spool.c_str(), 6, 40, 2); });
+    }
+    EXPECT_EQ(boxes.stop(), std::vector<std::string>{});
+    EXPECT_EQ(mainCalls(), (Calls{"prepare", "begin", "print 1", "end", "done print"}));
+    EXPECT_EQ(reportPending, 1);
+    EXPECT_TRUE(spoolFilesGone());
+  }
+  dialog->cancelAtPage = 0;
 }
 
 TEST_F(PrintTest, ThePrinterSettingsGiveThePrintedLinesTheirFontAndPlace) {
