@@ -876,7 +876,7 @@ TEST_F(BarcodePageTest, TheControlIsParkedAgainAfterARefusedBarcode) {
   RecordingPage page;
   print(page, 1, setup());
   EXPECT_EQ(dialog.barcodeErrors, 1);
-  EXPECT_FALSE(dialog.getBarcodeControl()->IsWindowVisible());
+  EXPECT_EQ(dialog.getBarcodeControl()->GetStyle() & WS_VISIBLE, 0u) << "parked again";
 }
 
 TEST_F(BarcodePageTest, NothingIsPlacedWithoutTheControlOrWithoutLinesPerPage) {
