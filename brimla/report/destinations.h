@@ -67,9 +67,9 @@ std::string textFileDefaultName();
 // A numbered copy: the folder REFORMDIR when blank (the current folder) or writable, else AUSER when
 // writable, else message 40 (the spool files stay). The first of "<folder>REFORM<terminal>.001" to ".999"
 // that can be created new, a name that exists moving on to the next; all taken: message 732, and a name
-// that cannot be created for another reason: the copy message with that name (the spool files stay). The spool file is copied onto it
-// (a failure: the copy message with the spool file's name; success: reportPending 0); the spool files are
-// deleted. A blank name does nothing.
+// that cannot be created for another reason: the copy message with that name (the spool files stay). The spool file is
+// copied onto it (a failure: the copy message with the spool file's name; success: reportPending 0); the spool files
+// are deleted. A blank name does nothing.
 void reformCopy(const char* spoolFile);
 
 // The report as the attachment of a mail message: a private copy (a failed copy deletes the spool files and

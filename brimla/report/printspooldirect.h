@@ -18,5 +18,5 @@
 
 class jexDialog;
 
-short printSpoolDirect(jexDialog& dialog, const char* spoolFile, short linesPerPage, short lineWidth, int pages, bool direct,
-                       int fromPage, int toPage);
+short printSpoolDirect(jexDialog& dialog, const char* spoolFile, short linesPerPage, short lineWidth, int pages,
+                       bool direct, int fromPage, int toPage);

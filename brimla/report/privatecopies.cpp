@@ -85,8 +85,8 @@ void removeFolder(int parent, const char* name, int folder) {
   ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-// A new private folder with its lock file locked before it takes its name: the folder's path (ending '/'), its descriptor and the
-// lock's descriptor; an empty path with the last error set on failure.
+// A new private folder with its lock file locked before it takes its name: the folder's path (ending '/'), its
+// descriptor and the lock's descriptor; an empty path with the last error set on failure.
 struct CopyFolder {
   std::string path;
   Descriptor folder;

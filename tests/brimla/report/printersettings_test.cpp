@@ -85,7 +85,14 @@ TEST(PrinterSettings, TheRegistryValuesGiveTheFontAndMarginsInPrintAndPreview) {
        false,
        {true, std::string(50, 'A'), 10, 400, false},
        {true, std::string(50, 'A'), 10, 400, false}},
-      {"a margin as text of a number's size", true, {{"MarginOffset", std::string("750")}}, 500, 500, false, kCourierNew10, kCourierNew10},
+      {"a margin as text of a number's size",
+       true,
+       {{"MarginOffset", std::string("750")}},
+       500,
+       500,
+       false,
+       kCourierNew10,
+       kCourierNew10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
