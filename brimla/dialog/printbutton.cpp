@@ -36,5 +36,6 @@ void PrintButton::OnClicked() {
     return;
   }
   dialog->outputMode = printCaption ? OUT_PRINT : OUT_PREVIEW;
+  std::memset(dialog->destination, 0, sizeof dialog->destination);
   dialog->runReport();
 }

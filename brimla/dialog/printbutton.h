@@ -6,7 +6,8 @@
 //   - A caption with a lowercase "n" is a Print button ("&Print"), one without a Preview button ("P&review").
 //     A Print button clicked in its right-most 10 pixels (clickX at least the client width less 10) opens the
 //     dialog's destination menu (jexDialog::showPrintMenu) unless noMenu is set; any other click sets the
-//     dialog's outputMode to OUT_PRINT (Print) or OUT_PREVIEW (Preview) and runs the dialog's runReport.
+//     dialog's outputMode to OUT_PRINT (Print) or OUT_PREVIEW (Preview), clears its destination (so a name
+//     left by an earlier choice never redirects the print) and runs the dialog's runReport.
 //   - A button whose parent is not a jexDialog takes the focus and does nothing more.
 //
 // Window thread only. The window is the dialog's; the object owns its pictures as CtrlButton does.

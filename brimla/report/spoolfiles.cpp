@@ -16,12 +16,6 @@ namespace {
 constexpr std::int16_t spoolRoutine = 0;
 constexpr std::int16_t exclusiveMode = 3;
 
-// The module's two-letter code: the last two characters of its prefix.
-const char* moduleCode() {
-  const std::size_t length = std::strlen(modulePrefix);
-  return modulePrefix + (length < 2 ? 0 : length - 2);
-}
-
 std::string runFilePath(const char* kind) {
   char name[64];
   std::snprintf(name, sizeof name, "%.2s%02d%s%02d.tmp", moduleCode(), programNumber, kind, terminalNumber);
@@ -43,6 +37,11 @@ void removeWhenFree(const std::string& path) {
 }
 
 }  // namespace
+
+const char* moduleCode() {
+  const std::size_t length = std::strlen(modulePrefix);
+  return modulePrefix + (length < 2 ? 0 : length - 2);
+}
 
 BarcodeRecord BarcodeRecord::of(const LayoutEntry& field, const char* text, std::int32_t line,
                                 std::int16_t repetition) {

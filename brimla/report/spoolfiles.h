@@ -39,6 +39,9 @@ struct BarcodeRecord {
 };
 static_assert(sizeof(BarcodeRecord) == 272, "a side-file record is 272 bytes");
 
+// The module's two-letter code: the last two characters of modulePrefix.
+const char* moduleCode();
+
 // The spool file's path of this module, program and terminal.
 std::string spoolFilePath();
 

@@ -76,6 +76,21 @@ constexpr DialogControl kOpenWithControls[] = {
     pushButton("Cancel", IDCANCEL, {173, 166, kButtonWidth, kButtonHeight}),
 };
 
+// One row of buttons across the top of the preview; the one/two page button's text follows the pages shown.
+constexpr short kBarButtonWidth = 50;
+constexpr short kBarButtonHeight = 14;
+constexpr short barButtonX(int place) { return static_cast<short>(4 + place * (kBarButtonWidth + 4)); }
+
+constexpr DialogControl kPreviewToolbarControls[] = {
+    pushButton("&Print...", AFX_ID_PREVIEW_PRINT, {barButtonX(0), 3, kBarButtonWidth, kBarButtonHeight}),
+    pushButton("&Next Page", AFX_ID_PREVIEW_NEXT, {barButtonX(1), 3, kBarButtonWidth, kBarButtonHeight}),
+    pushButton("Pre&v Page", AFX_ID_PREVIEW_PREV, {barButtonX(2), 3, kBarButtonWidth, kBarButtonHeight}),
+    pushButton("&Two Page", AFX_ID_PREVIEW_NUMPAGE, {barButtonX(3), 3, kBarButtonWidth, kBarButtonHeight}),
+    pushButton("Zoom &In", AFX_ID_PREVIEW_ZOOMIN, {barButtonX(4), 3, kBarButtonWidth, kBarButtonHeight}),
+    pushButton("Zoom &Out", AFX_ID_PREVIEW_ZOOMOUT, {barButtonX(5), 3, kBarButtonWidth, kBarButtonHeight}),
+    pushButton("&Close", AFX_ID_PREVIEW_CLOSE, {barButtonX(6), 3, kBarButtonWidth, kBarButtonHeight}),
+};
+
 // The template's defaults give the dialog font, MS Sans Serif 8.
 constexpr DialogTemplate dialog(UINT id, DWORD style, short cx, short cy, const char* caption,
                                 std::span<const DialogControl> controls) {
@@ -90,6 +105,12 @@ constexpr DialogTemplate kDialogs[] = {
     dialog(kWaitDialog, DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_CENTER, 160, 38, "Please Wait", kWaitControls),
     dialog(kMessageBoxDialog, kDialogStyle, 180, 52, "", kMessageBoxControls),
     dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
+    dialog(kPreviewToolbarDialog, WS_CHILD, barButtonX(7), 20, "", kPreviewToolbarControls),
+};
+
+constexpr platform::StringResource kStrings[] = {
+    {kPrintFrameString, "Report"},
+    {kCommandFailureString, "The command could not be carried out."},
 };
 
 template <std::size_t N>
@@ -120,7 +141,7 @@ constexpr platform::BitmapResource kBitmaps[] = {
     picture(kYesPictures.disabled, hostpictures::yes_disabled),
 };
 
-constexpr platform::ResourceTable kTable{.dialogs = kDialogs, .bitmaps = kBitmaps};
+constexpr platform::ResourceTable kTable{.dialogs = kDialogs, .bitmaps = kBitmaps, .strings = kStrings};
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #pragma once
 
 #include "platform/core/wintypes.h"
+#include "platform/print/previewview.h"
+#include "platform/print/view.h"
 #include "platform/shell/openwith.h"
 
 namespace hostresources {
@@ -24,6 +26,14 @@ inline constexpr UINT kWaitDialog = 176;
 inline constexpr UINT kMessageBoxDialog = 420;
 // The shell's Open With chooser; its control ids are the shell's (platform/shell/openwith.h).
 inline constexpr UINT kOpenWithDialog = platform::shell::openWithDialogId;
+
+// The print preview's toolbar, a dialog bar (a child of the preview's frame) with MFC's preview command ids.
+inline constexpr UINT kPreviewToolbarDialog = AFX_IDD_PREVIEW_TOOLBAR;
+
+// Strings: the title of a report job's frame (the template resource of its document template) and the
+// message of a command that failed.
+inline constexpr UINT kPrintFrameString = 128;
+inline constexpr UINT kCommandFailureString = AFX_IDP_COMMAND_FAILURE;
 
 // Controls of the error dialogs
 inline constexpr int kErrorHeader = 707;

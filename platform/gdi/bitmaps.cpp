@@ -558,11 +558,12 @@ HBITMAP loadBitmapMemory(const void* data, std::size_t size, bool dibSection) {
   DIBFormat format;
   std::size_t infoSize =
       bytes != nullptr && size > infoAt ? gdi::readDIBInfo(bytes + infoAt, size - infoAt, format) : 0;
-  if (infoSize == 0) {
+  const bool headersFit = infoAt == 0 ? infoSize != 0 : gdi::bitmapFileFits(bytes, size, format, infoSize);
+  if (!headersFit) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  if (bitsAt == 0 || bitsAt < infoAt + infoSize) bitsAt = infoAt + infoSize;
+  if (infoAt == 0) bitsAt = infoSize;
   std::size_t available = bitsAt <= size ? size - bitsAt : 0;
   bool compressed = format.compression == BI_RLE8 || format.compression == BI_RLE4;
   if (!compressed && available < format.imageSize()) {

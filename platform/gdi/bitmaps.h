@@ -180,7 +180,10 @@ namespace platform {
 // knows (core, info, V4, V5), 1/4/8/16/24/32 bits, BI_RGB, BI_BITFIELDS, BI_RLE4 and BI_RLE8. With
 // `dibSection` the result is a DIB section in the file's own format, otherwise a device bitmap
 // (monochrome for a 1-bit file, colour for the others). Null with ERROR_INVALID_DATA for a malformed
-// block, ERROR_FILE_NOT_FOUND (or the file's error) when the file cannot be read.
+// block: for a file, any header field that disagrees with the file's size (the size it gives unless 0,
+// the info header's size, the dimensions, one plane, bit count and compression, the colour table's size,
+// the pixel data's offset and size, all within the file); ERROR_FILE_NOT_FOUND (or the file's error) when
+// the file cannot be read.
 HBITMAP loadBitmapFile(const std::string& path, bool dibSection = false);
 HBITMAP loadBitmapMemory(const void* data, std::size_t size, bool dibSection = false);
 

@@ -1,6 +1,8 @@
 #include "platform/gdi/dibcodec.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cstring>
 #include <unordered_map>
 
@@ -259,6 +261,35 @@ std::size_t readDIBInfo(const void* block, std::size_t available, DIBFormat& for
   used += format.palette.size() * entrySize;
   format.completeDefaults();
   return format.valid() ? used : 0;
+}
+
+bool bitmapFileFits(const std::uint8_t* file, std::size_t size, const DIBFormat& format, std::size_t infoSize) {
+  constexpr std::size_t fileHeaderSize = sizeof(BITMAPFILEHEADER);
+  if (file == nullptr || size < fileHeaderSize + coreHeaderSize || infoSize == 0) return false;
+  const auto header = readAt<BITMAPFILEHEADER>(file, 0);
+  const std::uint8_t* info = file + fileHeaderSize;
+  const auto headerSize = readAt<std::uint32_t>(info, 0);
+  constexpr std::uint32_t knownSizes[] = {coreHeaderSize, infoHeaderSize, 52, 56, 108, v5HeaderSize};
+  if (std::find(std::begin(knownSizes), std::end(knownSizes), headerSize) == std::end(knownSizes)) return false;
+  if (header.bfSize != 0 && header.bfSize > size) return false;
+  const bool core = headerSize == coreHeaderSize;
+  const auto planes = readAt<std::uint16_t>(info, core ? 8 : 12);
+  if (planes != 1) return false;
+  std::uint32_t declaredImage = 0;
+  if (!core) {
+    const auto colorsUsed = readAt<std::uint32_t>(info, 32);
+    const std::uint32_t colorLimit = format.bitCount <= 8 ? 1u << format.bitCount : 256u;
+    if (colorsUsed > colorLimit) return false;
+    declaredImage = readAt<std::uint32_t>(info, 20);
+  }
+  const std::size_t tableEnd = fileHeaderSize + infoSize;
+  const std::size_t bitsAt = header.bfOffBits;
+  if (bitsAt < tableEnd || bitsAt > size) return false;
+  if (header.bfSize != 0 && header.bfSize < bitsAt) return false;
+  const bool compressed = format.compression == BI_RLE8 || format.compression == BI_RLE4;
+  if (compressed && declaredImage == 0) return false;
+  const std::size_t pixelBytes = compressed ? declaredImage : std::max<std::size_t>(format.imageSize(), declaredImage);
+  return pixelBytes <= size - bitsAt;
 }
 
 std::vector<std::uint8_t> writeDIBInfo(const DIBFormat& format) {

@@ -30,6 +30,12 @@ struct DIBFormat {
 // Reads a header (core, info, V4 or V5) with its masks and colour table from a block of `available`
 // bytes. Answers the bytes the header and table take, 0 for a malformed or unsupported block.
 std::size_t readDIBInfo(const void* block, std::size_t available, DIBFormat& format);
+// Whether the headers of a BMP file (its BITMAPFILEHEADER at the start of `size` bytes, the info header after it,
+// already read into `format` over `infoSize` bytes) agree with the file: the size the file header gives (0:
+// none) within the file, a known info header size, one plane, the colour table no larger than the bit count
+// allows and lying before the pixel data, and the pixel data (its offset, the rows the format needs, the image
+// size the header gives) within the file. Compressed pixels need their image size.
+bool bitmapFileFits(const std::uint8_t* file, std::size_t size, const DIBFormat& format, std::size_t infoSize);
 // The header and colour table as a BITMAPINFO block (with three masks after the header for
 // BI_BITFIELDS).
 std::vector<std::uint8_t> writeDIBInfo(const DIBFormat& format);

@@ -111,12 +111,21 @@ void CPreviewDC::SetOutput(HDC output, POINT sheetOrigin, int scaleNum, int scal
   scaleNum_ = scaleNum;
   scaleDenom_ = std::max(1, scaleDenom);
   savedLevels_.clear();
+  mirrorAttributes();
   mirrorMapping();
 }
 
 void CPreviewDC::SetOutputDC(HDC dc) {
   m_hDC = dc;
+  mirrorAttributes();
   mirrorMapping();
+}
+
+void CPreviewDC::mirrorAttributes() {
+  if (m_hDC == nullptr || m_hAttribDC == nullptr) return;
+  ::SetTextColor(m_hDC, ::GetTextColor(m_hAttribDC));
+  ::SetBkColor(m_hDC, ::GetBkColor(m_hAttribDC));
+  ::SetBkMode(m_hDC, ::GetBkMode(m_hAttribDC));
 }
 
 void CPreviewDC::ReleaseOutputDC() {

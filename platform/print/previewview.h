@@ -75,6 +75,9 @@ class CPreviewDC : public CDC {
  private:
   // Gives the output DC the attribute DC's mapping, scaled and moved onto the sheet.
   void mirrorMapping();
+  // Gives the output DC the attribute DC's text colour, background colour and background mode, so a page
+  // starts on the sheet as it starts on the paper (whatever the sheet's frame was drawn with).
+  void mirrorAttributes();
 
   POINT origin_{0, 0};
   int scaleNum_ = 1;

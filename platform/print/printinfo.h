@@ -43,6 +43,7 @@ class CPrintInfo {
   LPVOID m_lpUserData = nullptr;     // the application's
   CRect m_rectDraw;                  // the page's printable area, in logical units, for OnPrint
   UINT m_nJobNumber = 0;             // StartDoc's answer
+  BOOL m_bDocumentSent = FALSE;      // the print loop's EndDoc sent the whole document
 };
 
 namespace platform::print {

@@ -193,7 +193,7 @@ void CView::runPrintJob(CPrintInfo& info) {
   if (failed || status.cancelled()) {
     AbortDoc(dc.m_hDC);
   } else {
-    EndDoc(dc.m_hDC);
+    info.m_bDocumentSent = EndDoc(dc.m_hDC) > 0 ? TRUE : FALSE;
   }
   status.DestroyWindow();
   OnEndPrinting(&dc, &info);

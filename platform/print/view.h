@@ -10,7 +10,8 @@
 //   4. For each page from GetFromPage to GetToPage while m_bContinuePrinting: OnPrepareDC(dc, info),
 //      which may clear m_bContinuePrinting to stop before the page; StartPage; m_rectDraw = the printable
 //      area in logical units; OnPrint(dc, info); EndPage.
-//   5. EndDoc, or AbortDoc when a page call failed or the user cancelled; then OnEndPrinting(dc, info).
+//   5. EndDoc, or AbortDoc when a page call failed or the user cancelled; then OnEndPrinting(dc, info),
+//      with m_bDocumentSent set when EndDoc sent the document.
 //   While it prints the printing dialog "Printing..." is shown (the document, the printer and the page
 //   number) and the main window disabled; the dialog's messages are handled between the page calls, and
 //   its Cancel stops the job before the next page (AbortDoc).

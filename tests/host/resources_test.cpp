@@ -12,6 +12,8 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/print/framewnd.h"
+#include "platform/print/previewview.h"
 #include "platform/win/button.h"
 #include "platform/win/edit.h"
 #include "platform/win/listbox.h"
@@ -120,6 +122,57 @@ TEST_F(HostResources, TheWaitDialogCarriesItsOwnTitleAndText) {
   const platform::DialogControl* text = controlOf(*t, kWaitText);
   ASSERT_NE(text, nullptr);
   EXPECT_STREQ(text->text, "Processing, please wait...");
+}
+
+// The preview's toolbar is a dialog bar: a child template, built by the preview view on its frame.
+TEST_F(HostResources, ThePreviewToolbarBuildsTheBarOfThePreviewsCommands) {
+  const platform::DialogTemplate* t = platform::findDialogTemplate(MAKEINTRESOURCE(kPreviewToolbarDialog));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->style & (WS_CHILD | WS_POPUP | WS_CAPTION), DWORD{WS_CHILD});
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->LoadFrame(kPrintFrameString, WS_OVERLAPPEDWINDOW));
+  CPreviewView preview;
+  ASSERT_TRUE(preview.CreateToolBar(frame, kPreviewToolbarDialog));
+  const struct {
+    int id;
+    const char* text;
+  } buttons[] = {
+      {AFX_ID_PREVIEW_PRINT, "&Print..."},    {AFX_ID_PREVIEW_NEXT, "&Next Page"}, {AFX_ID_PREVIEW_PREV, "Pre&v Page"},
+      {AFX_ID_PREVIEW_NUMPAGE, "&Two Page"},  {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"}, {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
+      {AFX_ID_PREVIEW_CLOSE, "&Close"},
+  };
+  RECT bar;
+  ::GetClientRect(preview.GetToolBarWindow(), &bar);
+  RECT previous{0, 0, 0, 0};
+  for (const auto& button : buttons) {
+    SCOPED_TRACE(button.text);
+    HWND control = ::GetDlgItem(preview.GetToolBarWindow(), button.id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(platform::testinput::controlText(control), button.text);
+    RECT placed;
+    ::GetWindowRect(control, &placed);
+    ::MapWindowPoints(nullptr, preview.GetToolBarWindow(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_GE(placed.left, previous.right);  // one row, left to right, not overlapping
+    EXPECT_LE(placed.bottom, bar.bottom);
+    EXPECT_GE(placed.right - placed.left, 60);  // room for "Pre&v Page" in the dialog font
+    previous = placed;
+  }
+  EXPECT_LE(previous.right, bar.right);
+  // The frame is titled by the template resource's string.
+  EXPECT_EQ(platform::testinput::controlText(frame->m_hWnd), "Report");
+  frame->DestroyWindow();
+}
+
+TEST_F(HostResources, TheStringsOfTheFrameAndOfAFailedCommandAreTheHosts) {
+  for (UINT id : {kPrintFrameString, kCommandFailureString}) {
+    SCOPED_TRACE(id);
+    HMODULE holder = nullptr;
+    const char* text = platform::findStringResource(id, &holder);
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(std::strlen(text), 0U);
+    EXPECT_EQ(holder, hostResourcesModule());
+  }
+  EXPECT_STREQ(platform::findStringResource(kCommandFailureString), "The command could not be carried out.");
 }
 
 TEST_F(HostResources, TheTablesLeaveTheChainWhenUnregistered) {

@@ -1,10 +1,11 @@
 // The print and preview buttons clicked with the mouse as a user clicks them: where on the button, with which
 // caption and with the menu switched off, against what reaches the dialog (its output mode, its report run,
-// the caption it keeps) and the destination menu it is asked for.
+// the caption it keeps, the destination it clears) and the destination menu it is asked for.
 #include "brimla/dialog/printbutton.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,7 @@ TEST_F(PrintButtonTest, WhereTheButtonIsClickedChoosesBetweenTheMenuAndTheReport
     const char* caption = c.button == Which::print ? "&Print" : "P&review";
     button.setNoMenu(c.noMenu);
     dialog.outputMode = kUntouched;
+    std::strcpy(dialog.destination, "LPT1:");  // left by an earlier menu choice
     dialog.pressedCaption = "";
     dialog.runs.clear();
     reports.menus.clear();
@@ -163,6 +165,7 @@ TEST_F(PrintButtonTest, WhereTheButtonIsClickedChoosesBetweenTheMenuAndTheReport
     const std::vector<ReportRun> runs = c.menu ? std::vector<ReportRun>{} : std::vector<ReportRun>{{c.mode, caption}};
     EXPECT_EQ(reports.menus, menus);
     EXPECT_EQ(dialog.outputMode, c.mode);
+    EXPECT_STREQ(dialog.destination, c.menu ? "LPT1:" : "");
     EXPECT_EQ(dialog.runs, runs);
     button.setNoMenu(0);
   }

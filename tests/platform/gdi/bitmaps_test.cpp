@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -223,6 +224,68 @@ TEST(BitmapFileTest, MemoryBlocksPackedDibsRunLengthsAndFailures) {
   testsupport::TempDir folder;
   EXPECT_EQ(platform::loadBitmapFile(folder.file("absent.bmp")), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// Every header field of a BMP file is checked against the file: a file whose headers claim more than it
+// holds, or what no BMP holds, is refused whole.
+TEST(BitmapFileTest, HeaderFieldsThatDisagreeWithTheFileAreRefused) {
+  BmpWriter writer(3, 2, 8);
+  for (COLORREF color : {red, green, blue, white, black, grey}) writer.color(color);
+  const std::string good = writer.file({{0, 1, 2}, {3, 4, 5}});
+  // 14-byte file header, 40-byte info header, 6 x 4 colour table: the rows start at 78, 2 x 4 bytes.
+  ASSERT_EQ(good.size(), 86u);
+  struct Case {
+    const char* name;
+    std::size_t offset;  // where the value is put (little-endian), or the length cut to for "truncated"
+    int width;           // bytes put: 2 or 4; 0 cuts the file at offset
+    std::uint32_t value;
+    bool loads;
+    bool noImageSize = false;  // the image size put to 0 as well
+  };
+  const Case cases[] = {
+      {"the file as written", 0, 0, 86, true},
+      {"file size 0: not given", 2, 4, 0, true},
+      {"file size beyond the file", 2, 4, 87, false},
+      {"file size before the pixel data", 2, 4, 60, false},
+      {"a byte cut off the pixel data", 0, 0, 85, false},
+      {"info header size of no BMP version", 14, 4, 64, false},
+      {"info header size beyond the file", 14, 4, 4000, false},
+      {"width 0", 18, 4, 0, false},
+      {"width whose rows run past the file", 18, 4, 20, false},
+      {"width beyond any bitmap", 18, 4, 0x80000, false},
+      {"height 0", 22, 4, 0, false},
+      {"height whose rows run past the file", 22, 4, 3, false},
+      {"no planes", 26, 2, 0, false},
+      {"two planes", 26, 2, 2, false},
+      {"bit count 7", 28, 2, 7, false},
+      {"unknown compression", 30, 4, 9, false},
+      {"run lengths without an image size", 30, 4, BI_RLE8, false, true},
+      {"image size beyond the file", 34, 4, 9, false},
+      {"image size as the rows take", 34, 4, 8, true},
+      {"colour table larger than 8 bits allow", 46, 4, 257, false},
+      {"colour table running into the pixel data", 46, 4, 7, false},
+      {"pixel data inside the colour table", 10, 4, 74, false},
+      {"pixel data inside the info header", 10, 4, 20, false},
+      {"pixel data beyond the file", 10, 4, 90, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = good;
+    if (c.width == 0) {
+      file.resize(c.value);
+    } else {
+      for (int i = 0; i < c.width; ++i) file[c.offset + i] = static_cast<char>((c.value >> (8 * i)) & 0xFF);
+    }
+    if (c.noImageSize) std::fill_n(file.begin() + 34, 4, '\0');
+    HBITMAP bitmap = platform::loadBitmapMemory(file.data(), file.size(), true);
+    EXPECT_EQ(bitmap != nullptr, c.loads);
+    if (bitmap != nullptr) {
+      EXPECT_EQ(colorsOf(bitmap, 3, 2), (std::vector<COLORREF>{red, green, blue, white, black, grey}));
+      DeleteObject(bitmap);
+    } else {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    }
+  }
 }
 
 TEST(DibSectionTest, BitsAndDrawingMeetInEveryDepth) {

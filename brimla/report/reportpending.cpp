@@ -1,0 +1,3 @@
+#include "brimla/report/reportpending.h"
+
+BYTE reportPending = 0;
