@@ -23,4 +23,3 @@ CCellRange CCellRange::Intersect(const CCellRange& other) const {
   return CCellRange(std::max(minRow_, other.minRow_), std::max(minCol_, other.minCol_),
                     std::min(maxRow_, other.maxRow_), std::min(maxCol_, other.maxCol_));
 }
-

@@ -1,5 +1,5 @@
-// GridCellDecimal: a cell for an amount: type CT_CELL_DECIMAL, limits -999999999.99 to 999999999.99, length 13, 2 decimals,
-// rounding 'N', right-justified, zero shown, negative input on, DT_RIGHT. Its editor is always right-aligned
+// GridCellDecimal: a cell for an amount: type CT_CELL_DECIMAL, limits -999999999.99 to 999999999.99, length 13, 2
+// decimals, rounding 'N', right-justified, zero shown, negative input on, DT_RIGHT. Its editor is always right-aligned
 // and limited to the length; every commit normalises the text.
 // Created by the grid from its runtime class (CGridCtrl::SetCellType). Ownership and threads: the grid's.
 #pragma once

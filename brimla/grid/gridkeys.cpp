@@ -192,8 +192,7 @@ CCellID CGridCtrl::SetFocusCell(CCellID cell) {
 
 CCellID CGridCtrl::SetFocusCell(int row, int col) { return SetFocusCell(CCellID(row, col)); }
 
-void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, BOOL forceRepaint,
-                                 BOOL selectCells) {
+void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, BOOL forceRepaint, BOOL selectCells) {
   if (!enableSelection) return;
   std::unique_ptr<CClientDC> dc;
   if (forceRepaint && GetSafeHwnd() != nullptr) dc = std::make_unique<CClientDC>(this);
@@ -274,8 +273,8 @@ void CGridCtrl::SelectColumns(CCellID cell, BOOL forceRepaint, BOOL selectCells)
 void CGridCtrl::SelectCells(CCellID cell, BOOL forceRepaint, BOOL selectCells) {
   if (!enableSelection || !IsValid(cell) || cell.row < fixedRowCount || cell.col < fixedColumnCount) return;
   SetSelectedRange(std::min(selectionStartCell.row, cell.row), std::min(selectionStartCell.col, cell.col),
-                   std::max(selectionStartCell.row, cell.row), std::max(selectionStartCell.col, cell.col),
-                   forceRepaint, selectCells);
+                   std::max(selectionStartCell.row, cell.row), std::max(selectionStartCell.col, cell.col), forceRepaint,
+                   selectCells);
 }
 
 void CGridCtrl::ResetSelectedRange() {
@@ -485,7 +484,8 @@ void CGridCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (key == 'X') OnEditCut();
   }
   if (key == VK_SPACE && IsValid(focusCell)) {
-    if (CGridCellBase* cell = GetCell(focusCell.row, focusCell.col)) cell->OnKeyPress(focusCell.row, focusCell.col, key);
+    if (CGridCellBase* cell = GetCell(focusCell.row, focusCell.col))
+      cell->OnKeyPress(focusCell.row, focusCell.col, key);
   }
   if (shift && key == VK_INSERT) OnEditPaste();
 

@@ -162,8 +162,7 @@ void CGridCtrl::OnDraw(CDC* dc) {
   paintBlock(*this, dc, CCellRange(0, 0, fixedRowCount - 1, fixedColumnCount - 1), CPoint(0, 0), nullptr);
   paintBlock(*this, dc, CCellRange(topLeft.row, 0, lastRow, fixedColumnCount - 1), CPoint(0, fixedHeight), &clip);
   paintBlock(*this, dc, CCellRange(0, topLeft.col, fixedRowCount - 1, lastCol), CPoint(fixedWidth, 0), &clip);
-  paintBlock(*this, dc, CCellRange(topLeft.row, topLeft.col, lastRow, lastCol), CPoint(fixedWidth, fixedHeight),
-             &clip);
+  paintBlock(*this, dc, CCellRange(topLeft.row, topLeft.col, lastRow, lastCol), CPoint(fixedWidth, fixedHeight), &clip);
   CPen pen(PS_SOLID, 0, gridLineColour);
   CPen* oldPen = dc->SelectObject(&pen);
   if (gridLines == gridLinesVertical || gridLines == gridLinesBoth) {
@@ -286,10 +285,10 @@ BOOL CGridCtrl::GetCellOrigin(int row, int col, LPPOINT origin) {
   if (row >= fixedRowCount || col >= fixedColumnCount) topLeft = GetTopLeftCell();
   if (row >= fixedRowCount && row < topLeft.row) return FALSE;
   if (col >= fixedColumnCount && col < topLeft.col) return FALSE;
-  origin->x = col < fixedColumnCount ? sumBetween(0, col, width)
-                                     : GetFixedColumnWidth() + sumBetween(topLeft.col, col, width);
-  origin->y = row < fixedRowCount ? sumBetween(0, row, height)
-                                  : GetFixedRowHeight() + sumBetween(topLeft.row, row, height);
+  origin->x =
+      col < fixedColumnCount ? sumBetween(0, col, width) : GetFixedColumnWidth() + sumBetween(topLeft.col, col, width);
+  origin->y =
+      row < fixedRowCount ? sumBetween(0, row, height) : GetFixedRowHeight() + sumBetween(topLeft.row, row, height);
   return TRUE;
 }
 
@@ -451,12 +450,22 @@ void CGridCtrl::ResetScrollBars() {
   EnableScrollBars(gridVertBar, vertical);
   EnableScrollBars(gridHorzBar, horizontal);
 
-  SCROLLINFO horz{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, horzScrollMax,
-                  static_cast<UINT>(horizontal ? visible.Width() : 0), 0, 0};
+  SCROLLINFO horz{sizeof(SCROLLINFO),
+                  SIF_RANGE | SIF_PAGE,
+                  0,
+                  horzScrollMax,
+                  static_cast<UINT>(horizontal ? visible.Width() : 0),
+                  0,
+                  0};
   if (!horizontal) horz.fMask |= SIF_POS;
   ::SetScrollInfo(m_hWnd, SB_HORZ, &horz, TRUE);
-  SCROLLINFO vert{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, vertScrollMax,
-                  static_cast<UINT>(vertical ? visible.Height() : 0), 0, 0};
+  SCROLLINFO vert{sizeof(SCROLLINFO),
+                  SIF_RANGE | SIF_PAGE,
+                  0,
+                  vertScrollMax,
+                  static_cast<UINT>(vertical ? visible.Height() : 0),
+                  0,
+                  0};
   if (alwaysShowVertScroll) vert.fMask |= SIF_DISABLENOSCROLL;
   if (!vertical) vert.fMask |= SIF_POS;
   ::SetScrollInfo(m_hWnd, SB_VERT, &vert, TRUE);

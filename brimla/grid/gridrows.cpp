@@ -66,7 +66,8 @@ BOOL CGridCtrl::SetRowCount(int count) {
         rowHeights.push_back(height);
         rows.push_back(std::make_unique<GridRow>(static_cast<std::size_t>(columnCount), nullptr));
         ++rowCount;
-        for (int col = 0; col < columnCount; ++col) (*rows.back())[static_cast<std::size_t>(col)] = CreateCell(row, col);
+        for (int col = 0; col < columnCount; ++col)
+          (*rows.back())[static_cast<std::size_t>(col)] = CreateCell(row, col);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -90,7 +91,8 @@ BOOL CGridCtrl::SetColumnCount(int cols) {
         for (int col = cols; col < columnCount; ++col) {
           if (GetCell(row, col) != nullptr) DestroyCell(row, col);
         }
-        if (rows[static_cast<std::size_t>(row)] != nullptr) rows[static_cast<std::size_t>(row)]->resize(static_cast<std::size_t>(cols));
+        if (rows[static_cast<std::size_t>(row)] != nullptr)
+          rows[static_cast<std::size_t>(row)]->resize(static_cast<std::size_t>(cols));
       }
     }
     columnCount = cols;

@@ -16,7 +16,8 @@ struct MeasuredRows {
 };
 
 MeasuredRows measuredRows(UINT style, int fixedRows, int rows) {
-  return {(style & autoSizeFixedRows) != 0 ? 0 : fixedRows, (style & autoSizeOtherRows) != 0 ? rows - 1 : fixedRows - 1};
+  return {(style & autoSizeFixedRows) != 0 ? 0 : fixedRows,
+          (style & autoSizeOtherRows) != 0 ? rows - 1 : fixedRows - 1};
 }
 
 int sumOf(const std::vector<UINT>& sizes, std::size_t count) {
@@ -243,8 +244,7 @@ BOOL CGridCtrl::AutoFill() {
 // ---- sorting
 
 BOOL CGridCtrl::SortItems(int column, BOOL ascending, LPARAM data) {
-  return SortItems(compareFunction != nullptr ? compareFunction : &CGridCtrl::CellTextCompare, column, ascending,
-                   data);
+  return SortItems(compareFunction != nullptr ? compareFunction : &CGridCtrl::CellTextCompare, column, ascending, data);
 }
 
 BOOL CGridCtrl::SortItems(GridCompareFunction compare, int column, BOOL ascending, LPARAM data) {

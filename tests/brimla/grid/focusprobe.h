@@ -8,9 +8,7 @@
 
 namespace gridtest {
 
-inline std::string cellName(const CCellID& cell) {
-  return std::to_string(cell.row) + "," + std::to_string(cell.col);
-}
+inline std::string cellName(const CCellID& cell) { return std::to_string(cell.row) + "," + std::to_string(cell.col); }
 
 // The control id of the focus window, the grid's own id while one of its children has the focus; 0 for none.
 inline int focusedControlId(const CGridCtrl& grid) {

@@ -186,7 +186,8 @@ TEST_F(GridEditTest, AnEditOpensOnlyOnAnEditableCellTheOwnerLetsThrough) {
 // The texts of one column's non-fixed rows, top down.
 std::vector<std::string> column(CGridCtrl& grid, int col) {
   std::vector<std::string> texts;
-  for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row) texts.emplace_back(grid.GetItemText(row, col));
+  for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+    texts.emplace_back(grid.GetItemText(row, col));
   return texts;
 }
 

@@ -66,7 +66,8 @@ std::string enterStates(CGridCtrl& grid) {
   std::string map;
   for (int row = 0; row < grid.GetRowCount(); ++row) {
     if (row > 0) map += " / ";
-    for (int col = 0; col < grid.GetColumnCount(); ++col) map += std::to_string(grid.GetCell(row, col)->GetEnterState());
+    for (int col = 0; col < grid.GetColumnCount(); ++col)
+      map += std::to_string(grid.GetCell(row, col)->GetEnterState());
   }
   return map;
 }
@@ -116,7 +117,8 @@ std::string colours(CGridCtrl& grid, int row, int col) {
     return colour == buttonFace() ? 'F' : '?';
   };
   if (row >= 0) {
-    for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount(); ++c) shown += letter(grid.GetItemBkColour(row, c));
+    for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount(); ++c)
+      shown += letter(grid.GetItemBkColour(row, c));
   } else {
     for (int r = grid.GetFixedRowCount(); r < grid.GetRowCount(); ++r) shown += letter(grid.GetItemBkColour(r, col));
   }

@@ -159,7 +159,9 @@ void GridTest::buildCheckGrid(CGridCtrl& grid, int rows) {
   grid.SetItemText(0, 1, "Print");
   for (int row = 1; row <= rows; ++row) {
     for (int col = 0; col < 2; ++col) grid.SetCellType(row, col, RUNTIME_CLASS(CGridCellCheck));
-    grid.SetItemText(row, 0, ("D" + std::to_string(row)).c_str());
+    std::string name = "D";
+    name += std::to_string(row);
+    grid.SetItemText(row, 0, name.c_str());
   }
 }
 

@@ -119,7 +119,7 @@ TEST_F(GridKeysTest, AKeyboardMoveIsAnnouncedBeforeAndAfterAroundTheEndOfTheEdit
   host.notices.clear();
   press(VK_TAB);
   const std::vector<Notice> expected = {
-      {GRIDN_SELCHANGING, 1, 2},     {GRIDN_ENDLABELEDIT, 1, 1}, {GRIDN_EDITDONE, 1, 1},
+      {GRIDN_SELCHANGING, 1, 2},    {GRIDN_ENDLABELEDIT, 1, 1}, {GRIDN_EDITDONE, 1, 1},
       {GRIDN_BEGINLABELEDIT, 1, 2}, {GRIDN_SELCHANGED, 1, 2},   {GRIDN_SELCHANGED, 1, 2},
   };
   EXPECT_EQ(host.notices, expected) << gridtest::describe(host.notices);

@@ -173,10 +173,8 @@ TEST_F(GridPaint, TheBackgroundAndGridLinesTakeTheirColoursInEveryLineModeAndBuf
     COLORREF vertical, horizontal;  // at a vertical and at a horizontal grid line
   };
   const Case cases[] = {
-      {gridLinesBoth, TRUE, line, line},
-      {gridLinesBoth, FALSE, line, line},
-      {gridLinesHorizontal, TRUE, normal, line},
-      {gridLinesVertical, TRUE, line, normal},
+      {gridLinesBoth, TRUE, line, line},         {gridLinesBoth, FALSE, line, line},
+      {gridLinesHorizontal, TRUE, normal, line}, {gridLinesVertical, TRUE, line, normal},
       {gridLinesNone, FALSE, normal, normal},
   };
   build(4, 3);  // 150 by 80 pixels of cells in the 200 by 100 client

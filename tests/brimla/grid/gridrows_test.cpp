@@ -211,7 +211,8 @@ TEST(GridCells, AttributeSettersStoreAndMarkAsTheirTableSays) {
        [](CGridCtrl& g) { return g.GetItemBkColour(1, 1) == 0x112233u; }, false},
       {"text colour", [](CGridCtrl& g) { return g.SetItemFgColour(1, 1, 0x445566); },
        [](CGridCtrl& g) { return g.GetItemFgColour(1, 1) == 0x445566u; }, false},
-      {"font", [](CGridCtrl& g) {
+      {"font",
+       [](CGridCtrl& g) {
          LOGFONT font = gridtest::fixedMetricFont();
          return g.SetItemFont(1, 1, &font);
        },
@@ -274,7 +275,8 @@ std::string headings(CGridCtrl& grid, bool ofRow = false) {
   const int count = ofRow ? grid.GetColumnCount() : grid.GetRowCount();
   for (int i = 0; i < count; ++i) {
     const CGridCellBase* cell = ofRow ? grid.GetCell(0, i) : grid.GetCell(i, 0);
-    joined += (i > 0 ? "|" : "") + std::string(cell != nullptr ? cell->GetText() : "?");
+    if (i > 0) joined += "|";
+    joined += cell != nullptr ? cell->GetText() : "?";
   }
   return joined;
 }

@@ -16,7 +16,10 @@ std::string selectedByState(CGridCtrl& grid) {
   for (int row = 0; row < grid.GetRowCount(); ++row) {
     for (int col = 0; col < grid.GetColumnCount(); ++col) {
       if ((grid.GetItemState(row, col) & GRIDS_SELECTED) == 0) continue;
-      cells += (cells.empty() ? "" : " ") + std::to_string(row) + "," + std::to_string(col);
+      if (!cells.empty()) cells += " ";
+      cells += std::to_string(row);
+      cells += ",";
+      cells += std::to_string(col);
     }
   }
   return cells;
@@ -28,7 +31,10 @@ std::string selectedByGrid(CGridCtrl& grid) {
   for (int row = 0; row < grid.GetRowCount(); ++row) {
     for (int col = 0; col < grid.GetColumnCount(); ++col) {
       if (!grid.IsCellSelected(row, col)) continue;
-      cells += (cells.empty() ? "" : " ") + std::to_string(row) + "," + std::to_string(col);
+      if (!cells.empty()) cells += " ";
+      cells += std::to_string(row);
+      cells += ",";
+      cells += std::to_string(col);
     }
   }
   return cells;
@@ -53,7 +59,8 @@ TEST(GridSelection, RangesAreRaisedPastTheFixedCellsAndReplaceTheEarlierSelectio
     grid.SetSelectedRange(c.minRow, c.minCol, c.maxRow, c.maxCol);
     EXPECT_EQ(selectedByState(grid), c.selected) << c.what;
     EXPECT_EQ(selectedByGrid(grid), c.selected) << c.what;
-    EXPECT_EQ(grid.GetSelectedCount(), static_cast<int>(std::count(c.selected, c.selected + std::strlen(c.selected), ',')))
+    EXPECT_EQ(grid.GetSelectedCount(),
+              static_cast<int>(std::count(c.selected, c.selected + std::strlen(c.selected), ',')))
         << c.what;
   }
 }
@@ -154,8 +161,7 @@ TEST(GridSelection, TheSearchFindsTheNextCellWithAnyWantedBit) {
   };
   const Case cases[] = {
       {"all from the start", CCellID(-1, -1), GRIDNI_ALL | GRIDNI_SELECTED, CCellID(1, 3)},
-      {"all goes on in later rows from the first column", CCellID(1, 3), GRIDNI_ALL | GRIDNI_MODIFIED,
-       CCellID(3, 1)},
+      {"all goes on in later rows from the first column", CCellID(1, 3), GRIDNI_ALL | GRIDNI_MODIFIED, CCellID(3, 1)},
       {"all starts after the cell's column", CCellID(1, 3), GRIDNI_ALL | GRIDNI_SELECTED, CCellID(-1, -1)},
       {"either of two bits", CCellID(2, 2), GRIDNI_ALL | GRIDNI_READONLY | GRIDNI_MODIFIED, CCellID(3, 1)},
       {"area keeps right of the cell's column", CCellID(1, 2), GRIDNI_AREA | GRIDNI_MODIFIED, CCellID(-1, -1)},

@@ -36,10 +36,13 @@ TEST(GridSizes, SizesOutsideTheGridOrBelowZeroAreRefusedAndZeroHides) {
     BOOL answer;
   };
   const Case cases[] = {
-      {"row", true, 2, 33, TRUE},        {"hidden row", true, 3, 0, TRUE},
-      {"row -1", true, -1, 10, FALSE},   {"row past the end", true, 4, 10, FALSE},
+      {"row", true, 2, 33, TRUE},
+      {"hidden row", true, 3, 0, TRUE},
+      {"row -1", true, -1, 10, FALSE},
+      {"row past the end", true, 4, 10, FALSE},
       {"negative height", true, 1, -1, FALSE},
-      {"column", false, 1, 77, TRUE},    {"hidden column", false, 2, 0, TRUE},
+      {"column", false, 1, 77, TRUE},
+      {"hidden column", false, 2, 0, TRUE},
       {"column past the end", false, 3, 10, FALSE},
       {"negative width", false, 0, -5, FALSE},
   };

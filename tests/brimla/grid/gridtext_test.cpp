@@ -55,8 +55,7 @@ TEST_F(GridTest, LoadMakesColumnsOfTheFirstLineAndARowOfEachFurtherLine) {
   const Case cases[] = {
       {"headings and rows", "Code\tName\r\n01\tSmith\r\n02\tJones\r\n", "Code|Name/01|Smith/02|Jones"},
       {"an empty field counts, a final separator adds none", "A\tB\tC\r\n1\t\t3\t\r\n", "A|B|C/1||3"},
-      {"a line longer than any buffer stays one row", "A\tB\r\n1\t" + longField + "\r\n",
-       nullptr},
+      {"a line longer than any buffer stays one row", "A\tB\r\n1\t" + longField + "\r\n", nullptr},
   };
   for (const Case& c : cases) {
     writeFile(path("LOAD.TXT"), c.bytes);
@@ -75,7 +74,13 @@ TEST_F(GridTest, LoadMakesColumnsOfTheFirstLineAndARowOfEachFurtherLine) {
 TEST_F(GridTest, SaveAndLoadRoundTrip) {
   CGridCtrl first(3, 3, 1, 1);
   for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) first.SetItemText(row, col, ("r" + std::to_string(row) + "c" + std::to_string(col)).c_str());
+    for (int col = 0; col < 3; ++col) {
+      std::string text = "r";
+      text += std::to_string(row);
+      text += "c";
+      text += std::to_string(col);
+      first.SetItemText(row, col, text.c_str());
+    }
   }
   ASSERT_TRUE(first.Save(path("TRIP.TXT").c_str(), ';'));
   CGridCtrl second;
