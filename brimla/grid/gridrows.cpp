@@ -44,6 +44,7 @@ void CGridCtrl::afterShapeChange() {
 BOOL CGridCtrl::SetRowCount(int count) {
   if (count < 0) return FALSE;
   if (count == rowCount) return TRUE;
+  endOpenEdit();
   topLeftCellCache = CCellID();
   if (fixedRowCount > count) fixedRowCount = count;
   if (focusCell.row >= count) SetFocusCell(-1, -1);
@@ -82,6 +83,7 @@ BOOL CGridCtrl::SetRowCount(int count) {
 BOOL CGridCtrl::SetColumnCount(int cols) {
   if (cols < 0) return FALSE;
   if (cols == columnCount) return TRUE;
+  endOpenEdit();
   topLeftCellCache = CCellID();
   if (fixedColumnCount > cols) fixedColumnCount = cols;
   if (focusCell.col >= cols) SetFocusCell(-1, -1);
@@ -196,6 +198,7 @@ BOOL CGridCtrl::SetFixedColumnCount(int fixedCols) {
 }
 
 BOOL CGridCtrl::DeleteAllItems() {
+  if (!endingEdit) endOpenEdit();
   ResetSelectedRange();
   if (!virtualMode) {
     for (int row = 0; row < rowCount; ++row) destroyRowCells(row);

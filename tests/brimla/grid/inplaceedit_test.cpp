@@ -481,4 +481,30 @@ TEST_F(GridEditingTest, TabInTheEditorMovesToTheNextEnterableCellAndEndsTheEdit)
   EXPECT_EQ(std::count(host.notices.begin(), host.notices.end(), done), 1) << gridtest::describe(host.notices);
 }
 
+TEST_F(GridEditingTest, ChangingTheRowOrColumnCountCommitsAnOpenEditToItsCellFirst) {
+  struct Case {
+    const char* what;
+    int row;
+    bool rows;   // SetRowCount, else SetColumnCount
+    int change;  // added to the count
+  };
+  const Case cases[] = {{"a row more", 1, true, 1}, {"a column more", 2, false, 1}, {"the last row less", 3, true, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid.SetItemText(c.row, gridtest::kCountColumn, "7");
+    clickCell(grid, c.row, gridtest::kCountColumn);
+    ASSERT_TRUE(grid.GetCell(c.row, gridtest::kCountColumn)->IsEditing());
+    press(VK_END);
+    press(VK_BACK);
+    type("42");
+    if (c.rows) {
+      grid.SetRowCount(grid.GetRowCount() + c.change);
+    } else {
+      grid.SetColumnCount(grid.GetColumnCount() + c.change);
+    }
+    EXPECT_EQ(grid.GetItemText(c.row, gridtest::kCountColumn), CString("42"));
+    platform::advanceTestClock(10'000);
+  }
+}
+
 }  // namespace
