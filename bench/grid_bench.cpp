@@ -160,6 +160,8 @@ void BM_PaintFloor(benchmark::State& state) {
     dc->SelectObject(old);
     grid.ReleaseDC(dc);
   }
+  const int visibleRows = visible.GetMaxRow() - visible.GetMinRow() + 2;
+  state.counters["visible_cells"] = static_cast<double>(visibleRows * (visible.GetMaxCol() + 1));
 }
 
 // SB_PAGEUP then SB_PAGEDOWN at the last page, each with the paint it causes; per scroll.
