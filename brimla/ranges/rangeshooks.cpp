@@ -1,0 +1,3 @@
+#include "brimla/ranges/rangeshooks.h"
+
+void installRangesHooks() {}

@@ -1,0 +1,21 @@
+#include "brimla/data/datahooks.h"
+#include "brimla/data/errorhooks.h"
+#include "brimla/dialog/dialoghooks.h"
+#include "brimla/report/reporthooks.h"
+#include "brimla/ranges/rangeshooks.h"
+#include "host/resources/hostresources.h"
+#include "tests/support/programhooks.h"
+
+namespace testsupport {
+
+void installTestProgramHooks() {
+  installDataHooks();
+  installDialogHooks();
+  installReportHooks();
+  installRangesHooks();
+  // Messages go to stderr, as for the dialog room's programs: no test answers a modal error dialog.
+  setErrorDisplay(nullptr);
+  hostresources::registerHostResources();
+}
+
+}  // namespace testsupport
