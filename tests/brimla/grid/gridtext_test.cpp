@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -33,6 +36,59 @@ std::string contents(CGridCtrl& grid) {
     }
   }
   return all;
+}
+
+// While it lives, a file of this process cannot grow beyond `limit` bytes: a write past it fails (EFBIG)
+// instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{limit, previous_.rlim_max};
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// The text of the message box captioned "Error" the user answers while `run` runs.
+std::string errorShownWhile(const std::function<void()>& run) {
+  std::string shown;
+  modaltest::User user({{modaltest::captioned("Error"), [&](HWND box) {
+                           shown = platform::testinput::controlText(GetDlgItem(box, 1062));
+                           modaltest::press(VK_RETURN);
+                         }}});
+  run();
+  user.join();
+  return shown;
+}
+
+TEST_F(GridTest, AFileThatOpensButFailsReportsThatTheGridCouldNotBeSavedOrLoaded) {
+  CGridCtrl saved(2, 2, 1, 0);
+  saved.SetItemText(0, 0, "Code");
+  saved.SetItemText(1, 1, "a text longer than the limit");
+  BOOL answer = TRUE;
+  const std::string saveMessage = errorShownWhile([&] {
+    const FileSizeLimit limit(8);
+    answer = saved.Save(path("FULL.TXT").c_str(), ',');
+  });
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(saveMessage, "Unable to save grid list");
+
+  // The process's memory file opens for reading, but its first page cannot be read.
+  CGridCtrl loaded(2, 2, 1, 0);
+  const std::string loadMessage = errorShownWhile([&] { answer = loaded.Load("/proc/self/mem", ','); });
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(loadMessage, "Unable to load grid data");
 }
 
 TEST_F(GridTest, SaveWritesEveryRowWithTheSeparatorAndNoQuoting) {
