@@ -137,6 +137,13 @@ std::int16_t boundedWidth(std::int16_t width, std::size_t limit) {
 
 }  // namespace
 
+OmniCtrl::TextBuffer::operator char*() {
+  if (bytes == nullptr) bytes = std::make_unique<char[]>(textSize);
+  return bytes.get();
+}
+
+OmniCtrl::TextBuffer::operator const char*() const { return bytes != nullptr ? bytes.get() : ""; }
+
 OmniCtrl::OmniCtrl() = default;
 
 OmniCtrl::~OmniCtrl() = default;
@@ -163,21 +170,21 @@ double OmniCtrl::GetValue() {
 char* OmniCtrl::GetJustifiedText(char* dst) {
   char source[textSize];
   copyBounded(source, GetText(), sizeof source);
-  char* target = dst != nullptr ? dst : shownText;
+  char* target = dst != nullptr ? dst : static_cast<char*>(shownText);
   return justifyText(target, source, boundedWidth(length, textSize - 1), justification);
 }
 
 void OmniCtrl::GetTrimmedText(char* dst) {
-  char* target = dst != nullptr ? dst : text;
+  char* target = dst != nullptr ? dst : static_cast<char*>(text);
   GetText(dst);
   removeLeadingControls(target);
   removeTrailingControls(target);
 }
 
-void OmniCtrl::SetValue(double number) { SetText(NumberToText(number)); }
+void OmniCtrl::SetValue(double number) { storeFieldText(NumberToText(number)); }
 
 void OmniCtrl::SetText(const char* newText) {
-  copyBounded(shownText, newText, sizeof shownText);
+  copyBounded(shownText, newText, textSize);
   changed = true;
   if (CWnd* window = GetWnd()) window->SetWindowText(FormatText(shownText));
 }
@@ -187,7 +194,7 @@ void OmniCtrl::SetJustifiedText(const char* newText) {
   copyBounded(source, newText, sizeof source);
   char justified[textSize];
   justifyText(justified, source, static_cast<std::int16_t>(std::strlen(source)), justification);
-  SetText(justified);
+  storeFieldText(justified);
 }
 
 void OmniCtrl::SetTrimmedText(char* newText) {
@@ -195,7 +202,7 @@ void OmniCtrl::SetTrimmedText(char* newText) {
     removeLeadingControls(newText);
     removeTrailingControls(newText);
   }
-  SetText(newText);
+  storeFieldText(newText);
 }
 
 bool OmniCtrl::outsideLimits(double number) const {
@@ -258,7 +265,7 @@ char* OmniCtrl::FormatText(char* buffer) {
 
 const char* OmniCtrl::NumberToText(double number) {
   if (isDateType(type)) {
-    copyBounded(text, dayToDateText(cutToInt32(number), 1), sizeof text);
+    copyBounded(text, dayToDateText(cutToInt32(number), 1), textSize);
   } else if (hasNumberText(type)) {
     const BYTE width = static_cast<BYTE>(boundedWidth(length, 255));
     BYTE decimalByte = static_cast<BYTE>(std::clamp<std::int32_t>(decimals, 0, decimalPlacesMask));
@@ -311,8 +318,8 @@ bool OmniCtrl::SaveToFile(std::int16_t recordSet, std::int16_t fieldNumber, std:
     return false;
   }
   const bool sameField =
-      kept.valid && kept.recordSet == recordSet && kept.fieldNumber == fieldNumber && kept.slot == slot;
-  if (!changed && sameField) return putField(recordSet, fieldNumber, kept.bytes, slot) == FS_OK;
+      kept != nullptr && kept->recordSet == recordSet && kept->fieldNumber == fieldNumber && kept->slot == slot;
+  if (!changed && sameField) return putField(recordSet, fieldNumber, kept->bytes, slot) == FS_OK;
   return storeValue(recordSet, fieldNumber, slot);
 }
 
@@ -343,14 +350,13 @@ bool OmniCtrl::SetFromFile(std::int16_t recordSet, std::int16_t fieldNumber, std
     fieldHooks().developerTrace("SetFromFile encountered unknown control type");
     return false;
   }
-  KeptField read;
-  if (getField(recordSet, fieldNumber, read.bytes, slot) != FS_OK) return false;
-  showRead(read.bytes);
-  read.valid = true;
-  read.recordSet = recordSet;
-  read.fieldNumber = fieldNumber;
-  read.slot = slot;
-  kept = read;
+  auto read = std::make_unique<KeptField>();
+  if (getField(recordSet, fieldNumber, read->bytes, slot) != FS_OK) return false;
+  showRead(read->bytes);
+  read->recordSet = recordSet;
+  read->fieldNumber = fieldNumber;
+  read->slot = slot;
+  kept = std::move(read);
   changed = false;
   return true;
 }
@@ -359,7 +365,7 @@ void OmniCtrl::Reformat() {
   const bool wasChanged = changed;
   char copy[textSize];
   copyBounded(copy, GetText(), sizeof copy);
-  SetText(copy);
+  storeFieldText(copy);
   changed = wasChanged;
 }
 
@@ -451,10 +457,10 @@ bool OmniCtrl::IsValidKey(UINT ch, UINT flags) {
   return accepted;
 }
 
-void OmniCtrl::SetTextAligned(const char* newText) { SetText(newText); }
+void OmniCtrl::SetTextAligned(const char* newText) { storeFieldText(newText); }
 
 void OmniCtrl::SetTextAndFormat(std::int16_t newLength, const char* newText, char newJustification) {
-  copyBounded(text, newText, sizeof text);
+  copyBounded(text, newText, textSize);
   if (newLength != -1) length = newLength;
   if (newJustification != static_cast<char>(-1)) justification = newJustification;
   CWnd* window = GetWnd();
@@ -465,7 +471,7 @@ void OmniCtrl::SetTextAndFormat(std::int16_t newLength, const char* newText, cha
       window->ModifyStyleEx(0, WS_EX_RIGHT);
     }
   }
-  SetText(text);
+  storeFieldText(text);
   if (window != nullptr) SetLength(length);
 }
 
@@ -508,6 +514,8 @@ void OmniCtrl::SetFillChar(char newFillChar) { fillChar = newFillChar; }
 
 CGridCellBase* OmniCtrl::GetCell() { return nullptr; }
 
+void OmniCtrl::storeFieldText(const char* newText) { SetText(newText); }
+
 void OmniCtrl::CopyFrom(OmniCtrl& source) {
   showZero = source.showZero;
   roundMode = source.roundMode;
@@ -519,7 +527,7 @@ void OmniCtrl::CopyFrom(OmniCtrl& source) {
   linkField = source.linkField;
   std::memcpy(filePrefix, source.filePrefix, sizeof filePrefix);
   std::memcpy(fileCompany, source.fileCompany, sizeof fileCompany);
-  copyBounded(text, source.GetText(), sizeof text);
+  copyBounded(text, source.GetText(), textSize);
   isNumeric = source.isNumeric;
   isDate = source.isDate;
   hasLookup = source.hasLookup;

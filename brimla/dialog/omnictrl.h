@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/wintypes.h"
 
@@ -54,6 +55,20 @@ class OmniCtrl {
  public:
   // Size of text and shownText; FormatText works on a buffer of this size.
   static constexpr std::size_t textSize = 500;
+
+  // A buffer of textSize bytes that is allocated (zeroed) the first time it is reached for writing, so a
+  // field that never uses it carries none; before that it reads as "". It converts to char* like the array
+  // it stands for, but sizeof of it is not textSize: use textSize.
+  class TextBuffer {
+   public:
+    operator char*();
+    operator const char*() const;
+    bool IsAllocated() const { return bytes != nullptr; }
+
+   private:
+    std::unique_ptr<char[]> bytes;
+  };
+
   // The text buffer of the file conversions: a text field keeps at most textFieldSize - 1 characters.
   static constexpr std::size_t textFieldSize = 255;
 
@@ -148,18 +163,22 @@ class OmniCtrl {
   BYTE allowNegative = 1;
   std::int32_t decimals = 0;
   std::int16_t type = CT_NONE;
-  char text[textSize] = "";
-  char shownText[textSize] = "";
+  TextBuffer text;
+  TextBuffer shownText;
   char justification = 'L';
   BYTE readOnly = 0;
   char fillChar = 0;
   std::int16_t focusPending = 0;
   std::int16_t clickState = 0;
 
+ protected:
+  // Where the field helpers (SetValue, SetJustifiedText, SetTrimmedText, Reformat, SetTextAligned,
+  // SetTextAndFormat and so Setup and SetFromFile) store their text: SetText here.
+  virtual void storeFieldText(const char* newText);
+
  private:
   // What SetFromFile read last, for writing an untouched field back unchanged.
   struct KeptField {
-    bool valid = false;
     std::int16_t recordSet = 0;
     std::int16_t fieldNumber = 0;
     std::int16_t slot = 0;
@@ -176,5 +195,6 @@ class OmniCtrl {
   void showRead(const unsigned char* bytes);
 
   bool changed = false;
-  KeptField kept;
+  // Allocated by the first successful SetFromFile.
+  std::unique_ptr<KeptField> kept;
 };

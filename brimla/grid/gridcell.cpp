@@ -41,9 +41,12 @@ CGridCell::CGridCell() = default;
 
 CGridCell::~CGridCell() = default;
 
-void CGridCell::SetText(const char* newText) { copyCut(text, newText, textSize - 1); }
+void CGridCell::SetText(const char* newText) {
+  const std::size_t storedLength = newText != nullptr ? std::min(std::strlen(newText), textSize - 1) : 0;
+  storedText.assign(newText != nullptr ? newText : "", storedLength);
+}
 
-const char* CGridCell::GetText() const { return text; }
+const char* CGridCell::GetText() const { return storedText.c_str(); }
 
 void CGridCell::SetFont(const LOGFONT* newFont) {
   if (newFont == nullptr) {
@@ -94,7 +97,7 @@ void CGridCell::Reset() {
   editing = FALSE;
   grid = nullptr;
   editWnd = nullptr;
-  text[0] = '\0';
+  storedText.clear();
 }
 
 BOOL CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT character) {
@@ -115,11 +118,11 @@ void CGridCell::OnEndEdit() {
 }
 
 const char* CGridCell::GetText(char* dst) {
-  char* answer = dst != nullptr ? dst : fieldText;
+  char* answer = dst != nullptr ? dst : static_cast<char*>(text);
   if (editWnd != nullptr && editWnd->GetSafeHwnd() != nullptr) {
     editWnd->GetWindowText(answer, static_cast<int>(fieldTextSize));
   } else {
-    copyCut(answer, text, fieldTextSize - 1);
+    copyCut(answer, storedText.c_str(), fieldTextSize - 1);
   }
   return answer;
 }
@@ -140,21 +143,18 @@ double CGridCell::GetValue() {
 char* CGridCell::GetJustifiedText(char* dst) {
   char current[fieldTextSize];
   GetText(current);
-  char* target = dst != nullptr ? dst : shownText;
+  char* target = dst != nullptr ? dst : static_cast<char*>(shownText);
   const auto width = static_cast<std::int16_t>(std::clamp<int>(length, 0, static_cast<int>(textSize) - 1));
   return justifyText(target, current, width, justification == 'R' ? 'R' : 'L');
 }
 
-void CGridCell::SetValue(double number) { SetFieldText(NumberToText(number)); }
-
 void CGridCell::SetTextAligned(const char* newText) {
-  SetFieldText(newText);
+  OmniCtrl::SetTextAligned(newText);
   alignFormatToJustification();
 }
 
 void CGridCell::SetTextAndFormat(std::int16_t newLength, const char* newText, char newJustification) {
   OmniCtrl::SetTextAndFormat(newLength, newText, newJustification);
-  SetFieldText(text);
   if (justification == 'C') {
     SetFormat(GetFormat() | DT_CENTER);
   } else {
@@ -194,8 +194,13 @@ void CGridCell::SetFieldText(const char* newText) {
   copyCut(normalised, newText, fieldTextSize - 1);
   FormatText(normalised);
   SetText(normalised);
-  if (editWnd != nullptr && editWnd->GetSafeHwnd() != nullptr) editWnd->SetWindowText(text);
+  if (editWnd != nullptr && editWnd->GetSafeHwnd() != nullptr) editWnd->SetWindowText(storedText.c_str());
   if (grid != nullptr && grid->GetSafeHwnd() != nullptr) grid->Invalidate();
+}
+
+void CGridCell::storeFieldText(const char* newText) {
+  SetFieldText(newText);
+  MarkChanged();
 }
 
 const CGridDefaultCell* CGridCell::otherDefaultCell() const {
@@ -225,7 +230,7 @@ BOOL CGridCell::feedOpenEditor(UINT character) {
 void CGridCell::openEditor(int row, int col, const CRect& rect, DWORD style, UINT id, UINT character, int limit) {
   editing = TRUE;
   // The editor deletes itself when its window goes, and when its window cannot be made.
-  auto* editor = new CInPlaceEdit(grid, rect, style, id, row, col, text, character, GetKeyFilter());
+  auto* editor = new CInPlaceEdit(grid, rect, style, id, row, col, storedText.c_str(), character, GetKeyFilter());
   if (!isOpenEditor(grid, editor)) {
     editing = FALSE;
     return;

@@ -5,21 +5,27 @@
 //
 // The field interface of the cell:
 //  - GetText (char*) answers at most 99 characters: the open editor's window text, otherwise the stored text;
-//    it writes into neither the stored text nor the cell (the answer is kept in fieldText when no destination
-//    is given). Text enters the cell only through SetText (the grid's SetItemText), the field interface's
-//    setters below and the editor's commit, which runs the cell's ValidateEdit.
+//    it never writes into the stored text (without a destination the answer is kept in the field interface's
+//    `text` buffer, which is the cell's scratch, not its stored text). Text enters the cell only through SetText
+//    (the grid's SetItemText), the field interface's setters below and the editor's commit, which runs the
+//    cell's ValidateEdit.
 //  - SetFieldText is the field interface's store: at most 99 characters, normalised by FormatText, stored as the
-//    cell text, shown in an open editor, the grid invalidated. SetValue, the alignment setters and the toolbar
-//    tools' paths use it.
+//    cell text, shown in an open editor, the grid invalidated. Every field helper stores through it (SetValue,
+//    SetJustifiedText, SetTrimmedText, Reformat, SetTextAligned, SetTextAndFormat, Setup, SetFromFile), and
+//    all but Reformat and SetFromFile set the changed mark as a dialog control's SetText does.
 //  - OnGainFocus and SetFocus reach the grid's parent dialog's toolbar and the grid's focus cell.
 // The override of the field interface's GetText takes no default argument, so GetText () through a cell
 // pointer is always the grid's stored text.
+//
+// Memory: the stored text is held at its own length; the field interface's buffers are allocated only when a
+// field operation needs them, so a cell that is only filled and drawn carries none.
 //
 // Ownership: the cell owns its font copy; the grid and the edit window are not the cell's (the editor deletes
 // itself). Threads: the grid's window thread.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "brimla/grid/gridcellbase.h"
 #include "platform/gdi/gdiobjects.h"
@@ -66,7 +72,6 @@ class CGridCell : public CGridCellBase {
   const char* GetText(char* dst) override;
   double GetValue() override;
   char* GetJustifiedText(char* dst = nullptr) override;
-  void SetValue(double number) override;
   void SetTextAligned(const char* newText) override;
   void SetTextAndFormat(std::int16_t newLength, const char* newText, char newJustification) override;
   void Setup(double newValue, double min, double max, char newShowZero, std::int16_t newDecimals,
@@ -84,6 +89,8 @@ class CGridCell : public CGridCellBase {
   static constexpr std::size_t editedTextLimit = 199;
 
  protected:
+  // The field helpers' store: SetFieldText, and the changed mark set.
+  void storeFieldText(const char* newText) override;
   // Typed cells and the check cell: edit bookkeeping they share with Edit.
   void recordEditCell();
   // The start of a typed cell's edit: the edit cell recorded, the field's read-only flag cleared, the toolbar
@@ -120,5 +127,5 @@ class CGridCell : public CGridCellBase {
   CWnd* editWnd = nullptr;
   std::int16_t editCol = -1;
   std::int16_t editRow = -1;
-  char fieldText[fieldTextSize] = "";
+  std::string storedText;
 };

@@ -4,8 +4,8 @@
 // interface (OmniCtrl), so a cell has a field type, length, justification and limits like a dialog control and
 // the toolbar's tools treat a focused cell like any other field.
 //
-// The cell's text is the field interface's `text` buffer: SetText keeps at most 499 characters (a longer text
-// is cut). C++ lets one function override both bases' SetText(const char*): a cell's SetText is the grid's
+// The cell's text is its own (CGridCell), not the field interface's `text` buffer, which is the cell's scratch:
+// SetText keeps at most 499 characters (a longer text is cut). C++ lets one function override both bases' SetText(const char*): a cell's SetText is the grid's
 // (it stores, it does not normalise); the field interface's normalising store is CGridCell::SetFieldText.
 // GetText () is the grid's (the stored text); the field interface's GetText (char*) answers at most 99
 // characters and writes into neither the text nor the cell (CGridCell).

@@ -74,7 +74,7 @@ CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, DWORD style, UINT id
     if (CGridCellBase* cell = grid->GetCell(row, col)) CopyFrom(*cell);
   }
   const char* startText = cellText != nullptr ? cellText : "";
-  std::snprintf(text, sizeof text, "%s", startText);
+  std::snprintf(text, textSize, "%s", startText);
 
   if (!Create(style | editorStyle, rect, parent, id)) return;
   SetFont(parent->GetFont());
@@ -165,7 +165,7 @@ void CInPlaceEdit::EndEdit() {
 }
 
 void CInPlaceEdit::SetText(const char* newText) {
-  std::snprintf(shownText, sizeof shownText, "%s", newText != nullptr ? newText : "");
+  std::snprintf(shownText, textSize, "%s", newText != nullptr ? newText : "");
   FormatText(shownText);
   SetWindowText(shownText);
   readFieldText(*this, text);
@@ -176,8 +176,8 @@ void CInPlaceEdit::SetValue(double number) { SetWindowText(NumberToText(number))
 char* CInPlaceEdit::GetJustifiedText(char* dst) {
   readFieldText(*this, text);
   char source[textSize];
-  std::snprintf(source, sizeof source, "%s", text);
-  char* target = dst != nullptr ? dst : shownText;
+  std::snprintf(source, sizeof source, "%s", static_cast<const char*>(text));
+  char* target = dst != nullptr ? dst : static_cast<char*>(shownText);
   const auto width = static_cast<std::int16_t>(std::clamp<int>(length, 0, static_cast<int>(textSize) - 1));
   return justifyText(target, source, width, justification == 'R' ? 'R' : 'L');
 }

@@ -105,6 +105,18 @@ class FieldTest : public EngineTest {
   Form form;
 };
 
+TEST(FieldTextBuffer, ReadsEmptyUntilWrittenThenHoldsAWholeFieldText) {
+  OmniCtrl field;
+  const OmniCtrl& reading = field;
+  EXPECT_STREQ(reading.text, "");
+  EXPECT_FALSE(field.text.IsAllocated());
+  const std::string longest(OmniCtrl::textSize - 1, 'x');
+  std::strcpy(field.text, longest.c_str());
+  EXPECT_TRUE(field.text.IsAllocated());
+  EXPECT_EQ(std::string(reading.text), longest);
+  EXPECT_FALSE(field.shownText.IsAllocated());
+}
+
 TEST_F(FieldTest, SetTypeSetsTheFlagOfEachCodeAndNeverClearsOne) {
   for (std::int16_t code = CT_NONE; code <= CT_BUTTON; ++code) {
     OmniCtrl field;

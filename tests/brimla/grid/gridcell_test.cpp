@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "brimla/data/fileregister.h"
+#include "brimla/data/recordop.h"
 
 #include "brimla/grid/gridcell.h"
 #include "brimla/grid/gridcelldate.h"
@@ -14,6 +19,7 @@
 #include "platform/win/edit.h"
 #include "tests/brimla/grid/celldrawing.h"
 #include "tests/brimla/grid/gridfixture.h"
+#include "tools/suitegen/description.h"
 
 namespace {
 
@@ -444,6 +450,117 @@ TEST(GridCellField, TheAlignmentSettersAlignTheCellFormatByTheJustification) {
     EXPECT_EQ(cell->GetFormat() & (DT_RIGHT | DT_CENTER), c.setup) << c.what;
     EXPECT_NE(cell->GetFormat() & DT_VCENTER, 0u) << c.what;
   }
+}
+
+// A record the field helpers read from: file 1 of JXPR company 01, record 1 holding a text of trailing blanks
+// and a 16-bit number.
+class CellFieldHelpers : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    setenv("AUSER", folder().c_str(), 1);
+    suitegen::Suite suite;
+    suite.addDescription("register JXPR01FR.DAT\n"
+                         "  define 1 kind M length 100 capacity 5\n"
+                         "    set 2\n"
+                         "      field 1 T 10\n"
+                         "      field 2 I 2\n"
+                         "    row 1 1 \"Jones\" 2 -300\n",
+                         "fields");
+    ASSERT_TRUE(suite.ok()) << suite.errors().front().text();
+    suite.write(folder());
+    FileRequest requests[] = {{1, 0, &slot}, {0, 0, nullptr}};
+    ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 1, 0), 0);
+    std::int32_t record = 1;
+    ASSERT_EQ(recordOp(2, record, slot, 'G'), FS_OK);
+  }
+  std::int16_t slot = -1;
+};
+
+TEST_F(CellFieldHelpers, EachHelperStoresThroughTheFieldStoreOrLeavesTheStoredTextAlone) {
+  struct Case {
+    const char* what;
+    CRuntimeClass* cellClass;
+    std::int16_t length;  // the cell's field length
+    const char* stored;   // the cell's text before, set by the grid
+    bool changedBefore;
+    std::function<void(CGridCell& cell, std::int16_t recordSlot)> helper;
+    const char* storedAfter;
+    bool changedAfter;
+  };
+  const Case cases[] = {
+      {"SetJustifiedText normalises", RUNTIME_CLASS(GridCellInt), 6, "1", false,
+       [](CGridCell& cell, std::int16_t) { cell.SetJustifiedText("0042"); }, "42", true},
+      {"SetTrimmedText normalises", RUNTIME_CLASS(GridCellInt), 6, "1", false,
+       [](CGridCell& cell, std::int16_t) {
+         char typed[] = "  40000 ";
+         cell.SetTrimmedText(typed);
+       },
+       "0", true},
+      {"SetTextAligned normalises", RUNTIME_CLASS(GridCellInt), 6, "1", false,
+       [](CGridCell& cell, std::int16_t) { cell.SetTextAligned("7.6"); }, "7", true},
+      {"SetTextAndFormat cuts to the new length", RUNTIME_CLASS(GridCellText), 10, "x", false,
+       [](CGridCell& cell, std::int16_t) { cell.SetTextAndFormat(4, "abcdefgh", 'L'); }, "abcd", true},
+      {"Setup shows its value", RUNTIME_CLASS(GridCellInt), 6, "1", false,
+       [](CGridCell& cell, std::int16_t) { cell.Setup(-12.0, -1.0, -1.0, 1, -1, -1, 'N'); }, "-12", true},
+      {"SetValue", RUNTIME_CLASS(GridCellInt), 6, "1", false,
+       [](CGridCell& cell, std::int16_t) { cell.SetValue(300.0); }, "300", true},
+      {"Reformat normalises and keeps a clear mark", RUNTIME_CLASS(GridCellInt), 6, "0017", false,
+       [](CGridCell& cell, std::int16_t) { cell.Reformat(); }, "17", false},
+      {"Reformat keeps a set mark", RUNTIME_CLASS(GridCellInt), 6, "0017", true,
+       [](CGridCell& cell, std::int16_t) { cell.Reformat(); }, "17", true},
+      {"SetFromFile reads a text cut to the length and clears the mark", RUNTIME_CLASS(GridCellText), 3, "x", true,
+       [](CGridCell& cell, std::int16_t recordSlot) { EXPECT_TRUE(cell.SetFromFile(2, 1, recordSlot)); }, "Jon", false},
+      {"SetFromFile reads a number", RUNTIME_CLASS(GridCellInt), 6, "1", true,
+       [](CGridCell& cell, std::int16_t recordSlot) { EXPECT_TRUE(cell.SetFromFile(2, 2, recordSlot)); }, "-300", false},
+      {"GetTrimmedText into the field's own buffer only reads", RUNTIME_CLASS(GridCellText), 10, "  ab  ", false,
+       [](CGridCell& cell, std::int16_t) {
+         cell.GetTrimmedText(nullptr);
+         EXPECT_STREQ(cell.text, "ab");
+       },
+       "  ab  ", false},
+  };
+  for (const bool editing : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (editing ? ", editor open" : "");
+      CGridCtrl grid(3, 3, 1, 1);
+      place(grid);
+      ASSERT_TRUE(grid.SetCellType(1, 1, c.cellClass)) << what;
+      auto* cell = static_cast<CGridCell*>(grid.GetCell(1, 1));
+      cell->length = c.length;
+      grid.SetItemText(1, 1, c.stored);
+      if (editing) {
+        clickCell(grid, 1, 1);
+        ASSERT_NE(cell->GetEditWnd(), nullptr) << what;
+      }
+      if (c.changedBefore) cell->MarkChanged();
+      c.helper(*cell, slot);
+      EXPECT_STREQ(cell->GetText(), c.storedAfter) << what;
+      EXPECT_EQ(cell->IsChanged(), c.changedAfter) << what;
+      if (editing) {
+        CString shown;
+        cell->GetEditWnd()->GetWindowText(shown);
+        EXPECT_STREQ(shown.GetString(), c.storedAfter) << what;
+      }
+    }
+  }
+}
+
+TEST_F(GridTest, ACellThatIsOnlyFilledAndDrawnCarriesNoFieldBuffers) {
+  CGridCtrl grid(3, 3, 1, 1);
+  place(grid);
+  ASSERT_TRUE(grid.SetCellType(1, 2, RUNTIME_CLASS(GridCellInt)));
+  grid.SetItemText(1, 1, "plain");
+  grid.SetItemText(1, 2, "12");
+  grid.Invalidate();
+  grid.UpdateWindow();
+  pump();
+  for (const int col : {1, 2}) {
+    const CGridCellBase* cell = grid.GetCell(1, col);
+    EXPECT_FALSE(cell->text.IsAllocated()) << col;
+    EXPECT_FALSE(cell->shownText.IsAllocated()) << col;
+  }
+  EXPECT_STREQ(grid.GetCell(1, 2)->GetText(), "12");
 }
 
 TEST_F(GridTest, AFocusedCellAnnouncesItsFieldToTheDialogsToolbar) {
