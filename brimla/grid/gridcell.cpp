@@ -25,16 +25,6 @@ void copyCut(char* destination, const char* source, std::size_t limit) {
   destination[length] = '\0';
 }
 
-// Whether `editor` (compared, never read: it may be gone) is one of the grid's child windows.
-bool isOpenEditor(const CGridCtrl* grid, const CWnd* editor) {
-  if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return false;
-  for (HWND child = ::GetWindow(grid->GetSafeHwnd(), GW_CHILD); child != nullptr;
-       child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if (CWnd::FromHandlePermanent(child) == editor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 CGridCell::CGridCell() = default;
@@ -229,9 +219,10 @@ BOOL CGridCell::feedOpenEditor(UINT character) {
 
 void CGridCell::openEditor(int row, int col, const CRect& rect, DWORD style, UINT id, UINT character, int limit) {
   editing = TRUE;
-  // The editor deletes itself when its window goes, and when its window cannot be made.
-  auto* editor = new CInPlaceEdit(grid, rect, style, id, row, col, storedText.c_str(), character, GetKeyFilter());
-  if (!isOpenEditor(grid, editor)) {
+  // An open editor deletes itself when its window goes.
+  CInPlaceEdit* editor =
+      CInPlaceEdit::Open(grid, rect, style, id, row, col, storedText.c_str(), character, GetKeyFilter());
+  if (editor == nullptr) {
     editing = FALSE;
     return;
   }

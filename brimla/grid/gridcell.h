@@ -99,8 +99,8 @@ class CGridCell : public CGridCellBase {
   // When an edit is open: the character sent to its editor window (when there is one), and TRUE.
   BOOL feedOpenEditor(UINT character);
   // Marks the cell editing and opens its CInPlaceEdit with the alignment `style` over `rect`; the editor's
-  // text limited to `limit` characters when it is above 0. When the editor's window cannot be made (the editor
-  // then deletes itself), the cell is not editing.
+  // text limited to `limit` characters when it is above 0. When the editor's window cannot be made, the cell is
+  // not editing.
   void openEditor(int row, int col, const CRect& rect, DWORD style, UINT id, UINT character, int limit);
   // The editor alignment of the format: ES_RIGHT with DT_RIGHT, else ES_CENTER with DT_CENTER, else left.
   DWORD editorStyleFromFormat() const;

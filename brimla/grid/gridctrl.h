@@ -408,6 +408,9 @@ class CGridCtrl : public CWnd {
   CGridCellBase* virtualCell(int row, int col);
   // Ends the focus cell's open edit, so its commit lands before the shape changes.
   void endOpenEdit();
+  // Ends an open edit into its own cell, the grid opening no editor as the focus comes back to it from the
+  // closing editor: for changes that replace or move the cells under an editor.
+  void endEditBeforeCellsMove();
   // GetCell outside virtual mode; null in it (the setters store nothing there).
   CGridCellBase* storedCell(int row, int col);
   // Destroys the cells of one row (its row object stays).
@@ -497,6 +500,8 @@ class CGridCtrl : public CWnd {
   BOOL cellHighlight = FALSE;
   BOOL endingEdit = FALSE;
   BYTE scrollFocusMode = 2;
+  // Set while endEditBeforeCellsMove runs: taking the focus opens no editor.
+  BOOL keepEditorClosed = FALSE;
 
   // Per grid, where the system kept them for the process.
   BOOL attaching = FALSE;

@@ -212,6 +212,7 @@ void CGridCtrl::passFocusOut(BOOL previous) {
 }
 
 void CGridCtrl::OnSetFocus(CWnd*) {
+  if (keepEditorClosed) return;
   CCellID cell = focusCell;
   if (!IsCellEnterableVisible(cell) && !FindVisibleEnterableCell(&cell, FALSE)) {
     // Entered backwards (Shift+Tab) the focus goes on backwards.

@@ -1,11 +1,13 @@
 // The grid's rows, columns, cells and cell attributes, and its whole-grid switches.
 #include <cstdarg>
 #include <new>
+#include <vector>
 
 #include "brimla/dialog/jexmessbox.h"
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridctrl.h"
 #include "brimla/grid/griddefaultcell.h"
+#include "brimla/grid/inplaceedit.h"
 
 namespace {
 
@@ -313,6 +315,21 @@ void CGridCtrl::endOpenEdit() {
   if (IsItemEditing(focusCell.row, focusCell.col)) EndEditing();
 }
 
+void CGridCtrl::endEditBeforeCellsMove() {
+  if (GetSafeHwnd() == nullptr) return;
+  // The editor is found among the windows, as the focus cell may have moved on while it stays open.
+  std::vector<HWND> editors;
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (dynamic_cast<CInPlaceEdit*>(CWnd::FromHandlePermanent(child)) != nullptr) editors.push_back(child);
+  }
+  const BOOL kept = keepEditorClosed;
+  keepEditorClosed = TRUE;
+  for (HWND window : editors) {
+    if (auto* editor = dynamic_cast<CInPlaceEdit*>(CWnd::FromHandlePermanent(window))) editor->EndEdit();
+  }
+  keepEditorClosed = kept;
+}
+
 int CGridCtrl::InsertColumn(const char* heading, UINT format, int column) {
   if (column >= 0 && column < fixedColumnCount) return -1;
   if (column > columnCount) return -1;
@@ -445,7 +462,11 @@ BOOL CGridCtrl::SetCellType(int row, int col, CRuntimeClass* cellClass) {
   if (cellClass == nullptr || !cellClass->IsDerivedFrom(RUNTIME_CLASS(CGridCellBase))) return FALSE;
   auto* cell = static_cast<CGridCellBase*>(cellClass->CreateObject());
   if (cell == nullptr) return FALSE;
+  // The edit of the cell replaced ends first, committed into it; the grid edits the new cell instead.
   CGridCellBase* old = GetCell(row, col);
+  const bool wasEditing = old != nullptr && old->IsEditing();
+  const bool reopen = wasEditing && focusCell == CCellID(row, col);
+  if (wasEditing) endEditBeforeCellsMove();
   if (old != nullptr) {
     *cell = *old;
   } else {
@@ -456,6 +477,10 @@ BOOL CGridCtrl::SetCellType(int row, int col, CRuntimeClass* cellClass) {
     return FALSE;
   }
   delete old;
+  if (reopen && ::GetFocus() == m_hWnd) {
+    SetFocusCell(row, col);  // the toolbar's field becomes the new cell
+    OnEditCell(row, col, CPoint(-1, -1), VK_LBUTTON);
+  }
   return TRUE;
 }
 

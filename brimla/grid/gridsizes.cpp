@@ -248,6 +248,8 @@ BOOL CGridCtrl::SortItems(int column, BOOL ascending, LPARAM data) {
 }
 
 BOOL CGridCtrl::SortItems(GridCompareFunction compare, int column, BOOL ascending, LPARAM data) {
+  // An open edit commits into its own cell before the rows move under it.
+  endEditBeforeCellsMove();
   SetSortColumn(column);
   SetSortAscending(ascending);
   ResetSelectedRange();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "brimla/data/filetable.h"
 #include "brimla/data/texthelpers.h"
@@ -62,8 +63,8 @@ ON_WM_KEYUP()
 ON_WM_SYSKEYDOWN()
 END_MESSAGE_MAP()
 
-CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, DWORD style, UINT id, int editRow, int editCol,
-                           const char* cellText, UINT firstChar, GridKeyFilter filter)
+CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, int editRow, int editCol, const char* cellText,
+                           UINT firstChar, GridKeyFilter filter)
     : keyFilter(filter),
       row(editRow),
       col(editCol),
@@ -73,12 +74,24 @@ CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, DWORD style, UINT id
   if (auto* grid = dynamic_cast<CGridCtrl*>(parent)) {
     if (CGridCellBase* cell = grid->GetCell(row, col)) CopyFrom(*cell);
   }
-  const char* startText = cellText != nullptr ? cellText : "";
-  std::snprintf(text, textSize, "%s", startText);
+  std::snprintf(text, textSize, "%s", cellText != nullptr ? cellText : "");
+}
 
-  if (!Create(style | editorStyle, rect, parent, id)) return;
+CInPlaceEdit* CInPlaceEdit::Open(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col,
+                                 const char* initialText, UINT firstChar, GridKeyFilter filter) {
+  if (parent == nullptr) return nullptr;
+  // Until its window is made the editor is ours: a failed creation leaves it to be deleted here.
+  std::unique_ptr<CInPlaceEdit> editor(new CInPlaceEdit(parent, rect, row, col, initialText, firstChar, filter));
+  if (!editor->Create(style | editorStyle, editor->rect, parent, id)) return nullptr;
+  editor->ownedByWindow = TRUE;
+  CInPlaceEdit* open = editor.release();
+  open->start(parent, firstChar);
+  return open;
+}
+
+void CInPlaceEdit::start(CWnd* parent, UINT firstChar) {
   SetFont(parent->GetFont());
-  SetWindowText(startText);
+  SetWindowText(initialText);
   CWnd::SetFocus();
 
   switch (firstChar) {
@@ -114,7 +127,9 @@ CInPlaceEdit::CInPlaceEdit(CWnd* parent, const CRect& area, DWORD style, UINT id
 
 CInPlaceEdit::~CInPlaceEdit() = default;
 
-void CInPlaceEdit::PostNcDestroy() { delete this; }
+void CInPlaceEdit::PostNcDestroy() {
+  if (ownedByWindow) delete this;
+}
 
 CWnd* CInPlaceEdit::GetWnd() { return m_hWnd != nullptr ? this : nullptr; }
 

@@ -3,7 +3,7 @@
 // the same field type (or by the cell's own key filter), and widens to the right, up to the grid's client
 // edge, as the text grows.
 //
-//  - It opens at construction: created with the style plus WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+//  - Open makes one: created with the style plus WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
 //    the grid's font, the initial text, the keyboard focus; the first character decides selection and replay
 //    (a click or Return selects all by the field's selectAll or puts the caret at the end; Backspace and any
 //    other character are replayed; Tab, space and the arrow and page keys select all).
@@ -16,8 +16,8 @@
 //    this edit began, and GRIDN_EDITDONE in every case, both to the grid's owner; then WM_CLOSE. It does nothing
 //    while the grid is being destroyed.
 //
-// Ownership: the object deletes itself when its window is destroyed (PostNcDestroy); the cell only points to
-// it. Threads: the grid's window thread.
+// Ownership: an open editor belongs to its window and deletes itself when the window is destroyed
+// (PostNcDestroy); the cell only points to it. Threads: the grid's window thread.
 #pragma once
 
 #include "brimla/dialog/omnictrl.h"
@@ -27,9 +27,14 @@
 
 class CInPlaceEdit : public CEdit, public OmniCtrl {
  public:
-  CInPlaceEdit(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col, const char* initialText,
-               UINT firstChar, GridKeyFilter filter);
+  // Opens an editor for the cell (row, col) of the grid `parent` over `rect`, with the alignment `style`, the
+  // control id, the cell's text and key filter, started by `firstChar`. Answers the open editor, or null when
+  // its window cannot be made (then nothing of it is left).
+  static CInPlaceEdit* Open(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col,
+                            const char* initialText, UINT firstChar, GridKeyFilter filter);
   ~CInPlaceEdit() override;
+  CInPlaceEdit(const CInPlaceEdit&) = delete;
+  CInPlaceEdit& operator=(const CInPlaceEdit&) = delete;
 
   void EndEdit();
 
@@ -58,6 +63,11 @@ class CInPlaceEdit : public CEdit, public OmniCtrl {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The editor's fields, without a window.
+  CInPlaceEdit(CWnd* parent, const CRect& rect, int row, int col, const char* initialText, UINT firstChar,
+               GridKeyFilter filter);
+  // Once the window is made: the grid's font, the initial text, the focus, then the first character's rule.
+  void start(CWnd* parent, UINT firstChar);
   // Widens the window to the text, up to the grid's right client edge.
   void widenToText();
 
@@ -70,6 +80,8 @@ class CInPlaceEdit : public CEdit, public OmniCtrl {
   CRect rect;
   // EndEdit has run.
   BOOL ended = FALSE;
+  // The window was made: from then on the window owns the object.
+  BOOL ownedByWindow = FALSE;
   // Inside WM_KILLFOCUS: the window closes once the focus has reached the window it is going to.
   BOOL losingFocus = FALSE;
 };

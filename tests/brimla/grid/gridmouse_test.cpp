@@ -67,7 +67,7 @@ TEST_F(GridWheelTest, EachWholeNotchScrollsByTheGridsWheelLines) {
 }
 
 TEST_F(GridWheelTest, TheWheelScrollsTheGridWhileItsEditorHasTheFocus) {
-  auto* editor = new CInPlaceEdit(&grid, CRect(40, 20, 100, 38), 0, inPlaceEditId, 1, 1, "", VK_LBUTTON, nullptr);
+  auto* editor = CInPlaceEdit::Open(&grid, CRect(40, 20, 100, 38), 0, inPlaceEditId, 1, 1, "", VK_LBUTTON, nullptr);
   pump();
   ASSERT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(editor));
   grid.SetWheelScrollLines(2);

@@ -9,6 +9,7 @@
 
 #include "brimla/data/filetable.h"
 #include "brimla/grid/gridcellbase.h"
+#include "brimla/grid/gridcell.h"
 #include "brimla/grid/gridctrl.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
@@ -73,7 +74,7 @@ class InPlaceEditTest : public GridTest {
   // Opens an editor over the cell's rectangle as a cell would.
   CInPlaceEdit* open(int row, int col, const char* text, UINT firstChar, GridKeyFilter filter = nullptr,
                      CRect area = CRect(40, 20, 100, 38)) {
-    auto* editor = new CInPlaceEdit(&grid, area, 0, inPlaceEditId, row, col, text, firstChar, filter);
+    auto* editor = CInPlaceEdit::Open(&grid, area, 0, inPlaceEditId, row, col, text, firstChar, filter);
     editorWindow = editor->GetSafeHwnd();
     pump();
     return editor;
@@ -352,8 +353,8 @@ TEST_F(InPlaceEditTest, TheChangeIsJudgedAgainstThisEditsOwnStartingText) {
   CInPlaceEdit* first = open(1, gridtest::kFromColumn, "one", VK_LBUTTON);
   const HWND firstWindow = editorWindow;
   fileIoReady = 0;  // the first stays open while the second takes the focus
-  auto* second = new CInPlaceEdit(&grid, CRect(40, 60, 100, 78), 0, inPlaceEditId, 2, gridtest::kFromColumn, "two",
-                                  VK_LBUTTON, nullptr);
+  auto* second = CInPlaceEdit::Open(&grid, CRect(40, 60, 100, 78), 0, inPlaceEditId, 2, gridtest::kFromColumn, "two",
+                                    VK_LBUTTON, nullptr);
   pump();
   fileIoReady = 1;
   host.notices.clear();
@@ -404,7 +405,7 @@ TEST_F(InPlaceEditTest, DestroyingTheGridWhileEditingSendsNothingMore) {
   auto doomed = std::make_unique<EditorGrid>();
   buildRangeGrid(*doomed);
   ASSERT_TRUE(doomed->Create(CRect(0, 0, 200, 100), &host, gridtest::kGridId));
-  new CInPlaceEdit(doomed.get(), CRect(40, 20, 100, 38), 0, inPlaceEditId, 1, 1, "ab", VK_LBUTTON, nullptr);
+  CInPlaceEdit::Open(doomed.get(), CRect(40, 20, 100, 38), 0, inPlaceEditId, 1, 1, "ab", VK_LBUTTON, nullptr);
   pump();
   host.notices.clear();
   doomed.reset();
@@ -423,6 +424,26 @@ TEST_F(InPlaceEditTest, TheFieldFocusGivesTheGridTheFocusAndTheCell) {
   pump();
   EXPECT_EQ(CWnd::GetFocus(), &grid);
   EXPECT_EQ(grid.GetFocusCell(), CCellID(3, gridtest::kCountColumn));
+}
+
+TEST(InPlaceEditOpen, AnEditorWhoseWindowCannotBeMadeIsNotAnswered) {
+  // A grid without a window cannot hold an editor window; the failed editor leaves nothing behind.
+  CGridCtrl windowless(2, 2, 1, 1);
+  for (UINT firstChar : {static_cast<UINT>(VK_LBUTTON), static_cast<UINT>('x')}) {
+    EXPECT_EQ(CInPlaceEdit::Open(&windowless, CRect(0, 0, 40, 20), 0, inPlaceEditId, 1, 1, "ab", firstChar, nullptr),
+              nullptr)
+        << firstChar;
+  }
+  EXPECT_EQ(CInPlaceEdit::Open(nullptr, CRect(0, 0, 40, 20), 0, inPlaceEditId, 1, 1, "ab", 'x', nullptr), nullptr);
+}
+
+// The in-place editors open in the grid: its child windows of the edit class.
+int editorsIn(const CGridCtrl& grid) {
+  int editors = 0;
+  for (HWND child = ::GetWindow(grid.m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (dynamic_cast<CInPlaceEdit*>(CWnd::FromHandlePermanent(child)) != nullptr) ++editors;
+  }
+  return editors;
 }
 
 // The editor as the grid opens it and commits it.
@@ -503,6 +524,79 @@ TEST_F(GridEditingTest, ChangingTheRowOrColumnCountCommitsAnOpenEditToItsCellFir
       grid.SetColumnCount(grid.GetColumnCount() + c.change);
     }
     EXPECT_EQ(grid.GetItemText(c.row, gridtest::kCountColumn), CString("42"));
+    platform::advanceTestClock(10'000);
+  }
+}
+
+TEST_F(GridEditingTest, ReplacingTheEditedCellCommitsItsEditFirstAndTheNewCellTakesTheOneEditor) {
+  grid.SetItemText(1, gridtest::kCountColumn, "7");
+  clickCell(grid, 1, gridtest::kCountColumn);
+  ASSERT_TRUE(grid.IsItemEditing(1, gridtest::kCountColumn));
+  press(VK_END);
+  press(VK_BACK);
+  type("42");
+  ASSERT_TRUE(grid.SetCellType(1, gridtest::kCountColumn, RUNTIME_CLASS(CGridCell)));
+  EXPECT_EQ(grid.GetItemText(1, gridtest::kCountColumn), CString("42")) << "committed before the cell went";
+  EXPECT_EQ(editorsIn(grid), 1);
+  EXPECT_TRUE(grid.IsItemEditing(1, gridtest::kCountColumn)) << "the new cell edits";
+  const std::vector<OmniCtrl*>& setups = gridtest::toolbarLog().setups;
+  ASSERT_FALSE(setups.empty());
+  EXPECT_EQ(setups.back(), static_cast<OmniCtrl*>(grid.GetCell(1, gridtest::kCountColumn)))
+      << "the toolbar's field is the new cell";
+
+  press(VK_END);
+  type("x");  // a letter, which the plain cell takes and the integer cell would not
+  EXPECT_EQ(editorsIn(grid), 1) << "a typed key opens no second editor";
+  press(VK_RETURN);
+  EXPECT_EQ(grid.GetItemText(1, gridtest::kCountColumn), CString("42x"));
+  EXPECT_LE(editorsIn(grid), 1);
+}
+
+// The (From, Count) pairs of the range grid's rows, top down.
+std::vector<std::pair<std::string, std::string>> rangeRows(CGridCtrl& grid) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    rows.emplace_back(grid.GetItemText(row, gridtest::kFromColumn).GetString(),
+                      grid.GetItemText(row, gridtest::kCountColumn).GetString());
+  }
+  return rows;
+}
+
+TEST_F(GridEditingTest, SortingWhileACellEditsCommitsTheEditIntoItsOwnRowFirst) {
+  struct Case {
+    const char* what;
+    bool byHeading;  // a click on the Count heading, else SortItems called while the user types
+  };
+  const Case cases[] = {{"a heading click", true}, {"a sort while typing", false}};
+  const char* counts[] = {"50", "40", "30", "20", "10"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int row = 1; row < gridtest::kRangeRows; ++row) {
+      grid.SetItemText(row, gridtest::kFromColumn, ("r" + std::to_string(row)).c_str());
+      grid.SetItemText(row, gridtest::kCountColumn, counts[row - 1]);
+    }
+    grid.SetHeaderSort(TRUE);
+    grid.SetSortColumn(-1);
+    clickCell(grid, 1, gridtest::kCountColumn);
+    ASSERT_TRUE(grid.IsItemEditing(1, gridtest::kCountColumn));
+    press(VK_END);
+    press(VK_BACK);
+    press(VK_BACK);
+    type("35");
+    platform::advanceTestClock(10'000);
+    if (c.byHeading) {
+      clickCell(grid, 0, gridtest::kCountColumn);
+    } else {
+      ASSERT_TRUE(grid.SortItems(gridtest::kCountColumn, TRUE));
+      pump();
+    }
+    EXPECT_LE(editorsIn(grid), 1);
+    host.GetDlgItem(gridtest::kAfterId)->SetFocus();  // whatever is still open ends
+    pump();
+    const std::vector<std::pair<std::string, std::string>> sorted = {
+        {"r5", "10"}, {"r4", "20"}, {"r3", "30"}, {"r1", "35"}, {"r2", "40"}};
+    EXPECT_EQ(rangeRows(grid), sorted);
+    EXPECT_EQ(editorsIn(grid), 0);
     platform::advanceTestClock(10'000);
   }
 }
