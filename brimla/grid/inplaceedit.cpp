@@ -56,6 +56,7 @@ void readFieldText(const CWnd& window, char* text) {
 
 BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
 ON_WM_KILLFOCUS()
+ON_WM_SETFOCUS()
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
 ON_WM_GETDLGCODE()
@@ -170,13 +171,9 @@ void CInPlaceEdit::EndEdit() {
     if (compared != startText) grid->SendMessageToParent(editRow, editCol, static_cast<int>(GRIDN_TEXTCHANGED));
     grid->SendMessageToParent(editRow, editCol, static_cast<int>(GRIDN_EDITDONE));
   }
-  if (!IsWindow(window)) return;
-  // Closed now, a window losing the focus would pull it back to the grid, which would open an editor again.
-  if (losingFocus) {
-    PostMessage(WM_CLOSE);
-  } else {
-    SendMessage(WM_CLOSE);
-  }
+  if (!IsWindow(window) || waitForFocus) return;
+  // Closed at once, also inside WM_KILLFOCUS: a window destroyed there lets the focus go on to its target.
+  SendMessage(WM_CLOSE);
 }
 
 void CInPlaceEdit::SetText(const char* newText) {
@@ -201,15 +198,29 @@ void CInPlaceEdit::SetFocus() {
   if (fileIoReady == 0) return;
   auto* grid = dynamic_cast<CGridCtrl*>(GetParent());
   if (grid == nullptr) return;
+  // The grid taking the focus ends this edit and closes this window, and so deletes this object.
+  const CCellID cell(row, col);
   grid->SetFocus();
-  grid->SetFocusCell(row, col);
+  grid->SetFocusCell(cell);
 }
 
 void CInPlaceEdit::OnKillFocus(CWnd* newWindow) {
   if (fileIoReady == 0) return;
   CEdit::OnKillFocus(newWindow);
-  losingFocus = TRUE;
+  // The focus gone to another top-level window (a modal dialog): the dialog will give it back to this window
+  // when it is active again, so the window waits for it instead of closing.
+  const HWND target = newWindow != nullptr ? newWindow->GetSafeHwnd() : nullptr;
+  waitForFocus = target == nullptr || ::GetAncestor(target, GA_ROOT) != ::GetAncestor(m_hWnd, GA_ROOT);
   EndEdit();
+}
+
+void CInPlaceEdit::OnSetFocus(CWnd* oldWindow) {
+  CEdit::OnSetFocus(oldWindow);
+  if (!ended) return;
+  // An ended edit's window given the focus back hands it on to the grid, which edits its focus cell again.
+  const HWND window = m_hWnd;
+  if (CWnd* grid = GetParent()) grid->SetFocus();
+  if (IsWindow(window)) SendMessage(WM_CLOSE);
 }
 
 void CInPlaceEdit::OnChar(UINT character, UINT repeat, UINT flags) {

@@ -15,6 +15,9 @@
 //    to the grid, which commits; then GRIDN_TEXTCHANGED when the text differs from the text the cell held when
 //    this edit began, and GRIDN_EDITDONE in every case, both to the grid's owner; then WM_CLOSE. It does nothing
 //    while the grid is being destroyed.
+//  - Ended by the focus going to another top-level window (a modal dialog), the window stays until the focus
+//    comes back to it (its dialog restores the focus to the window it last had), then hands the focus to the
+//    grid, which opens its focus cell's editor again, and closes.
 //
 // Ownership: an open editor belongs to its window and deletes itself when the window is destroyed
 // (PostNcDestroy); the cell only points to it. Threads: the grid's window thread.
@@ -54,6 +57,7 @@ class CInPlaceEdit : public CEdit, public OmniCtrl {
   void PostNcDestroy() override;
 
   void OnKillFocus(CWnd* newWindow);
+  void OnSetFocus(CWnd* oldWindow);
   void OnChar(UINT character, UINT repeat, UINT flags);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   UINT OnGetDlgCode();
@@ -82,6 +86,6 @@ class CInPlaceEdit : public CEdit, public OmniCtrl {
   BOOL ended = FALSE;
   // The window was made: from then on the window owns the object.
   BOOL ownedByWindow = FALSE;
-  // Inside WM_KILLFOCUS: the window closes once the focus has reached the window it is going to.
-  BOOL losingFocus = FALSE;
+  // Ended by the focus leaving for another top-level window: the window stays until the focus comes back.
+  BOOL waitForFocus = FALSE;
 };

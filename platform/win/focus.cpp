@@ -111,11 +111,6 @@ HWND activate(HWND window, WORD state) {
   return old;
 }
 
-bool holdsFocusInside(const ThreadQueue& queue, HWND window) {
-  WindowGuard guard(windowLock());
-  return queue.focus != nullptr && isSelfOrAncestor(window, queue.focus);
-}
-
 void announceCaptureChange(HWND loser, HWND winner) {
   if (loser == nullptr || !IsWindow(loser)) return;
   if (GetWindowThreadProcessId(loser, nullptr) == GetCurrentThreadId()) {
@@ -314,9 +309,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   }
   if (!enable) {
     ThreadQueue* queue = currentQueueIfAny();
-    if (record->threadId == GetCurrentThreadId() && queue != nullptr && holdsFocusInside(*queue, window)) {
-      SetFocus(nullptr);
-    }
+    // Only the disabled window's own focus goes, as on Windows: a child keeps it until the activation of the
+    // window that disabled it (a modal dialog) moves it, so that the dialog remembers the child to give it back.
+    if (record->threadId == GetCurrentThreadId() && queue != nullptr && GetFocus() == window) SetFocus(nullptr);
     HWND capture = captureWindow();
     if (capture != nullptr && isSelfOrAncestor(window, capture)) ReleaseCapture();
   }

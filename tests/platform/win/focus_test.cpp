@@ -129,16 +129,26 @@ TEST_F(Focus, AWindowDestroyedWhileItLosesTheFocusLetsTheFocusGoWhereItWasGoing)
 }
 
 TEST_F(Focus, DisablingTheFocusWindowTakesTheFocusAwayAndDisabledWindowsRefuseIt) {
-  EnableWindow(top, FALSE);
-  EXPECT_EQ(spy.trace({WM_KILLFOCUS, WM_ENABLE}), (std::vector<std::string>{"a:WM_KILLFOCUS", "top:WM_ENABLE"}));
+  EnableWindow(a, FALSE);
+  EXPECT_EQ(spy.trace({WM_KILLFOCUS, WM_ENABLE}), (std::vector<std::string>{"a:WM_KILLFOCUS", "a:WM_ENABLE"}));
   EXPECT_EQ(GetFocus(), nullptr);
-  EXPECT_EQ(SetFocus(b), nullptr);
+  EXPECT_EQ(SetFocus(a), nullptr);
   EXPECT_EQ(GetFocus(), nullptr);
-  EXPECT_TRUE(EnableWindow(top, TRUE));    // it was disabled
-  EXPECT_FALSE(EnableWindow(top, TRUE));   // no change: no message
+  EXPECT_TRUE(EnableWindow(a, TRUE));   // it was disabled
+  EXPECT_FALSE(EnableWindow(a, TRUE));  // no change: no message
   EXPECT_EQ(spy.log({WM_ENABLE}).size(), 2u);
-  SetFocus(b);
-  EXPECT_EQ(GetFocus(), b);
+  SetFocus(a);
+  EXPECT_EQ(GetFocus(), a);
+}
+
+TEST_F(Focus, DisablingTheFocusWindowsParentLeavesTheFocusWhereItIs) {
+  // As a modal dialog disables its owner: the owner's control keeps the focus until the dialog's activation
+  // moves it, so that the owner remembers that control to give the focus back to.
+  EnableWindow(top, FALSE);
+  EXPECT_EQ(spy.trace({WM_KILLFOCUS, WM_ENABLE}), (std::vector<std::string>{"top:WM_ENABLE"}));
+  EXPECT_EQ(GetFocus(), a);
+  EXPECT_TRUE(EnableWindow(top, TRUE));
+  EXPECT_EQ(GetFocus(), a);
 }
 
 TEST_F(Focus, APostedSetFocusReachesTheHandlerAsItIsAndMovesNothing) {
