@@ -166,6 +166,8 @@ BOOL CGridCtrl::FindVisibleEnterableCell(CCellID* cell, BOOL fromBottom) {
   return FALSE;
 }
 
+// Where the focus cell stays after the scroll has moved it, an open editor no longer lies over it: the edit
+// ends into the cell, and typing opens the cell again.
 void CGridCtrl::FocusAfterScroll(CCellID oldFocus, short colStep, short rowStep) {
   if (!IsValid(oldFocus)) return;
   if (IsCellFullyVisible(oldFocus.row, oldFocus.col)) {
@@ -195,13 +197,18 @@ void CGridCtrl::FocusAfterScroll(CCellID oldFocus, short colStep, short rowStep)
         FindVisibleEnterableCell(&chosen, rowStep < 0 ? TRUE : FALSE);
         break;
       case 5:
+        endEditBeforeCellsMove();
         return;
       default:
         chosen = oldFocus;
         break;
     }
   }
-  if (IsCellEnterableVisible(chosen)) SetFocusCell(chosen);
+  if (IsCellEnterableVisible(chosen)) {
+    SetFocusCell(chosen);
+  } else {
+    endEditBeforeCellsMove();
+  }
 }
 
 void CGridCtrl::passFocusOut(BOOL previous) {

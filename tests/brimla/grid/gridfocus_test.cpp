@@ -134,6 +134,8 @@ TEST_F(GridFocusSequenceTest, AModalDialogOpenedWhileACellEditsCommitsOnceAndThe
   EXPECT_EQ(cellName(grid.GetFocusCell()), "1,2");
   expectOneEditorOnTheFocusCell();
   EXPECT_EQ(input::controlText(::GetFocus()), "42") << "the text is kept";
+  // The toolbar: refreshed as the edit ended, then given the cell again as its editor opened.
+  EXPECT_EQ(runsOf(glue()), (std::vector<std::string>{"update", "setup 1,2"}));
 
   press(VK_RETURN);
   EXPECT_EQ(grid.GetItemText(1, kCountColumn), CString("42"));
@@ -230,6 +232,45 @@ TEST_F(GridFocusSequenceTest, ScrollingBackWithTheKeyboardBringsTheFocusAndEdito
   EXPECT_EQ(grid.GetItemText(focus, kCountColumn), CString("7")) << "committed into its own cell";
   EXPECT_EQ(cellName(grid.GetFocusCell()), cellName(CCellID(focus - moved, kCountColumn)));
   expectOneEditorOnTheFocusCell();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridFocusSequenceTest, AFocusCellLeftOutOfViewByTheScrollEndsItsEditIntoIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"scroll-focus mode 5 keeps the focus cell", [this] { grid.SetScrollFocusMode(5); }},
+      {"no enterable cell comes into view",
+       [this] {
+         for (int row = 2; row < kRows; ++row) grid.SetEnterState(0, static_cast<short>(row), enterStateAll);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    editCount();
+    wheel(grid, -120);
+    ASSERT_GT(grid.GetTopLeftCell().row, 1);
+    EXPECT_EQ(cellName(grid.GetFocusCell()), "1,2");
+    EXPECT_EQ(grid.GetItemText(1, kCountColumn), CString("42")) << "committed into its own cell";
+    EXPECT_TRUE(editorsIn(grid).empty()) << "no editor left over the cells that scrolled under it";
+    EXPECT_EQ(gridtest::focusedControlId(grid), gridtest::kGridId);
+    type("5");
+    EXPECT_EQ(grid.GetTopLeftCell().row, 1) << "typing brings the focus cell back into view";
+    expectOneEditorOnTheFocusCell();
+    EXPECT_EQ(input::controlText(::GetFocus()), "5");
+
+    host.GetDlgItem(gridtest::kAfterId)->SetFocus();
+    pump();
+    grid.SetScrollFocusMode(2);
+    grid.SetEnterState(1, enterStateAll, enterStateAll);
+    platform::advanceTestClock(10'000);
+  }
 }
 
 }  // namespace
