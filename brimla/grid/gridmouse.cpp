@@ -65,30 +65,33 @@ struct Axis {
 };
 
 // A divider drag begins at `point`: the column (row) `down` that it sizes is settled, the resize line drawn and
-// the cursor clipped to the sizes it can reach. False when there is nothing to size.
+// the cursor clipped to the sizes it can reach. False when there is nothing to size: then nothing is drawn or
+// clipped and `down` is left as it was.
 bool startDividerDrag(const Axis& axis, CPoint point, int captureRange, BOOL hiddenResize, int& down) {
   const int last = axis.count() - 1;
+  int sized = down;
   CRect visible;
   axis.grid.GetVisibleNonFixedCellRange(&visible);
   const int visibleEnd = axis.columns ? visible.right : visible.bottom;
-  if (axis.sizeOf(last) < captureRange && std::abs(axis.along(point) - visibleEnd) < captureRange) down = last;
+  if (axis.sizeOf(last) < captureRange && std::abs(axis.along(point) - visibleEnd) < captureRange) sized = last;
 
   int edge = 0;
-  if (!axis.edgeOf(down, &edge)) return false;
+  if (!axis.edgeOf(sized, &edge)) return false;
   const bool nearEdge = axis.along(point) < edge + captureRange;
-  if (!hiddenResize && !(down == last && !nearEdge)) {
+  if (!hiddenResize && !(sized == last && !nearEdge)) {
     for (;;) {
-      const int checked = nearEdge ? down - 1 : down;
+      const int checked = nearEdge ? sized - 1 : sized;
       if (checked < 0) return false;
       if (axis.sizeOf(checked) != 0) break;
-      --down;
+      --sized;
     }
   }
-  invertResizeLine(axis.grid, axis.along(point), axis.columns);
   if (nearEdge) {
-    if (!(down == last && axis.sizeOf(down) < captureRange)) --down;
-    if (!axis.edgeOf(down, &edge)) return false;
+    if (!(sized == last && axis.sizeOf(sized) < captureRange)) --sized;
+    if (!axis.edgeOf(sized, &edge)) return false;
   }
+  invertResizeLine(axis.grid, axis.along(point), axis.columns);
+  down = sized;
 
   CRect client;
   axis.grid.GetClientRect(&client);
@@ -203,16 +206,16 @@ void CGridCtrl::OnLButtonDown(UINT flags, CPoint point) {
     }
   }
 
-  if (mouseMode == mouseOverColumnDivider) {
-    mouseMode = mouseSizingColumn;
-    if (!startDividerDrag(Axis{*this, true}, point, resizeCaptureRange, hiddenColumnResize, leftClickDownCell.col)) {
+  if (mouseMode == mouseOverColumnDivider || mouseMode == mouseOverRowDivider) {
+    const bool columns = mouseMode == mouseOverColumnDivider;
+    int& down = columns ? leftClickDownCell.col : leftClickDownCell.row;
+    // A drag that cannot start leaves no line and no mode behind: the release is a plain click.
+    const BOOL hiddenResize = columns ? hiddenColumnResize : hiddenRowResize;
+    if (!startDividerDrag(Axis{*this, columns}, point, resizeCaptureRange, hiddenResize, down)) {
+      mouseMode = mouseNothing;
       return;
     }
-  } else if (mouseMode == mouseOverRowDivider) {
-    mouseMode = mouseSizingRow;
-    if (!startDividerDrag(Axis{*this, false}, point, resizeCaptureRange, hiddenRowResize, leftClickDownCell.row)) {
-      return;
-    }
+    mouseMode = columns ? mouseSizingColumn : mouseSizingRow;
   } else {
     SendMessageToParent(leftClickDownCell.row, leftClickDownCell.col, static_cast<int>(GRIDN_SELCHANGING));
     prevSelectedCellMap.RemoveAll();
@@ -288,7 +291,16 @@ void CGridCtrl::OnLButtonUp(UINT flags, CPoint point) {
   }
   const CCellID cellId = GetCellFromPt(point);
   CGridCellBase* cell = IsValid(cellId) ? GetCell(cellId.row, cellId.col) : nullptr;
-  if (cell != nullptr && cell->GetEnterState() == 0) return;
+  if (cell != nullptr && cell->GetEnterState() == 0) {
+    // Over a cell that cannot be entered the release only ends what the press began.
+    if (mouseMode == mouseSizingColumn || mouseMode == mouseSizingRow) {
+      invertResizeLine(*this, mouseMode == mouseSizingColumn ? lastMousePoint.x : lastMousePoint.y,
+                       mouseMode == mouseSizingColumn);
+    }
+    mouseMode = mouseNothing;
+    setCursor(IDC_ARROW);
+    return;
+  }
 
   switch (mouseMode) {
     case mousePrepareEdit:

@@ -162,8 +162,9 @@ BOOL CTitleTip::PreTranslateMessage(MSG* message) {
     case WM_LBUTTONDOWN: {
       // The press's own time, on the clock the double-click time is measured by.
       const DWORD now = message->time;
-      doubleClick = now - lastLButtonDownTime <= doubleClickTime;
+      doubleClick = pressedBefore && now - lastLButtonDownTime <= doubleClickTime;
       lastLButtonDownTime = now;
+      pressedBefore = TRUE;
       [[fallthrough]];
     }
     case WM_RBUTTONDOWN:

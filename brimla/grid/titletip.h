@@ -43,6 +43,8 @@ class CTitleTip : public CWnd {
   CRect titleRect;
   CRect hoverRect;
   DWORD lastLButtonDownTime = 0xFFFFFFFF;
+  // Whether lastLButtonDownTime is a press's time: the first press is never the second of a double click.
+  BOOL pressedBefore = FALSE;
   DWORD doubleClickTime = 0;
   BOOL created = FALSE;
 };

@@ -10,6 +10,8 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/grid/gridfixture.h"
+#include "tests/brimla/grid/gridlayout.h"
+#include "tests/platform/win/dialogtesting.h"
 
 namespace {
 
@@ -117,6 +119,24 @@ class GridMouseTest : public GridTest {
     grid.ClientToScreen(&point);
     return point;
   }
+  // What the grid's client area shows, row by row.
+  std::vector<COLORREF> clientPixels() {
+    pump();
+    POINT origin{0, 0};
+    grid.ClientToScreen(&origin);
+    CRect window;
+    grid.GetWindowRect(&window);
+    CRect client;
+    grid.GetClientRect(&client);
+    const dialogtest::WindowImage image(grid.GetSafeHwnd());
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) pixels.push_back(image.at(origin.x - window.left + x, origin.y - window.top + y));
+    }
+    return pixels;
+  }
+  static int cursorNow() { return platform::standardCursorId(GetCursor()); }
+  static int standard(LPCSTR id) { return platform::standardCursorId(LoadCursor(nullptr, id)); }
 
   CGridCtrl grid;
 };
@@ -286,6 +306,120 @@ TEST_F(GridMouseTest, DoubleClickingADividerAutosizesTheColumnBeforeIt) {
   pump();
   EXPECT_EQ(grid.GetColumnWidth(col), 0);
   EXPECT_GT(grid.GetColumnWidth(col - 1), headingBefore);
+}
+
+TEST_F(GridMouseTest, AReleaseOverACellThatCannotBeEnteredOnlyEndsTheDrag) {
+  grid.SetColumnResize(TRUE);
+  grid.SetRowResize(TRUE);
+  struct Case {
+    const char* what;
+    bool columns;
+  };
+  const Case cases[] = {
+      {"a column divider", true},
+      {"a row divider", false},
+  };
+  const int row = 1;
+  const int col = gridtest::kCountColumn;
+  for (const Case& c : cases) {
+    const int widthBefore = grid.GetColumnWidth(col);
+    const int heightBefore = grid.GetRowHeight(row);
+    CRect heading;
+    ASSERT_TRUE(c.columns ? grid.GetCellRect(0, col, &heading) : grid.GetCellRect(row, 0, &heading));
+    const CPoint divider = c.columns ? CPoint(heading.right - 1, heading.CenterPoint().y)
+                                     : CPoint(heading.CenterPoint().x, heading.bottom - 1);
+    platform::advanceTestClock(10'000);
+    input::moveMouse(onScreen(divider));
+    pump();
+    const std::vector<COLORREF> before = clientPixels();
+    host.notices.clear();
+    input::pressButton(onScreen(divider));
+    pump();
+    ASSERT_NE(clientPixels(), before) << c.what << ": the resize line is drawn";
+    const POINT blocked = cellCentre(grid, gridtest::kBlockedRows.front(), gridtest::kPatternColumn);
+    input::moveMouse(blocked);
+    input::releaseButton(blocked);
+    pump();
+
+    EXPECT_EQ(grid.GetColumnWidth(col), widthBefore) << c.what;
+    EXPECT_EQ(grid.GetRowHeight(row), heightBefore) << c.what;
+    EXPECT_EQ(cursorNow(), standard(IDC_ARROW)) << c.what << ": the size cursor ends with the drag";
+    EXPECT_TRUE(clientPixels() == before) << c.what << ": the resize line is erased";
+    EXPECT_TRUE(mouseNotices(host.notices).empty()) << c.what << ": " << gridtest::describe(host.notices);
+  }
+}
+
+TEST_F(GridMouseTest, APressOnADividerWhoseColumnIsScrolledOffDrawsNothing) {
+  grid.SetColumnResize(TRUE);
+  gridtest::setUniformSizes(grid, 80, 20);
+  gridtest::setClientSize(grid, 200, 150);
+  grid.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  pump();
+  ASSERT_EQ(grid.GetTopLeftCell().col, 2);
+  // The left edge of the first column shown: the divider of a column scrolled off to the left.
+  const CPoint divider(grid.GetFixedColumnWidth() + 1, 10);
+  ASSERT_TRUE(grid.IsOverColumnDivider(divider));
+  std::vector<int> widths;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) widths.push_back(grid.GetColumnWidth(c));
+
+  input::moveMouse(onScreen(divider));
+  pump();
+  RECT clipBefore{};
+  GetClipCursor(&clipBefore);
+  const std::vector<COLORREF> before = clientPixels();
+  input::pressButton(onScreen(divider));
+  pump();
+  EXPECT_TRUE(clientPixels() == before) << "no resize line";
+  RECT clip{};
+  GetClipCursor(&clip);
+  EXPECT_TRUE(EqualRect(&clip, &clipBefore)) << "the cursor is not clipped";
+  const CPoint moved(divider.x + 30, divider.y);
+  input::moveMouse(onScreen(moved));
+  pump();
+  EXPECT_TRUE(clientPixels() == before) << "no resize line follows the pointer";
+  input::releaseButton(onScreen(moved));
+  pump();
+  for (int c = 0; c < grid.GetColumnCount(); ++c) EXPECT_EQ(grid.GetColumnWidth(c), widths[c]) << "column " << c;
+}
+
+TEST_F(GridMouseTest, TheCursorOverADividerIsItsSizeCursorAndElsewhereTheCells) {
+  struct Case {
+    const char* what;
+    BOOL resize;  // column and row resizing
+    CPoint point;
+    LPCSTR cursor;
+  };
+  CRect heading;
+  ASSERT_TRUE(grid.GetCellRect(0, gridtest::kFromColumn, &heading));
+  CRect rowHeading;
+  ASSERT_TRUE(grid.GetCellRect(2, 0, &rowHeading));
+  const CPoint columnDivider(heading.right - 1, heading.CenterPoint().y);
+  const CPoint rowDivider(rowHeading.CenterPoint().x, rowHeading.bottom - 1);
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(3, gridtest::kCountColumn, &cell));
+  const Case cases[] = {
+      {"a column divider", TRUE, columnDivider, IDC_SIZEWE},
+      {"a row divider", TRUE, rowDivider, IDC_SIZENS},
+      {"a cell", TRUE, cell.CenterPoint(), IDC_ARROW},
+      {"a heading's middle", TRUE, heading.CenterPoint(), IDC_ARROW},
+      {"a column divider that cannot be dragged", FALSE, columnDivider, IDC_ARROW},
+      {"a row divider that cannot be dragged", FALSE, rowDivider, IDC_ARROW},
+  };
+  for (const Case& c : cases) {
+    grid.SetColumnResize(c.resize);
+    grid.SetRowResize(c.resize);
+    // Two moves: the second asks for the cursor in the mode the first one left.
+    input::moveMouse(onScreen(CPoint(c.point.x, c.point.y - 1)));
+    input::moveMouse(onScreen(c.point));
+    pump();
+    EXPECT_EQ(cursorNow(), standard(c.cursor)) << c.what;
+
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    const LRESULT answer = grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(grid.GetSafeHwnd()),
+                                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_TRUE(answer) << c.what;
+    EXPECT_EQ(cursorNow(), standard(c.cursor)) << c.what << ": asked again";
+  }
 }
 
 }  // namespace

@@ -226,6 +226,40 @@ TEST_F(TitleTipTest, APressOnTheTipHidesItAndReachesTheGridAtTheSamePoint) {
   }
 }
 
+TEST_F(TitleTipTest, ATipsFirstPressIsASinglePressWhateverTheMessageTime) {
+  struct Case {
+    const char* what;
+    unsigned long long clock;  // the message clock at the press; message times are its low 32 bits
+  };
+  const Case cases[] = {
+      {"long after the clock's start", 1'000'000},
+      {"just after the clock's start", 100},
+      {"just after the 32-bit time wrapped", 0x1'0000'0000ULL + 100},
+  };
+  const POINT onTip{kCell.left + 20, kCell.top + 5};
+  for (const Case& c : cases) {
+    platform::setTestClock(c.clock);
+    CTitleTip fresh;
+    fresh.SetParentWnd(&grid);
+    CRect hover = kCell;
+    fresh.Show(kCell, kLongText, 0, &hover);
+    pump();
+    ASSERT_TRUE(fresh.IsWindowVisible()) << c.what;
+    grid.received.clear();
+    input::pressButton(onScreen(onTip));
+    pump();
+    input::releaseButton(onScreen(onTip));
+    pump();
+    std::vector<Received> presses;
+    for (const Received& r : grid.received) {
+      if (r.message == WM_LBUTTONDOWN || r.message == WM_LBUTTONDBLCLK) presses.push_back(r);
+    }
+    ASSERT_FALSE(presses.empty()) << c.what;
+    EXPECT_EQ(presses.front().message, static_cast<UINT>(WM_LBUTTONDOWN)) << c.what << ": " << describe(presses);
+    fresh.DestroyWindow();
+  }
+}
+
 TEST_F(TitleTipTest, KeyPressesHideTheTipAndGoOnToTheGrid) {
   for (const UINT message : {WM_KEYDOWN, WM_SYSKEYDOWN}) {
     show();
