@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridctrl.h"
@@ -55,6 +58,82 @@ bool isNumericText(const char* text) {
     if (std::isalpha(*c) != 0 || (std::isalnum(*c) == 0 && std::ispunct(*c) == 0)) return false;
   }
   return true;
+}
+
+// How many rows ahead the sort's passes over the cells ask for them, so that their memory is at hand.
+constexpr int prefetchDistance = 8;
+
+// One row of a sort: the sort column's cell, its text when the sort compares texts (an offset into the
+// sort's text store, -1 for none), and the row it came from.
+struct SortSlot {
+  LPARAM cell = 0;
+  std::ptrdiff_t text = -1;
+  int from = 0;
+};
+
+// The grid's quicksort over slots: the pivot is the middle slot's value while slots move, rows that compare
+// equal are not swapped, and `order` answers as the compare callback would for two slots. Not stable.
+template <class Order>
+void quicksortSlots(std::vector<SortSlot>& slots, int low, int high, bool ascending, const Order& order) {
+  if (low >= high) return;
+  const SortSlot pivot = slots[static_cast<std::size_t>((low + high) / 2)];
+  const auto directed = [&](const SortSlot& slot) {
+    const int answer = order(slot, pivot);
+    const int sign = (answer > 0) - (answer < 0);
+    return ascending ? sign : -sign;
+  };
+  int lo = low;
+  int hi = high;
+  while (lo <= hi) {
+    while (lo < high && directed(slots[static_cast<std::size_t>(lo)]) < 0) ++lo;
+    while (hi > low && directed(slots[static_cast<std::size_t>(hi)]) > 0) --hi;
+    if (lo <= hi) {
+      SortSlot& first = slots[static_cast<std::size_t>(lo)];
+      SortSlot& second = slots[static_cast<std::size_t>(hi)];
+      if (order(first, second) != 0) std::swap(first, second);
+      ++lo;
+      --hi;
+    }
+  }
+  if (low < hi) quicksortSlots(slots, low, hi, ascending, order);
+  if (lo < high) quicksortSlots(slots, lo, high, ascending, order);
+}
+
+// The slots of rows `low` to `high` in `column`; for CellTextCompare, `texts` receives the cells' texts side by
+// side, so the sort compares them without going back to the cells.
+std::vector<SortSlot> sortSlotsOf(CGridCtrl& grid, int column, int low, int high, GridCompareFunction compare,
+                                  std::string* texts) {
+  const bool byText = compare == &CGridCtrl::CellTextCompare;
+  std::vector<SortSlot> slots(static_cast<std::size_t>(high - low + 1));
+  for (int row = low; row <= high; ++row) {
+    if (row + prefetchDistance <= high) __builtin_prefetch(grid.GetCell(row + prefetchDistance, column));
+    CGridCellBase* cell = grid.GetCell(row, column);
+    SortSlot& slot = slots[static_cast<std::size_t>(row - low)];
+    slot.cell = reinterpret_cast<LPARAM>(cell);
+    slot.from = row;
+    if (byText && cell != nullptr) {
+      slot.text = static_cast<std::ptrdiff_t>(texts->size());
+      texts->append(textOf(cell));
+      texts->push_back('\0');
+    }
+  }
+  return slots;
+}
+
+// Sorts the slots as `compare` orders their cells; a text sort compares the copied texts as CellTextCompare
+// compares the cells' own (null cells equal to any).
+void sortSlots(std::vector<SortSlot>& slots, const std::string& texts, GridCompareFunction compare, LPARAM data,
+               bool ascending) {
+  const int last = static_cast<int>(slots.size()) - 1;
+  if (compare == &CGridCtrl::CellTextCompare) {
+    const char* store = texts.data();
+    quicksortSlots(slots, 0, last, ascending, [store](const SortSlot& a, const SortSlot& b) {
+      return a.text < 0 || b.text < 0 ? 0 : std::strcmp(store + a.text, store + b.text);
+    });
+  } else {
+    quicksortSlots(slots, 0, last, ascending,
+                   [compare, data](const SortSlot& a, const SortSlot& b) { return compare(a.cell, b.cell, data); });
+  }
 }
 
 }  // namespace
@@ -255,42 +334,35 @@ BOOL CGridCtrl::SortItems(GridCompareFunction compare, int column, BOOL ascendin
   ResetSelectedRange();
   SetFocusCell(-1, -1);
   if (column < 0 || column >= columnCount || virtualMode || compare == nullptr) return FALSE;
-  const auto cellAt = [&](int row) { return reinterpret_cast<LPARAM>(GetCell(row, column)); };
-  const auto swapRows = [&](int first, int second) {
-    for (int col = 0; col < columnCount; ++col) {
-      CGridCellBase* firstCell = GetCell(first, col);
-      SetCell(first, col, GetCell(second, col));
-      SetCell(second, col, firstCell);
+  const int low = fixedRowCount;
+  const int high = rowCount - 1;
+  if (low >= high) return FALSE;
+
+  // The sort runs on the column's cells alone and moves each row once at the end.
+  std::string texts;
+  std::vector<SortSlot> slots = sortSlotsOf(*this, column, low, high, compare, &texts);
+  sortSlots(slots, texts, compare, data, ascending != FALSE);
+  // Each row moves once, with its height; its cells learn their new places through SetCell.
+  std::vector<std::unique_ptr<GridRow>> sortedRows(slots.size());
+  std::vector<UINT> sortedHeights(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const auto from = static_cast<std::size_t>(slots[i].from);
+    sortedRows[i] = std::move(rows[from]);
+    sortedHeights[i] = rowHeights[from];
+  }
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const int row = low + static_cast<int>(i);
+    rows[static_cast<std::size_t>(row)] = std::move(sortedRows[i]);
+    rowHeights[static_cast<std::size_t>(row)] = sortedHeights[i];
+    const std::size_t ahead = i + static_cast<std::size_t>(prefetchDistance);
+    if (ahead < slots.size() && sortedRows[ahead] != nullptr) {
+      for (CGridCellBase* cell : *sortedRows[ahead]) __builtin_prefetch(cell);
     }
-    std::swap(rowHeights[static_cast<std::size_t>(first)], rowHeights[static_cast<std::size_t>(second)]);
-  };
-  // The comparison's sign in the sort's direction: -1 when `cell` goes before `pivot`.
-  const auto orderOf = [&](LPARAM cell, LPARAM pivot) {
-    const int order = compare(cell, pivot, data);
-    const int sign = (order > 0) - (order < 0);
-    return ascending ? sign : -sign;
-  };
-  const auto sortRange = [&](auto& self, int low, int high) -> BOOL {
-    if (low >= high) return FALSE;
-    const LPARAM pivot = cellAt((low + high) / 2);
-    int lo = low;
-    int hi = high;
-    while (lo <= hi) {
-      while (lo < high && orderOf(cellAt(lo), pivot) < 0) ++lo;
-      while (hi > low && orderOf(cellAt(hi), pivot) > 0) --hi;
-      if (lo <= hi) {
-        if (compare(cellAt(lo), cellAt(hi), data) != 0) swapRows(lo, hi);
-        ++lo;
-        --hi;
-      }
-    }
-    if (low < hi) self(self, low, hi);
-    if (lo < high) self(self, lo, high);
-    return TRUE;
-  };
-  const BOOL sorted = sortRange(sortRange, fixedRowCount, rowCount - 1);
-  if (sorted) Refresh();
-  return sorted;
+    if (slots[i].from == row) continue;
+    for (int col = 0; col < columnCount; ++col) SetCell(row, col, GetCell(row, col));
+  }
+  Refresh();
+  return TRUE;
 }
 
 BOOL CGridCtrl::SortTextItems(int column, BOOL ascending, LPARAM data) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brimla/grid/gridcell.h"
@@ -133,6 +134,77 @@ TEST(GridSort, ManyRowsSortAsAnIndependentSortDoes) {
     });
     EXPECT_EQ(column(grid, 1), expected) << ascending;
     expectWholeRows(grid, texts);
+  }
+}
+
+// The sort the grid's rows follow, written out on a list of (text, first position) pairs: a quicksort whose
+// pivot is the middle entry's value, swapping only entries that compare unequal; not stable.
+using Entry = std::pair<std::string, int>;
+using EntryOrder = int (*)(const std::string& a, const std::string& b);
+
+void referenceQuicksort(std::vector<Entry>& entries, int low, int high, bool ascending, EntryOrder order) {
+  if (low >= high) return;
+  const Entry pivot = entries[static_cast<std::size_t>((low + high) / 2)];
+  const auto before = [&](const Entry& e) { return ascending ? order(e.first, pivot.first) < 0 : order(e.first, pivot.first) > 0; };
+  const auto after = [&](const Entry& e) { return ascending ? order(e.first, pivot.first) > 0 : order(e.first, pivot.first) < 0; };
+  int lo = low;
+  int hi = high;
+  while (lo <= hi) {
+    while (lo < high && before(entries[static_cast<std::size_t>(lo)])) ++lo;
+    while (hi > low && after(entries[static_cast<std::size_t>(hi)])) --hi;
+    if (lo <= hi) {
+      if (order(entries[static_cast<std::size_t>(lo)].first, entries[static_cast<std::size_t>(hi)].first) != 0) {
+        std::swap(entries[static_cast<std::size_t>(lo)], entries[static_cast<std::size_t>(hi)]);
+      }
+      ++lo;
+      --hi;
+    }
+  }
+  referenceQuicksort(entries, low, hi, ascending, order);
+  referenceQuicksort(entries, lo, high, ascending, order);
+}
+
+int byBytes(const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()); }
+int byFirstByte(const std::string& a, const std::string& b) {
+  return static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0]);
+}
+int cellsByFirstByte(LPARAM first, LPARAM second, LPARAM) {
+  const auto* one = reinterpret_cast<const CGridCellBase*>(first);
+  const auto* other = reinterpret_cast<const CGridCellBase*>(second);
+  return byFirstByte(one->GetText(), other->GetText());
+}
+
+TEST(GridSort, RowsThatCompareEqualEndWhereTheGridsQuicksortLeavesThem) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> pick(0, 3);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 400; ++i) texts.push_back(std::string(1, "bBa\xC0"[pick(random)]) + "xyz"[i % 3]);
+  struct Case {
+    const char* what;
+    GridCompareFunction compare;  // null: SortTextItems
+    EntryOrder order;
+  };
+  const Case cases[] = {
+      {"texts", nullptr, &byBytes},
+      {"a callback seeing only the first byte", &cellsByFirstByte, &byFirstByte},
+  };
+  for (const Case& c : cases) {
+    for (BOOL ascending : {TRUE, FALSE}) {
+      CGridCtrl grid;
+      fill(grid, texts);
+      ASSERT_TRUE(c.compare == nullptr ? grid.SortTextItems(1, ascending) : grid.SortItems(c.compare, 1, ascending));
+      std::vector<Entry> expected;
+      for (std::size_t i = 0; i < texts.size(); ++i) expected.emplace_back(texts[i], static_cast<int>(i) + 1);
+      referenceQuicksort(expected, 0, static_cast<int>(expected.size()) - 1, ascending != FALSE, c.order);
+      std::vector<int> firstPositions;
+      std::vector<int> expectedPositions;
+      for (int row = 1; row < grid.GetRowCount(); ++row) {
+        firstPositions.push_back(std::atoi(grid.GetItemText(row, 0).GetString()));
+        expectedPositions.push_back(expected[static_cast<std::size_t>(row - 1)].second);
+      }
+      EXPECT_EQ(firstPositions, expectedPositions) << c.what << (ascending ? ", ascending" : ", descending");
+      expectWholeRows(grid, texts);
+    }
   }
 }
 
