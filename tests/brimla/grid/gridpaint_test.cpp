@@ -9,6 +9,7 @@
 #include "brimla/grid/gridcellbase.h"
 #include "brimla/grid/gridcellcheck.h"
 #include "brimla/grid/gridctrl.h"
+#include "platform/gdi/cdc.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/grid/gridfixture.h"
 #include "tests/brimla/grid/gridlayout.h"
@@ -196,6 +197,20 @@ TEST_F(GridPaint, TheBackgroundAndGridLinesTakeTheirColoursInEveryLineModeAndBuf
     EXPECT_EQ(pixel(99, 30), c.vertical) << what << " at column 1's right edge";
     EXPECT_EQ(pixel(75, 39), c.horizontal) << what << " at row 1's bottom edge";
   }
+}
+
+TEST_F(GridPaint, EraseBackgroundMessagesEraseNothing) {
+  build(3, 3);
+  pump();
+  CDC* dc = grid.GetDC();
+  ASSERT_NE(dc, nullptr);
+  dc->FillSolidRect(CRect(55, 25, 65, 35), RGB(1, 2, 3));
+  dc->FillSolidRect(CRect(175, 85, 185, 95), RGB(1, 2, 3));
+  const LRESULT answer = grid.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), 0);
+  grid.ReleaseDC(dc);
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(pixel(60, 30), RGB(1, 2, 3)) << "a cell";
+  EXPECT_EQ(pixel(180, 90), RGB(1, 2, 3)) << "past the cells";
 }
 
 TEST_F(GridPaint, RedrawingACellDrawsItsOwnGridLinesOnly) {

@@ -131,6 +131,30 @@ TEST_F(GridScroll, LineAndPageStepsMoveByRowsSkippingHiddenOnes) {
   }
 }
 
+TEST_F(GridScroll, TheFocusCellFollowsAScrollThatTakesItOutOfView) {
+  build(10);
+  struct Case {
+    const char* what;
+    CCellID focus;
+    UINT message;
+    UINT code;
+    CCellID after;
+  };
+  const Case cases[] = {
+      {"the top row scrolled off: the row below", {1, 1}, WM_VSCROLL, SB_LINEDOWN, {2, 1}},
+      {"a focus cell still in view stays", {3, 2}, WM_VSCROLL, SB_LINEDOWN, {3, 2}},
+      {"the first column scrolled off: the column right of it", {2, 1}, WM_HSCROLL, SB_LINERIGHT, {2, 2}},
+      {"no focus cell: none after", {-1, -1}, WM_VSCROLL, SB_LINEDOWN, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    scroll(WM_VSCROLL, SB_TOP);
+    scroll(WM_HSCROLL, SB_LEFT);
+    grid.SetFocusCell(c.focus);
+    scroll(c.message, c.code);
+    EXPECT_EQ(grid.GetFocusCell(), c.after) << c.what;
+  }
+}
+
 TEST_F(GridScroll, ALineDownAtTheEndLeavesThePositionAsItWas) {
   build(10);
   scroll(WM_VSCROLL, SB_BOTTOM);

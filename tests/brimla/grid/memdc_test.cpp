@@ -76,4 +76,44 @@ TEST(MemDC, WithoutARectangleTheTargetsClipBoxIsBuffered) {
   EXPECT_EQ(target.dc.GetPixel(5, 10), kWhite);
 }
 
+TEST(MemDC, TheBufferTakesTheTargetsMappingSoLogicalPointsLandWhereTheTargetHasThem) {
+  struct Case {
+    const char* what;
+    POINT windowOrigin;  // of the target
+    int scale;           // device pixels per logical unit (MM_ANISOTROPIC when above 1)
+    CRect area;          // logical
+    POINT drawn;         // logical, inside the area
+    POINT outside;       // logical, outside the area
+  };
+  const Case cases[] = {
+      {"a scrolled view", {100, 50}, 1, CRect(110, 60, 130, 70), {112, 62}, {105, 55}},
+      {"twice the size", {0, 0}, 2, CRect(2, 2, 12, 10), {3, 3}, {14, 3}},
+      {"scrolled and scaled", {-4, -2}, 2, CRect(0, 0, 8, 6), {5, 4}, {9, 4}},
+  };
+  for (const Case& c : cases) {
+    Target target(FALSE);
+    if (c.scale > 1) {
+      target.dc.SetMapMode(MM_ANISOTROPIC);
+      target.dc.SetWindowExt(1, 1);
+      target.dc.SetViewportExt(c.scale, c.scale);
+    }
+    target.dc.SetWindowOrg(c.windowOrigin.x, c.windowOrigin.y);
+    {
+      CMemDC buffer(&target.dc, &c.area);
+      buffer.FillSolidRect(c.drawn.x, c.drawn.y, 1, 1, kRed);
+    }
+    EXPECT_EQ(target.dc.GetPixel(c.drawn.x, c.drawn.y), kRed) << c.what;
+    EXPECT_EQ(target.dc.GetPixel(c.area.left, c.area.top), kBack) << c.what;
+    EXPECT_EQ(target.dc.GetPixel(c.area.right - 1, c.area.bottom - 1), kBack) << c.what;
+    EXPECT_EQ(target.dc.GetPixel(c.outside.x, c.outside.y), kWhite) << c.what;
+    // In device pixels the drawn unit covers scale by scale pixels from its mapped place.
+    POINT device = c.drawn;
+    target.dc.LPtoDP(&device);
+    target.dc.SetMapMode(MM_TEXT);
+    target.dc.SetWindowOrg(0, 0);
+    EXPECT_EQ(target.dc.GetPixel(device.x + c.scale - 1, device.y + c.scale - 1), kRed) << c.what;
+    EXPECT_NE(target.dc.GetPixel(device.x + c.scale, device.y), kRed) << c.what;
+  }
+}
+
 }  // namespace
