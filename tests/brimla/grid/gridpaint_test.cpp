@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brimla/grid/gridcellbase.h"
@@ -84,6 +85,74 @@ TEST_F(GridPaint, APointPastTheLastColumnOrRowIsInNoCell) {
   build(3, 3);
   EXPECT_EQ(grid.GetCellFromPt(CPoint(170, 30)), CCellID(1, -1));
   EXPECT_EQ(grid.GetCellFromPt(CPoint(60, 90)), CCellID(-1, 1));
+}
+
+TEST_F(GridPaint, OriginsAndPointsPassOverHiddenRowsAndColumnsAmongSeveralFixedOnes) {
+  // Two fixed rows (20 and 10 high) and two fixed columns (50 and a hidden one); the first row after the fixed
+  // ones is hidden, and so is column 3. Fixed width 50, fixed height 30.
+  grid.SetColumnCount(8);
+  grid.SetRowCount(10);
+  grid.SetFixedRowCount(2);
+  grid.SetFixedColumnCount(2);
+  place(grid);
+  gridtest::setUniformSizes(grid, 50, 20);
+  grid.SetColumnWidth(1, 0);
+  grid.SetColumnWidth(3, 0);
+  grid.SetRowHeight(1, 10);
+  grid.SetRowHeight(2, 0);
+  gridtest::setClientSize(grid, 200, 100);
+  ASSERT_EQ(grid.GetFixedColumnWidth(), 50);
+  ASSERT_EQ(grid.GetFixedRowHeight(), 30);
+
+  struct Origin {
+    int row, col;
+    BOOL has;
+    CPoint at;
+  };
+  struct Point {
+    CPoint point;
+    CCellID cell;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<UINT, UINT>> scrolls;  // from the top left
+    CCellID topLeft;
+    std::vector<Origin> origins;
+    std::vector<Point> points;
+  };
+  const Case cases[] = {
+      {"at the start: the hidden row at the top is passed over, the top-left column is the first",
+       {},
+       {3, 2},
+       {{3, 2, TRUE, {50, 30}}, {2, 2, FALSE, {}}, {0, 1, TRUE, {50, 0}}, {3, 4, TRUE, {100, 30}}, {1, 0, TRUE, {0, 20}}},
+       {{{10, 5}, {0, 0}}, {{60, 25}, {1, 2}}, {{100, 35}, {3, 4}}, {{49, 35}, {3, 0}}, {{60, 29}, {1, 2}}}},
+      {"a column right: the hidden column becomes the top-left one",
+       {{WM_HSCROLL, SB_LINERIGHT}},
+       {3, 3},
+       {{3, 2, FALSE, {}}, {3, 3, TRUE, {50, 30}}, {3, 4, TRUE, {50, 30}}, {0, 5, TRUE, {100, 0}}},
+       {{{60, 35}, {3, 4}}, {{50, 10}, {0, 4}}, {{20, 50}, {4, 0}}}},
+      {"a column right and a row down",
+       {{WM_HSCROLL, SB_LINERIGHT}, {WM_VSCROLL, SB_LINEDOWN}},
+       {4, 3},
+       {{3, 4, FALSE, {}}, {4, 4, TRUE, {50, 30}}, {5, 0, TRUE, {0, 50}}},
+       {{{60, 35}, {4, 4}}, {{10, 55}, {5, 0}}}},
+  };
+  for (const Case& c : cases) {
+    grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    grid.SendMessage(WM_HSCROLL, SB_LEFT, 0);
+    for (const auto& [message, code] : c.scrolls) grid.SendMessage(message, code, 0);
+    EXPECT_EQ(grid.GetTopLeftCell(), c.topLeft) << c.what;
+    for (const Origin& o : c.origins) {
+      CPoint origin;
+      EXPECT_EQ(grid.GetCellOrigin(o.row, o.col, &origin), o.has) << c.what << ": " << o.row << "," << o.col;
+      if (o.has) {
+        EXPECT_EQ(origin, o.at) << c.what << ": " << o.row << "," << o.col;
+      }
+    }
+    for (const Point& p : c.points) {
+      EXPECT_EQ(grid.GetCellFromPt(p.point), p.cell) << c.what << ": " << p.point.x << "," << p.point.y;
+    }
+  }
 }
 
 TEST_F(GridPaint, RectanglesIncludeBothEdgesAndCellsScrolledOffHaveNone) {
