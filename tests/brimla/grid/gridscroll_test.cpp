@@ -77,6 +77,35 @@ TEST_F(GridScroll, TheBarsComeWithRowsAndColumnsThatDoNotFitAndTheAlwaysShownOne
   }
 }
 
+TEST_F(GridScroll, FewerRowsBringTheScrolledPositionBackWithinTheNewRange) {
+  struct Case {
+    const char* what;
+    int rowsAfter;
+    bool vertShown;
+    int topRow;  // the top-left row after the change
+  };
+  const Case cases[] = {
+      {"all rows fit: back to the top, no bar", 3, false, 1},
+      {"still too many: the last page of the shorter grid", 7, true, 4},
+  };
+  for (const Case& c : cases) {
+    build(20);
+    scroll(WM_VSCROLL, SB_BOTTOM);
+    ASSERT_GT(grid.GetScrollPos32(SB_VERT), 0) << c.what;
+    grid.SetRowCount(c.rowsAfter);
+    pump();
+    const SCROLLINFO info = scrollInfo(grid, SB_VERT);
+    EXPECT_EQ(barShown(grid, SB_VERT), c.vertShown) << c.what;
+    if (c.vertShown) {
+      EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1) << c.what;
+    } else {
+      EXPECT_EQ(info.nPos, 0) << c.what;
+    }
+    EXPECT_EQ(topLeft().row, c.topRow) << c.what;
+    EXPECT_TRUE(grid.IsCellVisible(c.rowsAfter - 1, 1)) << c.what << ": the last row is in view";
+  }
+}
+
 TEST_F(GridScroll, TheLastPageStopsAtTheWin32ClampWithTheLastRowInView) {
   build(10);
   scroll(WM_VSCROLL, SB_BOTTOM);
