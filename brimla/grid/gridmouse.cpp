@@ -209,8 +209,8 @@ void CGridCtrl::OnLButtonDown(UINT flags, CPoint point) {
   if (mouseMode == mouseOverColumnDivider || mouseMode == mouseOverRowDivider) {
     const bool columns = mouseMode == mouseOverColumnDivider;
     int& down = columns ? leftClickDownCell.col : leftClickDownCell.row;
-    // A drag that cannot start leaves no line and no mode behind: the release is a plain click.
     const BOOL hiddenResize = columns ? hiddenColumnResize : hiddenRowResize;
+    // A drag that cannot start leaves no line and no mode behind: the release is a plain click.
     if (!startDividerDrag(Axis{*this, columns}, point, resizeCaptureRange, hiddenResize, down)) {
       mouseMode = mouseNothing;
       return;
