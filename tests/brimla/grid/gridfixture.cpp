@@ -128,6 +128,8 @@ void GridTest::place(CGridCtrl& grid) {
     placeholder->GetWindowRect(&area);
     host.ScreenToClient(&area);
     ASSERT_TRUE(grid.Create(area, &host, kGridId));
+    // The placeholder stays a window of the dialog: hidden, it no longer paints under the grid.
+    placeholder->ShowWindow(SW_HIDE);
   }
   ASSERT_TRUE(host.replaceControl(kGridId, &grid));
   grid.ShowWindow(SW_SHOW);
