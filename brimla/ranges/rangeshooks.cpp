@@ -1,3 +1,6 @@
 #include "brimla/ranges/rangeshooks.h"
 
-void installRangesHooks() {}
+#include "brimla/dialog/notewindow.h"
+#include "brimla/ranges/notesdialog.h"
+
+void installRangesHooks() { setNoteWindowFactory(makeNotesDialog); }

@@ -76,6 +76,19 @@ constexpr DialogControl kOpenWithControls[] = {
     pushButton("Cancel", IDCANCEL, {173, 166, kButtonWidth, kButtonHeight}),
 };
 
+// The note window: the viewer shows Edit and the plain Close, the editor Save, Stamp, Clear and its Close
+// (the Cancel pictures) in the same row; each hides the other's buttons.
+constexpr short kNoteButtonsTop = 170;
+constexpr DialogControl kNotesControls[] = {
+    editText(kNoteText, {7, 7, 296, 156}, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL),
+    pushButton("&Save", kNoteSave, {7, kNoteButtonsTop, kButtonWidth, kButtonHeight}),
+    pushButton("S&tamp", kNoteStamp, {63, kNoteButtonsTop, kButtonWidth, kButtonHeight}),
+    pushButton("C&lear", kNoteClear, {119, kNoteButtonsTop, kButtonWidth, kButtonHeight}),
+    pushButton("&Cancel", kNoteEditorClose, {253, kNoteButtonsTop, kButtonWidth, kButtonHeight}),
+    pushButton("&Edit", kNoteEdit, {7, kNoteButtonsTop, kButtonWidth, kButtonHeight}),
+    pushButton("&Close", kNoteViewerClose, {253, kNoteButtonsTop, kButtonWidth, kButtonHeight}),
+};
+
 // One row of buttons across the top of the preview; the one/two page button's text follows the pages shown.
 constexpr short kBarButtonWidth = 50;
 constexpr short kBarButtonHeight = 14;
@@ -104,6 +117,8 @@ constexpr DialogTemplate kDialogs[] = {
     // No system menu: the wait dialog offers no Close box.
     dialog(kWaitDialog, DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_CENTER, 160, 38, "Please Wait", kWaitControls),
     dialog(kMessageBoxDialog, kDialogStyle, 180, 52, "", kMessageBoxControls),
+    // Modeless and made hidden; its caption names the note's key once loaded.
+    dialog(kNotesDialog, kDialogStyle, 310, 192, "Note", kNotesControls),
     dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
     dialog(kPreviewToolbarDialog, WS_CHILD, barButtonX(7), 20, "", kPreviewToolbarControls),
 };
@@ -139,6 +154,22 @@ constexpr platform::BitmapResource kBitmaps[] = {
     picture(kYesPictures.pressed, hostpictures::yes_pressed),
     picture(kYesPictures.hover, hostpictures::yes_hover),
     picture(kYesPictures.disabled, hostpictures::yes_disabled),
+    picture(kSavePictures.normal, hostpictures::save_normal),
+    picture(kSavePictures.pressed, hostpictures::save_pressed),
+    picture(kSavePictures.hover, hostpictures::save_hover),
+    picture(kSavePictures.disabled, hostpictures::save_disabled),
+    picture(kEditPictures.normal, hostpictures::edit_normal),
+    picture(kEditPictures.pressed, hostpictures::edit_pressed),
+    picture(kEditPictures.hover, hostpictures::edit_hover),
+    picture(kEditPictures.disabled, hostpictures::edit_disabled),
+    picture(kStampPictures.normal, hostpictures::stamp_normal),
+    picture(kStampPictures.pressed, hostpictures::stamp_pressed),
+    picture(kStampPictures.hover, hostpictures::stamp_hover),
+    picture(kStampPictures.disabled, hostpictures::stamp_disabled),
+    picture(kClearPictures.normal, hostpictures::clear_normal),
+    picture(kClearPictures.pressed, hostpictures::clear_pressed),
+    picture(kClearPictures.hover, hostpictures::clear_hover),
+    picture(kClearPictures.disabled, hostpictures::clear_disabled),
 };
 
 constexpr platform::ResourceTable kTable{.dialogs = kDialogs, .bitmaps = kBitmaps, .strings = kStrings};

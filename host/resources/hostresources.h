@@ -24,6 +24,7 @@ inline constexpr UINT kErrorDetailsDialog = 130;
 inline constexpr UINT kFileExpandDialog = 172;
 inline constexpr UINT kWaitDialog = 176;
 inline constexpr UINT kMessageBoxDialog = 420;
+inline constexpr UINT kNotesDialog = 182;
 // The shell's Open With chooser; its control ids are the shell's (platform/shell/openwith.h).
 inline constexpr UINT kOpenWithDialog = platform::shell::openWithDialogId;
 
@@ -54,6 +55,16 @@ inline constexpr int kExpandNeeded = 1126;
 inline constexpr int kWaitText = 1136;
 inline constexpr int kMessageText = 1062;
 
+// Controls of the note window: the note's text, the viewer's Edit and plain Close, the editor's Save,
+// Close, Stamp and Clear
+inline constexpr int kNoteText = 11022;
+inline constexpr int kNoteEdit = 1059;
+inline constexpr int kNoteViewerClose = 1028;
+inline constexpr int kNoteSave = 1060;
+inline constexpr int kNoteEditorClose = 1029;
+inline constexpr int kNoteStamp = 1061;
+inline constexpr int kNoteClear = 1062;
+
 // Button pictures: the normal, pressed, hover and disabled bitmap of each caption, 75 x 23 pixels with
 // pure red (RGB 255, 0, 0) in the transparent corners.
 struct ButtonPictures {
@@ -68,6 +79,10 @@ inline constexpr ButtonPictures kCancelPictures{229, 251, 230, 250};
 inline constexpr ButtonPictures kDetailsPictures{326, 327, 328, 325};
 inline constexpr ButtonPictures kYesPictures{457, 458, 459, 456};
 inline constexpr ButtonPictures kNoPictures{453, 454, 455, 452};
+inline constexpr ButtonPictures kSavePictures{236, 237, 238, 235};
+inline constexpr ButtonPictures kEditPictures{232, 233, 234, 231};
+inline constexpr ButtonPictures kStampPictures{449, 450, 427, 448};
+inline constexpr ButtonPictures kClearPictures{220, 221, 222, 219};
 
 inline constexpr int kButtonPictureWidth = 75;
 inline constexpr int kButtonPictureHeight = 23;

@@ -21,6 +21,7 @@ struct PictureSet {
 
 constexpr PictureSet kSets[] = {
     {"ok", "&OK"}, {"cancel", "&Cancel"}, {"details", "&Details"}, {"yes", "&Yes"}, {"no", "&No"},
+    {"save", "&Save"}, {"edit", "&Edit"}, {"stamp", "S&tamp"}, {"clear", "C&lear"},
 };
 
 struct StateName {

@@ -1,0 +1,65 @@
+#include "brimla/ranges/noterecord.h"
+
+#include "brimla/data/fields.h"
+
+#include <cstring>
+
+#include "brimla/data/fields.h"
+#include "brimla/data/recordop.h"
+
+namespace {
+
+constexpr std::int16_t dataRecordSet = 2;
+
+struct LayoutField {
+  std::int16_t number;
+  char type;
+  unsigned char length;  // 0: any
+};
+
+constexpr LayoutField noteLayout[] = {
+    {noteRecordField::ownerFile, 'I', 2}, {noteRecordField::ownerRecord, 'L', 4}, {noteRecordField::next, 'L', 4},
+    {noteRecordField::previous, 'L', 4},  {noteRecordField::text, 'T', 0},
+};
+
+FileStatus checkLayout(std::int16_t notesSlot) {
+  if (!isValidSlot(notesSlot)) return FS_FILE_ERROR;
+  for (const LayoutField& wanted : noteLayout) {
+    const FieldDescriptor* field = findField(dataRecordSet, wanted.number, notesSlot);
+    if (field == nullptr || field->fieldNumber != wanted.number || field->type != wanted.type ||
+        (wanted.length != 0 && field->length != wanted.length)) {
+      showFileError(FS_NO_FIELD, notesSlot);
+      return FS_NO_FIELD;
+    }
+  }
+  return FS_OK;
+}
+
+}  // namespace
+
+FileStatus NoteRecord::get(std::int16_t notesSlot) {
+  FileStatus status = checkLayout(notesSlot);
+  if (status == FS_OK) status = getField(dataRecordSet, noteRecordField::ownerFile, &ownerFile, notesSlot);
+  if (status == FS_OK) status = getField(dataRecordSet, noteRecordField::ownerRecord, &ownerRecord, notesSlot);
+  if (status == FS_OK) status = getField(dataRecordSet, noteRecordField::next, &next, notesSlot);
+  if (status == FS_OK) status = getField(dataRecordSet, noteRecordField::previous, &previous, notesSlot);
+  if (status != FS_OK) return status;
+  char stored[256] = {};  // a T field is at most 255 characters
+  status = getField(dataRecordSet, noteRecordField::text, stored, notesSlot);
+  std::memset(text, 0, sizeof text);
+  if (status == FS_OK) std::strncpy(text, stored, noteTextLength);
+  return status;
+}
+
+FileStatus NoteRecord::put(std::int16_t notesSlot) const {
+  FileStatus status = checkLayout(notesSlot);
+  if (status == FS_OK) status = clearRecord(dataRecordSet, notesSlot);
+  if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::ownerFile, &ownerFile, notesSlot);
+  if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::ownerRecord, &ownerRecord, notesSlot);
+  if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::next, &next, notesSlot);
+  if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::previous, &previous, notesSlot);
+  char piece[noteTextLength + 1] = {};
+  std::strncpy(piece, text, noteTextLength);
+  if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::text, piece, notesSlot);
+  return status;
+}
