@@ -52,26 +52,26 @@ bool linkAtFront(RecordLink& link) {
   return true;
 }
 
-// The record's buffer is kept while the neighbour is read into the same buffer for its next link.
+// The neighbour stays locked from the read of its next link to its rewrite; the record's own buffer is kept
+// while the neighbour is read into the same buffer.
 bool linkAfterNeighbour(RecordLink& link) {
+  if (lockFileRecord(link.neighbour, link.slot, true) != FS_OK) return false;
   std::int32_t after = 0;
-  {
-    const std::uint16_t length = fileTable[link.slot].recordLength;
-    unsigned char* buffer = fileTable[link.slot].recordBuffer();
-    std::unique_ptr<unsigned char[]> own(new unsigned char[length]);
-    movmem(buffer, own.get(), length);
-    const bool read = readNextLink(link, &after);
-    movmem(own.get(), buffer, length);
-    if (!read) return false;
-  }
-  if (!writeOwnLinks(link, link.neighbour, after)) return false;
-  if (!setNeighbourLink(link, link.neighbour, link.nextField, link.record)) return false;
+  const std::uint16_t length = fileTable[link.slot].recordLength;
+  unsigned char* buffer = fileTable[link.slot].recordBuffer();
+  std::unique_ptr<unsigned char[]> own(new unsigned char[length]);
+  movmem(buffer, own.get(), length);
+  bool linked = readNextLink(link, &after);
+  movmem(own.get(), buffer, length);
+  linked = linked && writeOwnLinks(link, link.neighbour, after) &&
+           setNeighbourLink(link, link.neighbour, link.nextField, link.record);
+  if (unlockFileRecord(link.neighbour, link.slot) != FS_OK) linked = false;
+  if (!linked) return false;
   if (after == 0) {
     link.last = link.record;
-  } else if (!setNeighbourLink(link, after, link.previousField, link.record)) {
-    return false;
+    return true;
   }
-  return true;
+  return setNeighbourLink(link, after, link.previousField, link.record);
 }
 
 }  // namespace
