@@ -81,6 +81,15 @@ std::vector<TemplateCase> templateCases() {
         {platform::shell::openWithList, "LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE},
         {IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
         {IDCANCEL, "BUTTON", kPush | WS_VISIBLE}}},
+      {"notes", kNotesDialog, true,
+       {{kNoteText, "EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP |
+                                WS_VISIBLE},
+        {kNoteSave, "BUTTON", kPush | WS_VISIBLE},
+        {kNoteEditorClose, "BUTTON", kPush | WS_VISIBLE},
+        {kNoteStamp, "BUTTON", kPush | WS_VISIBLE},
+        {kNoteClear, "BUTTON", kPush | WS_VISIBLE},
+        {kNoteEdit, "BUTTON", kPush | WS_VISIBLE},
+        {kNoteViewerClose, "BUTTON", kPush | WS_VISIBLE}}},
   };
 }
 
@@ -262,7 +271,8 @@ struct PictureCase {
 
 const PictureCase kPictureCases[] = {
     {"ok", kOkPictures}, {"cancel", kCancelPictures}, {"details", kDetailsPictures},
-    {"yes", kYesPictures}, {"no", kNoPictures},
+    {"yes", kYesPictures}, {"no", kNoPictures}, {"save", kSavePictures}, {"edit", kEditPictures},
+    {"stamp", kStampPictures}, {"clear", kClearPictures},
 };
 
 // A bitmap's pixels, top row first, as 0x00RRGGBB.

@@ -12,6 +12,15 @@ const std::string kNote = std::string(100, 'A') + std::string(100, 'B') + std::s
 
 namespace {
 
+// Chains of owners that the owner file does not hold: 10 leads beyond the file (owner record 7), 12 and 13
+// run in a circle (owner record 9), 14 leads on into owner 3's record 8 (owner record 11).
+std::string damagedChains() {
+  return "    row 10 5 1 6 7 7 25 8 0 9 \"beyond\"\n"
+         "    row 12 5 1 6 9 7 13 8 13 9 \"round\"\n"
+         "    row 13 5 1 6 9 7 12 8 12 9 \"and round\"\n"
+         "    row 14 5 1 6 11 7 8 8 0 9 \"mine\"\n";
+}
+
 std::string companyDescription(int notesCapacity) {
   return "register JXPR01FR.DAT\n"
          "  define 1 kind M length 64 capacity 20\n"
@@ -36,7 +45,8 @@ std::string companyDescription(int notesCapacity) {
          "      field 8 L 4\n"
          "      field 9 T 100\n"
          "    note 4,2,6 1 1 \"" + kNote + "\"\n"
-         "    note 8 1 3 \"one short line\"\n";
+         "    note 8 1 3 \"one short line\"\n" +
+         (notesCapacity >= 20 ? damagedChains() : std::string());
 }
 
 std::int32_t big32(const std::string& bytes, std::size_t at) {

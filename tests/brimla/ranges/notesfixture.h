@@ -2,6 +2,8 @@
 // link), its key file 2, and notes file 90 (record set 2: 5 I 2, 6 L 4, 7 L 4, 8 L 4, 9 T 100) whose capacity
 // the test chooses. Owner record 1 ("000010") has the 250-character note kNote in notes records 4, 2 and 6;
 // record 2 ("000020") has none; record 3 ("000030") has a one-record note in record 8; owner record 5 is free.
+// With a capacity of 20 or more the notes file also holds damaged chains: record 10 leads beyond the file
+// (owner record 7), 12 and 13 run in a circle (owner record 9), 14 leads into owner 3's record 8 (owner 11).
 // The files are opened through the engine, read and write; the checker reads chains back from the stored
 // bytes, independently of the engine.
 #pragma once
