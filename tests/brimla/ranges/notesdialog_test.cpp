@@ -133,6 +133,8 @@ TEST_F(NotesDialogTest, AKeyOpensTheViewerOnlyForAnOwnerRecordInUse) {
     bool opens;
     std::string text;
   };
+  // Through the index, the key is searched over the key file's header key length less the record number
+  // (6 here); the node-length formula would give 4, and every key would find "000010".
   const Case cases[] = {
       {"000010", notestest::kIndexFile, true, kNote},
       {"000030", notestest::kIndexFile, true, "one short line"},
@@ -284,10 +286,28 @@ TEST_F(NotesDialogTest, CancellingTheEditorLeavesTheNoteAndReleasesTheLock) {
   ASSERT_EQ(recordOp(2, second, owner, 'g'), FS_OK);
   NotesDialog* viewer = openViewer("000010");
   ASSERT_NE(viewer, nullptr);
+  RECT viewerPlace{};
+  GetWindowRect(viewer->m_hWnd, &viewerPlace);
+  RECT editorPlace{};
+  RECT movedTo{};
+  DWORD caret = 0;
   runEditor(viewer, {atEditor([&](HWND editor) {
+              GetWindowRect(editor, &editorPlace);
+              SendMessage(GetDlgItem(editor, noteTextEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+              SetWindowPos(editor, nullptr, editorPlace.left + 40, editorPlace.top + 30, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER);
+              GetWindowRect(editor, &movedTo);
               setEditText(editor, "thrown away");
               modaltest::clickItem(editor, noteEditorCloseButton);
             })});
+  EXPECT_EQ(editorPlace.left, viewerPlace.left) << "the editor opens where the viewer was";
+  EXPECT_EQ(editorPlace.top, viewerPlace.top);
+  EXPECT_EQ(caret, kNote.size()) << "the caret starts at the end of the text";
+  RECT viewerAfter{};
+  GetWindowRect(viewer->m_hWnd, &viewerAfter);
+  EXPECT_EQ(viewerAfter.left, movedTo.left) << "the viewer comes back where the editor was";
+  EXPECT_EQ(viewerAfter.top, movedTo.top);
+  EXPECT_TRUE(modaltest::itemFocused(viewer->m_hWnd, noteEditButton));
   EXPECT_EQ(heldLockCount(owner, 1), 0);
   const StoredChain chain = ownerChain(1);
   EXPECT_EQ(chain.records, (std::vector<std::int32_t>{4, 2, 6}));
