@@ -47,7 +47,7 @@ FileStatus NoteRecord::get(std::int16_t notesSlot) {
   char stored[256] = {};  // a T field is at most 255 characters
   status = getField(dataRecordSet, noteRecordField::text, stored, notesSlot);
   std::memset(text, 0, sizeof text);
-  if (status == FS_OK) std::strncpy(text, stored, noteTextLength);
+  if (status == FS_OK) std::memcpy(text, stored, strnlen(stored, noteTextLength));
   return status;
 }
 
@@ -59,7 +59,7 @@ FileStatus NoteRecord::put(std::int16_t notesSlot) const {
   if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::next, &next, notesSlot);
   if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::previous, &previous, notesSlot);
   char piece[noteTextLength + 1] = {};
-  std::strncpy(piece, text, noteTextLength);
+  std::memcpy(piece, text, strnlen(text, noteTextLength));
   if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::text, piece, notesSlot);
   return status;
 }

@@ -42,7 +42,7 @@ void setPictures(CtrlButton& button, const Pictures& pictures) {
 
 void copyBounded(char* destination, std::size_t size, const char* source) {
   std::memset(destination, 0, size);
-  if (source != nullptr) std::strncpy(destination, source, size - 1);
+  if (source != nullptr) std::memcpy(destination, source, strnlen(source, size - 1));
 }
 
 bool sameText(const char* stored, std::size_t size, const char* given) {
