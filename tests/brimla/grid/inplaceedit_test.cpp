@@ -572,7 +572,9 @@ TEST_F(GridEditingTest, SortingWhileACellEditsCommitsTheEditIntoItsOwnRowFirst) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int row = 1; row < gridtest::kRangeRows; ++row) {
-      grid.SetItemText(row, gridtest::kFromColumn, ("r" + std::to_string(row)).c_str());
+      std::string from = "r";
+      from.append(std::to_string(row));
+      grid.SetItemText(row, gridtest::kFromColumn, from.c_str());
       grid.SetItemText(row, gridtest::kCountColumn, counts[row - 1]);
     }
     grid.SetHeaderSort(TRUE);
