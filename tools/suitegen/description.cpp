@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "tools/suitegen/dictionaryblock.h"
 #include "tools/suitegen/keyfileblock.h"
 #include "tools/suitegen/layoutfile.h"
 #include "tools/suitegen/messageblock.h"
@@ -32,6 +33,7 @@ constexpr auto kBlockKinds = std::to_array<BlockKind>({
     {"paths", openPathsBlock},
     {"users", openUsersBlock},
     {"layouts", openLayoutsBlock},
+    {"dictionary", openDictionaryBlock},
 });
 
 const BlockKind* findBlockKind(std::string_view keyword) {
