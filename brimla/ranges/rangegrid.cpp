@@ -323,8 +323,15 @@ std::int16_t SuperRanges::GetValue(std::int16_t field, void* out, char which) co
       }
       break;
     case 'T': {
-      const JustifiedText justified(text, *item);
-      std::memcpy(out, justified.value, std::strlen(justified.value) + 1);
+      char justified[rangeValueLength + 1];
+      std::strncpy(justified, text, rangeValueLength);
+      justified[rangeValueLength] = '\0';
+      if (item->justification == 'R') {
+        rightJustify(justified, item->length);
+      } else {
+        leftJustify(justified, item->length);
+      }
+      std::memcpy(out, justified, std::strlen(justified) + 1);
       break;
     }
     default: break;
