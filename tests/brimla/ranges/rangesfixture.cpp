@@ -23,11 +23,27 @@ suitegen::DictionaryFile dictionaryOf(std::initializer_list<suitegen::Dictionary
 
 suitegen::DictionaryFile employeeDictionary() {
   return dictionaryOf({
-      {.number = 0, .description = "Record Number", .type = 'L', .length = 8},
-      {.number = kNumberField, .description = "Employee Number", .type = 'L', .length = 8},
+      {.number = 0, .description = "Record Number", .type = 'L', .length = 8, .from = "0", .to = "99999999999"},
+      {.number = kNumberField,
+       .description = "Employee Number",
+       .type = 'L',
+       .length = 8,
+       .from = "-99999999999",
+       .to = "99999999999"},
       {.number = kNameField, .description = "Employee Name", .type = 'T', .length = 10},
-      {.number = kDepartmentField, .description = "Department", .type = 'I', .length = 5},
-      {.number = kPayField, .decimals = 2, .description = "Pay", .type = 'D', .length = 13},
+      {.number = kDepartmentField,
+       .description = "Department",
+       .type = 'I',
+       .length = 5,
+       .from = "-99999",
+       .to = "99999"},
+      {.number = kPayField,
+       .decimals = 2,
+       .description = "Pay",
+       .type = 'D',
+       .length = 13,
+       .from = "-99999999999",
+       .to = "99999999999"},
   });
 }
 

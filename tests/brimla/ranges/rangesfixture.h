@@ -31,7 +31,8 @@ inline constexpr std::int16_t kNameField = 2;        // T, 10 characters
 inline constexpr std::int16_t kDepartmentField = 3;  // I; key file 3 is department, then number
 inline constexpr std::int16_t kPayField = 4;         // D
 
-// The dictionary of the employee record type 'A': field 0 (the record number) and the four fields.
+// The dictionary of the employee record type 'A': field 0 (the record number) and the four fields, each range
+// open as wide as its limits.
 suitegen::DictionaryFile employeeDictionary();
 
 // The register JXPR01FR.DAT with the employee file 1 and its key files 2 and 3, written into folder (the AUSER

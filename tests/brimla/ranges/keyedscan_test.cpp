@@ -1,0 +1,196 @@
+// The keyed scan between the low and the high key, over a generated employee file and its multi-level key files;
+// the expected walk is worked out from the generated rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "brimla/data/fields.h"
+#include "brimla/data/keyfile.h"
+#include "brimla/ranges/superranges.h"
+#include "tests/brimla/data/enginefixture.h"
+#include "tests/brimla/ranges/rangesfixture.h"
+#include "tools/suitegen/encoding.h"
+
+namespace {
+
+using rangestest::Employee;
+using rangestest::EmployeeFiles;
+using rangestest::kDepartmentField;
+using rangestest::kNumberField;
+
+constexpr std::size_t kKeysPerNode = 3;
+
+// 240 employees, numbers 1 to 240 in a scrambled record order, departments 0 to 5.
+std::vector<Employee> staff() {
+  std::vector<Employee> employees;
+  for (int i = 0; i < 240; ++i) {
+    const int number = (i * 97) % 240 + 1;
+    employees.push_back({number, "Emp" + std::to_string(number), static_cast<std::int16_t>(number % 6),
+                         number * 10.5});
+  }
+  return employees;
+}
+
+// Key segments compare as unsigned bytes, so the ranges' lower bounds stay at 0 and above.
+struct Range {
+  std::int32_t lowNumber, highNumber;
+  std::int16_t lowDepartment, highDepartment;
+};
+
+bool inRange(const Employee& employee, const Range& range) {
+  return employee.number >= range.lowNumber && employee.number <= range.highNumber &&
+         employee.department >= range.lowDepartment && employee.department <= range.highDepartment;
+}
+
+// The record numbers a scan must answer, in the key order of (department, number) or of number alone.
+std::vector<std::int32_t> expectedWalk(const std::vector<Employee>& employees, const Range& range, bool byDepartment) {
+  std::vector<std::int32_t> records;
+  for (std::size_t i = 0; i < employees.size(); ++i) {
+    if (inRange(employees[i], range)) records.push_back(static_cast<std::int32_t>(i + 1));
+  }
+  std::sort(records.begin(), records.end(), [&](std::int32_t a, std::int32_t b) {
+    const Employee& x = employees[a - 1];
+    const Employee& y = employees[b - 1];
+    if (byDepartment) return std::tie(x.department, x.number) < std::tie(y.department, y.number);
+    return x.number < y.number;
+  });
+  return records;
+}
+
+class KeyedScanTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    rangestest::writeDictionary(folder(), rangestest::employeeDictionary());
+    files = std::make_unique<EmployeeFiles>(folder(), employees, kKeysPerNode);
+    ASSERT_EQ(files->opened, 0);
+    IndexHeader header;
+    unsigned char raw[indexHeaderSize];
+    ASSERT_EQ(readIndexHeader(header, raw, files->byDepartment), FS_OK);
+    ASSERT_GE(header.levels, 3) << "the key files must have several levels";
+  }
+  void TearDown() override {
+    files.reset();
+    EngineTest::TearDown();
+  }
+
+  void load(SuperRanges& ranges, const Range& range) {
+    ASSERT_EQ(ranges.LoadDictionary("JXPR", 'A', "Employees", nullptr), 1);
+    ranges.SetFrom(kNumberField, std::to_string(range.lowNumber).c_str());
+    ranges.SetTo(kNumberField, std::to_string(range.highNumber).c_str());
+    ranges.SetFrom(kDepartmentField, std::to_string(range.lowDepartment).c_str());
+    ranges.SetTo(kDepartmentField, std::to_string(range.highDepartment).c_str());
+  }
+
+  // Every record a whole scan answers, checking that each is the data file's current record.
+  std::vector<std::int32_t> scan(SuperRanges& ranges, std::int16_t indexSlot) {
+    std::vector<std::int32_t> records;
+    std::int32_t record = -1;
+    char key[rangeKeyBufferSize] = {};
+    while (ranges.NextInRange(&record, key, sizeof key, indexSlot, files->data)) {
+      std::int32_t number = 0;
+      EXPECT_EQ(getField(2, kNumberField, &number, files->data), FS_OK);
+      EXPECT_EQ(number, employees[record - 1].number) << "record " << record;
+      records.push_back(record);
+      if (records.size() > employees.size()) break;
+    }
+    return records;
+  }
+
+  std::vector<Employee> employees = staff();
+  std::unique_ptr<EmployeeFiles> files;
+};
+
+TEST_F(KeyedScanTest, WalksTheRecordsInRangeInKeyOrder) {
+  struct Case {
+    const char* what;
+    Range range;
+    bool byDepartment;
+  };
+  const Case cases[] = {
+      {"by number 100 to 200", {100, 200, 0, 32767}, false},
+      {"by number, one department", {100, 200, 4, 4}, false},
+      {"by department 2 to 3, numbers 50 to 120", {50, 120, 2, 3}, true},
+      {"by department, every one", {0, 2147483647, 0, 32767}, true},
+      {"by department, the first key", {1, 1, 1, 1}, true},
+      {"by department, the last key", {240, 240, 0, 0}, true},
+      {"From above To", {200, 100, 0, 32767}, false},
+      {"department From above To", {1, 240, 4, 2}, true},
+      {"nothing in range", {241, 500, 0, 32767}, false},
+  };
+  for (const Case& c : cases) {
+    SuperRanges ranges;
+    load(ranges, c.range);
+    const std::int16_t indexSlot = c.byDepartment ? files->byDepartment : files->byNumber;
+    EXPECT_EQ(scan(ranges, indexSlot), expectedWalk(employees, c.range, c.byDepartment)) << c.what;
+  }
+}
+
+TEST_F(KeyedScanTest, StopsAtTheFirstKeyPastTheHighKey) {
+  SuperRanges ranges;
+  load(ranges, {100, 200, 0, 32767});
+  std::vector<std::int32_t> found;
+  std::int32_t record = -1;
+  char key[rangeKeyBufferSize] = {};
+  while (ranges.NextInRange(&record, key, sizeof key, files->byNumber, files->data)) found.push_back(record);
+  ASSERT_EQ(found.size(), 101u);
+  // The scan ended on the key of employee 201, the first beyond 200, though later keys exist.
+  ASSERT_GT(record, 0);
+  EXPECT_EQ(employees[record - 1].number, 201);
+  EXPECT_EQ(std::string(key, 8), suitegen::big32(201) + suitegen::big32(record));
+}
+
+TEST_F(KeyedScanTest, RangesOutsideTheKeyAreTestedOnEveryRecordBetweenTheKeys) {
+  // Department is no part of key file 2: every key from 1 to 60 is read, only department 5 passes.
+  SuperRanges ranges;
+  load(ranges, {1, 60, 5, 5});
+  EXPECT_EQ(scan(ranges, files->byNumber), expectedWalk(employees, {1, 60, 5, 5}, false));
+}
+
+TEST_F(KeyedScanTest, AHiddenItemTakesNoPartInTheKeysOrTheTest) {
+  SuperRanges ranges;
+  load(ranges, {100, 101, 3, 3});
+  ranges.HideField(kNumberField);
+  EXPECT_EQ(scan(ranges, files->byDepartment), expectedWalk(employees, {0, 2147483647, 3, 3}, true));
+}
+
+TEST_F(KeyedScanTest, TwoScansGoOnSideBySideEachWithItsOwnHighKey) {
+  SuperRanges low;
+  SuperRanges high;
+  load(low, {1, 30, 0, 32767});
+  load(high, {200, 240, 2, 2});
+  std::vector<std::int32_t> lowFound, highFound;
+  std::int32_t lowRecord = -1, highRecord = -1;
+  char lowKey[rangeKeyBufferSize] = {}, highKey[rangeKeyBufferSize] = {};
+  bool lowGoes = true, highGoes = true;
+  while (lowGoes || highGoes) {
+    if (lowGoes && (lowGoes = low.NextInRange(&lowRecord, lowKey, sizeof lowKey, files->byNumber, files->data))) {
+      lowFound.push_back(lowRecord);
+    }
+    if (highGoes &&
+        (highGoes = high.NextInRange(&highRecord, highKey, sizeof highKey, files->byDepartment, files->data))) {
+      highFound.push_back(highRecord);
+    }
+  }
+  EXPECT_EQ(lowFound, expectedWalk(employees, {1, 30, 0, 32767}, false));
+  EXPECT_EQ(highFound, expectedWalk(employees, {200, 240, 2, 2}, true));
+}
+
+TEST_F(KeyedScanTest, AKeyBufferShorterThanTheKeyIsRefusedUntouched) {
+  SuperRanges ranges;
+  load(ranges, {1, 240, 0, 32767});
+  std::int32_t record = -1;
+  char key[rangeKeyBufferSize];
+  std::memset(key, '#', sizeof key);
+  // Key file 3's keys are 2 + 4 + 4 bytes.
+  EXPECT_FALSE(ranges.NextInRange(&record, key, 9, files->byDepartment, files->data));
+  EXPECT_EQ(record, -1);
+  EXPECT_EQ(std::string(key, sizeof key), std::string(sizeof key, '#'));
+  EXPECT_TRUE(ranges.NextInRange(&record, key, 10, files->byDepartment, files->data));
+}
+
+}  // namespace
