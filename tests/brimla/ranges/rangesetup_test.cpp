@@ -2,7 +2,9 @@
 // rules, and rows of other modules on small dictionaries of their fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "brimla/ranges/superranges.h"
 #include "tests/brimla/data/enginefixture.h"
 #include "tests/brimla/ranges/rangesfixture.h"
+#include "tools/suitegen/description.h"
 
 namespace {
 
@@ -221,6 +224,35 @@ TEST_F(RangeSetupTest, LimitsOfARowClampTheValues) {
   }
   EXPECT_STREQ(ranges.GetItem(44)->to, "32767");
   EXPECT_STREQ(ranges.GetItem(46)->to, "9");
+}
+
+TEST_F(RangeSetupTest, TheDemoSuitesDictionaryGivesTheEmployeeRangesOfTheGeneralPage) {
+  suitegen::Suite suite;
+  suite.addDescriptionFile(std::filesystem::path(__FILE__).parent_path() / "../../../tools/suitegen/demo/demo.sgd");
+  for (const suitegen::Diagnostic& error : suite.errors()) ADD_FAILURE() << error.text();
+  ASSERT_TRUE(suite.ok());
+  suite.write(folder());
+  DecimalPlaces places{.C = 2, .P = 3, .Q = 2, .W = 2, .T = 2};
+  SuperRanges ranges("JXPR", 'A', "Employees", &places);
+  ASSERT_FALSE(ranges.GetItems().empty());
+  ranges.Customize("PR", 'A', nullptr);
+  ranges.HideField(43);
+
+  std::vector<std::int16_t> shown;
+  std::int16_t field = -1, length = 0;
+  char type = 0;
+  while (ranges.NextActiveField(&field, &length, &type) != -1) shown.push_back(field);
+  for (std::int16_t hidden : {0, 8, 10, 43, 620, 700}) {
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), hidden), shown.end()) << hidden;
+  }
+  for (std::int16_t linked : {16, 17, 48, 49, 72, 77, 80, 83, 85, 290}) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), linked), shown.end()) << linked;
+    EXPECT_EQ(linkOf(ranges, linked).substr(linkOf(ranges, linked).size() - 7), "JXPR 07") << linked;
+  }
+  EXPECT_EQ(ranges.GetMaxRow(), static_cast<std::int16_t>(shown.size()));
+  EXPECT_EQ(ranges.GetItem(106)->decimals, 3);
+  EXPECT_EQ(ranges.GetItem(106)->length, 13);
+  EXPECT_EQ(ranges.GetItem(42)->length, 6);
 }
 
 }  // namespace
