@@ -51,7 +51,7 @@ class Employees {
   Employees() {
     char folder[] = "/tmp/rangesbench.XXXXXX";
     if (mkdtemp(folder) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = std::string(folder) + "/";
+    folder_ = std::string(folder).append("/");
     writeFiles();
     setenv("AUSER", folder_.c_str(), 1);
     setenv("AFILES", folder_.c_str(), 1);
@@ -78,7 +78,7 @@ class Employees {
       const auto number = static_cast<std::int32_t>((std::uint64_t{record} * 7919) % employeeCount + 1);
       rows.row(record)
           .integer(numberField, number)
-          .text(nameField, "Employee " + std::to_string(number))
+          .text(nameField, std::string("Employee ").append(std::to_string(number)))
           .integer(departmentField, number % 40)
           .number(payField, number * 1.25);
     }
@@ -91,7 +91,7 @@ class Employees {
     dictionary.add({.number = nameField, .description = "Name", .type = 'T', .length = 20});
     dictionary.add({.number = departmentField, .description = "Department", .type = 'I', .length = 5});
     dictionary.add({.number = payField, .decimals = 2, .description = "Pay", .type = 'D', .length = 13});
-    std::ofstream(folder_ + "JXPRDICT.DAT", std::ios::binary) << dictionary.bytes();
+    std::ofstream(std::string(folder_).append("JXPRDICT.DAT"), std::ios::binary) << dictionary.bytes();
   }
 
   std::string folder_;

@@ -116,7 +116,7 @@ TEST(DictionaryFile, BadLinesAreReported) {
   for (const char* line : {"  field a 1 T 4 \"x\"", "  field A 1 T 4", "  first @ 3", "  last", "  colour red",
                            "  field A 1 T 4 \"x\" class"}) {
     suitegen::Suite suite;
-    suite.addDescription(std::string("dictionary JXPRDICT.DAT\n") + line + "\n", "test");
+    suite.addDescription(std::string("dictionary JXPRDICT.DAT\n").append(line).append("\n"), "test");
     EXPECT_FALSE(suite.ok()) << line;
   }
   suitegen::Suite suite;

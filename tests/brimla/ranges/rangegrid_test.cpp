@@ -134,7 +134,7 @@ TEST_F(RangeGridTest, CellsPerTypeLetter) {
 }
 
 TEST_F(RangeGridTest, RowsFollowTheItemsRowOrderUnderTheHeadings) {
-  const std::string lastM = std::string(29, 'x') + "M";
+  const std::string lastM = rangestest::joined({std::string(29, 'x'), "M"});
   writeDictionary(folder(), dictionaryOf({
                                 {.number = 1, .description = "First", .type = 'T', .length = 4},
                                 {.number = 2, .description = "Hidden", .type = 'T', .length = 4},
@@ -217,7 +217,7 @@ TEST_F(RangeGridTest, LinkGridCellsHandsTheCurrentLinksOnAndLeavesTheTexts) {
 TEST_F(RangeGridTest, ACellChangedAfterTheJobStartedChangesNothingTheScanSees) {
   std::vector<rangestest::Employee> employees;
   for (int number = 1; number <= 60; ++number) {
-    employees.push_back({number, "E" + std::to_string(number), static_cast<std::int16_t>(number % 3), 1.0});
+    employees.push_back({number, rangestest::numbered("E", number), static_cast<std::int16_t>(number % 3), 1.0});
   }
   writeDictionary(folder(), rangestest::employeeDictionary());
   rangestest::EmployeeFiles files(folder(), employees, 3);

@@ -24,21 +24,19 @@ std::string linkOf(const SuperRanges& ranges, std::int16_t field) {
   const RangeItem* item = ranges.GetItem(field);
   if (item == nullptr) return "missing";
   if (item->lookupFile == -1 && item->lookupKey == -1 && item->notesFile == -1) return "none";
-  std::string text = std::to_string(item->lookupFile) + "/" + std::to_string(item->lookupKey) + "/" +
-                     std::to_string(item->notesFile) + "/" + std::to_string(item->linkValue) + " ";
-  text += item->filePrefix;
-  text += " ";
-  text += item->company;
-  return text;
+  return rangestest::joined({std::to_string(item->lookupFile), "/", std::to_string(item->lookupKey), "/",
+                             std::to_string(item->notesFile), "/", std::to_string(item->linkValue), " ",
+                             item->filePrefix, " ", item->company});
 }
 
 // Every item's row, caption, values, limits and link, to compare whole states.
 std::string stateOf(const SuperRanges& ranges) {
   std::string state;
   for (const auto& [number, item] : ranges.GetItems()) {
-    state += std::to_string(number) + ":" + std::to_string(item.row) + ":" + std::to_string(item.active) + ":" +
-             item.caption + ":" + item.from + ":" + item.to + ":" + std::to_string(item.lowLimit) + ":" +
-             std::to_string(item.highLimit) + ":" + linkOf(ranges, number) + "\n";
+    state += rangestest::joined({std::to_string(number), ":", std::to_string(item.row), ":",
+                                 std::to_string(item.active), ":", item.caption, ":", item.from, ":", item.to, ":",
+                                 std::to_string(item.lowLimit), ":", std::to_string(item.highLimit), ":",
+                                 linkOf(ranges, number), "\n"});
   }
   return state;
 }
@@ -48,7 +46,7 @@ DictionaryFile numberedFields(const std::vector<int>& numbers) {
   DictionaryFile dictionary;
   for (int number : numbers) {
     dictionary.add({.number = number,
-                    .description = "F" + std::to_string(number),
+                    .description = rangestest::numbered("F", number),
                     .type = 'I',
                     .length = 6,
                     .from = "-32767",

@@ -8,9 +8,21 @@
 
 namespace rangestest {
 
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
+std::string numbered(std::string_view prefix, long long number) {
+  std::string text(prefix);
+  text.append(std::to_string(number));
+  return text;
+}
+
 void writeDictionary(const std::string& folder, const suitegen::DictionaryFile& dictionary,
                      const std::string& prefix) {
-  const std::filesystem::path path = std::filesystem::path(folder) / "AFILES" / (prefix + "DICT.DAT");
+  const std::filesystem::path path = std::filesystem::path(folder) / "AFILES" / joined({prefix, "DICT.DAT"});
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << dictionary.bytes();
 }

@@ -5,12 +5,18 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brimla/data/fileregister.h"
 #include "tools/suitegen/dictionaryfile.h"
 
 namespace rangestest {
+
+// The parts appended one after another (a text built by appending, which the optimiser's warnings leave alone).
+std::string joined(std::initializer_list<std::string_view> parts);
+// A prefix followed by a number.
+std::string numbered(std::string_view prefix, long long number);
 
 // Writes the dictionary as AFILES/<prefix>DICT.DAT below the test's folder.
 void writeDictionary(const std::string& folder, const suitegen::DictionaryFile& dictionary,

@@ -192,7 +192,7 @@ std::string asDouble(double value) { return bytesOf(&value, sizeof value); }
 std::string asShort(std::int16_t value) { return bytesOf(&value, sizeof value); }
 std::string asLong(std::int32_t value) { return bytesOf(&value, sizeof value); }
 std::string asByte(unsigned char value) { return bytesOf(&value, 1); }
-std::string asText(const std::string& text) { return text + '\0'; }
+std::string asText(const std::string& text) { return rangestest::joined({text, std::string_view("", 1)}); }
 
 TEST_F(RecordTestTest, GetValueGivesEachTypeInRecordForm) {
   struct Case {

@@ -22,7 +22,7 @@ using suitegen::DictionaryFile;
 std::string rowsOf(const SuperRanges& ranges) {
   std::string rows;
   for (const auto& [number, item] : ranges.GetItems()) {
-    rows += std::to_string(number) + ":" + std::to_string(item.row) + (item.active != 0 ? "" : "h") + " ";
+    rows += rangestest::joined({std::to_string(number), ":", std::to_string(item.row), item.active != 0 ? "" : "h", " "});
   }
   return rows;
 }
@@ -164,7 +164,7 @@ TEST_F(DictionaryTest, DefaultsBeyondTheLimitsAreClampedAndThoseWithinKept) {
 
 TEST_F(DictionaryTest, TextsWithoutTerminatorAreCutToTheirFieldsAndTheItem) {
   const std::string description(62, 'D');
-  const std::string from = std::string(30, 'f') + "F";
+  const std::string from = rangestest::joined({std::string(30, 'f'), "F"});
   const std::string to = std::string(31, 't');
   const SuperRanges ranges = load(dictionaryOf({
       {.number = 1, .description = description, .type = 'L', .length = 8, .from = from, .to = to},
