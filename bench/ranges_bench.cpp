@@ -61,13 +61,14 @@ class Employees {
   void writeFiles() const {
     suitegen::RegisterFiles files("JXPR01FR.DAT");
     files.fileRegister().file().record(1).putTextBytes(0, 2, "01").putTextBytes(2, 30, "Bench Company");
-    files.define({.file = 1,
-                  .kind = 'M',
-                  .recordLength = 64,
-                  .capacity = employeeCount,
-                  .keyFiles = {{2, 'P'}},
-                  .recordSet2 = {{numberField, 'L', 4, 'P'}, {nameField, 'T', 20}, {departmentField, 'I', 2},
-                                 {payField, 'D', 8}}});
+    files.define(
+        {.file = 1,
+         .kind = 'M',
+         .recordLength = 64,
+         .capacity = employeeCount,
+         .keyFiles = {{2, 'P'}},
+         .recordSet2 = {
+             {numberField, 'L', 4, 'P'}, {nameField, 'T', 20}, {departmentField, 'I', 2}, {payField, 'D', 8}}});
     files.define({.file = 2,
                   .kind = 'K',
                   .recordLength = static_cast<std::size_t>(indexNodeLength(8, 11)),

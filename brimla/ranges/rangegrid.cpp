@@ -69,17 +69,21 @@ struct JustifiedText {
 
 const char* rangeText(const RangeItem& item, char which) {
   switch (which) {
-    case 'F': return item.from;
-    case 'T': return item.to;
-    case 'W': return item.wildcard;
-    default: return nullptr;
+    case 'F':
+      return item.from;
+    case 'T':
+      return item.to;
+    case 'W':
+      return item.wildcard;
+    default:
+      return nullptr;
   }
 }
 
 // A field of the current record as TestRecord compares it.
 struct RecordValue {
-  double number = 0.0;     // D, F
-  std::int32_t whole = 0;  // I, Y, L, J
+  double number = 0.0;                          // D, F
+  std::int32_t whole = 0;                       // I, Y, L, J
   char text[OmniCtrl::textFieldSize + 1] = {};  // T
 };
 
@@ -93,18 +97,27 @@ bool readRecordValue(const RangeItem& item, std::int16_t dataSlot, std::int32_t 
   if (getField(2, item.fieldNumber, stored, dataSlot) != FS_OK) return false;
   switch (item.type) {
     case 'D':
-    case 'F': std::memcpy(&value.number, stored, sizeof value.number); break;
+    case 'F':
+      std::memcpy(&value.number, stored, sizeof value.number);
+      break;
     case 'I': {
       std::int16_t shortValue = 0;
       std::memcpy(&shortValue, stored, sizeof shortValue);
       value.whole = shortValue;
       break;
     }
-    case 'Y': value.whole = stored[0]; break;
+    case 'Y':
+      value.whole = stored[0];
+      break;
     case 'L':
-    case 'J': std::memcpy(&value.whole, stored, sizeof value.whole); break;
-    case 'T': std::memcpy(value.text, stored, sizeof value.text - 1); break;
-    default: return false;
+    case 'J':
+      std::memcpy(&value.whole, stored, sizeof value.whole);
+      break;
+    case 'T':
+      std::memcpy(value.text, stored, sizeof value.text - 1);
+      break;
+    default:
+      return false;
   }
   return true;
 }
@@ -133,13 +146,17 @@ bool itemPasses(const RangeItem& item, const RecordValue& value) {
   switch (item.type) {
     case 'I':
     case 'Y':
-    case 'L': return rangeLong(item.from) <= value.whole && rangeLong(item.to) >= value.whole;
+    case 'L':
+      return rangeLong(item.from) <= value.whole && rangeLong(item.to) >= value.whole;
     case 'D':
-    case 'F': return !amountGreater(rangeDouble(item.from), value.number) &&
-                     !amountGreater(value.number, rangeDouble(item.to));
-    case 'T': return textInRange(item, value.text);
-    case 'J': return dateInRange(item, value.whole);
-    default: return true;
+    case 'F':
+      return !amountGreater(rangeDouble(item.from), value.number) && !amountGreater(value.number, rangeDouble(item.to));
+    case 'T':
+      return textInRange(item, value.text);
+    case 'J':
+      return dateInRange(item, value.whole);
+    default:
+      return true;
   }
 }
 
@@ -148,21 +165,31 @@ bool linksFromAndTo(char type) { return type == 'I' || type == 'Y' || type == 'L
 CRuntimeClass* valueCellClass(char type) {
   switch (type) {
     case 'D':
-    case 'F': return RUNTIME_CLASS(GridCellDecimal);
-    case 'I': return RUNTIME_CLASS(GridCellInt);
-    case 'Y': return RUNTIME_CLASS(GridCellUChar);
-    case 'L': return RUNTIME_CLASS(GridCellLong);
-    case 'T': return RUNTIME_CLASS(GridCellText);
-    case 'J': return RUNTIME_CLASS(GridCellDate);
-    default: return RUNTIME_CLASS(CGridCell);
+    case 'F':
+      return RUNTIME_CLASS(GridCellDecimal);
+    case 'I':
+      return RUNTIME_CLASS(GridCellInt);
+    case 'Y':
+      return RUNTIME_CLASS(GridCellUChar);
+    case 'L':
+      return RUNTIME_CLASS(GridCellLong);
+    case 'T':
+      return RUNTIME_CLASS(GridCellText);
+    case 'J':
+      return RUNTIME_CLASS(GridCellDate);
+    default:
+      return RUNTIME_CLASS(CGridCell);
   }
 }
 
 CRuntimeClass* wildcardCellClass(char type) {
   switch (type) {
-    case 'T': return RUNTIME_CLASS(GridCellText);
-    case 'J': return RUNTIME_CLASS(GridCellDateWildcard);
-    default: return RUNTIME_CLASS(CGridCell);
+    case 'T':
+      return RUNTIME_CLASS(GridCellText);
+    case 'J':
+      return RUNTIME_CLASS(GridCellDateWildcard);
+    default:
+      return RUNTIME_CLASS(CGridCell);
   }
 }
 
@@ -242,7 +269,8 @@ void SuperRanges::fillRow(const RangeItem& item) {
       grid->SetItemText(row, rangeToColumn, item.to);
       grid->SetItemText(row, rangeWildcardColumn, item.wildcard);
       break;
-    default: break;
+    default:
+      break;
   }
   linkRow(item);
 }
@@ -252,8 +280,7 @@ void SuperRanges::linkRow(const RangeItem& item) {
   const int lastColumn = item.type == 'T' ? rangeWildcardColumn : rangeToColumn;
   for (int col = rangeFromColumn; col <= lastColumn; ++col) {
     if (CGridCellBase* cell = grid->GetCell(item.row, col)) {
-      cell->SetFileLink(item.lookupFile, item.lookupKey, item.notesFile, item.linkValue, item.filePrefix,
-                        item.company);
+      cell->SetFileLink(item.lookupFile, item.lookupKey, item.notesFile, item.linkValue, item.filePrefix, item.company);
     }
   }
 }
@@ -313,7 +340,9 @@ std::int16_t SuperRanges::GetValue(std::int16_t field, void* out, char which) co
       std::memcpy(out, &number, sizeof number);
       break;
     }
-    case 'Y': *static_cast<unsigned char*>(out) = static_cast<unsigned char>(std::clamp(rangeLong(text), 0, 255)); break;
+    case 'Y':
+      *static_cast<unsigned char*>(out) = static_cast<unsigned char>(std::clamp(rangeLong(text), 0, 255));
+      break;
     case 'J':
       if (which == 'W') {
         std::memcpy(out, text, std::strlen(text) + 1);
@@ -334,7 +363,8 @@ std::int16_t SuperRanges::GetValue(std::int16_t field, void* out, char which) co
       std::memcpy(out, justified, std::strlen(justified) + 1);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return 0;
 }
@@ -349,8 +379,8 @@ BOOL SuperRanges::TestRecord(std::int16_t dataSlot, std::int32_t recordNumber) c
   return TRUE;
 }
 
-bool SuperRanges::buildBoundKey(unsigned char* destination, char which, std::int32_t suffix,
-                                std::int16_t indexSlot, std::int16_t dataSlot) {
+bool SuperRanges::buildBoundKey(unsigned char* destination, char which, std::int32_t suffix, std::int16_t indexSlot,
+                                std::int16_t dataSlot) {
   for (const auto& [number, item] : items) {
     if (item.active == 0 || item.fieldNumber <= 0 || findField(2, item.fieldNumber, dataSlot) == nullptr) continue;
     alignas(double) unsigned char value[rangeValueLength + 1] = {};
@@ -361,8 +391,7 @@ bool SuperRanges::buildBoundKey(unsigned char* destination, char which, std::int
   return buildKey(destination, suffix, dataSlot, indexSlot, built) == FS_OK;
 }
 
-bool SuperRanges::startScan(unsigned char* key, std::int16_t keyLength, std::int16_t indexSlot,
-                            std::int16_t dataSlot) {
+bool SuperRanges::startScan(unsigned char* key, std::int16_t keyLength, std::int16_t indexSlot, std::int16_t dataSlot) {
   std::memset(key, 0, static_cast<std::size_t>(keyLength));
   clearRecord(2, dataSlot);
   unsigned char low[maxKeyLength];

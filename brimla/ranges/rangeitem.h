@@ -21,8 +21,8 @@ struct RangeItem {
   std::int16_t fieldNumber = 0;  // 0 stands for the record number
   std::int16_t decimals = 0;
   char caption[rangeCaptionLength + 1] = "";
-  char type = 0;           // D F I Y L T J
-  char decimalsClass = 0;  // C P Q W T, or any other letter for the field's own decimals
+  char type = 0;             // D F I Y L T J
+  char decimalsClass = 0;    // C P Q W T, or any other letter for the field's own decimals
   unsigned char length = 0;  // 1 to 50
   char justification = 'L';  // 'R' right, anything else left
   BYTE active = 1;           // 1 offered in the grid, 0 hidden

@@ -19,8 +19,8 @@ double leadingDouble(const char* text) {
   if (*start == '+') ++start;
   double value = 0.0;
   const auto [end, error] = std::from_chars(start, start + std::strlen(start), value);
-  if (error == std::errc::result_out_of_range) return *start == '-' ? -std::numeric_limits<double>::max()
-                                                                     : std::numeric_limits<double>::max();
+  if (error == std::errc::result_out_of_range)
+    return *start == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
   return error == std::errc() ? value : 0.0;
 }
 
@@ -33,8 +33,8 @@ std::int32_t leadingLong(const char* text) {
     return *start == '-' ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
   }
   if (error != std::errc()) return 0;
-  return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 void formatFixed(double value, int decimals, char* destination, std::size_t size) {

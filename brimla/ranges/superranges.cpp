@@ -52,14 +52,14 @@ void copyText(char (&destination)[N], const char* source) {
 }
 
 // An open dictionary, closed when it goes.
-class DictionaryFile {
+class DictionaryReader {
  public:
-  explicit DictionaryFile(const std::string& path) { status_ = openFile(path.c_str(), 0, slot_); }
-  ~DictionaryFile() {
+  explicit DictionaryReader(const std::string& path) { status_ = openFile(path.c_str(), 0, slot_); }
+  ~DictionaryReader() {
     if (slot_ >= 0) closeFile(slot_);
   }
-  DictionaryFile(const DictionaryFile&) = delete;
-  DictionaryFile& operator=(const DictionaryFile&) = delete;
+  DictionaryReader(const DictionaryReader&) = delete;
+  DictionaryReader& operator=(const DictionaryReader&) = delete;
 
   FileStatus status() const { return status_; }
   FileStatus read(std::int32_t record, unsigned char* bytes, std::uint16_t length) const {
@@ -81,26 +81,40 @@ class DictionaryFile {
 double decimalLimit(std::int16_t decimals) {
   switch (decimals) {
     case -1:
-    case 2: return 999999999.99;
-    case 0: return 9999999999.0;
-    case 1: return 9999999999.9;
-    case 3: return 99999999.999;
-    case 4: return 9999999.9999;
-    case 5: return 999999.99999;
-    case 6: return 99999.999999;
-    default: return 0.0;
+    case 2:
+      return 999999999.99;
+    case 0:
+      return 9999999999.0;
+    case 1:
+      return 9999999999.9;
+    case 3:
+      return 99999999.999;
+    case 4:
+      return 9999999.9999;
+    case 5:
+      return 999999.99999;
+    case 6:
+      return 99999.999999;
+    default:
+      return 0.0;
   }
 }
 
 // The decimals of a class letter from the table, or -1 when the letter names no class.
 int classDecimals(char decimalsClass, const DecimalPlaces& places) {
   switch (decimalsClass) {
-    case 'C': return places.C;
-    case 'P': return places.P;
-    case 'Q': return places.Q;
-    case 'W': return places.W;
-    case 'T': return places.T;
-    default: return -1;
+    case 'C':
+      return places.C;
+    case 'P':
+      return places.P;
+    case 'Q':
+      return places.Q;
+    case 'W':
+      return places.W;
+    case 'T':
+      return places.T;
+    default:
+      return -1;
   }
 }
 
@@ -129,7 +143,7 @@ std::int16_t SuperRanges::LoadDictionary(const char* filePrefix, char fileId, co
   name += "DICT.DAT";
   std::string path = getConfigValue("AFILES");
   path += name;
-  const DictionaryFile file(path);
+  const DictionaryReader file(path);
   if (file.status() != FS_OK) {
     showError(dictionaryRoutine, file.status(), name.c_str(), 0, 0);
     return file.status();
@@ -220,7 +234,8 @@ void SuperRanges::setTypeDefaults(RangeItem& item, const DecimalPlaces* places) 
       fillText(item.to, 'z', item.length);
       fillText(item.wildcard, '?', item.length);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -298,9 +313,8 @@ BOOL SuperRanges::SetLimits(std::int16_t field, double low, double high) {
   return TRUE;
 }
 
-BOOL SuperRanges::SetLookup(std::int16_t field, std::int16_t lookupFile, std::int16_t lookupKey,
-                            std::int16_t notesFile, std::int16_t linkValue, const char* filePrefix,
-                            const char* company) {
+BOOL SuperRanges::SetLookup(std::int16_t field, std::int16_t lookupFile, std::int16_t lookupKey, std::int16_t notesFile,
+                            std::int16_t linkValue, const char* filePrefix, const char* company) {
   RangeItem* item = findItem(field);
   if (item == nullptr) return FALSE;
   item->lookupFile = lookupFile;

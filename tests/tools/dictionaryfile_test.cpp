@@ -54,9 +54,9 @@ TEST(DictionaryFile, TheHeaderNamesTheLastRecordAndTheFirstOfEachLetter) {
   dictionary.add({.fileId = 'C', .number = 3, .type = 'T', .length = 1});
   std::string bytes = dictionary.bytes();
   EXPECT_EQ(big32At(bytes, 8), 3u);
-  EXPECT_EQ(big32At(bytes, 16), 1u);       // A
-  EXPECT_EQ(big32At(bytes, 20), 4u);       // B: none, the last + 1
-  EXPECT_EQ(big32At(bytes, 24), 3u);       // C
+  EXPECT_EQ(big32At(bytes, 16), 1u);           // A
+  EXPECT_EQ(big32At(bytes, 20), 4u);           // B: none, the last + 1
+  EXPECT_EQ(big32At(bytes, 24), 3u);           // C
   EXPECT_EQ(big32At(bytes, 16 + 4 * 25), 4u);  // Z
   EXPECT_EQ(bytes.substr(120, kDictionaryRecordLength - 120), std::string(kDictionaryRecordLength - 120, '\0'));
 
@@ -87,8 +87,15 @@ TEST(DictionaryFile, TheDescriptionBlockWritesTheSameBytes) {
                        "test");
   ASSERT_TRUE(suite.ok());
   DictionaryFile dictionary;
-  dictionary.add({.number = 7, .decimals = 2, .description = "Balance", .type = 'D', .decimalsClass = 'P',
-                  .length = 14, .from = "-5", .to = "5", .justification = 'R'});
+  dictionary.add({.number = 7,
+                  .decimals = 2,
+                  .description = "Balance",
+                  .type = 'D',
+                  .decimalsClass = 'P',
+                  .length = 14,
+                  .from = "-5",
+                  .to = "5",
+                  .justification = 'R'});
   dictionary.add({.fileId = 'B', .inUse = 0, .number = 8, .description = "Name", .type = 'T', .length = 10});
   dictionary.setFirstRecord('C', 9);
   dictionary.setLastRecord(2);
@@ -107,7 +114,8 @@ TEST(DictionaryFile, ThePayrollStartHoldsTheModulesFieldsAndTakesMore) {
   EXPECT_EQ(suite.files().at(0).bytes, expected.bytes());
   for (int field : {0, 16, 17, 43, 48, 49, 72, 77, 80, 83, 85, 290}) {
     bool found = false;
-    for (const suitegen::DictionaryField& entry : expected.fields()) found |= entry.fileId == 'A' && entry.number == field;
+    for (const suitegen::DictionaryField& entry : expected.fields())
+      found |= entry.fileId == 'A' && entry.number == field;
     EXPECT_TRUE(found) << field;
   }
 }

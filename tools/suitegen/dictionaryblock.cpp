@@ -16,11 +16,11 @@ constexpr std::string_view kFieldUsage =
     "[justify J] [in-use N]";
 
 constexpr std::array<SettingKind, 6> kFieldSettings = {{{"decimals", -32768, 32767},
-                                                         {"class", 0, 0, true},
-                                                         {"from", 0, 0, true},
-                                                         {"to", 0, 0, true},
-                                                         {"justify", 0, 0, true},
-                                                         {"in-use", -32768, 32767}}};
+                                                        {"class", 0, 0, true},
+                                                        {"from", 0, 0, true},
+                                                        {"to", 0, 0, true},
+                                                        {"justify", 0, 0, true},
+                                                        {"in-use", -32768, 32767}}};
 
 char letterOf(const Word& word) {
   const char letter = oneCharacter(word, "the file id letter");
@@ -44,11 +44,12 @@ class DictionaryBlock final : public Block {
       addField(line);
     } else if (keyword == "first") {
       line.expectArguments(2, "first LETTER RECORD");
-      file_.setFirstRecord(letterOf(line.argument(0)),
-                           static_cast<std::int32_t>(wholeNumber(line.argument(1), -2147483648LL, 2147483647, "a record")));
+      file_.setFirstRecord(letterOf(line.argument(0)), static_cast<std::int32_t>(wholeNumber(
+                                                           line.argument(1), -2147483648LL, 2147483647, "a record")));
     } else if (keyword == "last") {
       line.expectArguments(1, "last RECORD");
-      file_.setLastRecord(static_cast<std::int32_t>(wholeNumber(line.argument(0), -2147483648LL, 2147483647, "a record")));
+      file_.setLastRecord(
+          static_cast<std::int32_t>(wholeNumber(line.argument(0), -2147483648LL, 2147483647, "a record")));
     } else {
       throw Error("unknown directive '" + keyword + "' in a dictionary block");
     }
@@ -72,7 +73,8 @@ class DictionaryBlock final : public Block {
     }
     if (std::optional<Word> from = settings.word("from")) field.from = quotedText(*from);
     if (std::optional<Word> to = settings.word("to")) field.to = quotedText(*to);
-    if (std::optional<Word> justify = settings.word("justify")) field.justification = oneCharacter(*justify, "the justification");
+    if (std::optional<Word> justify = settings.word("justify"))
+      field.justification = oneCharacter(*justify, "the justification");
     if (std::optional<long long> inUse = settings.number("in-use")) field.inUse = static_cast<int>(*inUse);
     file_.add(field);
   }

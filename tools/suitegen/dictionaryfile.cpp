@@ -14,7 +14,9 @@ std::string nulPadded(const std::string& text, std::size_t width, const char* wh
   return text + std::string(width - text.size(), '\0');
 }
 
-void put(std::string& record, std::size_t offset, const std::string& bytes) { record.replace(offset, bytes.size(), bytes); }
+void put(std::string& record, std::size_t offset, const std::string& bytes) {
+  record.replace(offset, bytes.size(), bytes);
+}
 
 std::string fieldRecord(const DictionaryField& field) {
   std::string record(kDictionaryRecordLength, '\0');

@@ -36,7 +36,7 @@ struct DictionaryField {
   std::string description{};  // Windows-1252, at most 62 bytes
   char type = 'T';
   char decimalsClass = ' ';
-  int length = 0;  // 16-bit
+  int length = 0;      // 16-bit
   std::string from{};  // at most 31 bytes
   std::string to{};
   char justification = 'L';

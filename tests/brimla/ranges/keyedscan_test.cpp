@@ -29,8 +29,8 @@ std::vector<Employee> staff() {
   std::vector<Employee> employees;
   for (int i = 0; i < 240; ++i) {
     const int number = (i * 97) % 240 + 1;
-    employees.push_back({number, rangestest::numbered("Emp", number), static_cast<std::int16_t>(number % 6),
-                         number * 10.5});
+    employees.push_back(
+        {number, rangestest::numbered("Emp", number), static_cast<std::int16_t>(number % 6), number * 10.5});
   }
   return employees;
 }

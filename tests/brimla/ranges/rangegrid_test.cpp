@@ -36,17 +36,22 @@ class RangeGridTest : public gridtest::GridTest {
     place(grid);
   }
   void loadEachType() {
-    writeDictionary(folder(), dictionaryOf({
-                                  {.number = kAmount, .decimals = 2, .description = "Amount", .type = 'D',
-                                   .length = 14, .from = "-5", .to = "5"},
-                                  {.number = kFixed, .decimals = 4, .description = "Hours", .type = 'F', .length = 9},
-                                  {.number = kShort, .description = "Department", .type = 'I', .length = 5},
-                                  {.number = kByte, .description = "Frequency", .type = 'Y', .length = 3},
-                                  {.number = kLong, .description = "Employee", .type = 'L', .length = 8},
-                                  {.number = kText, .description = "Name", .type = 'T', .length = 12,
-                                   .justification = 'R'},
-                                  {.number = kDate, .description = "Hired", .type = 'J', .length = 8},
-                              }));
+    writeDictionary(folder(),
+                    dictionaryOf({
+                        {.number = kAmount,
+                         .decimals = 2,
+                         .description = "Amount",
+                         .type = 'D',
+                         .length = 14,
+                         .from = "-5",
+                         .to = "5"},
+                        {.number = kFixed, .decimals = 4, .description = "Hours", .type = 'F', .length = 9},
+                        {.number = kShort, .description = "Department", .type = 'I', .length = 5},
+                        {.number = kByte, .description = "Frequency", .type = 'Y', .length = 3},
+                        {.number = kLong, .description = "Employee", .type = 'L', .length = 8},
+                        {.number = kText, .description = "Name", .type = 'T', .length = 12, .justification = 'R'},
+                        {.number = kDate, .description = "Hired", .type = 'J', .length = 8},
+                    }));
     ASSERT_EQ(ranges.LoadDictionary("JXPR", 'A', "Employees", nullptr), 1);
     ranges.SetFrom(kText, "B");
     for (const auto& [number, item] : ranges.GetItems()) {
@@ -76,14 +81,14 @@ TEST_F(RangeGridTest, CellsPerTypeLetter) {
     const char *from, *to, *wildcard;
   };
   const Case cases[] = {
-      {kAmount, RUNTIME_CLASS(GridCellDecimal), RUNTIME_CLASS(CGridCell), 0, -999999999.99, 999999999.99, 2, 13,
-       false, false, "-5", "5", ""},
-      {kFixed, RUNTIME_CLASS(GridCellDecimal), RUNTIME_CLASS(CGridCell), 0, -9999.9999, 9999.9999, 4, 9, false,
-       false, "", "", ""},
+      {kAmount, RUNTIME_CLASS(GridCellDecimal), RUNTIME_CLASS(CGridCell), 0, -999999999.99, 999999999.99, 2, 13, false,
+       false, "-5", "5", ""},
+      {kFixed, RUNTIME_CLASS(GridCellDecimal), RUNTIME_CLASS(CGridCell), 0, -9999.9999, 9999.9999, 4, 9, false, false,
+       "", "", ""},
       {kShort, RUNTIME_CLASS(GridCellInt), RUNTIME_CLASS(CGridCell), 0, -32767, 32767, -1, 6, true, false, "", "", ""},
       {kByte, RUNTIME_CLASS(GridCellUChar), RUNTIME_CLASS(CGridCell), 0, 0, 255, -1, 3, true, false, "", "", ""},
-      {kLong, RUNTIME_CLASS(GridCellLong), RUNTIME_CLASS(CGridCell), 0, -2147483647.0, 2147483647.0, -1, 8, true,
-       false, "", "", ""},
+      {kLong, RUNTIME_CLASS(GridCellLong), RUNTIME_CLASS(CGridCell), 0, -2147483647.0, 2147483647.0, -1, 8, true, false,
+       "", "", ""},
       {kText, RUNTIME_CLASS(GridCellText), RUNTIME_CLASS(GridCellText), 1, 0, 0, -1, 12, true, true, "B",
        "zzzzzzzzzzzz", "????????????"},
       {kDate, RUNTIME_CLASS(GridCellDate), RUNTIME_CLASS(GridCellDateWildcard), 1, 0, 0, -1, -1, false, false,

@@ -33,10 +33,10 @@ std::string linkOf(const SuperRanges& ranges, std::int16_t field) {
 std::string stateOf(const SuperRanges& ranges) {
   std::string state;
   for (const auto& [number, item] : ranges.GetItems()) {
-    state += rangestest::joined({std::to_string(number), ":", std::to_string(item.row), ":",
-                                 std::to_string(item.active), ":", item.caption, ":", item.from, ":", item.to, ":",
-                                 std::to_string(item.lowLimit), ":", std::to_string(item.highLimit), ":",
-                                 linkOf(ranges, number), "\n"});
+    state +=
+        rangestest::joined({std::to_string(number), ":", std::to_string(item.row), ":", std::to_string(item.active),
+                            ":", item.caption, ":", item.from, ":", item.to, ":", std::to_string(item.lowLimit), ":",
+                            std::to_string(item.highLimit), ":", linkOf(ranges, number), "\n"});
   }
   return state;
 }
@@ -88,8 +88,8 @@ TEST_F(RangeSetupTest, PayrollRowHidesTheRecordNumberAndLinksTheTenLookupFields)
     const char* link;
   };
   const Link links[] = {
-      {16, "1/2/19/0 JXPR 07"}, {17, "1/3/19/0 JXPR 07"}, {48, "11/12/19/0 JXPR 07"}, {49, "9/10/19/0 JXPR 07"},
-      {72, "5/0/19/0 JXPR 07"}, {77, "5/0/19/0 JXPR 07"}, {80, "5/0/19/0 JXPR 07"},   {83, "5/0/19/0 JXPR 07"},
+      {16, "1/2/19/0 JXPR 07"}, {17, "1/3/19/0 JXPR 07"},   {48, "11/12/19/0 JXPR 07"}, {49, "9/10/19/0 JXPR 07"},
+      {72, "5/0/19/0 JXPR 07"}, {77, "5/0/19/0 JXPR 07"},   {80, "5/0/19/0 JXPR 07"},   {83, "5/0/19/0 JXPR 07"},
       {85, "5/0/19/0 JXPR 07"}, {290, "9/10/19/0 JXPR 07"},
   };
   for (const Link& link : links) EXPECT_EQ(linkOf(ranges, link.field), link.link) << link.field;
@@ -107,9 +107,8 @@ TEST_F(RangeSetupTest, TheCompanyOfTheLinks) {
     const char* link;
   };
   const Case cases[] = {
-      {nullptr, "1/2/19/0 JXPR 07"}, {"!", "1/2/19/0 JXPR "},  {"!05", "1/2/19/0 JXPR "},
-      {"  ", "1/2/19/0 JXPR "},      {"", "1/2/19/0 JXPR "},   {"05", "1/2/19/0 JXPR 05"},
-      {"123", "1/2/19/0 JXPR 12"},
+      {nullptr, "1/2/19/0 JXPR 07"}, {"!", "1/2/19/0 JXPR "},    {"!05", "1/2/19/0 JXPR "},   {"  ", "1/2/19/0 JXPR "},
+      {"", "1/2/19/0 JXPR "},        {"05", "1/2/19/0 JXPR 05"}, {"123", "1/2/19/0 JXPR 12"},
   };
   for (const Case& c : cases) {
     SuperRanges ranges;
@@ -161,35 +160,77 @@ TEST_F(RangeSetupTest, RowsOfOtherModules) {
   };
   const Case cases[] = {
       {"receivables D with a company",
-       "AR", 'D', "03", {0, 59, 72, 76, 81, 82, 83, 87, 90},
-       {{0, nullptr, 0, nullptr}, {72, nullptr, 0, nullptr}, {90, nullptr, 0, nullptr},
-        {76, nullptr, -1, "Type-0=Regular 1=Payment (old)"}, {81, "11/0/24/0 JXAR 03", -1, nullptr},
-        {82, "9/0/24/0 JXAR 03", -1, nullptr}, {83, "12/0/24/0 JXAR 03", -1, "Comm Code OR Tax Code"},
+       "AR",
+       'D',
+       "03",
+       {0, 59, 72, 76, 81, 82, 83, 87, 90},
+       {{0, nullptr, 0, nullptr},
+        {72, nullptr, 0, nullptr},
+        {90, nullptr, 0, nullptr},
+        {76, nullptr, -1, "Type-0=Regular 1=Payment (old)"},
+        {81, "11/0/24/0 JXAR 03", -1, nullptr},
+        {82, "9/0/24/0 JXAR 03", -1, nullptr},
+        {83, "12/0/24/0 JXAR 03", -1, "Comm Code OR Tax Code"},
         {87, "none", 6, "Sale Type"}}},
       {"receivables D without one: no lookups, the rest done",
-       "AR", 'D', "!", {0, 59, 72, 76, 81, 82, 83, 87, 90},
+       "AR",
+       'D',
+       "!",
+       {0, 59, 72, 76, 81, 82, 83, 87, 90},
        {{0, nullptr, 0, nullptr}, {81, "none", -1, nullptr}, {83, "none", -1, "Comm Code OR Tax Code"}}},
       {"receivables M: top after the hides",
-       "AR", 'M', "", {0, 18, 39, 72, 73, 171},
-       {{0, nullptr, 0, nullptr}, {39, nullptr, 0, nullptr}, {73, nullptr, 1, nullptr}, {18, nullptr, 2, nullptr},
-        {72, nullptr, 3, "Invoice Number"}, {171, "9/0/24/0 JXAR ", 4, "Other Salesperson"}}},
+       "AR",
+       'M',
+       "",
+       {0, 18, 39, 72, 73, 171},
+       {{0, nullptr, 0, nullptr},
+        {39, nullptr, 0, nullptr},
+        {73, nullptr, 1, nullptr},
+        {18, nullptr, 2, nullptr},
+        {72, nullptr, 3, "Invoice Number"},
+        {171, "9/0/24/0 JXAR ", 4, "Other Salesperson"}}},
       {"inventory A: spans hidden, lookups with a company",
-       "IC", 'A', "04", {5, 6, 177, 178, 181, 184, 185},
-       {{177, nullptr, 3, nullptr}, {178, nullptr, 0, nullptr}, {181, nullptr, 0, nullptr},
-        {184, nullptr, 0, nullptr}, {185, nullptr, 4, nullptr}, {5, "1/3/15/0 JXIC 04", 1, nullptr},
+       "IC",
+       'A',
+       "04",
+       {5, 6, 177, 178, 181, 184, 185},
+       {{177, nullptr, 3, nullptr},
+        {178, nullptr, 0, nullptr},
+        {181, nullptr, 0, nullptr},
+        {184, nullptr, 0, nullptr},
+        {185, nullptr, 4, nullptr},
+        {5, "1/3/15/0 JXIC 04", 1, nullptr},
         {6, "1/4/0/0 JXIC 04", 2, nullptr}}},
       {"inventory H: lookups into the receivables file set",
-       "IC", 'H', "04", {0, 41, 48}, {{41, "1/3/24/0 JXAR 04", 1, nullptr}, {48, "1/2/24/0 JXAR 04", 2, nullptr}}},
+       "IC",
+       'H',
+       "04",
+       {0, 41, 48},
+       {{41, "1/3/24/0 JXAR 04", 1, nullptr}, {48, "1/2/24/0 JXAR 04", 2, nullptr}}},
       {"order entry I: the session's company",
-       "OE", 'I', "05", {0, 5, 9, 216, 55},
-       {{5, "16/20/13/0 JXOE 07", -1, nullptr}, {9, "none", -1, nullptr}, {216, "14/15/13/0 JXOE 07", -1, nullptr},
+       "OE",
+       'I',
+       "05",
+       {0, 5, 9, 216, 55},
+       {{5, "16/20/13/0 JXOE 07", -1, nullptr},
+        {9, "none", -1, nullptr},
+        {216, "14/15/13/0 JXOE 07", -1, nullptr},
         {0, nullptr, 0, nullptr}}},
       {"order entry A: its own lookups",
-       "OE", 'A', "05", {5, 9, 224}, {{5, "1/10/13/0 JXOE 07", 1, nullptr}, {9, "1/3/13/0 JXOE 07", 2, nullptr},
-                                      {224, "14/15/13/0 JXOE 07", 3, nullptr}}},
+       "OE",
+       'A',
+       "05",
+       {5, 9, 224},
+       {{5, "1/10/13/0 JXOE 07", 1, nullptr},
+        {9, "1/3/13/0 JXOE 07", 2, nullptr},
+        {224, "14/15/13/0 JXOE 07", 3, nullptr}}},
       {"order entry A without a company", "OE", 'A', "!", {5, 9}, {{5, "none", 1, nullptr}, {9, "none", 2, nullptr}}},
-      {"order entry E: two tops", "OE", 'E', "", {0, 100, 123}, {{0, "none", 1, nullptr}, {123, nullptr, 2, nullptr},
-                                                                  {100, nullptr, 3, nullptr}}},
+      {"order entry E: two tops",
+       "OE",
+       'E',
+       "",
+       {0, 100, 123},
+       {{0, "none", 1, nullptr}, {123, nullptr, 2, nullptr}, {100, nullptr, 3, nullptr}}},
   };
   for (const Case& c : cases) {
     SuperRanges ranges;

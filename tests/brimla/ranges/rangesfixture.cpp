@@ -20,8 +20,7 @@ std::string numbered(std::string_view prefix, long long number) {
   return text;
 }
 
-void writeDictionary(const std::string& folder, const suitegen::DictionaryFile& dictionary,
-                     const std::string& prefix) {
+void writeDictionary(const std::string& folder, const suitegen::DictionaryFile& dictionary, const std::string& prefix) {
   const std::filesystem::path path = std::filesystem::path(folder) / "AFILES" / joined({prefix, "DICT.DAT"});
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << dictionary.bytes();
@@ -63,17 +62,17 @@ EmployeeFiles::EmployeeFiles(const std::string& folder, const std::vector<Employ
                              std::size_t keysPerNode) {
   const auto capacity = static_cast<std::uint32_t>(employees.size() + 10);
   suitegen::RegisterFiles files = enginetest::moduleRegister("");
-  files.define({.file = 1,
-                .kind = 'M',
-                .recordLength = 64,
-                .capacity = capacity,
-                .keyFiles = {{2, 'P'}, {3, 'S'}},
-                .recordSet2 = {{kNumberField, 'L', 4, 'P'},
-                               {kNameField, 'T', 10},
-                               {kDepartmentField, 'I', 2, 'S'},
-                               {kPayField, 'D', 8}}});
+  files.define(
+      {.file = 1,
+       .kind = 'M',
+       .recordLength = 64,
+       .capacity = capacity,
+       .keyFiles = {{2, 'P'}, {3, 'S'}},
+       .recordSet2 = {
+           {kNumberField, 'L', 4, 'P'}, {kNameField, 'T', 10}, {kDepartmentField, 'I', 2, 'S'}, {kPayField, 'D', 8}}});
   const std::uint32_t nodes = capacity + 10;
-  files.define({.file = 2, .kind = 'K', .recordLength = 256, .capacity = nodes, .recordSet1 = {{kNumberField, 'L', 4}}});
+  files.define(
+      {.file = 2, .kind = 'K', .recordLength = 256, .capacity = nodes, .recordSet1 = {{kNumberField, 'L', 4}}});
   files.define({.file = 3,
                 .kind = 'K',
                 .recordLength = 256,

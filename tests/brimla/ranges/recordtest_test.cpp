@@ -72,8 +72,8 @@ class RecordTestTest : public enginetest::EngineTest {
   // Loads the ranges and hides every item but the one of field.
   static void onlyField(SuperRanges& ranges, std::int16_t field) {
     ASSERT_EQ(ranges.LoadDictionary("JXPR", 'A', "Test", nullptr), 1);
-    for (std::int16_t number : {kRecordNumber, kText, kAmount, kFixed, kShort, kLong, kByte, kDate, kRightText,
-                                kNotInFile}) {
+    for (std::int16_t number :
+         {kRecordNumber, kText, kAmount, kFixed, kShort, kLong, kByte, kDate, kRightText, kNotInFile}) {
       if (number != field) ranges.HideField(number);
     }
   }
@@ -152,15 +152,28 @@ TEST_F(RecordTestTest, EachTypeComparesItsFromToAndWildcard) {
     const auto byte = static_cast<unsigned char>(c.number);
     switch (c.field) {
       case kText:
-      case kRightText: ASSERT_EQ(putField(2, c.field, c.text, slot), FS_OK) << c.what; break;
+      case kRightText:
+        ASSERT_EQ(putField(2, c.field, c.text, slot), FS_OK) << c.what;
+        break;
       case kAmount:
-      case kFixed: ASSERT_EQ(putField(2, c.field, &c.number, slot), FS_OK) << c.what; break;
-      case kShort: ASSERT_EQ(putField(2, c.field, &whole, slot), FS_OK) << c.what; break;
-      case kByte: ASSERT_EQ(putField(2, c.field, &byte, slot), FS_OK) << c.what; break;
+      case kFixed:
+        ASSERT_EQ(putField(2, c.field, &c.number, slot), FS_OK) << c.what;
+        break;
+      case kShort:
+        ASSERT_EQ(putField(2, c.field, &whole, slot), FS_OK) << c.what;
+        break;
+      case kByte:
+        ASSERT_EQ(putField(2, c.field, &byte, slot), FS_OK) << c.what;
+        break;
       case kLong:
-      case kDate: ASSERT_EQ(putField(2, c.field, &wide, slot), FS_OK) << c.what; break;
-      case kRecordNumber: recordNumber = wide; break;
-      default: break;
+      case kDate:
+        ASSERT_EQ(putField(2, c.field, &wide, slot), FS_OK) << c.what;
+        break;
+      case kRecordNumber:
+        recordNumber = wide;
+        break;
+      default:
+        break;
     }
     EXPECT_EQ(ranges.TestRecord(slot, recordNumber) != FALSE, c.passes) << c.what;
   }

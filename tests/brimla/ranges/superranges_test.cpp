@@ -22,7 +22,8 @@ using suitegen::DictionaryFile;
 std::string rowsOf(const SuperRanges& ranges) {
   std::string rows;
   for (const auto& [number, item] : ranges.GetItems()) {
-    rows += rangestest::joined({std::to_string(number), ":", std::to_string(item.row), item.active != 0 ? "" : "h", " "});
+    rows +=
+        rangestest::joined({std::to_string(number), ":", std::to_string(item.row), item.active != 0 ? "" : "h", " "});
   }
   return rows;
 }
@@ -84,33 +85,123 @@ TEST_F(DictionaryTest, DefaultsAndLimitsPerTypeLetter) {
   const Case cases[] = {
       {"D by class P",
        {.number = 1, .decimals = 4, .type = 'D', .decimalsClass = 'P', .length = 14},
-       13, 2, -999999999.99, 999999999.99, "-999999999.99", "999999999.99", ""},
-      {"D by class T", {.number = 2, .decimals = 2, .type = 'D', .decimalsClass = 'T', .length = 10},
-       10, 5, -999999.99999, 999999.99999, "-999999.99999", "999999.99999", ""},
-      {"D own decimals, other class", {.number = 3, .decimals = 4, .type = 'D', .decimalsClass = 'X', .length = 14},
-       13, 4, -9999999.9999, 9999999.9999, "-9999999.9999", "9999999.9999", ""},
-      {"D -1, printed with no decimals", {.number = 4, .decimals = -1, .type = 'D', .length = 12}, 12, -1,
-       -999999999.99, 999999999.99, "-1000000000", "1000000000", ""},
-      {"D 0", {.number = 5, .decimals = 0, .type = 'D', .length = 12}, 12, 0, -9999999999.0, 9999999999.0,
-       "-9999999999", "9999999999", ""},
-      {"D 1", {.number = 6, .decimals = 1, .type = 'D', .length = 12}, 12, 1, -9999999999.9, 9999999999.9,
-       "-9999999999.9", "9999999999.9", ""},
-      {"D 3", {.number = 7, .decimals = 3, .type = 'D', .length = 12}, 12, 3, -99999999.999, 99999999.999,
-       "-99999999.999", "99999999.999", ""},
-      {"D 6", {.number = 8, .decimals = 6, .type = 'D', .length = 12}, 12, 6, -99999.999999, 99999.999999,
-       "-99999.999999", "99999.999999", ""},
-      {"D 7 has no limits", {.number = 9, .decimals = 7, .type = 'D', .length = 12, .from = "-5", .to = "5"}, 12, 7,
-       0.0, 0.0, "-5", "5", ""},
-      {"F", {.number = 10, .decimals = 4, .type = 'F', .length = 9}, 9, 4, -9999.9999, 9999.9999, "-9999.9999",
-       "9999.9999", ""},
+       13,
+       2,
+       -999999999.99,
+       999999999.99,
+       "-999999999.99",
+       "999999999.99",
+       ""},
+      {"D by class T",
+       {.number = 2, .decimals = 2, .type = 'D', .decimalsClass = 'T', .length = 10},
+       10,
+       5,
+       -999999.99999,
+       999999.99999,
+       "-999999.99999",
+       "999999.99999",
+       ""},
+      {"D own decimals, other class",
+       {.number = 3, .decimals = 4, .type = 'D', .decimalsClass = 'X', .length = 14},
+       13,
+       4,
+       -9999999.9999,
+       9999999.9999,
+       "-9999999.9999",
+       "9999999.9999",
+       ""},
+      {"D -1, printed with no decimals",
+       {.number = 4, .decimals = -1, .type = 'D', .length = 12},
+       12,
+       -1,
+       -999999999.99,
+       999999999.99,
+       "-1000000000",
+       "1000000000",
+       ""},
+      {"D 0",
+       {.number = 5, .decimals = 0, .type = 'D', .length = 12},
+       12,
+       0,
+       -9999999999.0,
+       9999999999.0,
+       "-9999999999",
+       "9999999999",
+       ""},
+      {"D 1",
+       {.number = 6, .decimals = 1, .type = 'D', .length = 12},
+       12,
+       1,
+       -9999999999.9,
+       9999999999.9,
+       "-9999999999.9",
+       "9999999999.9",
+       ""},
+      {"D 3",
+       {.number = 7, .decimals = 3, .type = 'D', .length = 12},
+       12,
+       3,
+       -99999999.999,
+       99999999.999,
+       "-99999999.999",
+       "99999999.999",
+       ""},
+      {"D 6",
+       {.number = 8, .decimals = 6, .type = 'D', .length = 12},
+       12,
+       6,
+       -99999.999999,
+       99999.999999,
+       "-99999.999999",
+       "99999.999999",
+       ""},
+      {"D 7 has no limits",
+       {.number = 9, .decimals = 7, .type = 'D', .length = 12, .from = "-5", .to = "5"},
+       12,
+       7,
+       0.0,
+       0.0,
+       "-5",
+       "5",
+       ""},
+      {"F",
+       {.number = 10, .decimals = 4, .type = 'F', .length = 9},
+       9,
+       4,
+       -9999.9999,
+       9999.9999,
+       "-9999.9999",
+       "9999.9999",
+       ""},
       {"I of length 5", {.number = 11, .type = 'I', .length = 5}, 6, 0, -32767, 32767, "-32767", "32767", ""},
       {"I of length 4", {.number = 12, .type = 'I', .length = 4}, 4, 0, -32767, 32767, "-32767", "32767", ""},
-      {"L", {.number = 13, .type = 'L', .length = 10}, 10, 0, -2147483647.0, 2147483647.0, "-2147483647",
-       "2147483647", ""},
+      {"L",
+       {.number = 13, .type = 'L', .length = 10},
+       10,
+       0,
+       -2147483647.0,
+       2147483647.0,
+       "-2147483647",
+       "2147483647",
+       ""},
       {"Y", {.number = 14, .type = 'Y', .length = 3, .from = "-4", .to = "300"}, 3, 0, 0, 255, "0", "255", ""},
-      {"J", {.number = 15, .type = 'J', .length = 8, .from = "x", .to = "y"}, 8, 0, 0, 0, "00/00/00", "12.31.99",
+      {"J",
+       {.number = 15, .type = 'J', .length = 8, .from = "x", .to = "y"},
+       8,
+       0,
+       0,
+       0,
+       "00/00/00",
+       "12.31.99",
        "????????"},
-      {"T of length 3", {.number = 16, .type = 'T', .length = 3, .from = "abc", .to = "q"}, 3, 0, 0, 0, "", "zzz",
+      {"T of length 3",
+       {.number = 16, .type = 'T', .length = 3, .from = "abc", .to = "q"},
+       3,
+       0,
+       0,
+       0,
+       "",
+       "zzz",
        "???"},
   };
   // Numeric defaults far beyond any limit, so that each limit shows in the clamped texts.
@@ -248,7 +339,8 @@ TEST_F(DictionaryTest, AMissingDictionaryIsShownWithItsNameAndAnswersTheOpenStat
 }
 
 TEST_F(DictionaryTest, ReloadingEmptiesTheMapFirst) {
-  write(dictionaryOf({{.number = 1, .type = 'L', .length = 8}, {.fileId = 'B', .number = 2, .type = 'L', .length = 8}}));
+  write(
+      dictionaryOf({{.number = 1, .type = 'L', .length = 8}, {.fileId = 'B', .number = 2, .type = 'L', .length = 8}}));
   SuperRanges ranges("JXPR", 'A', "Employees", nullptr);
   ASSERT_EQ(ranges.LoadDictionary("JXPR", 'B', "Pay types", nullptr), 1);
   EXPECT_EQ(rowsOf(ranges), "2:1 ");
@@ -294,20 +386,32 @@ TEST_F(RowOrderTest, HideShowAndMovesKeepTheRowsDense) {
       {"bottom with one hidden", {{Hide, 5, TRUE}, {Bottom, 1, TRUE}}, "1:4 2:1 3:2 4:3 5:0h ", 4},
       {"top of a hidden one is refused", {{Hide, 3, TRUE}, {Top, 3, FALSE}}, "1:1 2:2 3:0h 4:3 5:4 ", 4},
       {"bottom of a hidden one is refused", {{Hide, 1, TRUE}, {Bottom, 1, FALSE}}, "1:0h 2:1 3:2 4:3 5:4 ", 4},
-      {"a field not in the map", {{Hide, 9, FALSE}, {Show, 9, FALSE}, {Top, 9, FALSE}, {Bottom, 9, FALSE}},
-       "1:1 2:2 3:3 4:4 5:5 ", 5},
-      {"every one hidden", {{Hide, 1, TRUE}, {Hide, 2, TRUE}, {Hide, 3, TRUE}, {Hide, 4, TRUE}, {Hide, 5, TRUE}},
-       "1:0h 2:0h 3:0h 4:0h 5:0h ", 0},
+      {"a field not in the map",
+       {{Hide, 9, FALSE}, {Show, 9, FALSE}, {Top, 9, FALSE}, {Bottom, 9, FALSE}},
+       "1:1 2:2 3:3 4:4 5:5 ",
+       5},
+      {"every one hidden",
+       {{Hide, 1, TRUE}, {Hide, 2, TRUE}, {Hide, 3, TRUE}, {Hide, 4, TRUE}, {Hide, 5, TRUE}},
+       "1:0h 2:0h 3:0h 4:0h 5:0h ",
+       0},
   };
   for (const Case& c : cases) {
     SuperRanges ranges = five();
     for (const Step& step : c.steps) {
       BOOL answer = FALSE;
       switch (step.op) {
-        case Hide: answer = ranges.HideField(step.field); break;
-        case Show: answer = ranges.ShowField(step.field); break;
-        case Top: answer = ranges.MoveToTop(step.field); break;
-        case Bottom: answer = ranges.MoveToBottom(step.field); break;
+        case Hide:
+          answer = ranges.HideField(step.field);
+          break;
+        case Show:
+          answer = ranges.ShowField(step.field);
+          break;
+        case Top:
+          answer = ranges.MoveToTop(step.field);
+          break;
+        case Bottom:
+          answer = ranges.MoveToBottom(step.field);
+          break;
       }
       EXPECT_EQ(answer, step.answer) << c.what << " field " << step.field;
     }
@@ -403,15 +507,35 @@ TEST_F(DictionaryTest, SetLimitsClampsWithTheItemsDecimals) {
     const char *from, *to;
   };
   const Case cases[] = {
-      {"To above", {.number = 1, .decimals = 2, .type = 'D', .length = 10, .from = "1", .to = "500"}, 0, 100, TRUE,
-       "1", "100.00"},
-      {"From below", {.number = 1, .decimals = 1, .type = 'F', .length = 10, .from = "-3", .to = "2"}, -1, 9, TRUE,
-       "-1.0", "2"},
+      {"To above",
+       {.number = 1, .decimals = 2, .type = 'D', .length = 10, .from = "1", .to = "500"},
+       0,
+       100,
+       TRUE,
+       "1",
+       "100.00"},
+      {"From below",
+       {.number = 1, .decimals = 1, .type = 'F', .length = 10, .from = "-3", .to = "2"},
+       -1,
+       9,
+       TRUE,
+       "-1.0",
+       "2"},
       {"empty To reads 0", {.number = 1, .type = 'I', .length = 6, .from = "", .to = ""}, 2, 9, TRUE, "2", ""},
-      {"decimals beyond 7 print 7", {.number = 1, .decimals = 9, .type = 'D', .length = 12, .to = "3"}, 0, 1.5, TRUE,
-       "", "1.5000000"},
-      {"negative decimals print none", {.number = 1, .decimals = -1, .type = 'D', .length = 12, .from = "-9e12"},
-       -7.6, 0, TRUE, "-8", ""},
+      {"decimals beyond 7 print 7",
+       {.number = 1, .decimals = 9, .type = 'D', .length = 12, .to = "3"},
+       0,
+       1.5,
+       TRUE,
+       "",
+       "1.5000000"},
+      {"negative decimals print none",
+       {.number = 1, .decimals = -1, .type = 'D', .length = 12, .from = "-9e12"},
+       -7.6,
+       0,
+       TRUE,
+       "-8",
+       ""},
       {"within stays", {.number = 1, .type = 'L', .length = 8, .from = "4x", .to = " 6"}, 0, 10, TRUE, "4x", " 6"},
       {"high below low", {.number = 1, .type = 'L', .length = 8, .from = "4", .to = "6"}, 5, 3, FALSE, "4", "6"},
       {"text type", {.number = 1, .type = 'T', .length = 3, .from = "-5", .to = "5"}, 0, 1, FALSE, "-5", "5"},
