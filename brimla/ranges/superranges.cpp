@@ -118,6 +118,14 @@ int classDecimals(char decimalsClass, const DecimalPlaces& places) {
   }
 }
 
+// Replaces one text of the item, cut to its buffer; a null text leaves it. FALSE without an item.
+template <std::size_t N>
+BOOL replaceText(RangeItem* item, char (RangeItem::*member)[N], const char* text) {
+  if (item == nullptr) return FALSE;
+  if (text != nullptr) copyText(item->*member, text);
+  return TRUE;
+}
+
 bool isNumericType(char type) { return type == 'D' || type == 'F' || type == 'I' || type == 'Y' || type == 'L'; }
 
 void fillText(char* destination, char character, int count) {
@@ -276,31 +284,19 @@ BOOL SuperRanges::ShowField(std::int16_t field) {
 }
 
 BOOL SuperRanges::SetFrom(std::int16_t field, const char* text) {
-  RangeItem* item = findItem(field);
-  if (item == nullptr) return FALSE;
-  if (text != nullptr) copyText(item->from, text);
-  return TRUE;
+  return replaceText(findItem(field), &RangeItem::from, text);
 }
 
 BOOL SuperRanges::SetTo(std::int16_t field, const char* text) {
-  RangeItem* item = findItem(field);
-  if (item == nullptr) return FALSE;
-  if (text != nullptr) copyText(item->to, text);
-  return TRUE;
+  return replaceText(findItem(field), &RangeItem::to, text);
 }
 
 BOOL SuperRanges::SetWildcard(std::int16_t field, const char* text) {
-  RangeItem* item = findItem(field);
-  if (item == nullptr) return FALSE;
-  if (text != nullptr) copyText(item->wildcard, text);
-  return TRUE;
+  return replaceText(findItem(field), &RangeItem::wildcard, text);
 }
 
 BOOL SuperRanges::SetDescription(std::int16_t field, const char* text) {
-  RangeItem* item = findItem(field);
-  if (item == nullptr) return FALSE;
-  if (text != nullptr) copyText(item->caption, text);
-  return TRUE;
+  return replaceText(findItem(field), &RangeItem::caption, text);
 }
 
 BOOL SuperRanges::SetLimits(std::int16_t field, double low, double high) {
