@@ -2,5 +2,9 @@
 
 #include "brimla/dialog/notewindow.h"
 #include "brimla/ranges/notesdialog.h"
+#include "brimla/ranges/supervisorprompts.h"
 
-void installRangesHooks() { setNoteWindowFactory(makeNotesDialog); }
+void installRangesHooks() {
+  setNoteWindowFactory(makeNotesDialog);
+  installSupervisorPrompts();
+}

@@ -89,6 +89,39 @@ constexpr DialogControl kNotesControls[] = {
     pushButton("&Close", kNoteViewerClose, {253, kNoteButtonsTop, kButtonWidth, kButtonHeight}),
 };
 
+// The login dialog: the password row is hidden by the dialog when security is off.
+constexpr DialogControl kLoginControls[] = {
+    lText("Type your login name and password.", IDC_STATIC, {10, 8, 150, 10}, SS_NOPREFIX),
+    lText("&Name:", IDC_STATIC, {10, 26, 44, 10}),
+    editText(kLoginNameEdit, {58, 24, 60, 12}, ES_AUTOHSCROLL),
+    lText("&Password:", kLoginPasswordLabel, {10, 44, 44, 10}),
+    editText(kLoginPasswordEdit, {58, 42, 60, 12}, ES_AUTOHSCROLL | ES_PASSWORD),
+    defPushButton("&Log In", IDOK, {24, 66, kButtonWidth, kButtonHeight}),
+    pushButton("E&xit", IDCANCEL, {96, 66, kButtonWidth, kButtonHeight}),
+};
+
+// The supervisor's permission: another user's name and password.
+constexpr DialogControl kSupervisorPermissionControls[] = {
+    lText("This needs a supervisor's permission. Supervisor, type your name and password.", IDC_STATIC,
+          {10, 8, 160, 20}, SS_NOPREFIX),
+    lText("&Name:", IDC_STATIC, {10, 36, 44, 10}),
+    editText(kLoginNameEdit, {58, 34, 60, 12}, ES_AUTOHSCROLL),
+    lText("&Password:", IDC_STATIC, {10, 54, 44, 10}),
+    editText(kLoginPasswordEdit, {58, 52, 60, 12}, ES_AUTOHSCROLL | ES_PASSWORD),
+    defPushButton("&OK", IDOK, {29, 76, kButtonWidth, kButtonHeight}),
+    pushButton("&Cancel", IDCANCEL, {101, 76, kButtonWidth, kButtonHeight}),
+};
+
+// The master login's check: its name and password, then Verify.
+constexpr DialogControl kVerifySupervisorControls[] = {
+    lText("Type the master login's name and password.", IDC_STATIC, {10, 8, 160, 10}, SS_NOPREFIX),
+    lText("&Name:", IDC_STATIC, {10, 26, 44, 10}),
+    editText(kVerifyNameEdit, {58, 24, 60, 12}, ES_AUTOHSCROLL),
+    lText("&Password:", IDC_STATIC, {10, 44, 44, 10}),
+    editText(kVerifyPasswordEdit, {58, 42, 60, 12}, ES_AUTOHSCROLL | ES_PASSWORD),
+    defPushButton("&Verify", kVerifyButton, {65, 66, kButtonWidth, kButtonHeight}),
+};
+
 // One row of buttons across the top of the preview; the one/two page button's text follows the pages shown.
 constexpr short kBarButtonWidth = 50;
 constexpr short kBarButtonHeight = 14;
@@ -119,6 +152,11 @@ constexpr DialogTemplate kDialogs[] = {
     dialog(kMessageBoxDialog, kDialogStyle, 180, 52, "", kMessageBoxControls),
     // Modeless and made hidden; its caption names the note's key once loaded.
     dialog(kNotesDialog, kDialogStyle, 310, 192, "Note", kNotesControls),
+    dialog(kLoginDialog, kDialogStyle | DS_CENTER, 170, 90, "HVT-Jexmoor Login", kLoginControls),
+    dialog(kSupervisorPermissionDialog, kDialogStyle | DS_CENTER, 180, 100, "Supervisor Permission",
+           kSupervisorPermissionControls),
+    dialog(kVerifySupervisorDialog, kDialogStyle | DS_CENTER, 180, 90, "Verify Supervisor",
+           kVerifySupervisorControls),
     dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
     dialog(kPreviewToolbarDialog, WS_CHILD, barButtonX(7), 20, "", kPreviewToolbarControls),
 };
@@ -170,6 +208,14 @@ constexpr platform::BitmapResource kBitmaps[] = {
     picture(kClearPictures.pressed, hostpictures::clear_pressed),
     picture(kClearPictures.hover, hostpictures::clear_hover),
     picture(kClearPictures.disabled, hostpictures::clear_disabled),
+    picture(kLoginPictures.normal, hostpictures::login_normal),
+    picture(kLoginPictures.pressed, hostpictures::login_pressed),
+    picture(kLoginPictures.hover, hostpictures::login_hover),
+    picture(kLoginPictures.disabled, hostpictures::login_disabled),
+    picture(kExitPictures.normal, hostpictures::exit_normal),
+    picture(kExitPictures.pressed, hostpictures::exit_pressed),
+    picture(kExitPictures.hover, hostpictures::exit_hover),
+    picture(kExitPictures.disabled, hostpictures::exit_disabled),
 };
 
 constexpr platform::ResourceTable kTable{.dialogs = kDialogs, .bitmaps = kBitmaps, .strings = kStrings};

@@ -25,6 +25,9 @@ inline constexpr UINT kFileExpandDialog = 172;
 inline constexpr UINT kWaitDialog = 176;
 inline constexpr UINT kMessageBoxDialog = 420;
 inline constexpr UINT kNotesDialog = 182;
+inline constexpr UINT kLoginDialog = 165;
+inline constexpr UINT kSupervisorPermissionDialog = 171;
+inline constexpr UINT kVerifySupervisorDialog = 465;
 // The shell's Open With chooser; its control ids are the shell's (platform/shell/openwith.h).
 inline constexpr UINT kOpenWithDialog = platform::shell::openWithDialogId;
 
@@ -65,6 +68,17 @@ inline constexpr int kNoteEditorClose = 1029;
 inline constexpr int kNoteStamp = 1061;
 inline constexpr int kNoteClear = 1062;
 
+// Controls of the login dialog and of the supervisor permission dialog (the same ids); the password edits
+// are ES_PASSWORD
+inline constexpr int kLoginNameEdit = 1002;
+inline constexpr int kLoginPasswordEdit = 1007;
+inline constexpr int kLoginPasswordLabel = 1053;
+
+// Controls of the supervisor verify dialog
+inline constexpr int kVerifyNameEdit = 1064;
+inline constexpr int kVerifyPasswordEdit = 1065;
+inline constexpr int kVerifyButton = 1066;
+
 // Button pictures: the normal, pressed, hover and disabled bitmap of each caption, 75 x 23 pixels with
 // pure red (RGB 255, 0, 0) in the transparent corners.
 struct ButtonPictures {
@@ -83,6 +97,9 @@ inline constexpr ButtonPictures kSavePictures{236, 237, 238, 235};
 inline constexpr ButtonPictures kEditPictures{232, 233, 234, 231};
 inline constexpr ButtonPictures kStampPictures{449, 450, 427, 448};
 inline constexpr ButtonPictures kClearPictures{220, 221, 222, 219};
+// The login dialog's own: log in and exit.
+inline constexpr ButtonPictures kLoginPictures{363, 364, 365, 362};
+inline constexpr ButtonPictures kExitPictures{374, 348, 349, 346};
 
 inline constexpr int kButtonPictureWidth = 75;
 inline constexpr int kButtonPictureHeight = 23;

@@ -86,7 +86,9 @@ TEST(Command, AMissingDescriptionOrAWrongCommandLineAnswers2) {
       "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n"
       "       suitegen check PREFIX COMPANY\n"
       "       suitegen rebuild-keys PREFIX COMPANY [FILE]\n"
-      "       suitegen user FILE NAME ...\n";
+      "       suitegen user FILE NAME ...\n"
+      "       suitegen master-login NAME password TEXT|-\n"
+      "       suitegen master-login --remove\n";
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"-o"}, {"-o", dir.file("out")}, {"-x", dir.file("a.sgd")}}) {
     const Outcome run = runSuitegen(dir, arguments);

@@ -22,6 +22,7 @@ struct PictureSet {
 constexpr PictureSet kSets[] = {
     {"ok", "&OK"}, {"cancel", "&Cancel"}, {"details", "&Details"}, {"yes", "&Yes"}, {"no", "&No"},
     {"save", "&Save"}, {"edit", "&Edit"}, {"stamp", "S&tamp"}, {"clear", "C&lear"},
+    {"login", "&Log In"}, {"exit", "E&xit"},
 };
 
 struct StateName {

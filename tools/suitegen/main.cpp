@@ -4,6 +4,8 @@
 // line is wrong, writing nothing; 1 when a file cannot be written.
 // suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE: checks a key file (tools/suitegen/btreecheck.h).
 // suitegen user FILE NAME ...: adds or changes a user of a users file (tools/suitegen/usercommand.h).
+// suitegen master-login NAME password TEXT|- and suitegen master-login --remove: sets or removes the
+// installation's master login in the machine's registry hive (tools/suitegen/machine/masterlogincommand.h).
 // suitegen check PREFIX COMPANY: compares a company's data files with their headers and key files
 // (tools/suitegen/repair/companycheck.h).
 // suitegen rebuild-keys PREFIX COMPANY [FILE]: rebuilds a company's key files and data-file headers
@@ -15,6 +17,7 @@
 
 #include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/description.h"
+#include "tools/suitegen/machine/masterlogincommand.h"
 #include "tools/suitegen/repair/companycheck.h"
 #include "tools/suitegen/repair/keyrebuild.h"
 #include "tools/suitegen/usercommand.h"
@@ -26,7 +29,9 @@ constexpr const char* kUsage =
     "       suitegen check-keys [-l LENGTH] [-r HIGHEST] FILE\n"
     "       suitegen check PREFIX COMPANY\n"
     "       suitegen rebuild-keys PREFIX COMPANY [FILE]\n"
-    "       suitegen user FILE NAME ...\n";
+    "       suitegen user FILE NAME ...\n"
+    "       suitegen master-login NAME password TEXT|-\n"
+    "       suitegen master-login --remove\n";
 
 struct Arguments {
   std::string folder = ".";
@@ -71,6 +76,10 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "user") {
     const std::vector<std::string> words(argv + 2, argv + argc);
     return suitegen::userCommand(words, std::cin, std::cout, std::cerr);
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "master-login") {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    return suitegen::masterLoginCommand(words, std::cin, std::cout, std::cerr);
   }
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {

@@ -38,23 +38,6 @@ struct UserRequest {
   bool master = false;
 };
 
-// The password as Windows-1252; "-" reads it as one line of standard input, so that it stays out of the
-// process list. An error never shows it.
-std::string passwordArgument(const std::string& word, std::istream& in) {
-  std::string typed = word;
-  if (word == "-") {
-    if (!std::getline(in, typed)) throw Error("no password on standard input");
-    if (!typed.empty() && typed.back() == '\r') typed.pop_back();
-  }
-  try {
-    std::string password = windows1252(typed);
-    passwordTextBytes(password);
-    return password;
-  } catch (const Error&) {
-    throw Error("the password is not a Windows-1252 text of up to 8 characters");
-  }
-}
-
 std::uint8_t byteArgument(const std::string& text, std::string_view what) {
   return static_cast<std::uint8_t>(wholeNumber(Word{text, false}, 0, 255, what));
 }
@@ -144,6 +127,22 @@ bool applyRequest(const UserRequest& request, UsersFile& file) {
 }
 
 }  // namespace
+
+std::string passwordArgument(const std::string& word, std::istream& in) {
+  std::string typed = word;
+  if (word == "-") {
+    if (!std::getline(in, typed)) throw Error("no password on standard input");
+    if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+  }
+  try {
+    std::string password = windows1252(typed);
+    passwordTextBytes(password);
+    return password;
+  } catch (const Error&) {
+    throw Error("the password is not a Windows-1252 text of up to 8 characters");
+  }
+}
+
 
 int userCommand(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& errors) {
   UserRequest request;

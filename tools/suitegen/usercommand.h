@@ -16,6 +16,10 @@
 
 namespace suitegen {
 
+// A password argument as Windows-1252 of up to eight characters; "-" reads it as one line of `in`, so that it
+// stays out of the process list. Throws suitegen::Error, whose text never shows the password.
+std::string passwordArgument(const std::string& word, std::istream& in);
+
 int userCommand(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& errors);
 
 }  // namespace suitegen
