@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/win/window.h"
 #include "tests/brimla/dialog/modaluser.h"
 #include "tests/brimla/ranges/loginfixture.h"
+#include "tests/support/referencepng.h"
 
 namespace {
 
@@ -220,6 +222,26 @@ TEST_F(SupervisorTest, TheVerifyPromptStaysWithTheFocusOnAMissingNameOrPasswordA
   EXPECT_EQ(verifySupervisor(), 0);
   supervisor.join();
   EXPECT_TRUE(messagesShown().empty());
+}
+
+TEST_F(SupervisorTest, TheDialogsAsASupervisorSeesThem) {
+  const std::filesystem::path reference = std::filesystem::path(__FILE__).parent_path() / "reference";
+  const auto take = [&](const char* picture, int nameField, int passwordField) {
+    return [=](HWND dialog) {
+      typeInto(dialog, nameField, "SUP");
+      typeInto(dialog, passwordField, "SUPPASS");
+      input::waitUntilIdle();
+      EXPECT_TRUE(testsupport::matchesReferencePng(dialog, reference / picture));
+      modaltest::press(VK_ESCAPE);
+      input::waitUntilIdle();
+    };
+  };
+  modaltest::User permission({prompt(kPermissionCaption, take("supervisor_permission.png", kName, kPassword))});
+  EXPECT_EQ(checkSecurity(105, 1, -1), 0);
+  permission.join();
+  modaltest::User verify({prompt(kVerifyCaption, take("verify_supervisor.png", kVerifyName, kVerifyPassword))});
+  EXPECT_EQ(verifySupervisor(), 0);
+  verify.join();
 }
 
 }  // namespace
