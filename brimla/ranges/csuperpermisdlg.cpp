@@ -33,8 +33,8 @@ ON_COMMAND(IDCANCEL, OnCancelButton)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-CSuperPermisDlg::CSuperPermisDlg(std::int16_t mode, const char* prefixText, const char* company,
-                                 std::int16_t program, std::int16_t right)
+CSuperPermisDlg::CSuperPermisDlg(std::int16_t mode, const char* prefixText, const char* company, std::int16_t program,
+                                 std::int16_t right)
     : jexDialog(permissionTemplate, nullptr),
       permissionMode(mode),
       permissionPrefix(prefixText != nullptr ? prefixText : ""),

@@ -155,8 +155,7 @@ constexpr DialogTemplate kDialogs[] = {
     dialog(kLoginDialog, kDialogStyle | DS_CENTER, 170, 90, "HVT-Jexmoor Login", kLoginControls),
     dialog(kSupervisorPermissionDialog, kDialogStyle | DS_CENTER, 180, 100, "Supervisor Permission",
            kSupervisorPermissionControls),
-    dialog(kVerifySupervisorDialog, kDialogStyle | DS_CENTER, 180, 90, "Verify Supervisor",
-           kVerifySupervisorControls),
+    dialog(kVerifySupervisorDialog, kDialogStyle | DS_CENTER, 180, 90, "Verify Supervisor", kVerifySupervisorControls),
     dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
     dialog(kPreviewToolbarDialog, WS_CHILD, barButtonX(7), 20, "", kPreviewToolbarControls),
 };

@@ -143,7 +143,6 @@ std::string passwordArgument(const std::string& word, std::istream& in) {
   }
 }
 
-
 int userCommand(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& errors) {
   UserRequest request;
   try {

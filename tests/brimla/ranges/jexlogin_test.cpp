@@ -58,8 +58,8 @@ bool stillOpen(HWND dialog) { return IsWindow(dialog) && IsWindowVisible(dialog)
 std::string rightsOfProgram(const LoginRecord& record, int program) {
   std::string held;
   for (int right = 1; right <= 16; ++right) {
-    held += testRightsBit(record, static_cast<std::int16_t>(program), static_cast<std::int16_t>(right)) != 0 ? '1'
-                                                                                                          : '0';
+    held +=
+        testRightsBit(record, static_cast<std::int16_t>(program), static_cast<std::int16_t>(right)) != 0 ? '1' : '0';
   }
   return held;
 }
@@ -198,9 +198,7 @@ TEST_F(LoginDialogTest, TheInstalledMasterLoginLetsInWhereTheUsersFileRefusesAnd
     fs::remove(logPath());
     clearShownErrors();
     sessionLogin = LoginRecord{};
-    const int answer = runLogin([&](HWND dialog) {
-      logIn(dialog, c.name, c.password);
-    });
+    const int answer = runLogin([&](HWND dialog) { logIn(dialog, c.name, c.password); });
     EXPECT_EQ(answer, c.accepted ? IDOK : IDCANCEL);
     EXPECT_EQ(messagesShown(), c.messages);
     EXPECT_EQ(sessionLogin.fullAccess, c.accepted ? 1 : 0);
@@ -296,8 +294,8 @@ TEST_F(LoginDialogTest, TheDialogAsAUserSeesIt) {
     clickItem(dialog, kPassword);
     modaltest::type("SECRET");
     input::waitUntilIdle();
-    EXPECT_TRUE(testsupport::matchesReferencePng(
-        dialog, fs::path(__FILE__).parent_path() / "reference" / "login_dialog.png"));
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(dialog, fs::path(__FILE__).parent_path() / "reference" / "login_dialog.png"));
     modaltest::press(VK_ESCAPE);
   });
 }

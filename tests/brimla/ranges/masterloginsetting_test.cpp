@@ -19,11 +19,10 @@ using MasterLoginSettingTest = logintest::LoginTest;
 // A value of the master login's key in a hive, written as is.
 void putValue(HKEY root, const char* name, DWORD type, const std::string& bytes) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(root, masterLoginKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueEx(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                          static_cast<DWORD>(bytes.size())),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyEx(root, masterLoginKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegSetValueEx(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())),
+      ERROR_SUCCESS);
   RegCloseKey(key);
 }
 
@@ -57,16 +56,10 @@ TEST_F(MasterLoginSettingTest, TheSetLoginMatchesItsNameAndPasswordBlankPaddedAn
     const char* password;
     bool matches;
   } cases[] = {
-      {"ADMIN", "PASS", true},
-      {"ADMIN   ", "PASS    ", true},
-      {"ADMIN", "PASS    x", true},  // the first eight characters count
-      {"ADMIN", "pass", false},
-      {"ADMIN", "PASS1", false},
-      {"ADMIN", "", false},
-      {"admin", "PASS", false},
-      {"ADMI", "PASS", false},
-      {" ADMIN", "PASS", false},
-      {"", "PASS", false},
+      {"ADMIN", "PASS", true},  {"ADMIN   ", "PASS    ", true}, {"ADMIN", "PASS    x", true},  // the first eight
+                                                                                               // characters count
+      {"ADMIN", "pass", false}, {"ADMIN", "PASS1", false},      {"ADMIN", "", false},         {"admin", "PASS", false},
+      {"ADMI", "PASS", false},  {" ADMIN", "PASS", false},      {"", "PASS", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isInstalledMasterLogin(c.name, c.password), c.matches) << '"' << c.name << "\" \"" << c.password << '"';
@@ -87,11 +80,14 @@ TEST_F(MasterLoginSettingTest, AMissingOrMalformedValueMeansNoMasterLogin) {
       {"no salt", [] { deleteValue("Salt"); }},
       {"no hash", [] { deleteValue("Password"); }},
       {"a blank name", [] { putValue(HKEY_LOCAL_MACHINE, "Name", REG_SZ, std::string("   \0", 4)); }},
-      {"a name of nine characters", [] { putValue(HKEY_LOCAL_MACHINE, "Name", REG_SZ, std::string("ADMINXYZW\0", 10)); }},
+      {"a name of nine characters",
+       [] { putValue(HKEY_LOCAL_MACHINE, "Name", REG_SZ, std::string("ADMINXYZW\0", 10)); }},
       {"a name that is not a text", [] { putValue(HKEY_LOCAL_MACHINE, "Name", REG_BINARY, "ADMIN"); }},
-      {"a salt one byte short", [] { putValue(HKEY_LOCAL_MACHINE, "Salt", REG_BINARY, machineValue("Salt").substr(1)); }},
+      {"a salt one byte short",
+       [] { putValue(HKEY_LOCAL_MACHINE, "Salt", REG_BINARY, machineValue("Salt").substr(1)); }},
       {"a salt as a text", [] { putValue(HKEY_LOCAL_MACHINE, "Salt", REG_SZ, machineValue("Salt")); }},
-      {"a hash one byte too long", [] { putValue(HKEY_LOCAL_MACHINE, "Password", REG_BINARY, machineValue("Password") + "x"); }},
+      {"a hash one byte too long",
+       [] { putValue(HKEY_LOCAL_MACHINE, "Password", REG_BINARY, machineValue("Password") + "x"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -112,12 +112,12 @@ TEST_F(SupervisorTest, ARightTheUserLacksIsGrantedWhenTheSupervisorHoldsIt) {
     clearShownErrors();
     const LoginRecord before = sessionLogin;
     modaltest::User supervisor({prompt(kPermissionCaption, [&](HWND dialog) {
-                                   EXPECT_TRUE(itemFocused(dialog, kName));
-                                   EXPECT_TRUE(isPasswordEdit(dialog, kPassword));
-                                   modaltest::type(c.name);
-                                   typeInto(dialog, kPassword, c.password);
-                                   modaltest::press(VK_RETURN);
-                                 })});
+      EXPECT_TRUE(itemFocused(dialog, kName));
+      EXPECT_TRUE(isPasswordEdit(dialog, kPassword));
+      modaltest::type(c.name);
+      typeInto(dialog, kPassword, c.password);
+      modaltest::press(VK_RETURN);
+    })});
     EXPECT_EQ(checkSecurity(c.code, 1, -1), c.answer);
     supervisor.join();
     EXPECT_EQ(messagesShown(), c.messages);
@@ -127,16 +127,16 @@ TEST_F(SupervisorTest, ARightTheUserLacksIsGrantedWhenTheSupervisorHoldsIt) {
 
 TEST_F(SupervisorTest, ABlankNameBeepsAndKeepsThePermissionDialogWhoseOkButtonThenGrants) {
   modaltest::User supervisor({prompt(kPermissionCaption, [](HWND dialog) {
-                                 typeInto(dialog, kPassword, "SUPPASS");
-                                 clickItem(dialog, IDOK);
-                                 EXPECT_TRUE(stillOpen(dialog));
-                                 EXPECT_EQ(messagesShown(), std::vector<int>{62});
-                                 EXPECT_TRUE(itemFocused(dialog, kName));
-                                 EXPECT_EQ(itemText(dialog, kPassword), "") << "the password is not kept";
-                                 modaltest::type("SUP");
-                                 typeInto(dialog, kPassword, "SUPPASS");
-                                 clickItem(dialog, IDOK);
-                               })});
+    typeInto(dialog, kPassword, "SUPPASS");
+    clickItem(dialog, IDOK);
+    EXPECT_TRUE(stillOpen(dialog));
+    EXPECT_EQ(messagesShown(), std::vector<int>{62});
+    EXPECT_TRUE(itemFocused(dialog, kName));
+    EXPECT_EQ(itemText(dialog, kPassword), "") << "the password is not kept";
+    modaltest::type("SUP");
+    typeInto(dialog, kPassword, "SUPPASS");
+    clickItem(dialog, IDOK);
+  })});
   EXPECT_EQ(checkSecurity(104, 1, -1), 1);
   supervisor.join();
   EXPECT_EQ(messagesShown(), std::vector<int>{62});
@@ -149,7 +149,8 @@ TEST_F(SupervisorTest, CancelEscapeAndTheCloseBoxRefuseWithoutAMessage) {
   } cases[] = {
       {"Cancel", [](HWND dialog) { clickItem(dialog, IDCANCEL); }},
       {"Escape", [](HWND) { modaltest::press(VK_ESCAPE); }},
-      {"the Close box", [](HWND dialog) {
+      {"the Close box",
+       [](HWND dialog) {
          PostMessage(dialog, WM_CLOSE, 0, 0);
          input::waitUntilIdle();
        }},
@@ -157,10 +158,10 @@ TEST_F(SupervisorTest, CancelEscapeAndTheCloseBoxRefuseWithoutAMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     modaltest::User supervisor({prompt(kPermissionCaption, [&](HWND dialog) {
-                                   modaltest::type("SUP");
-                                   typeInto(dialog, kPassword, "SUPPASS");
-                                   c.leave(dialog);
-                                 })});
+      modaltest::type("SUP");
+      typeInto(dialog, kPassword, "SUPPASS");
+      c.leave(dialog);
+    })});
     EXPECT_EQ(checkSecurity(104, 1, -1), 0);
     supervisor.join();
     EXPECT_TRUE(messagesShown().empty());
@@ -187,15 +188,15 @@ TEST_F(SupervisorTest, TheVerifyPromptAcceptsOnlyTheUsersFilesMaster) {
     SCOPED_TRACE(c.what);
     clearShownErrors();
     modaltest::User supervisor({prompt(kVerifyCaption, [&](HWND dialog) {
-                                   EXPECT_TRUE(isPasswordEdit(dialog, kVerifyPassword));
-                                   typeInto(dialog, kVerifyName, c.name);
-                                   typeInto(dialog, kVerifyPassword, c.password);
-                                   if (c.byEnter) {
-                                     modaltest::press(VK_RETURN);
-                                   } else {
-                                     clickItem(dialog, kVerifyButton);
-                                   }
-                                 })});
+      EXPECT_TRUE(isPasswordEdit(dialog, kVerifyPassword));
+      typeInto(dialog, kVerifyName, c.name);
+      typeInto(dialog, kVerifyPassword, c.password);
+      if (c.byEnter) {
+        modaltest::press(VK_RETURN);
+      } else {
+        clickItem(dialog, kVerifyButton);
+      }
+    })});
     EXPECT_EQ(verifySupervisor(), c.answer);
     supervisor.join();
     EXPECT_EQ(messagesShown(), c.messages);
@@ -204,21 +205,21 @@ TEST_F(SupervisorTest, TheVerifyPromptAcceptsOnlyTheUsersFilesMaster) {
 
 TEST_F(SupervisorTest, TheVerifyPromptStaysWithTheFocusOnAMissingNameOrPasswordAndEscapeCancelsIt) {
   modaltest::User supervisor({prompt(kVerifyCaption, [](HWND dialog) {
-                                 typeInto(dialog, kVerifyName, "BOSS");
-                                 clickItem(dialog, kVerifyButton);
-                                 EXPECT_TRUE(stillOpen(dialog));
-                                 EXPECT_TRUE(itemFocused(dialog, kVerifyPassword));
-                                 clickItem(dialog, kVerifyName);
-                                 input::pressKey(VK_END);
-                                 input::pressKey(VK_HOME, input::kShift);
-                                 input::pressKey(VK_DELETE);
-                                 typeInto(dialog, kVerifyPassword, "TOPSECR");
-                                 clickItem(dialog, kVerifyButton);
-                                 EXPECT_TRUE(stillOpen(dialog));
-                                 EXPECT_TRUE(itemFocused(dialog, kVerifyName));
-                                 modaltest::press(VK_ESCAPE);
-                                 input::waitUntilIdle();
-                               })});
+    typeInto(dialog, kVerifyName, "BOSS");
+    clickItem(dialog, kVerifyButton);
+    EXPECT_TRUE(stillOpen(dialog));
+    EXPECT_TRUE(itemFocused(dialog, kVerifyPassword));
+    clickItem(dialog, kVerifyName);
+    input::pressKey(VK_END);
+    input::pressKey(VK_HOME, input::kShift);
+    input::pressKey(VK_DELETE);
+    typeInto(dialog, kVerifyPassword, "TOPSECR");
+    clickItem(dialog, kVerifyButton);
+    EXPECT_TRUE(stillOpen(dialog));
+    EXPECT_TRUE(itemFocused(dialog, kVerifyName));
+    modaltest::press(VK_ESCAPE);
+    input::waitUntilIdle();
+  })});
   EXPECT_EQ(verifySupervisor(), 0);
   supervisor.join();
   EXPECT_TRUE(messagesShown().empty());

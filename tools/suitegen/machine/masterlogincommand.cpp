@@ -48,9 +48,9 @@ MasterLoginRequest readRequest(std::span<const std::string> words, std::istream&
 class MachineKey {
  public:
   explicit MachineKey(bool create) {
-    const LSTATUS status = create ? RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                                   &key_, nullptr)
-                                  : RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, KEY_ALL_ACCESS, &key_);
+    const LSTATUS status =
+        create ? RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr)
+               : RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, KEY_ALL_ACCESS, &key_);
     if (status == ERROR_FILE_NOT_FOUND && !create) {
       key_ = nullptr;
       return;
