@@ -16,6 +16,7 @@ void readLoginText(CWnd& edit, char* text, char mode) {
 void wipeLoginField(CWnd& edit, OmniCtrl* field) {
   edit.SetWindowText("");
   if (field == nullptr) return;
-  platform::wipeSecret(field->text, sizeof field->text);
-  platform::wipeSecret(field->shownText, sizeof field->shownText);
+  for (OmniCtrl::TextBuffer* buffer : {&field->text, &field->shownText}) {
+    if (buffer->IsAllocated()) platform::wipeSecret(static_cast<char*>(*buffer), OmniCtrl::textSize);
+  }
 }

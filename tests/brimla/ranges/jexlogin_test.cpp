@@ -137,6 +137,22 @@ TEST_F(LoginDialogTest, AWrongPasswordIsRefusedWithBothFieldsClearedAndTheRightO
   EXPECT_TRUE(fs::exists(logPath()));
 }
 
+TEST_F(LoginDialogTest, TheDialogKeepsNoTypedPasswordOnceItIsChecked) {
+  writeUsersFile(Security::on);
+  JEXLogin login(nullptr);
+  modaltest::User user({{modaltest::captioned(kCaption), [](HWND dialog) {
+                           logIn(dialog, "ANN", "SECRT");
+                           EXPECT_EQ(itemText(dialog, kPassword), "");
+                           logIn(dialog, "ANN", "SECRET");
+                         }}});
+  EXPECT_EQ(login.DoLogin(logPath().c_str()), IDOK);
+  user.join();
+  EXPECT_EQ(std::string(login.loginPassword, sizeof login.loginPassword),
+            std::string(sizeof login.loginPassword, '\0'));
+  EXPECT_EQ(std::string(login.getLoginName()), "ANN     ");
+  EXPECT_EQ(login.getLoginRecord(), &sessionLogin);
+}
+
 TEST_F(LoginDialogTest, ABlankNameOnlyBeepsAndKeepsTheDialog) {
   writeUsersFile(Security::on);
   const int answer = runLogin([](HWND dialog) {
@@ -237,22 +253,47 @@ TEST_F(LoginDialogTest, ExitEscapeAndTheCloseBoxCancelAndRemoveTheLogAStaleLogIs
   }
 }
 
-TEST_F(LoginDialogTest, ALogThatCannotBeMadeIsReportedAndTheDialogRunsWithoutIt) {
+TEST_F(LoginDialogTest, ALogThatCannotBeRemovedOrMadeIsReportedAndTheDialogRunsWithoutIt) {
   writeUsersFile(Security::off);
-  const std::string unreachable = systemFolder() + "missing/WINTRM03.LOG";
   char logName[24];
   std::snprintf(logName, sizeof logName, "WINTRM%02d.LOG", static_cast<int>(getTermLogNumber()));
-  const int answer = runLogin(
-      [](HWND dialog) {
-        EXPECT_TRUE(itemVisible(dialog, kPassword)) << "without a log the password row stays as it is";
-        logIn(dialog, "ANN", "");
-      },
-      unreachable);
-  EXPECT_EQ(answer, IDOK);
-  ASSERT_EQ(messagesShown().size(), 1u);
-  EXPECT_NE(messagesShown()[0], 0);
-  EXPECT_EQ(messageTextsShown(), std::vector<std::string>{logName});
-  EXPECT_EQ(nameOf(sessionLogin), "ANN     ");
+  const struct Case {
+    const char* what;
+    std::string log;
+    std::function<void(const std::string&)> prepare;
+    bool staleReported;  // message 592 before the record layer's status
+  } cases[] = {
+      {"a folder that is not there", systemFolder() + "missing/WINTRM03.LOG", [](const std::string&) {}, false},
+      {"a folder in the log's place", logPath(),
+       [](const std::string& log) {
+         fs::create_directories(log);
+         testsupport::writeFile(log + "/kept", "a file inside");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearShownErrors();
+    c.prepare(c.log);
+    const int answer = runLogin(
+        [](HWND dialog) {
+          EXPECT_TRUE(itemVisible(dialog, kPassword)) << "without a log the password row stays as it is";
+          EXPECT_EQ(suitetest::openEntries(), 0);
+          logIn(dialog, "ANN", "");
+        },
+        c.log);
+    EXPECT_EQ(answer, IDOK);
+    std::vector<int> shown = messagesShown();
+    std::vector<std::string> texts = messageTextsShown();
+    ASSERT_EQ(shown.size(), c.staleReported ? 2u : 1u);
+    if (c.staleReported) {
+      EXPECT_EQ(shown.front(), 592);
+    }
+    EXPECT_GT(shown.back(), 0) << "the status of the failed removal or creation";
+    EXPECT_NE(shown.back(), 592);
+    EXPECT_EQ(texts.back(), logName);
+    EXPECT_EQ(nameOf(sessionLogin), "ANN     ");
+  }
 }
 
 // A tip request for a control of the dialog, as the tooltip sends it.

@@ -56,10 +56,17 @@ TEST_F(MasterLoginSettingTest, TheSetLoginMatchesItsNameAndPasswordBlankPaddedAn
     const char* password;
     bool matches;
   } cases[] = {
-      {"ADMIN", "PASS", true},  {"ADMIN   ", "PASS    ", true}, {"ADMIN", "PASS    x", true},  // the first eight
-                                                                                               // characters count
-      {"ADMIN", "pass", false}, {"ADMIN", "PASS1", false},      {"ADMIN", "", false},         {"admin", "PASS", false},
-      {"ADMI", "PASS", false},  {" ADMIN", "PASS", false},      {"", "PASS", false},
+      {"ADMIN", "PASS", true},
+      {"ADMIN   ", "PASS    ", true},
+      {"ADMIN", "PASS    x", true},  // the first eight
+                                     // characters count
+      {"ADMIN", "pass", false},
+      {"ADMIN", "PASS1", false},
+      {"ADMIN", "", false},
+      {"admin", "PASS", false},
+      {"ADMI", "PASS", false},
+      {" ADMIN", "PASS", false},
+      {"", "PASS", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isInstalledMasterLogin(c.name, c.password), c.matches) << '"' << c.name << "\" \"" << c.password << '"';

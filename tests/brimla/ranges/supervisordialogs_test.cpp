@@ -14,6 +14,8 @@
 #include "brimla/data/filetable.h"
 #include "brimla/data/rights.h"
 #include "brimla/data/session.h"
+#include "brimla/ranges/csuperpermisdlg.h"
+#include "brimla/ranges/verifysupervisordlg.h"
 #include "platform/win/edit.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
@@ -54,6 +56,18 @@ modaltest::Step prompt(const char* caption, std::function<void(HWND)> act) {
             PostMessage(dialog, WM_CLOSE, 0, 0);
             input::waitUntilIdle();
           }};
+}
+
+// Whether a field's text buffer holds the text anywhere.
+bool holds(const OmniCtrl::TextBuffer& buffer, const std::string& text) {
+  return buffer.IsAllocated() &&
+         std::string(static_cast<const char*>(buffer), OmniCtrl::textSize).find(text) != std::string::npos;
+}
+
+// Whether a buffer holds the text anywhere.
+template <std::size_t N>
+bool holds(const char (&buffer)[N], const std::string& text) {
+  return std::string(buffer, N).find(text) != std::string::npos;
 }
 
 // Types into a field after a click on it.
@@ -243,6 +257,40 @@ TEST_F(SupervisorTest, TheDialogsAsASupervisorSeesThem) {
   modaltest::User verify({prompt(kVerifyCaption, take("verify_supervisor.png", kVerifyName, kVerifyPassword))});
   EXPECT_EQ(verifySupervisor(), 0);
   verify.join();
+}
+
+TEST_F(SupervisorTest, NeitherDialogKeepsTheTypedPasswordOnceItIsOver) {
+  for (const char* password : {"SUPPASS", "SUPPAS"}) {
+    SCOPED_TRACE(password);
+    CSuperPermisDlg dialog(1, "", "", 6, 4);
+    modaltest::User supervisor({prompt(kPermissionCaption, [&](HWND window) {
+      modaltest::type("SUP");
+      typeInto(window, kPassword, password);
+      modaltest::press(VK_RETURN);
+    })});
+    EXPECT_EQ(dialog.DoModal(), password == std::string("SUPPASS") ? IDOK : IDCANCEL);
+    supervisor.join();
+    EXPECT_FALSE(holds(dialog.loginPassword, "SUPPAS"));
+    EXPECT_FALSE(holds(dialog.passwordEdit.text, "SUPPAS"));
+    EXPECT_FALSE(holds(dialog.passwordEdit.shownText, "SUPPAS"));
+    EXPECT_TRUE(holds(dialog.loginName, "SUP     "));
+  }
+  VerifySupervisorDlg verify(nullptr);
+  modaltest::User master({prompt(kVerifyCaption, [](HWND window) {
+    typeInto(window, kVerifyName, "BOSS");
+    typeInto(window, kVerifyPassword, "TOPSECR");
+    modaltest::press(VK_RETURN);
+  })});
+  ASSERT_EQ(verify.DoModal(), IDOK);
+  master.join();
+  EXPECT_FALSE(holds(verify.passwordEdit.text, "TOPSECR"));
+  EXPECT_FALSE(holds(verify.passwordEdit.shownText, "TOPSECR"));
+  char name[9] = {};
+  char password[9] = {};
+  verify.takeLogin(name, password);
+  EXPECT_STREQ(name, "BOSS    ");
+  EXPECT_STREQ(password, "TOPSECR ");
+  EXPECT_FALSE(holds(verify.loginPassword, "TOPSECR"));
 }
 
 }  // namespace
