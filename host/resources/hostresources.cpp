@@ -5,6 +5,7 @@
 
 #include "host/resources/pictures.h"
 #include "platform/win/edit.h"
+#include "platform/win/listctrl.h"
 #include "platform/win/listbox.h"
 #include "platform/win/resources.h"
 
@@ -65,6 +66,23 @@ constexpr DialogControl kMessageBoxControls[] = {
     lText("", kMessageText, {10, 6, 160, 10}, SS_NOPREFIX),
     defPushButton("&OK", IDOK, {33, 30, kButtonWidth, kButtonHeight}),
     pushButton("&Cancel", IDCANCEL, {97, 30, kButtonWidth, kButtonHeight}),
+};
+
+// The lookup places the search row and the buttons below its list as the list's height asks, and sizes the
+// dialog's width to its columns; the horizontal places are these.
+constexpr short kPagingWidth = 27;  // 40 pixels
+constexpr DialogControl kLookupControls[] = {
+    platform::control("", kLookupList, "SysListView32",
+                      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, {7, 7, 250, 120}),
+    lText("", kLookupSearchLabel, {7, 132, 160, 8}, SS_NOPREFIX),
+    editText(kLookupSearchField, {7, 144, 160, 12}, ES_AUTOHSCROLL),
+    pushButton("&Key", kLookupKeyButton, {172, 143, 36, 14}),
+    defPushButton("&OK", IDOK, {7, 164, kButtonWidth, kButtonHeight}),
+    pushButton("&Cancel", IDCANCEL, {60, 164, kButtonWidth, kButtonHeight}),
+    pushButton("|<<", kLookupFirstPage, {116, 164, kPagingWidth, kButtonHeight}),
+    pushButton("<<", kLookupPreviousPage, {146, 164, kPagingWidth, kButtonHeight}),
+    pushButton(">>", kLookupNextPage, {176, 164, kPagingWidth, kButtonHeight}),
+    pushButton(">>|", kLookupLastPage, {206, 164, kPagingWidth, kButtonHeight}),
 };
 
 constexpr DialogControl kOpenWithControls[] = {
@@ -156,6 +174,7 @@ constexpr DialogTemplate kDialogs[] = {
     dialog(kSupervisorPermissionDialog, kDialogStyle | DS_CENTER, 180, 100, "Supervisor Permission",
            kSupervisorPermissionControls),
     dialog(kVerifySupervisorDialog, kDialogStyle | DS_CENTER, 180, 90, "Verify Supervisor", kVerifySupervisorControls),
+    dialog(kLookupDialog, kDialogStyle | DS_CENTER | WS_THICKFRAME, 264, 186, "Lookup", kLookupControls),
     dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
     dialog(kPreviewToolbarDialog, WS_CHILD, barButtonX(7), 20, "", kPreviewToolbarControls),
 };
@@ -215,6 +234,23 @@ constexpr platform::BitmapResource kBitmaps[] = {
     picture(kExitPictures.pressed, hostpictures::exit_pressed),
     picture(kExitPictures.hover, hostpictures::exit_hover),
     picture(kExitPictures.disabled, hostpictures::exit_disabled),
+    picture(kFirstPagePictures.normal, hostpictures::firstpage_normal),
+    picture(kFirstPagePictures.pressed, hostpictures::firstpage_pressed),
+    picture(kFirstPagePictures.hover, hostpictures::firstpage_hover),
+    picture(kFirstPagePictures.disabled, hostpictures::firstpage_disabled),
+    picture(kNextPagePictures.normal, hostpictures::nextpage_normal),
+    picture(kNextPagePictures.pressed, hostpictures::nextpage_pressed),
+    picture(kNextPagePictures.hover, hostpictures::nextpage_hover),
+    picture(kNextPagePictures.disabled, hostpictures::nextpage_disabled),
+    picture(kPreviousPagePictures.normal, hostpictures::previouspage_normal),
+    picture(kPreviousPagePictures.pressed, hostpictures::previouspage_pressed),
+    picture(kPreviousPagePictures.hover, hostpictures::previouspage_hover),
+    picture(kPreviousPagePictures.disabled, hostpictures::previouspage_disabled),
+    picture(kLastPagePictures.normal, hostpictures::lastpage_normal),
+    picture(kLastPagePictures.pressed, hostpictures::lastpage_pressed),
+    picture(kLastPagePictures.hover, hostpictures::lastpage_hover),
+    picture(kLastPagePictures.disabled, hostpictures::lastpage_disabled),
+    picture(kLookupKeyPictures, hostpictures::keymarker),
 };
 
 constexpr platform::ResourceTable kTable{.dialogs = kDialogs, .bitmaps = kBitmaps, .strings = kStrings};

@@ -28,6 +28,7 @@ inline constexpr UINT kNotesDialog = 182;
 inline constexpr UINT kLoginDialog = 165;
 inline constexpr UINT kSupervisorPermissionDialog = 171;
 inline constexpr UINT kVerifySupervisorDialog = 465;
+inline constexpr UINT kLookupDialog = 140;
 // The shell's Open With chooser; its control ids are the shell's (platform/shell/openwith.h).
 inline constexpr UINT kOpenWithDialog = platform::shell::openWithDialogId;
 
@@ -67,6 +68,18 @@ inline constexpr int kNoteSave = 1060;
 inline constexpr int kNoteEditorClose = 1029;
 inline constexpr int kNoteStamp = 1061;
 inline constexpr int kNoteClear = 1062;
+// Controls of the lookup dialog
+inline constexpr int kLookupList = 1002;
+inline constexpr int kLookupNextPage = 1005;
+inline constexpr int kLookupFirstPage = 1006;
+inline constexpr int kLookupPreviousPage = 1007;
+inline constexpr int kLookupLastPage = 1008;
+inline constexpr int kLookupSearchLabel = 1009;
+inline constexpr int kLookupSearchField = 1010;
+inline constexpr int kLookupKeyButton = 1128;
+
+// The lookup list's header pictures: 8 x 12 pixels each, the first marking a key column.
+inline constexpr UINT kLookupKeyPictures = 154;
 
 // Controls of the login dialog and of the supervisor permission dialog (the same ids); the password edits
 // are ES_PASSWORD
@@ -100,6 +113,12 @@ inline constexpr ButtonPictures kClearPictures{220, 221, 222, 219};
 // The login dialog's own: log in and exit.
 inline constexpr ButtonPictures kLoginPictures{363, 364, 365, 362};
 inline constexpr ButtonPictures kExitPictures{374, 348, 349, 346};
+// The lookup's paging buttons, 40 x 23 pixels.
+inline constexpr ButtonPictures kFirstPagePictures{445, 447, 446, 444};
+inline constexpr ButtonPictures kNextPagePictures{437, 438, 439, 436};
+inline constexpr ButtonPictures kPreviousPagePictures{441, 442, 443, 440};
+inline constexpr ButtonPictures kLastPagePictures{433, 434, 435, 432};
+inline constexpr int kPagingPictureWidth = 40;
 
 inline constexpr int kButtonPictureWidth = 75;
 inline constexpr int kButtonPictureHeight = 23;

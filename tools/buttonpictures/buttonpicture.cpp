@@ -17,8 +17,8 @@ namespace {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 0);
 
-void drawFace(HDC dc, State state) {
-  RECT face{0, 0, kWidth, kHeight};
+void drawFace(HDC dc, State state, int width) {
+  RECT face{0, 0, width, kHeight};
   FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
   if (state == State::hover) {
     FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
@@ -27,8 +27,8 @@ void drawFace(HDC dc, State state) {
   DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (state == State::pressed ? DFCS_PUSHED : 0u));
 }
 
-void drawCaption(HDC dc, const char* caption, State state) {
-  RECT content{3, 3, kWidth - 3, kHeight - 3};
+void drawCaption(HDC dc, const char* caption, State state, int width) {
+  RECT content{3, 3, width - 3, kHeight - 3};
   if (state == State::pressed) OffsetRect(&content, 1, 1);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -45,21 +45,21 @@ void drawCaption(HDC dc, const char* caption, State state) {
             extent.bottom - extent.top, DST_PREFIXTEXT | DSS_DISABLED);
 }
 
-void markCorners(HDC dc) {
-  for (int x : {0, kWidth - 1}) {
+void markCorners(HDC dc, int width) {
+  for (int x : {0, width - 1}) {
     for (int y : {0, kHeight - 1}) SetPixel(dc, x, y, kTransparent);
   }
 }
 
-BITMAPINFOHEADER pictureHeader() {
+BITMAPINFOHEADER pictureHeader(int width, int height) {
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
-  header.biWidth = kWidth;
-  header.biHeight = kHeight;  // bottom-up, as a BMP file keeps its rows
+  header.biWidth = width;
+  header.biHeight = height;  // bottom-up, as a BMP file keeps its rows
   header.biPlanes = 1;
   header.biBitCount = 24;
   header.biCompression = BI_RGB;
-  header.biSizeImage = static_cast<DWORD>(((kWidth * 3 + 3) / 4) * 4 * kHeight);
+  header.biSizeImage = static_cast<DWORD>(((width * 3 + 3) / 4) * 4 * height);
   return header;
 }
 
@@ -78,9 +78,9 @@ std::vector<unsigned char> bmpFile(const BITMAPINFOHEADER& header, const void* r
 
 }  // namespace
 
-std::vector<unsigned char> pictureFile(const char* caption, State state) {
+std::vector<unsigned char> pictureFile(const char* caption, State state, int width) {
   BITMAPINFO info{};
-  info.bmiHeader = pictureHeader();
+  info.bmiHeader = pictureHeader(width, kHeight);
   void* rows = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &rows, nullptr, 0);
   if (bitmap == nullptr) return {};
@@ -90,15 +90,49 @@ std::vector<unsigned char> pictureFile(const char* caption, State state) {
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
   HGDIOBJ oldFont = SelectObject(dc, font);
 
-  drawFace(dc, state);
-  drawCaption(dc, caption, state);
-  markCorners(dc);
+  drawFace(dc, state, width);
+  drawCaption(dc, caption, state, width);
+  markCorners(dc, width);
   GdiFlush();
 
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   std::vector<unsigned char> bytes = bmpFile(info.bmiHeader, rows);
   DeleteObject(font);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return bytes;
+}
+
+std::vector<unsigned char> keyMarkerFile() {
+  BITMAPINFO info{};
+  info.bmiHeader = pictureHeader(kKeyMarkerWidth, kKeyMarkerHeight);
+  void* rows = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &rows, nullptr, 0);
+  if (bitmap == nullptr) return {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  RECT all{0, 0, kKeyMarkerWidth, kKeyMarkerHeight};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  // A key standing on its bit: a ring of 6 x 5 at the top, the shaft down the middle, two teeth to the right.
+  const COLORREF metal = RGB(128, 96, 0);
+  for (int x = 1; x <= 6; ++x) {
+    SetPixel(dc, x, 0, metal);
+    SetPixel(dc, x, 4, metal);
+  }
+  for (int y = 1; y <= 3; ++y) {
+    SetPixel(dc, 1, y, metal);
+    SetPixel(dc, 6, y, metal);
+  }
+  for (int y = 5; y <= 11; ++y) {
+    SetPixel(dc, 3, y, metal);
+    SetPixel(dc, 4, y, metal);
+  }
+  for (int y : {8, 10, 11}) SetPixel(dc, 5, y, metal);
+  for (int y : {10, 11}) SetPixel(dc, 6, y, metal);
+  GdiFlush();
+  SelectObject(dc, oldBitmap);
+  std::vector<unsigned char> bytes = bmpFile(info.bmiHeader, rows);
   DeleteObject(bitmap);
   DeleteDC(dc);
   return bytes;

@@ -1,4 +1,4 @@
-// One picture of a framework button in the classic look: 75 x 23 pixels, the face of a push button in the
+// One picture of a framework button in the classic look: 75 x 23 pixels (or narrower), the face of a push button in the
 // state given, the caption centred in the dialog font ('&' marks the access key, a disabled caption is
 // etched), the four outer corners pure red (the colour the picture buttons leave transparent). Answered as
 // the bytes of a 24-bit BMP file, as the resources keep their pictures.
@@ -15,7 +15,13 @@ inline constexpr int kHeight = 23;
 
 enum class State { normal, pressed, hover, disabled };
 
-// The BMP file of the picture; empty when it cannot be drawn.
-std::vector<unsigned char> pictureFile(const char* caption, State state);
+// The BMP file of the picture, width pixels wide; empty when it cannot be drawn.
+std::vector<unsigned char> pictureFile(const char* caption, State state, int width = kWidth);
+
+// The lookup list's key-column marker: one 8 x 12 picture of a key on the button face colour, which the
+// list's image list takes as transparent. Empty when it cannot be drawn.
+inline constexpr int kKeyMarkerWidth = 8;
+inline constexpr int kKeyMarkerHeight = 12;
+std::vector<unsigned char> keyMarkerFile();
 
 }  // namespace buttonpictures

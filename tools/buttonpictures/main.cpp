@@ -1,5 +1,6 @@
 // Draws the framework's button pictures: one set of four (normal, pressed, hover, disabled) for each
-// caption (buttonpicture.h), written as 24-bit BMP files named <set>_<state>.bmp into the folder given.
+// caption (buttonpicture.h), written as 24-bit BMP files named <set>_<state>.bmp into the folder given, and
+// the lookup list's key marker, keymarker.bmp.
 //
 //   buttonpictures host/resources/pictures
 #include <cstdio>
@@ -17,12 +18,20 @@ using buttonpictures::State;
 struct PictureSet {
   const char* file;     // the files' first name part
   const char* caption;  // '&' marks the access key
+  int width = buttonpictures::kWidth;
 };
+
+// The lookup's paging buttons are narrower, so that six buttons fit the lookup's narrowest width.
+constexpr int kPagingWidth = 40;
 
 constexpr PictureSet kSets[] = {
     {"ok", "&OK"}, {"cancel", "&Cancel"}, {"details", "&Details"}, {"yes", "&Yes"}, {"no", "&No"},
     {"save", "&Save"}, {"edit", "&Edit"}, {"stamp", "S&tamp"}, {"clear", "C&lear"},
     {"login", "&Log In"}, {"exit", "E&xit"},
+    {"firstpage", "|<<", kPagingWidth},
+    {"previouspage", "<<", kPagingWidth},
+    {"nextpage", ">>", kPagingWidth},
+    {"lastpage", ">>|", kPagingWidth},
 };
 
 struct StateName {
@@ -37,8 +46,7 @@ constexpr StateName kStates[] = {
     {State::disabled, "disabled"},
 };
 
-bool writePicture(const std::string& path, const char* caption, State state) {
-  const std::vector<unsigned char> bytes = buttonpictures::pictureFile(caption, state);
+bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -57,11 +65,16 @@ int main(int argc, char** argv) {
   for (const PictureSet& set : kSets) {
     for (const StateName& state : kStates) {
       const std::string path = folder + set.file + "_" + state.name + ".bmp";
-      if (!writePicture(path, set.caption, state.state)) {
+      if (!writeFile(path, buttonpictures::pictureFile(set.caption, state.state, set.width))) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
       }
     }
+  }
+  const std::string marker = folder + "keymarker.bmp";
+  if (!writeFile(marker, buttonpictures::keyMarkerFile())) {
+    std::fprintf(stderr, "cannot write %s\n", marker.c_str());
+    return 1;
   }
   return 0;
 }
