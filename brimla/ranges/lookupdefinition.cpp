@@ -73,8 +73,9 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool isLetterOrDigit(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
 
 // The company of step 1: that of an open file of the prefix and number when the prefix is a foreign one.
+// company: three bytes.
 void chooseCompany(const LookupRequest& request, char* company) {
-  std::memcpy(company, request.company, sizeof request.company);
+  copyBounded(company, 3, request.company, sizeof request.company);
   if (std::strcmp(request.filePrefix, modulePrefix) == 0) return;
   const std::int16_t open = findOpenFile(request.filePrefix, "00", request.fileNumber);
   if (open < 0) return;
@@ -188,7 +189,7 @@ std::int16_t openFilesOf(const LookupRequest& request, FoundLookup& found) {
 
 LookupDefinition LookupDefinition::fromBytes(const unsigned char* record) {
   LookupDefinition d;
-  copyBounded(d.filePrefix, sizeof d.filePrefix, record + prefixAt, sizeof d.filePrefix);
+  copyBounded(d.filePrefix, sizeof d.filePrefix, record + prefixAt, 5);
   d.dataFile = record[dataFileAt];
   d.kind = static_cast<char>(record[kindAt]);
   std::memcpy(d.indexFiles, record + indexFilesAt, lookupKeyCount);
@@ -241,8 +242,9 @@ bool isLookupCompany(const char* company) {
 
 std::int16_t findLookup(const LookupRequest& request, FoundLookup& found) {
   found = FoundLookup{};
+  if (!isLookupPrefix(request.filePrefix) || !isLookupCompany(request.company)) return lookupCancelled;
   chooseCompany(request, found.company);
-  if (!isLookupPrefix(request.filePrefix) || !isLookupCompany(found.company)) return lookupCancelled;
+  if (!isLookupCompany(found.company)) return lookupCancelled;
 
   found.userFilePath = userFilePath(request.filePrefix, found.company);
   OpenFileHold file(found.userFilePath.c_str(), readWriteShared);

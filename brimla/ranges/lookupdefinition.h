@@ -43,13 +43,13 @@ struct LookupColumn {
   std::uint8_t width = 0;    // display width in characters
   std::uint8_t length = 0;   // bytes (for a key, its part of the index key)
   std::uint8_t decimals = 0;  // display fields of type D
-  char title[lookupTitleSize] = {};
+  char title[lookupTitleSize + 1] = {};  // a full field has no terminator in the file
   std::int16_t pixelWidth = 0;  // stored column width, 0 = computed
 };
 
 // A definition record, its integers in native order once read.
 struct LookupDefinition {
-  char filePrefix[5] = {};
+  char filePrefix[6] = {};  // five bytes in the file, which a damaged file may fill
   std::uint8_t dataFile = 0;
   char kind = 'R';  // 'K' keyed, 'L' linked, anything else by record number
   std::uint8_t indexFiles[lookupKeyCount] = {};  // kind 'K': index i serves key i, 0 = none
@@ -68,8 +68,9 @@ struct LookupDefinition {
 
 // What a lookup asks for.
 struct LookupRequest {
-  char filePrefix[5] = {};
-  char company[3] = {};
+  // One byte beyond the four letters and two characters, so that a longer text shows as too long.
+  char filePrefix[6] = {};
+  char company[4] = {};
   std::int16_t fileNumber = 0;
   std::int16_t keyNumber = 0;
   std::int16_t linkValue = 0;

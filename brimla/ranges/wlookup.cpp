@@ -278,7 +278,7 @@ void WLookup::insertColumns() {
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM | (key ? LVCF_IMAGE : 0u);
     column.fmt = (source.justification == 'R' ? LVCFMT_RIGHT : LVCFMT_LEFT) | (key ? LVCFMT_IMAGE : 0);
     column.cx = width;
-    char title[lookupTitleSize];
+    char title[lookupTitleSize + 1];
     copyInto(title, sizeof title, source.title);
     column.pszText = title;
     column.iSubItem = columnCount;

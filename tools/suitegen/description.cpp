@@ -11,6 +11,7 @@
 #include "tools/suitegen/dictionaryblock.h"
 #include "tools/suitegen/keyfileblock.h"
 #include "tools/suitegen/layoutfile.h"
+#include "tools/suitegen/lookupblock.h"
 #include "tools/suitegen/messageblock.h"
 #include "tools/suitegen/output.h"
 #include "tools/suitegen/recordfileblock.h"
@@ -34,6 +35,7 @@ constexpr auto kBlockKinds = std::to_array<BlockKind>({
     {"users", openUsersBlock},
     {"layouts", openLayoutsBlock},
     {"dictionary", openDictionaryBlock},
+    {"lookups", openLookupsBlock},
 });
 
 const BlockKind* findBlockKind(std::string_view keyword) {
