@@ -1,0 +1,204 @@
+// The lookup's pages over generated files, for each paging kind: walks of moves whose pages are slices of an
+// order the test computes itself (the key order of the rows it wrote, the records in use, the chain), with
+// the wraps across the ends of the file, leaves of the key file and links of the chain; the search row and
+// its right-justified key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "brimla/ranges/wlookup.h"
+#include "tests/brimla/ranges/lookupfixture.h"
+
+namespace {
+
+using lookuptest::LookupTest;
+
+struct Step {
+  short mode;
+  const char* text;
+  int from;  // the page is order[from, to)
+  int to;
+  short answer;
+};
+
+constexpr short first = WLookup::firstPage;
+constexpr short search = WLookup::searchPage;
+constexpr short next = WLookup::nextPage;
+constexpr short previous = WLookup::previousPage;
+constexpr short last = WLookup::lastPage;
+constexpr short down = WLookup::rowDown;
+constexpr short up = WLookup::rowUp;
+constexpr short kept = WLookup::pageKept;
+constexpr short wrapped = WLookup::pageWrapped;
+
+std::vector<std::int32_t> pageOf(const WLookup& lookup) {
+  std::vector<std::int32_t> rows;
+  for (int i = 0; i < WLookup::pageSize; ++i) {
+    if (lookup.pageRecord(i) != 0) rows.push_back(lookup.pageRecord(i));
+  }
+  return rows;
+}
+
+void walk(WLookup& lookup, const std::vector<std::int32_t>& order, const std::vector<Step>& steps) {
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(++n) + " mode " + std::to_string(step.mode) + " '" + step.text + "'");
+    EXPECT_EQ(lookup.LoadPage(step.mode, step.text), step.answer);
+    const std::vector<std::int32_t> expected(order.begin() + step.from, order.begin() + step.to);
+    EXPECT_EQ(pageOf(lookup), expected);
+  }
+}
+
+class LookupPages : public LookupTest {
+ protected:
+  void prepare(const lookuptest::Company& company) {
+    writeCompany(company);
+    describe(lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+    openCompany();
+  }
+};
+
+TEST_F(LookupPages, AKeyedLookupPagesInKeyOrderAndWrapsAtBothEnds) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(25);
+  prepare(company);
+  WLookup lookup("JXPR", "01", 1, 2, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, lookuptest::byNumber(company.staff),
+       {
+           {first, "", 0, 10, kept},
+           {next, "", 10, 20, kept},
+           {next, "", 20, 25, kept},
+           {next, "", 0, 10, wrapped},      // a page that is not full: the first page
+           {previous, "", 15, 25, wrapped},  // none precede the first page: the last page
+           {previous, "", 5, 15, kept},
+           {previous, "", 0, 10, kept},  // fewer than ten precede: the first page
+           {down, "", 1, 11, kept},
+           {up, "", 0, 10, kept},
+           {up, "", 15, 25, wrapped},
+           {down, "", 0, 10, wrapped},  // fewer than ten after the first row
+           {last, "", 15, 25, kept},
+           {next, "", 0, 10, wrapped},  // the last full page: the first page
+           {search, "150", 14, 24, kept},  // right-justified to "   150"
+           {search, "15", 1, 11, kept},    // "    15": the first key after it is "    20"
+           {search, "999", 0, 10, kept},   // nothing at or after it: the first page
+       });
+}
+
+TEST_F(LookupPages, TheNextPageAfterTheLastFullPageOfAKeyedLookupIsTheFirst) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(20);
+  prepare(company);
+  WLookup lookup("JXPR", "01", 1, 2, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, lookuptest::byNumber(company.staff),
+       {{first, "", 0, 10, kept}, {next, "", 10, 20, kept}, {next, "", 0, 10, wrapped}, {down, "", 1, 11, kept},
+        {previous, "", 0, 10, kept},  // one key precedes: the first page
+        {previous, "", 10, 20, wrapped}});
+}
+
+TEST_F(LookupPages, TheSecondKeyWalksItsOwnIndexFile) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(23);
+  prepare(company);
+  WLookup lookup("JXPR", "01", 1, 3, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  ASSERT_EQ(lookup.getCurrentKey(), 1);
+  walk(lookup, lookuptest::byName(company.staff),
+       {{first, "", 0, 10, kept},
+        {last, "", 13, 23, kept},
+        {search, "Name 012", 12, 22, kept},  // names run "Name 000" to "Name 022"
+        {search, "Name 0125", 13, 23, kept}});
+}
+
+TEST_F(LookupPages, ByRecordNumberPagesTheRecordsInUse) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  for (std::int32_t r = 1; r <= 30; ++r) {
+    if (r % 5 != 3) company.payTypes.push_back(r);  // 24 records in use, 3, 8, ... free
+  }
+  prepare(company);
+  WLookup lookup("JXPR", "01", 5, 0, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, company.payTypes,
+       {
+           {first, "", 0, 10, kept},
+           {next, "", 10, 20, kept},
+           {next, "", 20, 24, kept},
+           {next, "", 0, 10, wrapped},
+           {previous, "", 14, 24, wrapped},  // from record 1: counted back from the highest
+           {previous, "", 4, 14, kept},
+           {previous, "", 0, 10, kept},  // only four before it: counting stops at record 1
+           {down, "", 1, 11, kept},
+           {up, "", 0, 10, kept},
+           {up, "", 14, 24, wrapped},
+           {down, "", 0, 10, wrapped},
+           {search, "8", 6, 16, kept},  // record 8 is free: the first in use after it, 9
+           {search, "0", 0, 10, kept},
+           {search, "31", 0, 10, kept},
+           {last, "", 14, 24, kept},
+       });
+}
+
+TEST_F(LookupPages, ThreeRecordsInUseShowOnEveryPage) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  company.payTypes = {2, 5, 9};
+  prepare(company);
+  WLookup lookup("JXPR", "01", 5, 0, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, company.payTypes,
+       {{first, "", 0, 3, kept},
+        {next, "", 0, 3, kept},  // the first page again: the page stays
+        {last, "", 0, 3, kept},
+        {down, "", 0, 3, wrapped},
+        {previous, "", 0, 3, wrapped},
+        {up, "", 0, 3, wrapped}});
+}
+
+TEST_F(LookupPages, ALinkedLookupFollowsTheChainOfTheOwnersRecord) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  for (int i = 0; i < 23; ++i) company.chain.push_back((i * 9) % 23 + 2);  // records 2 to 24, scrambled
+  prepare(company);
+  WLookup lookup("JXPR", "01", 8, 7, 30, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, company.chain,
+       {
+           {first, "", 0, 10, kept},
+           {next, "", 10, 20, kept},
+           {next, "", 20, 23, kept},
+           {next, "", 0, 10, wrapped},
+           {previous, "", 13, 23, wrapped},  // back from the first member: the end of the chain
+           {previous, "", 3, 13, kept},
+           {previous, "", 0, 10, kept},  // a start before the first member: the first
+           {down, "", 1, 11, kept},
+           {up, "", 0, 10, kept},
+           {up, "", 13, 23, wrapped},
+           {down, "", 0, 10, wrapped},
+           {search, "C15", 14, 23, kept},
+           {search, "", 14, 23, kept},  // a blank text searches nothing
+           {search, "C99", 0, 10, kept},
+           {last, "", 13, 23, kept},
+       });
+}
+
+TEST_F(LookupPages, ABrokenChainEndsWhereItsLinksLeaveTheFile) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  company.chain = {3, 4, 5};
+  prepare(company);
+  // Member 4 links on to itself and back to a record beyond the file.
+  describe("file user/JXPR0108.DAT length 32 capacity 200\n"
+           "record 3\n  text 0 6 \"C01\"\n  i32 6 4\n  i32 10 0\n"
+           "record 4\n  text 0 6 \"C02\"\n  i32 6 4\n  i32 10 999999\n"
+           "record 5\n  text 0 6 \"C03\"\n  i32 6 0\n  i32 10 4\n");
+  closeCompany();
+  openCompany();
+  WLookup lookup("JXPR", "01", 8, 7, 30, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, company.chain, {{first, "", 0, 2, kept}, {last, "", 1, 2, kept}, {previous, "", 1, 2, wrapped}});
+}
+
+}  // namespace
