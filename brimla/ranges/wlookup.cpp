@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::int16_t dataRecords = 2;
 constexpr UINT settleRowMessage = WM_APP + 0x152;
-constexpr double listHeightShare = 0.97;
 constexpr int heightBesideList = 140;
 constexpr int labelBelowList = 20;
 constexpr int fieldBelowList = 40;
@@ -32,6 +31,7 @@ constexpr int listWidthLess = 30;
 constexpr int trackingHeightLess = 10;
 constexpr int narrowestWidth = 400;
 constexpr int recordNumberWidth = 5;
+constexpr int keyPictureRoom = 24;
 constexpr int cellTextSize = 512;
 constexpr int lowestDecimals = 0;
 constexpr int mostDecimals = 7;
@@ -215,7 +215,8 @@ BOOL WLookup::OnInitDialog() {
 }
 
 void WLookup::layOut() {
-  listHeight = static_cast<int>(list.ApproximateViewRect(CSize(-1, -1), pageSize).cy * listHeightShare);
+  // The platform's list answers the exact height of ten rows, with no room for a scroll bar to take back.
+  listHeight = list.ApproximateViewRect(CSize(-1, -1), pageSize).cy;
   dialogHeight = listHeight + heightBesideList;
   SetWindowPos(nullptr, 0, 0, widthOf(*this), dialogHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   list.SetWindowPos(nullptr, 0, 0, widthOf(list), listHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -273,7 +274,9 @@ void WLookup::insertColumns() {
   columnCount = 0;
   auto add = [&](const LookupColumn& source, int characters, bool key, int index) {
     if (columnCount >= mostColumns) return;
-    const int width = source.pixelWidth != 0 ? source.pixelWidth : characters * averageCharWidth;
+    // A computed key column also makes room for its picture.
+    const int width = source.pixelWidth != 0 ? source.pixelWidth
+                                             : characters * averageCharWidth + (key ? keyPictureRoom : 0);
     LVCOLUMN column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM | (key ? LVCF_IMAGE : 0u);
     column.fmt = (source.justification == 'R' ? LVCFMT_RIGHT : LVCFMT_LEFT) | (key ? LVCFMT_IMAGE : 0);
@@ -325,13 +328,17 @@ void WLookup::sizeDialog() {
     listWidth = stored + listWidthFromStored;
   } else {
     std::size_t titles = 0;
-    for (const LookupColumn& key : found.definition.keys) {
-      if (key.field != 0 || (found.byRecordNumber() && &key == &found.definition.keys[0])) titles += std::strlen(key.title);
+    for (int c = 0; c < columnCount; ++c) {
+      const LookupColumn& source =
+          columns[c].key ? found.definition.keys[columns[c].index] : found.definition.displays[columns[c].index];
+      titles += std::strlen(source.title);
     }
-    for (const LookupColumn& display : found.definition.displays) {
-      if (display.field != 0) titles += std::strlen(display.title);
-    }
-    width = static_cast<int>(titles) * averageCharWidth + widthBesideColumns;
+    // The titles alone leave the columns and the row of buttons cut: at least the columns, and the narrowest
+    // width the dialog may be sized to.
+    int columnsWidth = 0;
+    for (int c = 0; c < columnCount; ++c) columnsWidth += list.GetColumnWidth(c);
+    width = std::max({static_cast<int>(titles) * averageCharWidth, columnsWidth, narrowestWidth - widthBesideColumns}) +
+            widthBesideColumns;
     listWidth = width - listWidthLess;
   }
   SetWindowPos(nullptr, 0, 0, width, dialogHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,0 +1,418 @@
+// The lookup dialog as a user meets it, headless: what it opens with, OK's result and lastLookupRecord, OK
+// with no row selected, the keys that page and wrap, a header click, rows another workstation holds, the
+// widths written back to the user's file only, the failures it reports while opening, and its picture.
+#include "brimla/ranges/wlookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "brimla/data/errordisplay.h"
+#include "brimla/data/filetable.h"
+#include "brimla/data/recordop.h"
+#include "brimla/dialog/fieldhooks.h"
+#include "brimla/ranges/runlookup.h"
+#include "platform/win/listctrl.h"
+#include "platform/win/messages.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
+#include "platform/win/window.h"
+#include "tests/brimla/data/enginefixture.h"
+#include "tests/brimla/dialog/modaluser.h"
+#include "tests/brimla/ranges/lookupfixture.h"
+#include "tests/support/referencepng.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/workstationclient.h"
+
+namespace {
+
+using lookuptest::LookupTest;
+using modaltest::Step;
+using modaltest::User;
+
+constexpr int kList = WLookup::listId;
+constexpr int kSearch = WLookup::searchFieldId;
+constexpr int kLabel = WLookup::searchLabelId;
+
+HWND listOf(HWND dialog) { return GetDlgItem(dialog, kList); }
+
+int selectedRow(HWND dialog) {
+  return static_cast<int>(SendMessage(listOf(dialog), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::string cellText(HWND dialog, int row, int column) {
+  char text[128] = {};
+  LVITEM item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = static_cast<int>(sizeof text);
+  SendMessage(listOf(dialog), LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+int rowCount(HWND dialog) { return static_cast<int>(SendMessage(listOf(dialog), LVM_GETITEMCOUNT, 0, 0)); }
+
+int columnWidth(HWND dialog, int column) {
+  return static_cast<int>(SendMessage(listOf(dialog), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+int windowWidth(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return r.right - r.left;
+}
+
+void pressKey(UINT key) {
+  platform::testinput::pressKey(key);
+  platform::testinput::waitUntilIdle();
+}
+
+void clickHeader(HWND dialog, int column) {
+  HWND list = listOf(dialog);
+  HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+  RECT r{};
+  SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &centre);
+  platform::testinput::click(centre);
+  platform::testinput::waitUntilIdle();
+}
+
+// A number of the fixture's right-justified employee numbers, trimmed.
+std::string trimmed(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  const std::size_t end = text.find_last_not_of(' ');
+  return start == std::string::npos ? "" : text.substr(start, end - start + 1);
+}
+
+class LookupDialog : public LookupTest {
+ protected:
+  void prepare(int staffCount, const std::string& lookups) {
+    company.staff = lookuptest::employees(staffCount);
+    company.payTypes = {2, 5, 9};
+    writeCompany(company);
+    describe(lookups);
+    openCompany();
+    byNumber = lookuptest::byNumber(company.staff);
+  }
+
+  const lookuptest::Employee& employee(std::int32_t record) const { return company.staff.at(record - 1); }
+
+  std::int16_t run(std::int16_t file, std::int16_t key, std::int16_t link, char* result, std::size_t size,
+                   std::vector<Step> steps) {
+    User user(std::move(steps));
+    const std::int16_t status = runLookup("JXPR", "01", file, key, link, result, size, TRUE, nullptr);
+    user.join();
+    return status;
+  }
+
+  lookuptest::Company company;
+  std::vector<std::int32_t> byNumber;
+};
+
+TEST_F(LookupDialog, OpensOnTheFirstPageAndOkHandsBackTheSelectedRowsKey) {
+  prepare(25, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  struct Seen {
+    int rows = 0;
+    std::string label, search, firstRow, rate, afterPageDown;
+    int selectedAfterPageDown = -1;
+    bool listFocused = false;
+  } seen;
+  lastLookupRecord = 99;
+  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    seen.rows = rowCount(d);
+    seen.label = modaltest::itemText(d, kLabel);
+    seen.search = modaltest::itemText(d, kSearch);
+    seen.firstRow = cellText(d, 0, 0);
+    seen.rate = cellText(d, 0, 2);
+    seen.listFocused = modaltest::itemFocused(d, kList);
+    pressKey(VK_NEXT);
+    seen.selectedAfterPageDown = selectedRow(d);
+    seen.afterPageDown = modaltest::itemText(d, kSearch);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(status, lookupChosen);
+  EXPECT_EQ(seen.rows, 10);
+  EXPECT_EQ(seen.label, "Number");
+  EXPECT_EQ(seen.firstRow, employee(byNumber[0]).number);
+  EXPECT_EQ(seen.search, seen.firstRow);
+  char rate[16];
+  std::snprintf(rate, sizeof rate, "%8.2f", employee(byNumber[0]).rate);
+  EXPECT_EQ(seen.rate, rate);
+  EXPECT_TRUE(seen.listFocused);
+  EXPECT_EQ(seen.selectedAfterPageDown, 9);
+  EXPECT_EQ(seen.afterPageDown, employee(byNumber[19]).number);
+  EXPECT_EQ(std::string(result), trimmed(employee(byNumber[19]).number));
+  EXPECT_EQ(lastLookupRecord, byNumber[19]);
+}
+
+TEST_F(LookupDialog, TheCallersTextStartsASearchAndTheResultNeverOverrunsItsBuffer) {
+  prepare(25, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[3] = "15";  // room for two characters: "150" is cut to "15"
+  std::string search, firstRow;
+  bool searchFocused = false;
+  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    search = modaltest::itemText(d, kSearch);
+    firstRow = cellText(d, 0, 0);
+    searchFocused = modaltest::itemFocused(d, kSearch);
+    pressKey(VK_END);
+    platform::testinput::typeText("0");
+    platform::testinput::waitUntilIdle();
+    firstRow = cellText(d, 0, 0);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(status, lookupChosen);
+  EXPECT_TRUE(searchFocused);
+  EXPECT_EQ(search, "15");
+  EXPECT_EQ(firstRow, "   150");  // typed on to "150", right-justified to the key's width
+  EXPECT_STREQ(result, "15");
+  EXPECT_EQ(lastLookupRecord, byNumber[14]);
+}
+
+TEST_F(LookupDialog, OkWithNoRowSelectedKeepsTheDialogOpen) {
+  prepare(5, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  bool stillOpen = false;
+  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    LVITEM none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessage(listOf(d), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    modaltest::clickItem(d, IDOK);
+    stillOpen = IsWindow(d) && IsWindowVisible(d);
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(status, lookupCancelled);
+  EXPECT_STREQ(result, "");
+  EXPECT_EQ(lastLookupRecord, 0);
+}
+
+TEST_F(LookupDialog, UpOnTheFirstRowWrapsToTheLastRowOfTheLastPage) {
+  prepare(25, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  int selected = -1;
+  std::string search, lastRow;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    pressKey(VK_UP);
+    selected = selectedRow(d);
+    lastRow = cellText(d, 9, 0);
+    search = modaltest::itemText(d, kSearch);
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  EXPECT_EQ(selected, 9);
+  EXPECT_EQ(lastRow, employee(byNumber[24]).number);
+  EXPECT_EQ(search, lastRow);
+}
+
+TEST_F(LookupDialog, DownOnTheLastOfThreeRecordsWrapsToTheFirstRow) {
+  prepare(1, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  struct Seen {
+    int rows = 0;
+    int afterEnd = -1;
+    int afterDown = -1;
+    std::string search, firstNumber, firstName;
+  } seen;
+  const std::int16_t status = run(5, 0, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    seen.rows = rowCount(d);
+    seen.firstNumber = cellText(d, 0, 0);
+    seen.firstName = cellText(d, 0, 1);
+    pressKey(VK_END);
+    seen.afterEnd = selectedRow(d);
+    pressKey(VK_DOWN);
+    seen.afterDown = selectedRow(d);
+    seen.search = modaltest::itemText(d, kSearch);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(status, lookupChosen);
+  EXPECT_EQ(seen.rows, 3);
+  EXPECT_EQ(seen.firstNumber, "2");
+  EXPECT_EQ(seen.firstName, "Pay 2");
+  EXPECT_EQ(seen.afterEnd, 2);
+  EXPECT_EQ(seen.afterDown, 0);
+  EXPECT_EQ(seen.search, "2");
+  EXPECT_STREQ(result, "2");
+  EXPECT_EQ(lastLookupRecord, 2);
+}
+
+TEST_F(LookupDialog, AHeaderClickMakesItsColumnTheCurrentKey) {
+  prepare(25, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  std::string label, firstName, search;
+  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    clickHeader(d, 1);
+    label = modaltest::itemText(d, kLabel);
+    firstName = cellText(d, 0, 1);
+    search = modaltest::itemText(d, kSearch);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  const std::vector<std::int32_t> byName = lookuptest::byName(company.staff);
+  EXPECT_EQ(status, lookupChosen);
+  EXPECT_EQ(label, "Name");
+  EXPECT_EQ(firstName, employee(byName[0]).name);
+  EXPECT_EQ(search, employee(byName[0]).name);
+  // The result is the key chosen at open, the number, of the row chosen in name order.
+  EXPECT_EQ(std::string(result), trimmed(employee(byName[0]).number));
+  EXPECT_EQ(lastLookupRecord, byName[0]);
+}
+
+TEST_F(LookupDialog, ARowAnotherWorkstationHoldsShowsLockedAndKeepsItsPlace) {
+  prepare(12, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  testsupport::WorkstationClient other;
+  const std::string id = other.send("open " + userFolder() + "JXPR0101.DAT 1").substr(3);
+  ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(static_cast<std::uint32_t>(byNumber[2]), 64)),
+            "ok");
+  char result[16] = "";
+  std::string rows[4];
+  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    for (int i = 0; i < 4; ++i) rows[i] = cellText(d, i, 0);
+    pressKey(VK_DOWN);
+    pressKey(VK_DOWN);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(rows[0], employee(byNumber[0]).number);
+  EXPECT_EQ(rows[1], employee(byNumber[1]).number);
+  EXPECT_EQ(rows[2], "(LOCKED)");
+  EXPECT_EQ(rows[3], employee(byNumber[3]).number);
+  EXPECT_EQ(status, lookupChosen);
+  EXPECT_STREQ(result, "");  // the locked row's key text was never filled
+  EXPECT_EQ(lastLookupRecord, byNumber[2]);
+}
+
+TEST_F(LookupDialog, OkWritesTheWidthsBackIntoTheUsersFileOnly) {
+  prepare(5, lookuptest::lookupsBlock("system/JXLOOKUP.DAT") + lookuptest::lookupsBlock("user/JXPR01LU.DAT"));
+  const std::string sharedBefore = testsupport::readFile(systemFolder() + "JXLOOKUP.DAT");
+  char result[16] = "";
+  int dialogWidth = 0;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    SendMessage(listOf(d), LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(150, 0));
+    SetWindowPos(d, nullptr, 0, 0, 520, 300, SWP_NOMOVE | SWP_NOZORDER);
+    platform::testinput::waitUntilIdle();
+    dialogWidth = windowWidth(d);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  const std::string record = enginetest::storedRecord(userFolder() + "JXPR01LU.DAT", lookupDefinitionSize, 1);
+  ASSERT_EQ(record.size(), lookupDefinitionSize);
+  const auto* raw = reinterpret_cast<const unsigned char*>(record.data());
+  const LookupDefinition stored = LookupDefinition::fromBytes(raw);
+  EXPECT_EQ(stored.keys[1].pixelWidth, 150);
+  EXPECT_GT(stored.keys[0].pixelWidth, 0);
+  EXPECT_GT(stored.displays[0].pixelWidth, 0);
+  EXPECT_EQ(stored.dialogWidth, dialogWidth - 40);
+  EXPECT_EQ(dialogWidth, 520);
+  EXPECT_STREQ(stored.keys[1].title, "Name");  // the rest of the record as it was
+
+  int reopenedColumn = 0, reopenedWidth = 0;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    reopenedColumn = columnWidth(d, 1);
+    reopenedWidth = windowWidth(d);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(reopenedColumn, 150);
+  EXPECT_EQ(reopenedWidth, 520);
+
+  std::filesystem::remove(userFolder() + "JXPR01LU.DAT");
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    SendMessage(listOf(d), LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(170, 0));
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(testsupport::readFile(systemFolder() + "JXLOOKUP.DAT"), sharedBefore);
+}
+
+TEST_F(LookupDialog, AFileWithNoRecordsIsSaidSoAndClosesTheLookup) {
+  prepare(1, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  std::string text;
+  const std::int16_t status = run(8, 7, 30, result, sizeof result, {{modaltest::captioned("No Records"), [&](HWND d) {
+    text = modaltest::itemText(d, 1062);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(text, "No Records to Display");
+  EXPECT_EQ(status, lookupNoRecords);
+}
+
+TEST_F(LookupDialog, FailuresWhileOpeningAreReportedAndCloseIt) {
+  struct FailureCase {
+    const char* what;
+    const char* shared;
+    const char* user;
+    std::int16_t file, key, link;
+    std::int16_t status;
+    std::int16_t message;  // 0: none
+    const char* text;
+  };
+  const std::string unopened = "  definition \"JXPR\" 9 R\n    key 0 L R 6 4 \"Record\"\n";
+  const std::string noIndex =
+      "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Number\" index 2\n    key 17 T L 20 20 \"Name\" index 4\n";
+  const std::string noOwner = "  definition \"JXPR\" 8 L owner 6 next-link 40 first-link 30\n    key 42 T L 6 6 \"C\"\n";
+  const FailureCase cases[] = {
+      {"no definition file", nullptr, nullptr, 1, 2, 0, lookupCancelled, 0, ""},
+      {"the shared file too old", "4.00", nullptr, 1, 2, 0, lookupOldVersion, 788, ""},
+      {"the user's file too old", "4.01", "4.00", 1, 2, 0, lookupOldVersion, 789, "JXPR"},
+      {"no definition", "4.01", nullptr, 6, 0, 0, lookupNoDefinition, 0, ""},
+      {"the data file not open", "4.01", nullptr, 9, 0, 0, lookupNoDataFile, 12, "JXPR0109.DAT"},
+      {"an index file not open", "4.01", nullptr, 1, 2, 0, lookupNoIndexFile, 12, "JXPR0104.DAT"},
+      {"the owner file not open", "4.01", nullptr, 8, 6, 30, lookupNoOwnerFile, 12, "JXPR0106.DAT"},
+  };
+  prepare(3, "");
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(systemFolder() + "JXLOOKUP.DAT");
+    std::filesystem::remove(userFolder() + "JXPR01LU.DAT");
+    const std::string body = std::string(c.message == 12 && c.file == 1 ? noIndex : "") +
+                             (c.file == 9 ? unopened : "") + (c.file == 8 ? noOwner : "");
+    if (c.shared != nullptr) {
+      describe(c.message == 12 ? "lookups system/JXLOOKUP.DAT\n" + body
+                               : lookuptest::lookupsBlock("system/JXLOOKUP.DAT", c.shared));
+    }
+    if (c.user != nullptr) describe(lookuptest::lookupsBlock("user/JXPR01LU.DAT", c.user));
+    clearShownErrors();
+    clearErrorRepeatText();
+    char result[16] = "keep";
+    EXPECT_EQ(runLookup("JXPR", "01", c.file, c.key, c.link, result, sizeof result, TRUE, nullptr), c.status);
+    EXPECT_STREQ(result, "keep");
+    const std::vector<ShownError> shown = recentShownErrors();
+    if (c.message == 0) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].message, c.message);
+      EXPECT_EQ(shown[0].routine, WLookup::routine);
+      EXPECT_EQ(shown[0].text, c.text);
+    }
+  }
+}
+
+TEST_F(LookupDialog, TheDataFilesCurrentRecordIsTheSameAfterALookup) {
+  prepare(12, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  std::int32_t record = 4;
+  ASSERT_EQ(recordOp(2, record, slotOf(1), 'G'), FS_OK);
+  const FileTableEntry& entry = fileTable[slotOf(1)];
+  const std::string before(reinterpret_cast<const char*>(entry.recordBuffer()), entry.recordLength);
+  char result[16] = "";
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    pressKey(VK_NEXT);
+    modaltest::clickItem(d, IDOK);
+  }}});
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.recordBuffer()), entry.recordLength), before);
+}
+
+TEST_F(LookupDialog, LooksAsItsReferencePicture) {
+  prepare(25, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  ::testing::AssertionResult matched = ::testing::AssertionFailure();
+  bool barsShown = true;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    pressKey(VK_DOWN);
+    barsShown = (GetWindowLongPtr(listOf(d), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
+    matched = testsupport::matchesReferencePng(d, std::filesystem::path(__FILE__).parent_path() / "reference" / "lookup.png");
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  EXPECT_TRUE(matched);
+  EXPECT_FALSE(barsShown);
+}
+
+}  // namespace
