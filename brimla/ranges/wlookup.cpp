@@ -426,7 +426,7 @@ void WLookup::FormatCell(short field, char type, short row, short column, short 
         std::int32_t day = 0;
         std::memcpy(&day, value, sizeof day);
         char date[16];
-        copyInto(date, sizeof date, dayToDateText(day, 1));
+        copyInto(date, sizeof date, dayToDateText(day, 0));
         dateTextToDisplay(date);
         if (w < 8) date[w] = '\0';
         copyInto(text, sizeof text, date);

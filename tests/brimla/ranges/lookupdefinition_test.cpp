@@ -40,7 +40,7 @@ constexpr const char* kLinked = "  definition \"JXPR\" 8 L owner 7 next-link 40 
 constexpr const char* kNumbered = "  definition \"JXPR\" 5 R\n    key 0 L R 6 4 \"Record\"\n";
 constexpr const char* kNoDataFile = "  definition \"JXPR\" 9 R\n    key 0 L R 6 4 \"Unopened\"\n";
 constexpr const char* kNoIndex = "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Number\" index 2\n    key 17 T L 20 20 \"Name\" index 4\n";
-constexpr const char* kNoOwner = "  definition \"JXPR\" 8 L owner 6 next-link 40 first-link 30\n    key 42 T L 6 6 \"Code\"\n";
+constexpr const char* kNoOwner = "  definition \"JXPR\" 8 L owner 10 next-link 40 first-link 30\n    key 42 T L 6 6 \"Code\"\n";
 constexpr const char* kTooLongKey = "  definition \"JXPR\" 1 K\n    key 16 T R 6 7 \"Number\" index 2\n";
 constexpr const char* kFivePrefix = "  definition \"JXPRX\" 1 K\n    key 16 T R 6 6 \"Unterminated\" index 2\n";
 
@@ -76,7 +76,7 @@ TEST_F(LookupFinding, FindsTheDefinitionOfARequestAsTheFilesSay) {
       {"a key number that is no index file", "4.01", "", "JXPR", "01", 1, 25, 0, lookupNoDefinition, false, ""},
       {"the linked kind with its owner and link", "4.01", "", "JXPR", "01", 8, 7, 30, lookupChosen, false, "Code"},
       {"the linked kind with another link", "4.01", "", "JXPR", "01", 8, 7, 31, lookupNoDefinition, false, ""},
-      {"the linked kind with another owner", "4.01", "", "JXPR", "01", 8, 6, 30, lookupNoDefinition, false, ""},
+      {"the linked kind with another owner", "4.01", "", "JXPR", "01", 8, 10, 30, lookupNoDefinition, false, ""},
       {"by record number", "4.01", "", "JXPR", "01", 5, 0, 0, lookupChosen, false, "Record"},
       {"the data file not open", "4.01", "", "JXPR", "01", 9, 0, 0, lookupNoDataFile, false, "Unopened"},
       {"no definition for the file", "4.01", "", "JXPR", "01", 6, 0, 0, lookupNoDefinition, false, ""},
@@ -142,7 +142,7 @@ TEST_F(LookupFinding, TheFilesOfTheDefinitionMustBeOpenAndFitItsKeys) {
   };
   const OpenCase cases[] = {
       {"an index file not open", kNoIndex, 1, 2, 0, lookupNoIndexFile, 4},
-      {"the owner file not open", kNoOwner, 8, 6, 30, lookupNoOwnerFile, 6},
+      {"the owner file not open", kNoOwner, 8, 10, 30, lookupNoOwnerFile, 10},
       {"the data file not open", kNoDataFile, 9, 0, 0, lookupNoDataFile, 9},
       {"a key longer than its index file's key", kTooLongKey, 1, 2, 0, lookupNoDefinition, 0},
   };

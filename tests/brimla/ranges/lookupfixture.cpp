@@ -12,7 +12,7 @@ namespace lookuptest {
 
 namespace {
 
-constexpr int files[] = {1, 2, 3, 5, 7, 8};
+constexpr int files[] = {1, 2, 3, 5, 6, 7, 8};
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -102,6 +102,9 @@ void LookupTest::writeCompany(const Company& company) {
       d += "    deleted " + std::to_string(r) + "\n";
     }
   }
+  d += "  define 6 kind M length 64 capacity 20\n    set 2\n      field 60 D 8\n      field 61 F 4\n      field 62 I 2\n"
+       "      field 63 J 4\n      field 64 L 4\n      field 65 P 1\n      field 66 T 10\n      field 67 Y 1\n    data\n";
+  for (const std::string& row : company.typedRows) d += "    row " + row + "\n";
   const std::int32_t first = company.chain.empty() ? 0 : company.chain.front();
   const std::int32_t last = company.chain.empty() ? 0 : company.chain.back();
   d += "  define 7 kind M length 32 capacity 4\n    set 2\n      field 1 T 4\n      field 30 L 4\n      field 31 L 4\n";
@@ -118,9 +121,9 @@ void LookupTest::writeCompany(const Company& company) {
 }
 
 void LookupTest::openCompany() {
-  FileRequest requests[7];
-  for (int i = 0; i < 6; ++i) requests[i] = FileRequest{static_cast<std::int16_t>(files[i]), 0, &slots[i]};
-  requests[6] = FileRequest{0, 0, nullptr};
+  FileRequest requests[fileCount + 1];
+  for (int i = 0; i < fileCount; ++i) requests[i] = FileRequest{static_cast<std::int16_t>(files[i]), 0, &slots[i]};
+  requests[fileCount] = FileRequest{0, 0, nullptr};
   ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 0, 0, 0), 0);
   open = true;
   std::int32_t owner = 1;
@@ -129,15 +132,15 @@ void LookupTest::openCompany() {
 
 void LookupTest::closeCompany() {
   if (!open) return;
-  FileRequest requests[7];
-  for (int i = 0; i < 6; ++i) requests[i] = FileRequest{static_cast<std::int16_t>(files[i]), 0, &slots[i]};
-  requests[6] = FileRequest{0, 0, nullptr};
+  FileRequest requests[fileCount + 1];
+  for (int i = 0; i < fileCount; ++i) requests[i] = FileRequest{static_cast<std::int16_t>(files[i]), 0, &slots[i]};
+  requests[fileCount] = FileRequest{0, 0, nullptr};
   closeFileList(requests);
   open = false;
 }
 
 std::int16_t LookupTest::slotOf(int file) const {
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < fileCount; ++i) {
     if (files[i] == file) return slots[i];
   }
   return -1;

@@ -36,6 +36,9 @@ struct Company {
   std::vector<Employee> staff;
   std::vector<std::int32_t> payTypes;  // records in use in file 5
   std::vector<std::int32_t> chain;     // the members' records in chain order; codes "C01", "C02"... in that order
+  // Rows of file 6, one field of each type letter: 60 D, 61 F, 62 I, 63 J, 64 L, 65 P (1 byte), 66 T 10,
+  // 67 Y (1 byte); each "N FIELD VALUE..." as a register row line takes it.
+  std::vector<std::string> typedRows;
 };
 
 class LookupTest : public suitetest::SuiteTest {
@@ -45,12 +48,13 @@ class LookupTest : public suitetest::SuiteTest {
 
   // Writes the register and its files for company "01".
   void writeCompany(const Company& company);
-  // Opens files 1, 2, 3, 5, 7 and 8 and reads the owner record 1; fails the test when they do not open.
+  // Opens files 1, 2, 3, 5, 6, 7 and 8 and reads the owner record 1; fails the test when they do not open.
   void openCompany();
   void closeCompany();
   std::int16_t slotOf(int file) const;
 
-  std::int16_t slots[6] = {-1, -1, -1, -1, -1, -1};
+  static constexpr int fileCount = 7;
+  std::int16_t slots[fileCount] = {-1, -1, -1, -1, -1, -1, -1};
   bool open = false;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "brimla/data/datetext.h"
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordop.h"
@@ -347,7 +348,7 @@ TEST_F(LookupDialog, FailuresWhileOpeningAreReportedAndCloseIt) {
   const std::string unopened = "  definition \"JXPR\" 9 R\n    key 0 L R 6 4 \"Record\"\n";
   const std::string noIndex =
       "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Number\" index 2\n    key 17 T L 20 20 \"Name\" index 4\n";
-  const std::string noOwner = "  definition \"JXPR\" 8 L owner 6 next-link 40 first-link 30\n    key 42 T L 6 6 \"C\"\n";
+  const std::string noOwner = "  definition \"JXPR\" 8 L owner 10 next-link 40 first-link 30\n    key 42 T L 6 6 \"C\"\n";
   const FailureCase cases[] = {
       {"no definition file", nullptr, nullptr, 1, 2, 0, lookupCancelled, 0, ""},
       {"the shared file too old", "4.00", nullptr, 1, 2, 0, lookupOldVersion, 788, ""},
@@ -355,7 +356,7 @@ TEST_F(LookupDialog, FailuresWhileOpeningAreReportedAndCloseIt) {
       {"no definition", "4.01", nullptr, 6, 0, 0, lookupNoDefinition, 0, ""},
       {"the data file not open", "4.01", nullptr, 9, 0, 0, lookupNoDataFile, 12, "JXPR0109.DAT"},
       {"an index file not open", "4.01", nullptr, 1, 2, 0, lookupNoIndexFile, 12, "JXPR0104.DAT"},
-      {"the owner file not open", "4.01", nullptr, 8, 6, 30, lookupNoOwnerFile, 12, "JXPR0106.DAT"},
+      {"the owner file not open", "4.01", nullptr, 8, 10, 30, lookupNoOwnerFile, 12, "JXPR0110.DAT"},
   };
   prepare(3, "");
   for (const FailureCase& c : cases) {
@@ -398,6 +399,120 @@ TEST_F(LookupDialog, TheDataFilesCurrentRecordIsTheSameAfterALookup) {
     modaltest::clickItem(d, IDOK);
   }}});
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.recordBuffer()), entry.recordLength), before);
+}
+
+TEST_F(LookupDialog, CellsAreFormattedByTheirTypeLetterInTheirColumnsWidth) {
+  company.staff = lookuptest::employees(1);
+  company.typedRows = {"1 60 1.5 61 12.3456 62 -42 63 2026-12-31 64 1234567 65 01 66 \"Hello\" 67 FF",
+                       "2 60 0 61 -0.5 62 0 63 none 64 7 65 00 66 \"\" 67 00"};
+  writeCompany(company);
+  describe(
+      "lookups system/JXLOOKUP.DAT\n"
+      "  definition \"JXPR\" 6 R\n    key 0 L R 6 4 \"No\"\n"
+      "    display 60 D R 12 8 \"Double\" decimals 9\n"
+      "    display 61 F R 10 4 \"Fixed\"\n"
+      "    display 62 I R 5 2 \"Int\"\n"
+      "    display 63 J L 8 4 \"Date\"\n"
+      "    display 63 J L 5 4 \"Day\"\n"
+      "    display 64 L R 6 4 \"Long\"\n"
+      "    display 65 P L 3 1 \"P\"\n"
+      "    display 66 T L 10 10 \"Text\"\n"
+      "    display 67 Y R 3 1 \"Byte\"\n");
+  openCompany();
+  dateOrderOption = 2;  // the user's dates day first
+  struct CellCase {
+    int column;
+    const char* first;
+    const char* second;
+  };
+  const CellCase cases[] = {
+      {0, "1", "2"},
+      {1, "   1.5000000", "   0.0000000"},  // decimals clamped to 7
+      {2, "   12.3456", "   -0.5000"},
+      {3, "  -42", "    0"},
+      {4, "31.12.26", "00/00/00"},
+      {5, "31.12", "00/00"},  // cut to a width below 8
+      {6, "     *", "     7"},  // too wide: one '*' at the right edge
+      {7, "*", ""},
+      {8, "Hello", ""},
+      {9, " 255", "   0"},
+  };
+  char result[16] = "";
+  std::vector<std::string> first, second;
+  run(6, 0, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    for (const CellCase& c : cases) {
+      first.push_back(cellText(d, 0, c.column));
+      second.push_back(cellText(d, 1, c.column));
+    }
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  dateOrderOption = 1;
+  ASSERT_EQ(first.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("column " + std::to_string(cases[i].column));
+    EXPECT_EQ(first[i], cases[i].first);
+    EXPECT_EQ(second[i], cases[i].second);
+  }
+}
+
+TEST_F(LookupDialog, ThePagingAndKeyButtonsMoveThePageAndTheKey) {
+  prepare(25, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  struct ButtonCase {
+    int id;
+    int firstRecordIndex;  // in number order
+    int selected;
+  };
+  const ButtonCase cases[] = {
+      {WLookup::lastPageId, 15, 9},
+      {WLookup::previousPageId, 5, 9},
+      {WLookup::nextPageId, 15, 0},
+      {WLookup::firstPageId, 0, 0},
+  };
+  char result[16] = "";
+  std::vector<std::string> firstRows;
+  std::vector<int> selected;
+  std::vector<bool> listFocused;
+  std::string keyLabel, keyFirstRow, backLabel;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    for (const ButtonCase& c : cases) {
+      modaltest::clickItem(d, c.id);
+      firstRows.push_back(cellText(d, 0, 0));
+      selected.push_back(selectedRow(d));
+      listFocused.push_back(modaltest::itemFocused(d, kList));
+    }
+    modaltest::clickItem(d, WLookup::keyButtonId);
+    keyLabel = modaltest::itemText(d, kLabel);
+    keyFirstRow = cellText(d, 0, 1);
+    modaltest::clickItem(d, WLookup::keyButtonId);
+    backLabel = modaltest::itemText(d, kLabel);
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  ASSERT_EQ(firstRows.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("button " + std::to_string(cases[i].id));
+    EXPECT_EQ(firstRows[i], employee(byNumber[static_cast<std::size_t>(cases[i].firstRecordIndex)]).number);
+    EXPECT_EQ(selected[i], cases[i].selected);
+    EXPECT_TRUE(listFocused[i]);
+  }
+  EXPECT_EQ(keyLabel, "Name");
+  EXPECT_EQ(keyFirstRow, employee(lookuptest::byName(company.staff)[0]).name);
+  EXPECT_EQ(backLabel, "Number");
+}
+
+TEST_F(LookupDialog, ItsHeightIsFixedAndItsWidthAtLeast400) {
+  prepare(5, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  MINMAXINFO limits{};
+  RECT window{};
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    GetWindowRect(d, &window);
+    SendMessage(d, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  EXPECT_EQ(limits.ptMinTrackSize.y, window.bottom - window.top);
+  EXPECT_EQ(limits.ptMaxTrackSize.y, window.bottom - window.top);
+  EXPECT_EQ(limits.ptMinTrackSize.x, 400);
+  EXPECT_GE(window.right - window.left, 400);
 }
 
 TEST_F(LookupDialog, LooksAsItsReferencePicture) {
