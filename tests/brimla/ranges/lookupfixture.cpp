@@ -121,6 +121,7 @@ void LookupTest::writeCompany(const Company& company) {
 }
 
 void LookupTest::openCompany() {
+  if (open) return;
   FileRequest requests[fileCount + 1];
   for (int i = 0; i < fileCount; ++i) requests[i] = FileRequest{static_cast<std::int16_t>(files[i]), 0, &slots[i]};
   requests[fileCount] = FileRequest{0, 0, nullptr};

@@ -48,7 +48,8 @@ class LookupTest : public suitetest::SuiteTest {
 
   // Writes the register and its files for company "01".
   void writeCompany(const Company& company);
-  // Opens files 1, 2, 3, 5, 6, 7 and 8 and reads the owner record 1; fails the test when they do not open.
+  // Opens files 1, 2, 3, 5, 6, 7 and 8 (once: nothing while they are open) and reads the owner record 1; fails
+  // the test when they do not open.
   void openCompany();
   void closeCompany();
   std::int16_t slotOf(int file) const;
