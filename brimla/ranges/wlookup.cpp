@@ -33,6 +33,7 @@ constexpr int narrowestWidth = 400;
 constexpr int recordNumberWidth = 5;
 constexpr int keyPictureRoom = 24;
 constexpr int cellTextSize = 512;
+constexpr int mostCellWidth = 255;  // widths in characters are one byte
 constexpr int lowestDecimals = 0;
 constexpr int mostDecimals = 7;
 
@@ -398,7 +399,7 @@ void WLookup::FormatCell(short field, char type, short row, short column, short 
                          short keyLength) {
   unsigned char value[cellTextSize] = {};
   const bool read = getField(dataRecords, field, value, found.dataSlot) == FS_OK;
-  const int w = std::max<int>(width, 0);
+  const int w = std::clamp<int>(width, 0, mostCellWidth);
   const int keyWidth = std::clamp<int>(keyLength, 0, keyTextSize - 1);
   char text[cellTextSize] = {};
   if (read) {

@@ -142,6 +142,8 @@ class WLookup : public jexDialog {
   int fetchKeysAfter(const unsigned char* from, std::int16_t significant);
   int fetchKeysBefore(const unsigned char* from);
   void pageFromKeys(int fetched);
+  // Takes fetched keys that came nearest first (a backward fetch) into the page in ascending order.
+  void takeNearestFirst(const unsigned char* fetchedKeys, int fetched);
   short keyedFirstPage();
   short keyedLastPage();
   short keyedRowUp();

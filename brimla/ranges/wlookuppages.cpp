@@ -83,15 +83,18 @@ int WLookup::fetchKeysBefore(const unsigned char* from) {
   unsigned char buffer[fetchBufferSize] = {};
   std::memcpy(buffer, from, static_cast<std::size_t>(keyLength));
   const int fetched = fetchInto(buffer, static_cast<std::int16_t>(keyLength), -pageSize, indexSlot(), keyLength);
-  if (fetched > 0) {
-    // Nearest first: the page wants them ascending.
-    for (int i = 0; i < fetched; ++i) {
-      std::memcpy(keys + static_cast<std::size_t>(i) * keyLength,
-                  buffer + static_cast<std::size_t>(fetched - 1 - i) * keyLength, static_cast<std::size_t>(keyLength));
-    }
-    pageFromKeys(fetched);
-  }
+  if (fetched > 0) takeNearestFirst(buffer, fetched);
   return fetched;
+}
+
+void WLookup::takeNearestFirst(const unsigned char* fetchedKeys, int fetched) {
+  // Nearest first: the page wants them ascending.
+  const int keyLength = indexKeyLength();
+  for (int i = 0; i < fetched; ++i) {
+    std::memcpy(keys + static_cast<std::size_t>(i) * keyLength,
+                fetchedKeys + static_cast<std::size_t>(fetched - 1 - i) * keyLength, static_cast<std::size_t>(keyLength));
+  }
+  pageFromKeys(fetched);
 }
 
 void WLookup::pageFromKeys(int fetched) {
@@ -171,14 +174,12 @@ short WLookup::loadKeyedPage(short mode, const char* text) {
       }
       return pageKept;
     case previousPage: {
-      unsigned char first[maxKeyLength];
-      std::memcpy(first, keyEntry(0), sizeof first);
       unsigned char buffer[fetchBufferSize] = {};
-      std::memcpy(buffer, first, sizeof first);
+      std::memcpy(buffer, keyEntry(0), static_cast<std::size_t>(keyLength));
       const int preceding = page[0] == 0 ? 0 : fetchInto(buffer, fullKey, -pageSize, indexSlot(), keyLength);
       if (preceding == 0) return keyedRowUp();
       if (preceding < pageSize) return keyedFirstPage();
-      fetchKeysBefore(first);
+      takeNearestFirst(buffer, preceding);
       return pageKept;
     }
     case lastPage: return keyedLastPage();

@@ -17,8 +17,8 @@ constexpr int files[] = {1, 2, 3, 5, 6, 7, 8};
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string codeOf(std::size_t place) {
-  char code[8];
-  std::snprintf(code, sizeof code, "C%02zu", place + 1);
+  std::string code = place + 1 < 10 ? "C0" : "C";
+  code += std::to_string(place + 1);
   return code;
 }
 

@@ -515,6 +515,36 @@ TEST_F(LookupDialog, ItsHeightIsFixedAndItsWidthAtLeast400) {
   EXPECT_GE(window.right - window.left, 400);
 }
 
+// The tips of the lookup's own controls; others are the dialog base's.
+class TipProbe : public WLookup {
+ public:
+  TipProbe() : WLookup(nullptr) {}
+  std::string tip(UINT id) {
+    char text[toolTipTextSize] = "";
+    getToolTipText(id, text);
+    return text;
+  }
+};
+
+TEST(LookupTips, EachControlHasItsTip) {
+  struct TipCase {
+    UINT id;
+    const char* text;
+  };
+  const TipCase cases[] = {
+      {WLookup::lastPageId, "Jump to end of list"},
+      {WLookup::nextPageId, "Jump to next page of list"},
+      {WLookup::previousPageId, "Jump to previous page of list"},
+      {WLookup::firstPageId, "Jump to the top of the list"},
+      {WLookup::searchFieldId, "Input your search criteria here"},
+      {WLookup::listId, "These are the results of your lookup"},
+      {lookupPictureId, "Lists the values available for use"},
+      {IDOK, ""},
+  };
+  TipProbe probe;
+  for (const TipCase& c : cases) EXPECT_EQ(probe.tip(c.id), c.text) << c.id;
+}
+
 TEST_F(LookupDialog, LooksAsItsReferencePicture) {
   prepare(25, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
   char result[16] = "";
