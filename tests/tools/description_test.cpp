@@ -115,7 +115,7 @@ TEST(Description, BadLinesAreReportedWithTheirSourceAndLine) {
   const BadCase cases[] = {
       {"record 1\n",
        "bad.sgd:1: 'record' comes before any block (a block starts with file, register, keyfile, messages, "
-       "user-messages, config, applications, paths, users, layouts or dictionary)"},
+       "user-messages, config, applications, paths, users, layouts, dictionary or lookups)"},
       {"file A.DAT length 8 capacity 2\n", "bad.sgd:1: length 8 is outside 16..65535"},
       {"file A.DAT capacity 2\n", "bad.sgd:1: usage: file NAME length BYTES capacity RECORDS [records COUNT]"},
       {"file A.DAT length 16 capacity 2 size 3\n",
