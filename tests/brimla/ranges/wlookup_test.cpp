@@ -13,6 +13,7 @@
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordop.h"
+#include "brimla/data/session.h"
 #include "brimla/dialog/fieldhooks.h"
 #include "brimla/ranges/runlookup.h"
 #include "platform/win/listctrl.h"
@@ -513,6 +514,31 @@ TEST_F(LookupDialog, ItsHeightIsFixedAndItsWidthAtLeast400) {
   EXPECT_EQ(limits.ptMaxTrackSize.y, window.bottom - window.top);
   EXPECT_EQ(limits.ptMinTrackSize.x, 400);
   EXPECT_GE(window.right - window.left, 400);
+}
+
+TEST_F(LookupDialog, OkIsDisabledWhenTheSessionDialogsFocusedFieldCannotBeEdited) {
+  prepare(5, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  bool enabledAlone = false;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    enabledAlone = modaltest::itemEnabled(d, IDOK);
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  EXPECT_TRUE(enabledAlone) << "no session dialog: nothing to protect";
+
+  // A session dialog with no toolbar has no focused field that may be edited.
+  jexDialog session(420, nullptr);
+  ASSERT_TRUE(session.Create(420));
+  sessionWindow = &session;
+  bool enabledWithSession = true;
+  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    enabledWithSession = modaltest::itemEnabled(d, IDOK);
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  sessionWindow = nullptr;
+  session.DestroyWindow();
+  EXPECT_FALSE(enabledWithSession);
+  EXPECT_EQ(status, lookupCancelled);
 }
 
 // The tips of the lookup's own controls; others are the dialog base's.
