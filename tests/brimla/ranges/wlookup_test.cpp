@@ -541,6 +541,37 @@ TEST_F(LookupDialog, OkIsDisabledWhenTheSessionDialogsFocusedFieldCannotBeEdited
   EXPECT_EQ(status, lookupCancelled);
 }
 
+TEST_F(LookupDialog, WhileADividerIsDraggedTheListIsTenPixelsLower) {
+  prepare(5, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+  char result[16] = "";
+  int heightBefore = 0, heightDragging = 0, widthBefore = 0, widthDragging = 0, columnAfter = 0;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+    HWND list = listOf(d);
+    RECT r{};
+    GetWindowRect(list, &r);
+    heightBefore = r.bottom - r.top;
+    widthBefore = r.right - r.left;
+    HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+    RECT title{};
+    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+    POINT divider{title.right - 1, (title.top + title.bottom) / 2};
+    ClientToScreen(list, &divider);
+    platform::testinput::pressButton(divider);
+    platform::testinput::moveMouse(POINT{divider.x + 30, divider.y});
+    platform::testinput::waitUntilIdle();
+    GetWindowRect(list, &r);
+    heightDragging = r.bottom - r.top;
+    widthDragging = r.right - r.left;
+    platform::testinput::releaseButton(POINT{divider.x + 30, divider.y});
+    platform::testinput::waitUntilIdle();
+    columnAfter = columnWidth(d, 0) - (title.right - title.left);
+    modaltest::clickItem(d, IDCANCEL);
+  }}});
+  EXPECT_EQ(heightDragging, heightBefore - 10);
+  EXPECT_EQ(widthDragging, widthBefore);
+  EXPECT_EQ(columnAfter, 30);
+}
+
 // The tips of the lookup's own controls; others are the dialog base's.
 class TipProbe : public WLookup {
  public:
