@@ -159,9 +159,16 @@ BOOL WLookup::LoadDefinition() {
   definitionLoaded = status == lookupChosen;
   if (!definitionLoaded) return FALSE;
   openingKey = found.currentKey;
+  // Walks stay within the records the file holds, whatever its header says.
+  std::int64_t lastRecord = 0;
+  if (lastWholeRecord(found.dataSlot, lastRecord) != FS_OK) lastRecord = 0;
   FileHeader header;
-  if (peekFileHeader(header, found.dataSlot) == FS_OK) chainLimit = header.capacity;
-  if (found.byRecordNumber() && readFileHeader(header, found.dataSlot) == FS_OK) highestRecord = header.highWater;
+  if (peekFileHeader(header, found.dataSlot) == FS_OK) {
+    chainLimit = static_cast<std::int32_t>(std::clamp<std::int64_t>(header.capacity, 0, lastRecord));
+  }
+  if (found.byRecordNumber() && readFileHeader(header, found.dataSlot) == FS_OK) {
+    highestRecord = static_cast<std::int32_t>(std::clamp<std::int64_t>(header.highWater, 0, lastRecord));
+  }
   return TRUE;
 }
 

@@ -157,6 +157,21 @@ TEST_F(LookupPages, ThreeRecordsInUseShowOnEveryPage) {
         {up, "", 0, 3, wrapped}});
 }
 
+TEST_F(LookupPages, AHeaderNamingRecordsBeyondTheFileIsNotWalked) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  company.payTypes = {1, 2, 4};
+  prepare(company);
+  closeCompany();
+  // The header's high-water mark far beyond the four records the file holds.
+  describe("file user/JXPR0105.DAT length 32 capacity 4\nheader high-water 2000000000 capacity 2000000000\n"
+           "record 1\n  text 0 20 \"Pay 1\"\nrecord 2\n  text 0 20 \"Pay 2\"\nrecord 4\n  text 0 20 \"Pay 4\"\n");
+  openCompany();
+  WLookup lookup("JXPR", "01", 5, 0, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, company.payTypes, {{first, "", 0, 3, kept}, {last, "", 0, 3, kept}, {search, "3", 2, 3, kept}});
+}
+
 TEST_F(LookupPages, ALinkedLookupFollowsTheChainOfTheOwnersRecord) {
   lookuptest::Company company;
   company.staff = lookuptest::employees(1);
