@@ -58,7 +58,8 @@ class BenchCompany {
     d += "      field 16 T 6 P\n      field 17 T 20\n";
     for (int r = 1; r <= count; ++r) {
       char number[16];
-      std::snprintf(number, sizeof number, "%06d", static_cast<int>((std::uint64_t{static_cast<std::uint32_t>(r)} * 7919) % 1000000));
+      std::snprintf(number, sizeof number, "%06d",
+                    static_cast<int>((std::uint64_t{static_cast<std::uint32_t>(r)} * 7919) % 1000000));
       d += "    row " + std::to_string(r) + " 16 \"" + number + "\" 17 \"Employee\"\n";
     }
     d += "  define 2 kind K length 192 capacity " + std::to_string(count / 4 + 16) +

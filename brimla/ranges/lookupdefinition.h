@@ -37,21 +37,21 @@ inline constexpr std::int16_t lookupOldVersion = -50;
 
 // One column source of a definition: a key or a display field.
 struct LookupColumn {
-  std::int16_t field = 0;  // 0: none
-  char type = ' ';         // D, F, I, J, L, P, T, Y
-  char justification = 'L';  // 'R' right, else left
-  std::uint8_t width = 0;    // display width in characters
-  std::uint8_t length = 0;   // bytes (for a key, its part of the index key)
-  std::uint8_t decimals = 0;  // display fields of type D
+  std::int16_t field = 0;                // 0: none
+  char type = ' ';                       // D, F, I, J, L, P, T, Y
+  char justification = 'L';              // 'R' right, else left
+  std::uint8_t width = 0;                // display width in characters
+  std::uint8_t length = 0;               // bytes (for a key, its part of the index key)
+  std::uint8_t decimals = 0;             // display fields of type D
   char title[lookupTitleSize + 1] = {};  // a full field has no terminator in the file
-  std::int16_t pixelWidth = 0;  // stored column width, 0 = computed
+  std::int16_t pixelWidth = 0;           // stored column width, 0 = computed
 };
 
 // A definition record, its integers in native order once read.
 struct LookupDefinition {
   char filePrefix[6] = {};  // five bytes in the file, which a damaged file may fill
   std::uint8_t dataFile = 0;
-  char kind = 'R';  // 'K' keyed, 'L' linked, anything else by record number
+  char kind = 'R';                               // 'K' keyed, 'L' linked, anything else by record number
   std::uint8_t indexFiles[lookupKeyCount] = {};  // kind 'K': index i serves key i, 0 = none
   LookupColumn keys[lookupKeyCount];
   LookupColumn displays[lookupDisplayCount];
@@ -76,25 +76,24 @@ struct LookupRequest {
   std::int16_t linkValue = 0;
 
   // Copies the texts bounded to their fields (null as empty).
-  LookupRequest(const char* prefix, const char* companyCode, std::int16_t file, std::int16_t key,
-                std::int16_t link);
+  LookupRequest(const char* prefix, const char* companyCode, std::int16_t file, std::int16_t key, std::int16_t link);
   LookupRequest() = default;
 };
 
 // A found definition and the open files it works on.
 struct FoundLookup {
   LookupDefinition definition;
-  char company[3] = {};           // the request's, or that of the open file (step 1)
-  bool fromUserFile = false;      // the definition came from the user's LU.DAT
-  std::string userFilePath;       // the user's LU.DAT tried first
+  char company[3] = {};               // the request's, or that of the open file (step 1)
+  bool fromUserFile = false;          // the definition came from the user's LU.DAT
+  std::string userFilePath;           // the user's LU.DAT tried first
   std::int32_t definitionRecord = 0;  // its record number in its file
   std::int16_t dataSlot = -1;
-  std::int16_t ownerSlot = -1;    // kind 'L'
+  std::int16_t ownerSlot = -1;                                     // kind 'L'
   std::int16_t indexSlots[lookupKeyCount] = {-1, -1, -1, -1, -1};  // kind 'K'
-  std::int16_t indexKeyLengths[lookupKeyCount] = {};  // kind 'K': each index file's key length, 5 to 80
+  std::int16_t indexKeyLengths[lookupKeyCount] = {};               // kind 'K': each index file's key length, 5 to 80
   std::int16_t keyCount = 0;
   std::int16_t currentKey = 0;
-  std::int16_t missingFile = 0;   // the file number that was not open (-3, -4, -5)
+  std::int16_t missingFile = 0;  // the file number that was not open (-3, -4, -5)
 
   bool keyed() const { return definition.kind == 'K'; }
   bool linked() const { return definition.kind == 'L'; }

@@ -8,9 +8,12 @@ END_MESSAGE_MAP()
 
 DWORD LookupListCtrl::hiddenStyles() const {
   switch (hiddenBars) {
-    case horizontalBar: return WS_HSCROLL;
-    case verticalBar: return WS_VSCROLL;
-    default: return WS_HSCROLL | WS_VSCROLL;
+    case horizontalBar:
+      return WS_HSCROLL;
+    case verticalBar:
+      return WS_VSCROLL;
+    default:
+      return WS_HSCROLL | WS_VSCROLL;
   }
 }
 

@@ -18,6 +18,5 @@ std::int16_t runLookup(const char* filePrefix, const char* company, std::int16_t
 
 std::int16_t lookupExistsHook(const char* filePrefix, const char* company, std::int16_t fileNumber,
                               std::int16_t keyNumber, std::int16_t linkValue, char* scratch) {
-  return runLookup(filePrefix, company, fileNumber, keyNumber, linkValue, scratch, lookupScratchSize, FALSE,
-                   nullptr);
+  return runLookup(filePrefix, company, fileNumber, keyNumber, linkValue, scratch, lookupScratchSize, FALSE, nullptr);
 }

@@ -176,8 +176,8 @@ BOOL WLookup::LoadDefinition() {
 
 BOOL WLookup::OnInitDialog() {
   jexDialog::OnInitDialog();
-  CtrlButton* pictured[] = {&okButton, &cancelButton, &firstPageButton, &nextPageButton, &previousPageButton,
-                            &lastPageButton};
+  CtrlButton* pictured[] = {&okButton,       &cancelButton,       &firstPageButton,
+                            &nextPageButton, &previousPageButton, &lastPageButton};
   for (std::size_t i = 0; i < std::size(faces); ++i) {
     pictured[i]->SetBitmaps(faces[i].normal, faces[i].pressed, faces[i].hover, faces[i].disabled);
     pictured[i]->SizeToContent();
@@ -246,7 +246,8 @@ void WLookup::layOut() {
 bool WLookup::findAndReport() {
   LoadDefinition();
   switch (status) {
-    case lookupChosen: return true;
+    case lookupChosen:
+      return true;
     case lookupOldVersion:
       if (found.fromUserFile) {
         showError(routine, 789, request.filePrefix, 0, 0);
@@ -263,7 +264,8 @@ bool WLookup::findAndReport() {
       showError(routine, 12, name, 0, 0);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   closeWith(status);
   return false;
@@ -283,8 +285,8 @@ void WLookup::insertColumns() {
   auto add = [&](const LookupColumn& source, int characters, bool key, int index) {
     if (columnCount >= mostColumns) return;
     // A computed key column also makes room for its picture.
-    const int width = source.pixelWidth != 0 ? source.pixelWidth
-                                             : characters * averageCharWidth + (key ? keyPictureRoom : 0);
+    const int width =
+        source.pixelWidth != 0 ? source.pixelWidth : characters * averageCharWidth + (key ? keyPictureRoom : 0);
     LVCOLUMN column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM | (key ? LVCF_IMAGE : 0u);
     column.fmt = (source.justification == 'R' ? LVCFMT_RIGHT : LVCFMT_LEFT) | (key ? LVCFMT_IMAGE : 0);
@@ -446,7 +448,9 @@ void WLookup::FormatCell(short field, char type, short row, short column, short 
         std::snprintf(text, sizeof text, "%*ld", w, static_cast<long>(number));
         break;
       }
-      case 'P': std::snprintf(text, sizeof text, "%-*.*s", w, w, value[0] >= 1 ? "*" : " "); break;
+      case 'P':
+        std::snprintf(text, sizeof text, "%-*.*s", w, w, value[0] >= 1 ? "*" : " ");
+        break;
       case 'T': {
         const char* characters = reinterpret_cast<const char*>(value);
         std::snprintf(text, sizeof text, "%-*.*s", w, w, characters);
@@ -457,7 +461,8 @@ void WLookup::FormatCell(short field, char type, short row, short column, short 
         std::snprintf(text, sizeof text, "%*d", w, value[0]);
         std::snprintf(keyText, keyTextSize, "%3d", value[0]);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (static_cast<int>(std::strlen(text)) > w) std::snprintf(text, sizeof text, "%*c", w, '*');
@@ -552,9 +557,14 @@ void WLookup::OnListKeyDown(NMHDR* header, LRESULT* answer) {
       pageAndSelect(nextPage, lastRow, false);
       settle = lastRow;
       break;
-    case VK_HOME: settle = 0; break;
-    case VK_END: settle = lastRow; break;
-    default: return;
+    case VK_HOME:
+      settle = 0;
+      break;
+    case VK_END:
+      settle = lastRow;
+      break;
+    default:
+      return;
   }
   // The list handles the key after this notification; the row is settled once it has.
   PostMessage(settleRowMessage, static_cast<WPARAM>(settle));

@@ -52,14 +52,22 @@ class WLookup : public jexDialog {
   static constexpr int searchTextSize = 101;
 
   // LoadPage's modes and answers.
-  enum PageMode : short { firstPage = 0, searchPage = 1, nextPage = 2, previousPage = 3, lastPage = 4, rowDown = 5, rowUp = 6 };
+  enum PageMode : short {
+    firstPage = 0,
+    searchPage = 1,
+    nextPage = 2,
+    previousPage = 3,
+    lastPage = 4,
+    rowDown = 5,
+    rowUp = 6
+  };
   static constexpr short pageKept = 0;
   static constexpr short pageWrapped = 2;
   // FillPage's row for the page's last row.
   static constexpr int lastRow = 10;
 
-  WLookup(const char* filePrefix, const char* company, short fileNumber, short keyNumber, short linkValue,
-          char* result, std::size_t resultSize, CWnd* parent);
+  WLookup(const char* filePrefix, const char* company, short fileNumber, short keyNumber, short linkValue, char* result,
+          std::size_t resultSize, CWnd* parent);
   explicit WLookup(CWnd* parent);
   ~WLookup() override;
 

@@ -51,8 +51,7 @@ namespace {
 
 // Fetches keys with searchKey into buffer (fetchBufferSize bytes, the search key in its first slot); answers
 // how many entries with a record number came, nearest first.
-int fetchInto(unsigned char* buffer, std::int16_t significant, std::int16_t count, std::int16_t slot,
-              int keyLength) {
+int fetchInto(unsigned char* buffer, std::int16_t significant, std::int16_t count, std::int16_t slot, int keyLength) {
   const std::int32_t fetched = searchKey(buffer, significant, count, slot);
   if (fetched <= 0) return 0;
   const int most = count < 0 ? -count : count;
@@ -92,7 +91,8 @@ void WLookup::takeNearestFirst(const unsigned char* fetchedKeys, int fetched) {
   const int keyLength = indexKeyLength();
   for (int i = 0; i < fetched; ++i) {
     std::memcpy(keys + static_cast<std::size_t>(i) * keyLength,
-                fetchedKeys + static_cast<std::size_t>(fetched - 1 - i) * keyLength, static_cast<std::size_t>(keyLength));
+                fetchedKeys + static_cast<std::size_t>(fetched - 1 - i) * keyLength,
+                static_cast<std::size_t>(keyLength));
   }
   pageFromKeys(fetched);
 }
@@ -154,7 +154,8 @@ short WLookup::loadKeyedPage(short mode, const char* text) {
   const int keyLength = indexKeyLength();
   const auto fullKey = static_cast<std::int16_t>(keyLength);
   switch (mode) {
-    case firstPage: return keyedFirstPage();
+    case firstPage:
+      return keyedFirstPage();
     case searchPage: {
       unsigned char key[maxKeyLength] = {};
       const int significant = searchKeyFor(text, key);
@@ -182,7 +183,8 @@ short WLookup::loadKeyedPage(short mode, const char* text) {
       takeNearestFirst(buffer, preceding);
       return pageKept;
     }
-    case lastPage: return keyedLastPage();
+    case lastPage:
+      return keyedLastPage();
     case rowDown: {
       unsigned char buffer[fetchBufferSize] = {};
       std::memcpy(buffer, keyEntry(0), static_cast<std::size_t>(keyLength));
@@ -194,8 +196,10 @@ short WLookup::loadKeyedPage(short mode, const char* text) {
       pageFromKeys(pageSize);
       return pageKept;
     }
-    case rowUp: return keyedRowUp();
-    default: return pageKept;
+    case rowUp:
+      return keyedRowUp();
+    default:
+      return pageKept;
   }
 }
 
@@ -262,7 +266,9 @@ bool WLookup::chainKeyReached(std::int32_t member, const char* text) {
 
 short WLookup::loadLinkedPage(short mode, const char* text) {
   switch (mode) {
-    case firstPage: pageFromChain(chainEnd(nextLink)); return pageKept;
+    case firstPage:
+      pageFromChain(chainEnd(nextLink));
+      return pageKept;
     case searchPage: {
       const bool textKey = found.definition.keys[0].type == 'T';
       if (textKey ? isBlank(text) != 0 : std::atol(text) == 0) return pageKept;
@@ -299,7 +305,9 @@ short WLookup::loadLinkedPage(short mode, const char* text) {
       pageFromChain(before);
       return pageKept;
     }
-    case lastPage: pageFromChain(stepBack(chainEnd(previousLink), pageSize - 1)); return pageKept;
+    case lastPage:
+      pageFromChain(stepBack(chainEnd(previousLink), pageSize - 1));
+      return pageKept;
     case previousPage:
       if (chainStep(page[0], previousLink) == 0) {
         loadLinkedPage(lastPage, text);
@@ -307,7 +315,8 @@ short WLookup::loadLinkedPage(short mode, const char* text) {
       }
       pageFromChain(stepBack(page[0], pageSize));
       return pageKept;
-    default: return pageKept;
+    default:
+      return pageKept;
   }
 }
 
@@ -357,7 +366,9 @@ void WLookup::pageFromRecord(std::int32_t start) {
 
 short WLookup::loadNumberedPage(short mode, const char* text) {
   switch (mode) {
-    case firstPage: pageFromRecord(1); return pageKept;
+    case firstPage:
+      pageFromRecord(1);
+      return pageKept;
     case searchPage: {
       const long number = std::atol(text);
       std::int32_t start = 1;
@@ -391,13 +402,16 @@ short WLookup::loadNumberedPage(short mode, const char* text) {
       pageFromRecord(before);
       return pageKept;
     }
-    case lastPage: pageFromRecord(countBack(highestRecord)); return pageKept;
+    case lastPage:
+      pageFromRecord(countBack(highestRecord));
+      return pageKept;
     case previousPage: {
       const bool fromTop = page[0] <= 1;
       const bool noneBefore = !fromTop && lastInUseBefore(page[0]) == 0;
       pageFromRecord(countBack(fromTop ? highestRecord : page[0] - 1));
       return fromTop || noneBefore ? pageWrapped : pageKept;
     }
-    default: return pageKept;
+    default:
+      return pageKept;
   }
 }

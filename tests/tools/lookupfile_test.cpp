@@ -34,8 +34,8 @@ TEST(LookupFile, TheHeaderAndADefinitionAsTheFormatLaysThemOut) {
   const std::string header = file.bytes.substr(0, kLength);
   EXPECT_EQ(toHex(header.substr(8, 4)), "00 00 00 02");
   EXPECT_EQ(header.substr(72, 5), "4.10\0"s);
-  EXPECT_EQ(header, std::string(8, '\0') + "\0\0\0\x02"s + std::string(60, '\0') + "4.10"s +
-                        std::string(kLength - 76, '\0'));
+  EXPECT_EQ(header,
+            std::string(8, '\0') + "\0\0\0\x02"s + std::string(60, '\0') + "4.10"s + std::string(kLength - 76, '\0'));
 
   const std::string d = file.bytes.substr(kLength, kLength);
   EXPECT_EQ(d.substr(0, 5), "JXPR\0"s);

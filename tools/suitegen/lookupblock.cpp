@@ -14,14 +14,12 @@ constexpr std::string_view kLookupsUsage = "lookups NAME [version \"TEXT\"] [las
 constexpr std::string_view kDefinitionUsage =
     "definition \"PREFIX\" FILE KIND [owner F] [next-link N] [first-link N] [dialog-width W]";
 constexpr std::string_view kKeyUsage = "key FIELD TYPE JUST WIDTH LENGTH \"TITLE\" [index I] [pixels P]";
-constexpr std::string_view kDisplayUsage =
-    "display FIELD TYPE JUST WIDTH LENGTH \"TITLE\" [decimals D] [pixels P]";
+constexpr std::string_view kDisplayUsage = "display FIELD TYPE JUST WIDTH LENGTH \"TITLE\" [decimals D] [pixels P]";
 
-constexpr std::array<SettingKind, 2> kLookupsSettings = {{{"version", 0, 0, true}, {"last", -2147483648LL, 2147483647}}};
-constexpr std::array<SettingKind, 4> kDefinitionSettings = {{{"owner", 0, 255},
-                                                             {"next-link", -32768, 32767},
-                                                             {"first-link", -32768, 32767},
-                                                             {"dialog-width", -32768, 32767}}};
+constexpr std::array<SettingKind, 2> kLookupsSettings = {
+    {{"version", 0, 0, true}, {"last", -2147483648LL, 2147483647}}};
+constexpr std::array<SettingKind, 4> kDefinitionSettings = {
+    {{"owner", 0, 255}, {"next-link", -32768, 32767}, {"first-link", -32768, 32767}, {"dialog-width", -32768, 32767}}};
 constexpr std::array<SettingKind, 2> kKeySettings = {{{"index", 0, 255}, {"pixels", -32768, 32767}}};
 constexpr std::array<SettingKind, 2> kDisplaySettings = {{{"decimals", 0, 255}, {"pixels", -32768, 32767}}};
 constexpr std::size_t kColumnWords = 6;

@@ -6,7 +6,9 @@ namespace suitegen {
 
 namespace {
 
-void put(std::string& record, std::size_t offset, const std::string& bytes) { record.replace(offset, bytes.size(), bytes); }
+void put(std::string& record, std::size_t offset, const std::string& bytes) {
+  record.replace(offset, bytes.size(), bytes);
+}
 
 // A text in a NUL-padded field; a text of the field's full width has no NUL.
 std::string field(const std::string& text, std::size_t width, const std::string& what) {

@@ -36,11 +36,14 @@ struct FindCase {
 constexpr const char* kKeyed =
     "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Number\" index 2\n    key 17 T L 20 20 \"Name\" index 3\n";
 constexpr const char* kKeyedAgain = "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Second\" index 2\n";
-constexpr const char* kLinked = "  definition \"JXPR\" 8 L owner 7 next-link 40 first-link 30\n    key 42 T L 6 6 \"Code\"\n";
+constexpr const char* kLinked =
+    "  definition \"JXPR\" 8 L owner 7 next-link 40 first-link 30\n    key 42 T L 6 6 \"Code\"\n";
 constexpr const char* kNumbered = "  definition \"JXPR\" 5 R\n    key 0 L R 6 4 \"Record\"\n";
 constexpr const char* kNoDataFile = "  definition \"JXPR\" 9 R\n    key 0 L R 6 4 \"Unopened\"\n";
-constexpr const char* kNoIndex = "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Number\" index 2\n    key 17 T L 20 20 \"Name\" index 4\n";
-constexpr const char* kNoOwner = "  definition \"JXPR\" 8 L owner 10 next-link 40 first-link 30\n    key 42 T L 6 6 \"Code\"\n";
+constexpr const char* kNoIndex =
+    "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Number\" index 2\n    key 17 T L 20 20 \"Name\" index 4\n";
+constexpr const char* kNoOwner =
+    "  definition \"JXPR\" 8 L owner 10 next-link 40 first-link 30\n    key 42 T L 6 6 \"Code\"\n";
 constexpr const char* kTooLongKey = "  definition \"JXPR\" 1 K\n    key 16 T R 6 7 \"Number\" index 2\n";
 constexpr const char* kFivePrefix = "  definition \"JXPRX\" 1 K\n    key 16 T R 6 6 \"Unterminated\" index 2\n";
 
@@ -205,10 +208,18 @@ TEST(LookupDefinitionRecord, DecodesEveryFieldAndWritesOnlyTheWidthsBack) {
   spec.dataFile = 8;
   spec.kind = 'L';
   spec.indexFiles = {2, 0, 0, 0, 4};
-  spec.keys[0] = {.field = 42, .type = 'T', .justification = 'R', .width = 6, .length = 5, .title = "Code", .pixels = 77};
-  spec.keys[4] = {.field = 300, .type = 'I', .justification = 'L', .width = 3, .length = 2, .title = "Last", .pixels = -2};
-  spec.displays[9] = {.field = 1234, .type = 'D', .justification = 'R', .width = 12, .length = 8, .decimals = 9,
-                      .title = "Amount", .pixels = 130};
+  spec.keys[0] = {
+      .field = 42, .type = 'T', .justification = 'R', .width = 6, .length = 5, .title = "Code", .pixels = 77};
+  spec.keys[4] = {
+      .field = 300, .type = 'I', .justification = 'L', .width = 3, .length = 2, .title = "Last", .pixels = -2};
+  spec.displays[9] = {.field = 1234,
+                      .type = 'D',
+                      .justification = 'R',
+                      .width = 12,
+                      .length = 8,
+                      .decimals = 9,
+                      .title = "Amount",
+                      .pixels = 130};
   spec.ownerFile = 7;
   spec.nextLinkField = 40;
   spec.firstLinkField = 30;

@@ -102,14 +102,16 @@ void LookupTest::writeCompany(const Company& company) {
       d += "    deleted " + std::to_string(r) + "\n";
     }
   }
-  d += "  define 6 kind M length 64 capacity 20\n    set 2\n      field 60 D 8\n      field 61 F 4\n      field 62 I 2\n"
-       "      field 63 J 4\n      field 64 L 4\n      field 65 P 1\n      field 66 T 10\n      field 67 Y 1\n    data\n";
+  d +=
+      "  define 6 kind M length 64 capacity 20\n    set 2\n      field 60 D 8\n      field 61 F 4\n      field 62 I 2\n"
+      "      field 63 J 4\n      field 64 L 4\n      field 65 P 1\n      field 66 T 10\n      field 67 Y 1\n    data\n";
   for (const std::string& row : company.typedRows) d += "    row " + row + "\n";
   const std::int32_t first = company.chain.empty() ? 0 : company.chain.front();
   const std::int32_t last = company.chain.empty() ? 0 : company.chain.back();
   d += "  define 7 kind M length 32 capacity 4\n    set 2\n      field 1 T 4\n      field 30 L 4\n      field 31 L 4\n";
   d += "    row 1 1 \"OWN1\" 30 " + std::to_string(first) + " 31 " + std::to_string(last) + "\n";
-  d += "  define 8 kind M length 32 capacity 200\n    set 2\n      field 42 T 6\n      field 40 L 4\n      field 41 L 4\n";
+  d += "  define 8 kind M length 32 capacity 200\n    set 2\n      field 42 T 6\n      field 40 L 4\n      field 41 L "
+       "4\n";
   d += "    data\n";
   for (std::size_t i = 0; i < company.chain.size(); ++i) {
     const std::int32_t next = i + 1 < company.chain.size() ? company.chain[i + 1] : 0;

@@ -23,7 +23,8 @@ class LookupList : public ::testing::Test {
   }
   // A list narrower and lower than its rows and columns, which would want both bars.
   void fill() {
-    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE | WS_BORDER, RECT{10, 10, 200, 120}, &parent, 1002));
+    ASSERT_TRUE(
+        list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE | WS_BORDER, RECT{10, 10, 200, 120}, &parent, 1002));
     list.InsertColumn(0, "Name", LVCFMT_LEFT, 400);
     for (int i = 0; i < 30; ++i) list.InsertItem(i, ("Row " + std::to_string(i)).c_str());
   }

@@ -124,18 +124,19 @@ TEST_F(LookupDialog, OpensOnTheFirstPageAndOkHandsBackTheSelectedRowsKey) {
     bool listFocused = false;
   } seen;
   lastLookupRecord = 99;
-  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    seen.rows = rowCount(d);
-    seen.label = modaltest::itemText(d, kLabel);
-    seen.search = modaltest::itemText(d, kSearch);
-    seen.firstRow = cellText(d, 0, 0);
-    seen.rate = cellText(d, 0, 2);
-    seen.listFocused = modaltest::itemFocused(d, kList);
-    pressKey(VK_NEXT);
-    seen.selectedAfterPageDown = selectedRow(d);
-    seen.afterPageDown = modaltest::itemText(d, kSearch);
-    modaltest::clickItem(d, IDOK);
-  }}});
+  const std::int16_t status =
+      run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+                                              seen.rows = rowCount(d);
+                                              seen.label = modaltest::itemText(d, kLabel);
+                                              seen.search = modaltest::itemText(d, kSearch);
+                                              seen.firstRow = cellText(d, 0, 0);
+                                              seen.rate = cellText(d, 0, 2);
+                                              seen.listFocused = modaltest::itemFocused(d, kList);
+                                              pressKey(VK_NEXT);
+                                              seen.selectedAfterPageDown = selectedRow(d);
+                                              seen.afterPageDown = modaltest::itemText(d, kSearch);
+                                              modaltest::clickItem(d, IDOK);
+                                            }}});
   EXPECT_EQ(status, lookupChosen);
   EXPECT_EQ(seen.rows, 10);
   EXPECT_EQ(seen.label, "Number");
@@ -157,15 +158,16 @@ TEST_F(LookupDialog, TheCallersTextStartsASearchAndTheResultNeverOverrunsItsBuff
   std::string search, firstRow;
   bool searchFocused = false;
   const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    search = modaltest::itemText(d, kSearch);
-    firstRow = cellText(d, 0, 0);
-    searchFocused = modaltest::itemFocused(d, kSearch);
-    pressKey(VK_END);
-    platform::testinput::typeText("0");
-    platform::testinput::waitUntilIdle();
-    firstRow = cellText(d, 0, 0);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                                                      search = modaltest::itemText(d, kSearch);
+                                                                      firstRow = cellText(d, 0, 0);
+                                                                      searchFocused =
+                                                                          modaltest::itemFocused(d, kSearch);
+                                                                      pressKey(VK_END);
+                                                                      platform::testinput::typeText("0");
+                                                                      platform::testinput::waitUntilIdle();
+                                                                      firstRow = cellText(d, 0, 0);
+                                                                      modaltest::clickItem(d, IDOK);
+                                                                    }}});
   EXPECT_EQ(status, lookupChosen);
   EXPECT_TRUE(searchFocused);
   EXPECT_EQ(search, "15");
@@ -178,14 +180,16 @@ TEST_F(LookupDialog, OkWithNoRowSelectedKeepsTheDialogOpen) {
   prepare(5, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
   char result[16] = "";
   bool stillOpen = false;
-  const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    LVITEM none{};
-    none.stateMask = LVIS_SELECTED;
-    SendMessage(listOf(d), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    modaltest::clickItem(d, IDOK);
-    stillOpen = IsWindow(d) && IsWindowVisible(d);
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+  const std::int16_t status =
+      run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+                                              LVITEM none{};
+                                              none.stateMask = LVIS_SELECTED;
+                                              SendMessage(listOf(d), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                                                          reinterpret_cast<LPARAM>(&none));
+                                              modaltest::clickItem(d, IDOK);
+                                              stillOpen = IsWindow(d) && IsWindowVisible(d);
+                                              modaltest::clickItem(d, IDCANCEL);
+                                            }}});
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(status, lookupCancelled);
   EXPECT_STREQ(result, "");
@@ -198,12 +202,12 @@ TEST_F(LookupDialog, UpOnTheFirstRowWrapsToTheLastRowOfTheLastPage) {
   int selected = -1;
   std::string search, lastRow;
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    pressKey(VK_UP);
-    selected = selectedRow(d);
-    lastRow = cellText(d, 9, 0);
-    search = modaltest::itemText(d, kSearch);
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+                                          pressKey(VK_UP);
+                                          selected = selectedRow(d);
+                                          lastRow = cellText(d, 9, 0);
+                                          search = modaltest::itemText(d, kSearch);
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
   EXPECT_EQ(selected, 9);
   EXPECT_EQ(lastRow, employee(byNumber[24]).number);
   EXPECT_EQ(search, lastRow);
@@ -219,16 +223,16 @@ TEST_F(LookupDialog, DownOnTheLastOfThreeRecordsWrapsToTheFirstRow) {
     std::string search, firstNumber, firstName;
   } seen;
   const std::int16_t status = run(5, 0, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    seen.rows = rowCount(d);
-    seen.firstNumber = cellText(d, 0, 0);
-    seen.firstName = cellText(d, 0, 1);
-    pressKey(VK_END);
-    seen.afterEnd = selectedRow(d);
-    pressKey(VK_DOWN);
-    seen.afterDown = selectedRow(d);
-    seen.search = modaltest::itemText(d, kSearch);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                                                      seen.rows = rowCount(d);
+                                                                      seen.firstNumber = cellText(d, 0, 0);
+                                                                      seen.firstName = cellText(d, 0, 1);
+                                                                      pressKey(VK_END);
+                                                                      seen.afterEnd = selectedRow(d);
+                                                                      pressKey(VK_DOWN);
+                                                                      seen.afterDown = selectedRow(d);
+                                                                      seen.search = modaltest::itemText(d, kSearch);
+                                                                      modaltest::clickItem(d, IDOK);
+                                                                    }}});
   EXPECT_EQ(status, lookupChosen);
   EXPECT_EQ(seen.rows, 3);
   EXPECT_EQ(seen.firstNumber, "2");
@@ -245,12 +249,12 @@ TEST_F(LookupDialog, AHeaderClickMakesItsColumnTheCurrentKey) {
   char result[16] = "";
   std::string label, firstName, search;
   const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    clickHeader(d, 1);
-    label = modaltest::itemText(d, kLabel);
-    firstName = cellText(d, 0, 1);
-    search = modaltest::itemText(d, kSearch);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                                                      clickHeader(d, 1);
+                                                                      label = modaltest::itemText(d, kLabel);
+                                                                      firstName = cellText(d, 0, 1);
+                                                                      search = modaltest::itemText(d, kSearch);
+                                                                      modaltest::clickItem(d, IDOK);
+                                                                    }}});
   const std::vector<std::int32_t> byName = lookuptest::byName(company.staff);
   EXPECT_EQ(status, lookupChosen);
   EXPECT_EQ(label, "Name");
@@ -270,11 +274,12 @@ TEST_F(LookupDialog, ARowAnotherWorkstationHoldsShowsLockedAndKeepsItsPlace) {
   char result[16] = "";
   std::string rows[4];
   const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    for (int i = 0; i < 4; ++i) rows[i] = cellText(d, i, 0);
-    pressKey(VK_DOWN);
-    pressKey(VK_DOWN);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                                                      for (int i = 0; i < 4; ++i)
+                                                                        rows[i] = cellText(d, i, 0);
+                                                                      pressKey(VK_DOWN);
+                                                                      pressKey(VK_DOWN);
+                                                                      modaltest::clickItem(d, IDOK);
+                                                                    }}});
   EXPECT_EQ(rows[0], employee(byNumber[0]).number);
   EXPECT_EQ(rows[1], employee(byNumber[1]).number);
   EXPECT_EQ(rows[2], "(LOCKED)");
@@ -290,12 +295,12 @@ TEST_F(LookupDialog, OkWritesTheWidthsBackIntoTheUsersFileOnly) {
   char result[16] = "";
   int dialogWidth = 0;
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    SendMessage(listOf(d), LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(150, 0));
-    SetWindowPos(d, nullptr, 0, 0, 520, 300, SWP_NOMOVE | SWP_NOZORDER);
-    platform::testinput::waitUntilIdle();
-    dialogWidth = windowWidth(d);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                          SendMessage(listOf(d), LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(150, 0));
+                                          SetWindowPos(d, nullptr, 0, 0, 520, 300, SWP_NOMOVE | SWP_NOZORDER);
+                                          platform::testinput::waitUntilIdle();
+                                          dialogWidth = windowWidth(d);
+                                          modaltest::clickItem(d, IDOK);
+                                        }}});
   const std::string record = enginetest::storedRecord(userFolder() + "JXPR01LU.DAT", lookupDefinitionSize, 1);
   ASSERT_EQ(record.size(), lookupDefinitionSize);
   const auto* raw = reinterpret_cast<const unsigned char*>(record.data());
@@ -309,18 +314,18 @@ TEST_F(LookupDialog, OkWritesTheWidthsBackIntoTheUsersFileOnly) {
 
   int reopenedColumn = 0, reopenedWidth = 0;
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    reopenedColumn = columnWidth(d, 1);
-    reopenedWidth = windowWidth(d);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                          reopenedColumn = columnWidth(d, 1);
+                                          reopenedWidth = windowWidth(d);
+                                          modaltest::clickItem(d, IDOK);
+                                        }}});
   EXPECT_EQ(reopenedColumn, 150);
   EXPECT_EQ(reopenedWidth, 520);
 
   std::filesystem::remove(userFolder() + "JXPR01LU.DAT");
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    SendMessage(listOf(d), LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(170, 0));
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                          SendMessage(listOf(d), LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(170, 0));
+                                          modaltest::clickItem(d, IDOK);
+                                        }}});
   EXPECT_EQ(testsupport::readFile(systemFolder() + "JXLOOKUP.DAT"), sharedBefore);
 }
 
@@ -329,9 +334,9 @@ TEST_F(LookupDialog, AFileWithNoRecordsIsSaidSoAndClosesTheLookup) {
   char result[16] = "";
   std::string text;
   const std::int16_t status = run(8, 7, 30, result, sizeof result, {{modaltest::captioned("No Records"), [&](HWND d) {
-    text = modaltest::itemText(d, 1062);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                                                       text = modaltest::itemText(d, 1062);
+                                                                       modaltest::clickItem(d, IDOK);
+                                                                     }}});
   EXPECT_EQ(text, "No Records to Display");
   EXPECT_EQ(status, lookupNoRecords);
 }
@@ -349,7 +354,8 @@ TEST_F(LookupDialog, FailuresWhileOpeningAreReportedAndCloseIt) {
   const std::string unopened = "  definition \"JXPR\" 9 R\n    key 0 L R 6 4 \"Record\"\n";
   const std::string noIndex =
       "  definition \"JXPR\" 1 K\n    key 16 T R 6 6 \"Number\" index 2\n    key 17 T L 20 20 \"Name\" index 4\n";
-  const std::string noOwner = "  definition \"JXPR\" 8 L owner 10 next-link 40 first-link 30\n    key 42 T L 6 6 \"C\"\n";
+  const std::string noOwner =
+      "  definition \"JXPR\" 8 L owner 10 next-link 40 first-link 30\n    key 42 T L 6 6 \"C\"\n";
   const FailureCase cases[] = {
       {"no definition file", nullptr, nullptr, 1, 2, 0, lookupCancelled, 0, ""},
       {"the shared file too old", "4.00", nullptr, 1, 2, 0, lookupOldVersion, 788, ""},
@@ -396,9 +402,9 @@ TEST_F(LookupDialog, TheDataFilesCurrentRecordIsTheSameAfterALookup) {
   const std::string before(reinterpret_cast<const char*>(entry.recordBuffer()), entry.recordLength);
   char result[16] = "";
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    pressKey(VK_NEXT);
-    modaltest::clickItem(d, IDOK);
-  }}});
+                                          pressKey(VK_NEXT);
+                                          modaltest::clickItem(d, IDOK);
+                                        }}});
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.recordBuffer()), entry.recordLength), before);
 }
 
@@ -432,7 +438,7 @@ TEST_F(LookupDialog, CellsAreFormattedByTheirTypeLetterInTheirColumnsWidth) {
       {2, "   12.3456", "   -0.5000"},
       {3, "  -42", "    0"},
       {4, "31.12.26", "00/00/00"},
-      {5, "31.12", "00/00"},  // cut to a width below 8
+      {5, "31.12", "00/00"},    // cut to a width below 8
       {6, "     *", "     7"},  // too wide: one '*' at the right edge
       {7, "*", ""},
       {8, "Hello", ""},
@@ -441,12 +447,12 @@ TEST_F(LookupDialog, CellsAreFormattedByTheirTypeLetterInTheirColumnsWidth) {
   char result[16] = "";
   std::vector<std::string> first, second;
   run(6, 0, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    for (const CellCase& c : cases) {
-      first.push_back(cellText(d, 0, c.column));
-      second.push_back(cellText(d, 1, c.column));
-    }
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+                                          for (const CellCase& c : cases) {
+                                            first.push_back(cellText(d, 0, c.column));
+                                            second.push_back(cellText(d, 1, c.column));
+                                          }
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
   dateOrderOption = 1;
   ASSERT_EQ(first.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -475,19 +481,19 @@ TEST_F(LookupDialog, ThePagingAndKeyButtonsMoveThePageAndTheKey) {
   std::vector<bool> listFocused;
   std::string keyLabel, keyFirstRow, backLabel;
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    for (const ButtonCase& c : cases) {
-      modaltest::clickItem(d, c.id);
-      firstRows.push_back(cellText(d, 0, 0));
-      selected.push_back(selectedRow(d));
-      listFocused.push_back(modaltest::itemFocused(d, kList));
-    }
-    modaltest::clickItem(d, WLookup::keyButtonId);
-    keyLabel = modaltest::itemText(d, kLabel);
-    keyFirstRow = cellText(d, 0, 1);
-    modaltest::clickItem(d, WLookup::keyButtonId);
-    backLabel = modaltest::itemText(d, kLabel);
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+                                          for (const ButtonCase& c : cases) {
+                                            modaltest::clickItem(d, c.id);
+                                            firstRows.push_back(cellText(d, 0, 0));
+                                            selected.push_back(selectedRow(d));
+                                            listFocused.push_back(modaltest::itemFocused(d, kList));
+                                          }
+                                          modaltest::clickItem(d, WLookup::keyButtonId);
+                                          keyLabel = modaltest::itemText(d, kLabel);
+                                          keyFirstRow = cellText(d, 0, 1);
+                                          modaltest::clickItem(d, WLookup::keyButtonId);
+                                          backLabel = modaltest::itemText(d, kLabel);
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
   ASSERT_EQ(firstRows.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE("button " + std::to_string(cases[i].id));
@@ -506,10 +512,10 @@ TEST_F(LookupDialog, ItsHeightIsFixedAndItsWidthAtLeast400) {
   MINMAXINFO limits{};
   RECT window{};
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    GetWindowRect(d, &window);
-    SendMessage(d, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+                                          GetWindowRect(d, &window);
+                                          SendMessage(d, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
   EXPECT_EQ(limits.ptMinTrackSize.y, window.bottom - window.top);
   EXPECT_EQ(limits.ptMaxTrackSize.y, window.bottom - window.top);
   EXPECT_EQ(limits.ptMinTrackSize.x, 400);
@@ -521,9 +527,9 @@ TEST_F(LookupDialog, OkIsDisabledWhenTheSessionDialogsFocusedFieldCannotBeEdited
   char result[16] = "";
   bool enabledAlone = false;
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    enabledAlone = modaltest::itemEnabled(d, IDOK);
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+                                          enabledAlone = modaltest::itemEnabled(d, IDOK);
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
   EXPECT_TRUE(enabledAlone) << "no session dialog: nothing to protect";
 
   // A session dialog with no toolbar has no focused field that may be edited.
@@ -532,9 +538,10 @@ TEST_F(LookupDialog, OkIsDisabledWhenTheSessionDialogsFocusedFieldCannotBeEdited
   sessionWindow = &session;
   bool enabledWithSession = true;
   const std::int16_t status = run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    enabledWithSession = modaltest::itemEnabled(d, IDOK);
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+                                                                      enabledWithSession =
+                                                                          modaltest::itemEnabled(d, IDOK);
+                                                                      modaltest::clickItem(d, IDCANCEL);
+                                                                    }}});
   sessionWindow = nullptr;
   session.DestroyWindow();
   EXPECT_FALSE(enabledWithSession);
@@ -546,27 +553,27 @@ TEST_F(LookupDialog, WhileADividerIsDraggedTheListIsTenPixelsLower) {
   char result[16] = "";
   int heightBefore = 0, heightDragging = 0, widthBefore = 0, widthDragging = 0, columnAfter = 0;
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    HWND list = listOf(d);
-    RECT r{};
-    GetWindowRect(list, &r);
-    heightBefore = r.bottom - r.top;
-    widthBefore = r.right - r.left;
-    HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
-    RECT title{};
-    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
-    POINT divider{title.right - 1, (title.top + title.bottom) / 2};
-    ClientToScreen(list, &divider);
-    platform::testinput::pressButton(divider);
-    platform::testinput::moveMouse(POINT{divider.x + 30, divider.y});
-    platform::testinput::waitUntilIdle();
-    GetWindowRect(list, &r);
-    heightDragging = r.bottom - r.top;
-    widthDragging = r.right - r.left;
-    platform::testinput::releaseButton(POINT{divider.x + 30, divider.y});
-    platform::testinput::waitUntilIdle();
-    columnAfter = columnWidth(d, 0) - (title.right - title.left);
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+                                          HWND list = listOf(d);
+                                          RECT r{};
+                                          GetWindowRect(list, &r);
+                                          heightBefore = r.bottom - r.top;
+                                          widthBefore = r.right - r.left;
+                                          HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+                                          RECT title{};
+                                          SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+                                          POINT divider{title.right - 1, (title.top + title.bottom) / 2};
+                                          ClientToScreen(list, &divider);
+                                          platform::testinput::pressButton(divider);
+                                          platform::testinput::moveMouse(POINT{divider.x + 30, divider.y});
+                                          platform::testinput::waitUntilIdle();
+                                          GetWindowRect(list, &r);
+                                          heightDragging = r.bottom - r.top;
+                                          widthDragging = r.right - r.left;
+                                          platform::testinput::releaseButton(POINT{divider.x + 30, divider.y});
+                                          platform::testinput::waitUntilIdle();
+                                          columnAfter = columnWidth(d, 0) - (title.right - title.left);
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
   EXPECT_EQ(heightDragging, heightBefore - 10);
   EXPECT_EQ(widthDragging, widthBefore);
   EXPECT_EQ(columnAfter, 30);
@@ -607,12 +614,14 @@ TEST_F(LookupDialog, LooksAsItsReferencePicture) {
   char result[16] = "";
   ::testing::AssertionResult matched = ::testing::AssertionFailure();
   bool barsShown = true;
-  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
-    pressKey(VK_DOWN);
-    barsShown = (GetWindowLongPtr(listOf(d), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
-    matched = testsupport::matchesReferencePng(d, std::filesystem::path(__FILE__).parent_path() / "reference" / "lookup.png");
-    modaltest::clickItem(d, IDCANCEL);
-  }}});
+  run(1, 2, 0, result, sizeof result,
+      {{modaltest::captioned("Lookup"), [&](HWND d) {
+          pressKey(VK_DOWN);
+          barsShown = (GetWindowLongPtr(listOf(d), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
+          matched = testsupport::matchesReferencePng(
+              d, std::filesystem::path(__FILE__).parent_path() / "reference" / "lookup.png");
+          modaltest::clickItem(d, IDCANCEL);
+        }}});
   EXPECT_TRUE(matched);
   EXPECT_FALSE(barsShown);
 }

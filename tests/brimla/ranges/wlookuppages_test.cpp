@@ -70,7 +70,7 @@ TEST_F(LookupPages, AKeyedLookupPagesInKeyOrderAndWrapsAtBothEnds) {
            {first, "", 0, 10, kept},
            {next, "", 10, 20, kept},
            {next, "", 20, 25, kept},
-           {next, "", 0, 10, wrapped},      // a page that is not full: the first page
+           {next, "", 0, 10, wrapped},       // a page that is not full: the first page
            {previous, "", 15, 25, wrapped},  // none precede the first page: the last page
            {previous, "", 5, 15, kept},
            {previous, "", 0, 10, kept},  // fewer than ten precede: the first page
@@ -79,7 +79,7 @@ TEST_F(LookupPages, AKeyedLookupPagesInKeyOrderAndWrapsAtBothEnds) {
            {up, "", 15, 25, wrapped},
            {down, "", 0, 10, wrapped},  // fewer than ten after the first row
            {last, "", 15, 25, kept},
-           {next, "", 0, 10, wrapped},  // the last full page: the first page
+           {next, "", 0, 10, wrapped},     // the last full page: the first page
            {search, "150", 14, 24, kept},  // right-justified to "   150"
            {search, "15", 1, 11, kept},    // "    15": the first key after it is "    20"
            {search, "999", 0, 10, kept},   // nothing at or after it: the first page
@@ -93,7 +93,10 @@ TEST_F(LookupPages, TheNextPageAfterTheLastFullPageOfAKeyedLookupIsTheFirst) {
   WLookup lookup("JXPR", "01", 1, 2, 0, nullptr, 0, nullptr);
   ASSERT_TRUE(lookup.LoadDefinition());
   walk(lookup, lookuptest::byNumber(company.staff),
-       {{first, "", 0, 10, kept}, {next, "", 10, 20, kept}, {next, "", 0, 10, wrapped}, {down, "", 1, 11, kept},
+       {{first, "", 0, 10, kept},
+        {next, "", 10, 20, kept},
+        {next, "", 0, 10, wrapped},
+        {down, "", 1, 11, kept},
         {previous, "", 0, 10, kept},  // one key precedes: the first page
         {previous, "", 10, 20, wrapped}});
 }
@@ -164,8 +167,9 @@ TEST_F(LookupPages, AHeaderNamingRecordsBeyondTheFileIsNotWalked) {
   prepare(company);
   closeCompany();
   // The header's high-water mark far beyond the four records the file holds.
-  describe("file user/JXPR0105.DAT length 32 capacity 4\nheader high-water 2000000000 capacity 2000000000\n"
-           "record 1\n  text 0 20 \"Pay 1\"\nrecord 2\n  text 0 20 \"Pay 2\"\nrecord 4\n  text 0 20 \"Pay 4\"\n");
+  describe(
+      "file user/JXPR0105.DAT length 32 capacity 4\nheader high-water 2000000000 capacity 2000000000\n"
+      "record 1\n  text 0 20 \"Pay 1\"\nrecord 2\n  text 0 20 \"Pay 2\"\nrecord 4\n  text 0 20 \"Pay 4\"\n");
   openCompany();
   WLookup lookup("JXPR", "01", 5, 0, 0, nullptr, 0, nullptr);
   ASSERT_TRUE(lookup.LoadDefinition());
@@ -205,10 +209,11 @@ TEST_F(LookupPages, ABrokenChainEndsWhereItsLinksLeaveTheFile) {
   company.chain = {3, 4, 5};
   prepare(company);
   // Member 4 links on to itself and back to a record beyond the file.
-  describe("file user/JXPR0108.DAT length 32 capacity 200\n"
-           "record 3\n  text 0 6 \"C01\"\n  i32 6 4\n  i32 10 0\n"
-           "record 4\n  text 0 6 \"C02\"\n  i32 6 4\n  i32 10 999999\n"
-           "record 5\n  text 0 6 \"C03\"\n  i32 6 0\n  i32 10 4\n");
+  describe(
+      "file user/JXPR0108.DAT length 32 capacity 200\n"
+      "record 3\n  text 0 6 \"C01\"\n  i32 6 4\n  i32 10 0\n"
+      "record 4\n  text 0 6 \"C02\"\n  i32 6 4\n  i32 10 999999\n"
+      "record 5\n  text 0 6 \"C03\"\n  i32 6 0\n  i32 10 4\n");
   closeCompany();
   openCompany();
   WLookup lookup("JXPR", "01", 8, 7, 30, nullptr, 0, nullptr);
