@@ -1,7 +1,9 @@
 #include "brimla/ranges/rangeshooks.h"
 
+#include "brimla/dialog/dialogtoolbar.h"
 #include "brimla/dialog/fieldhooks.h"
 #include "brimla/dialog/notewindow.h"
+#include "brimla/ranges/ctoolbarex.h"
 #include "brimla/ranges/notesdialog.h"
 #include "brimla/ranges/runlookup.h"
 #include "brimla/ranges/supervisorprompts.h"
@@ -14,4 +16,5 @@ void installRangesHooks() {
   FieldHooks fields = fieldHooks();
   fields.lookupExists = lookupExistsHook;
   setFieldHooks(fields);
+  setDialogToolbarFactory(makePictureToolbar);
 }

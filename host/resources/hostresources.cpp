@@ -7,6 +7,7 @@
 #include "platform/win/edit.h"
 #include "platform/win/listctrl.h"
 #include "platform/win/listbox.h"
+#include "platform/win/monthcal.h"
 #include "platform/win/resources.h"
 
 namespace hostresources {
@@ -155,6 +156,52 @@ constexpr DialogControl kPreviewToolbarControls[] = {
     pushButton("&Close", AFX_ID_PREVIEW_CLOSE, {barButtonX(6), 3, kBarButtonWidth, kBarButtonHeight}),
 };
 
+// The calculator: the display across the top, the memory and operator signs below it at the left, five rows
+// of five keys, OK at the bottom right.
+constexpr short kKeyWidth = 24;
+constexpr short kKeyHeight = 14;
+constexpr platform::ControlPlace keyAt(int row, int col) {
+  return {static_cast<short>(7 + col * 28), static_cast<short>(36 + row * 17), kKeyWidth, kKeyHeight};
+}
+
+constexpr DialogControl kCalculatorControls[] = {
+    editText(2009, {7, 7, 136, 12}, ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP),
+    lText("", 1104, {7, 22, 12, 10}, SS_NOPREFIX),
+    lText("", 1103, {21, 22, 12, 10}, SS_NOPREFIX),
+    pushButton("MC", 2013, keyAt(0, 0)),
+    pushButton("MR", 2012, keyAt(0, 1)),
+    pushButton("M-", 2011, keyAt(0, 2)),
+    pushButton("M+", 2010, keyAt(0, 3)),
+    pushButton("C", 2030, keyAt(0, 4)),
+    pushButton("7", 2016, keyAt(1, 0)),
+    pushButton("8", 2017, keyAt(1, 1)),
+    pushButton("9", 2018, keyAt(1, 2)),
+    pushButton("/", 2019, keyAt(1, 3)),
+    pushButton("sqrt", 2015, keyAt(1, 4)),
+    pushButton("4", 2021, keyAt(2, 0)),
+    pushButton("5", 2022, keyAt(2, 1)),
+    pushButton("6", 2023, keyAt(2, 2)),
+    pushButton("*", 2024, keyAt(2, 3)),
+    pushButton("%", 2020, keyAt(2, 4)),
+    pushButton("1", 2026, keyAt(3, 0)),
+    pushButton("2", 2027, keyAt(3, 1)),
+    pushButton("3", 2028, keyAt(3, 2)),
+    pushButton("-", 2029, keyAt(3, 3)),
+    pushButton("1/x", 2025, keyAt(3, 4)),
+    pushButton("0", 2031, keyAt(4, 0)),
+    pushButton("\xB1", 2014, keyAt(4, 1)),
+    pushButton(".", 2032, keyAt(4, 2)),
+    pushButton("+", 2034, keyAt(4, 3)),
+    pushButton("=", 2033, keyAt(4, 4)),
+    defPushButton("OK", IDOK, {93, 124, kButtonWidth, kButtonHeight}),
+};
+
+// The calendar: one month calendar above OK.
+constexpr DialogControl kCalendarControls[] = {
+    platform::control("", 1051, MONTHCAL_CLASS, WS_TABSTOP | WS_BORDER, {7, 7, 126, 100}),
+    defPushButton("OK", IDOK, {83, 113, kButtonWidth, kButtonHeight}),
+};
+
 // The template's defaults give the dialog font, MS Sans Serif 8.
 constexpr DialogTemplate dialog(UINT id, DWORD style, short cx, short cy, const char* caption,
                                 std::span<const DialogControl> controls) {
@@ -177,11 +224,14 @@ constexpr DialogTemplate kDialogs[] = {
     dialog(kLookupDialog, kDialogStyle | DS_CENTER | WS_THICKFRAME, 264, 186, "Lookup", kLookupControls),
     dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
     dialog(kPreviewToolbarDialog, WS_CHILD, barButtonX(7), 20, "", kPreviewToolbarControls),
+    dialog(kCalculatorDialog, kDialogStyle | DS_CENTER, 150, 146, "Calculator", kCalculatorControls),
+    dialog(kCalendarDialog, kDialogStyle | DS_CENTER, 140, 135, "Calendar", kCalendarControls),
 };
 
 constexpr platform::StringResource kStrings[] = {
     {kPrintFrameString, "Report"},
     {kCommandFailureString, "The command could not be carried out."},
+    {kHelpFailureString, "Help could not be started."},
 };
 
 template <std::size_t N>
@@ -251,6 +301,26 @@ constexpr platform::BitmapResource kBitmaps[] = {
     picture(kLastPagePictures.hover, hostpictures::lastpage_hover),
     picture(kLastPagePictures.disabled, hostpictures::lastpage_disabled),
     picture(kLookupKeyPictures, hostpictures::keymarker),
+    picture(kCalculatorToolPictures.normal, hostpictures::tool_calculator_normal),
+    picture(kCalculatorToolPictures.pressed, hostpictures::tool_calculator_pressed),
+    picture(kCalculatorToolPictures.hover, hostpictures::tool_calculator_hover),
+    picture(kCalendarToolPictures.normal, hostpictures::tool_calendar_normal),
+    picture(kCalendarToolPictures.pressed, hostpictures::tool_calendar_pressed),
+    picture(kCalendarToolPictures.hover, hostpictures::tool_calendar_hover),
+    picture(kLookupToolPictures.normal, hostpictures::tool_lookup_normal),
+    picture(kLookupToolPictures.pressed, hostpictures::tool_lookup_pressed),
+    picture(kLookupToolPictures.hover, hostpictures::tool_lookup_hover),
+    picture(kLookupToolPictures.disabled, hostpictures::tool_lookup_disabled),
+    picture(kNotesToolPictures.normal, hostpictures::tool_notes_normal),
+    picture(kNotesToolPictures.pressed, hostpictures::tool_notes_pressed),
+    picture(kNotesToolPictures.hover, hostpictures::tool_notes_hover),
+    picture(kNotesToolPictures.disabled, hostpictures::tool_notes_disabled),
+    picture(kHelpToolPictures.normal, hostpictures::tool_help_normal),
+    picture(kHelpToolPictures.pressed, hostpictures::tool_help_pressed),
+    picture(kHelpToolPictures.hover, hostpictures::tool_help_hover),
+    picture(kHelpToolPictures.disabled, hostpictures::tool_help_disabled),
+    picture(kWebsitePicture, hostpictures::tool_website),
+    picture(kToolbarBackgroundPicture, hostpictures::tool_strip),
 };
 
 constexpr platform::ResourceTable kTable{.dialogs = kDialogs, .bitmaps = kBitmaps, .strings = kStrings};

@@ -15,6 +15,7 @@
 #include "platform/print/previewview.h"
 #include "platform/print/view.h"
 #include "platform/shell/openwith.h"
+#include "platform/win/afxmessagebox.h"
 
 namespace hostresources {
 
@@ -29,6 +30,10 @@ inline constexpr UINT kLoginDialog = 165;
 inline constexpr UINT kSupervisorPermissionDialog = 171;
 inline constexpr UINT kVerifySupervisorDialog = 465;
 inline constexpr UINT kLookupDialog = 140;
+// The toolbar's calendar and calculator; their control ids are the dialogs' (brimla/ranges/ccalendar.h,
+// ccalcdlg.h).
+inline constexpr UINT kCalendarDialog = 163;
+inline constexpr UINT kCalculatorDialog = 2001;
 // The shell's Open With chooser; its control ids are the shell's (platform/shell/openwith.h).
 inline constexpr UINT kOpenWithDialog = platform::shell::openWithDialogId;
 
@@ -39,6 +44,8 @@ inline constexpr UINT kPreviewToolbarDialog = AFX_IDD_PREVIEW_TOOLBAR;
 // message of a command that failed.
 inline constexpr UINT kPrintFrameString = 128;
 inline constexpr UINT kCommandFailureString = AFX_IDP_COMMAND_FAILURE;
+// The message that help could not be started.
+inline constexpr UINT kHelpFailureString = AFX_IDP_FAILED_TO_LAUNCH_HELP;
 
 // Controls of the error dialogs
 inline constexpr int kErrorHeader = 707;
@@ -119,6 +126,17 @@ inline constexpr ButtonPictures kNextPagePictures{437, 438, 439, 436};
 inline constexpr ButtonPictures kPreviousPagePictures{441, 442, 443, 440};
 inline constexpr ButtonPictures kLastPagePictures{433, 434, 435, 432};
 inline constexpr int kPagingPictureWidth = 40;
+
+// The picture toolbar's pictures, 32 x 32 pixels (the website link 30 x 32, the strip's background 640 x 36):
+// the tools' normal, pressed, hover and disabled pictures (lookup and notes show theirs; the help button's
+// disabled one is loaded but never shown; the calculator and calendar have none, 0).
+inline constexpr ButtonPictures kCalculatorToolPictures{386, 387, 388, 0};
+inline constexpr ButtonPictures kCalendarToolPictures{390, 391, 392, 0};
+inline constexpr ButtonPictures kLookupToolPictures{394, 395, 396, 393};
+inline constexpr ButtonPictures kNotesToolPictures{398, 399, 400, 397};
+inline constexpr ButtonPictures kHelpToolPictures{462, 460, 463, 464};
+inline constexpr UINT kWebsitePicture = 401;
+inline constexpr UINT kToolbarBackgroundPicture = 384;
 
 inline constexpr int kButtonPictureWidth = 75;
 inline constexpr int kButtonPictureHeight = 23;

@@ -15,6 +15,9 @@
 
 #include "platform/win/messagebox.h"
 
+// The string resource of the message that help could not be started.
+#define AFX_IDP_FAILED_TO_LAUNCH_HELP 61699
+
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 // helpId -1: the text's id.
 int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));

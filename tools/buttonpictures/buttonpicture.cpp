@@ -1,6 +1,7 @@
 #include "tools/buttonpictures/buttonpicture.h"
 
 #include <cstring>
+#include <functional>
 
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/classiclook.h"
@@ -78,64 +79,57 @@ std::vector<unsigned char> bmpFile(const BITMAPINFOHEADER& header, const void* r
 
 }  // namespace
 
-std::vector<unsigned char> pictureFile(const char* caption, State state, int width) {
+std::vector<unsigned char> drawnPictureFile(int width, int height, const std::function<void(HDC dc)>& draw) {
   BITMAPINFO info{};
-  info.bmiHeader = pictureHeader(width, kHeight);
+  info.bmiHeader = pictureHeader(width, height);
   void* rows = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &rows, nullptr, 0);
   if (bitmap == nullptr) return {};
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-  HGDIOBJ oldFont = SelectObject(dc, font);
-
-  drawFace(dc, state, width);
-  drawCaption(dc, caption, state, width);
-  markCorners(dc, width);
+  draw(dc);
   GdiFlush();
-
-  SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   std::vector<unsigned char> bytes = bmpFile(info.bmiHeader, rows);
-  DeleteObject(font);
   DeleteObject(bitmap);
   DeleteDC(dc);
   return bytes;
 }
 
+std::vector<unsigned char> pictureFile(const char* caption, State state, int width) {
+  return drawnPictureFile(width, kHeight, [&](HDC dc) {
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    drawFace(dc, state, width);
+    drawCaption(dc, caption, state, width);
+    markCorners(dc, width);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+  });
+}
+
 std::vector<unsigned char> keyMarkerFile() {
-  BITMAPINFO info{};
-  info.bmiHeader = pictureHeader(kKeyMarkerWidth, kKeyMarkerHeight);
-  void* rows = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &rows, nullptr, 0);
-  if (bitmap == nullptr) return {};
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  RECT all{0, 0, kKeyMarkerWidth, kKeyMarkerHeight};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-  // A key standing on its bit: a ring of 6 x 5 at the top, the shaft down the middle, two teeth to the right.
-  const COLORREF metal = RGB(128, 96, 0);
-  for (int x = 1; x <= 6; ++x) {
-    SetPixel(dc, x, 0, metal);
-    SetPixel(dc, x, 4, metal);
-  }
-  for (int y = 1; y <= 3; ++y) {
-    SetPixel(dc, 1, y, metal);
-    SetPixel(dc, 6, y, metal);
-  }
-  for (int y = 5; y <= 11; ++y) {
-    SetPixel(dc, 3, y, metal);
-    SetPixel(dc, 4, y, metal);
-  }
-  for (int y : {8, 10, 11}) SetPixel(dc, 5, y, metal);
-  for (int y : {10, 11}) SetPixel(dc, 6, y, metal);
-  GdiFlush();
-  SelectObject(dc, oldBitmap);
-  std::vector<unsigned char> bytes = bmpFile(info.bmiHeader, rows);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  return bytes;
+  return drawnPictureFile(kKeyMarkerWidth, kKeyMarkerHeight, [](HDC dc) {
+    RECT all{0, 0, kKeyMarkerWidth, kKeyMarkerHeight};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    // A key standing on its bit: a ring of 6 x 5 at the top, the shaft down the middle, two teeth to the right.
+    const COLORREF metal = RGB(128, 96, 0);
+    for (int x = 1; x <= 6; ++x) {
+      SetPixel(dc, x, 0, metal);
+      SetPixel(dc, x, 4, metal);
+    }
+    for (int y = 1; y <= 3; ++y) {
+      SetPixel(dc, 1, y, metal);
+      SetPixel(dc, 6, y, metal);
+    }
+    for (int y = 5; y <= 11; ++y) {
+      SetPixel(dc, 3, y, metal);
+      SetPixel(dc, 4, y, metal);
+    }
+    for (int y : {8, 10, 11}) SetPixel(dc, 5, y, metal);
+    for (int y : {10, 11}) SetPixel(dc, 6, y, metal);
+  });
 }
 
 }  // namespace buttonpictures

@@ -6,7 +6,10 @@
 // Draws through the platform's GDI, so a display must be chosen (the headless one will do). Any thread.
 #pragma once
 
+#include <functional>
 #include <vector>
+
+#include "platform/core/wintypes.h"
 
 namespace buttonpictures {
 
@@ -23,5 +26,9 @@ std::vector<unsigned char> pictureFile(const char* caption, State state, int wid
 inline constexpr int kKeyMarkerWidth = 8;
 inline constexpr int kKeyMarkerHeight = 12;
 std::vector<unsigned char> keyMarkerFile();
+
+// The BMP file (24-bit) of a width x height picture that `draw` paints on a memory DC holding it; empty when
+// it cannot be made.
+std::vector<unsigned char> drawnPictureFile(int width, int height, const std::function<void(HDC dc)>& draw);
 
 }  // namespace buttonpictures
