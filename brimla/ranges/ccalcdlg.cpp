@@ -32,14 +32,30 @@ struct KeyCode {
   int code;
 };
 constexpr KeyCode keyCodes[] = {
-    {2010, CCalcDlg::memoryPlus}, {2011, CCalcDlg::memoryMinus}, {2012, CCalcDlg::memoryRecall},
-    {2013, CCalcDlg::memoryClear}, {2014, CCalcDlg::changeSign}, {2015, CCalcDlg::squareRoot},
-    {2016, 7},                     {2017, 8},                     {2018, 9},
-    {2019, CCalcDlg::divide},      {2020, CCalcDlg::percent},     {2021, 4},
-    {2022, 5},                     {2023, 6},                     {2024, CCalcDlg::multiply},
-    {2025, CCalcDlg::reciprocal},  {2026, 1},                     {2027, 2},
-    {2028, 3},                     {2029, CCalcDlg::subtract},    {2030, CCalcDlg::clear},
-    {2031, 0},                     {2032, CCalcDlg::point},       {2033, CCalcDlg::equals},
+    {2010, CCalcDlg::memoryPlus},
+    {2011, CCalcDlg::memoryMinus},
+    {2012, CCalcDlg::memoryRecall},
+    {2013, CCalcDlg::memoryClear},
+    {2014, CCalcDlg::changeSign},
+    {2015, CCalcDlg::squareRoot},
+    {2016, 7},
+    {2017, 8},
+    {2018, 9},
+    {2019, CCalcDlg::divide},
+    {2020, CCalcDlg::percent},
+    {2021, 4},
+    {2022, 5},
+    {2023, 6},
+    {2024, CCalcDlg::multiply},
+    {2025, CCalcDlg::reciprocal},
+    {2026, 1},
+    {2027, 2},
+    {2028, 3},
+    {2029, CCalcDlg::subtract},
+    {2030, CCalcDlg::clear},
+    {2031, 0},
+    {2032, CCalcDlg::point},
+    {2033, CCalcDlg::equals},
     {2034, CCalcDlg::add},
 };
 
@@ -227,7 +243,8 @@ void CCalcDlg::showNumber(double x) {
   char formatted[512];
   std::snprintf(formatted, sizeof formatted, numberFormat, x);
   const std::string text = trimmed(formatted);
-  const std::size_t limit = x >= smallestPositive ? static_cast<std::size_t>(width - 1) : static_cast<std::size_t>(width);
+  const std::size_t limit =
+      x >= smallestPositive ? static_cast<std::size_t>(width - 1) : static_cast<std::size_t>(width);
   if (text.size() > limit) {
     setDisplay("overflow error");
     accumulator = 0.0;

@@ -13,6 +13,7 @@
 #include "brimla/data/fields.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/dialog/omnictrl.h"
+#include "brimla/grid/gridcell.h"
 #include "brimla/ranges/ccalcdlg.h"
 #include "brimla/ranges/ccalendar.h"
 #include "platform/shell/desktopopener.h"
@@ -30,6 +31,15 @@ CCalcDlg* calculatorDialog = nullptr;
 CCalendar* calendarDialog = nullptr;
 
 namespace {
+
+// A grid cell takes a tool's answer through its normalising store, which an open editor shows too.
+void writeInto(OmniCtrl& field, const char* text) {
+  if (auto* cell = dynamic_cast<CGridCell*>(field.GetCell())) {
+    cell->SetFieldText(text);
+  } else {
+    field.SetText(text);
+  }
+}
 
 std::int16_t noLookupRunner(const char*, const char*, std::int16_t, std::int16_t, std::int16_t, char*, std::size_t,
                             CWnd*) {
@@ -367,8 +377,7 @@ bool CToolBarEx::releaseAt(CPoint point) {
 void CToolBarEx::hoverAt(CPoint point) {
   point.Offset(originX, originY);
   if (!sessionWindowActive()) return;
-  if (toolbarHovered != toolbarNoButton &&
-      (point.x < stripMargin || point.y < stripMargin || point.y > stripHeight)) {
+  if (toolbarHovered != toolbarNoButton && (point.x < stripMargin || point.y < stripMargin || point.y > stripHeight)) {
     leaveButtons();
   }
   if (toolbarMouseDown != 0 || toolbarLookupRunning != 0) return;
@@ -445,7 +454,7 @@ void CToolBarEx::runCalculator() {
   focused = field;
   if (field == nullptr) return;
   if (field->isNumeric != 0 && !answer.empty() && dialogCanEdit() && takesCalculatorResult(field->type)) {
-    field->SetText(answer.c_str());
+    writeInto(*field, answer.c_str());
   }
   field->SetFocus();
 }
@@ -495,7 +504,7 @@ void CToolBarEx::runCalendar() {
     if (chosen.wYear >= 1900 && chosen.wYear <= 2099) {
       char text[OmniCtrl::textSize];
       std::snprintf(text, sizeof text, "%s", storedDateOf(chosen).c_str());
-      field->SetText(dateTextToDisplay(text));
+      writeInto(*field, dateTextToDisplay(text));
     }
   }
   dialogBox->FinishDialog();
@@ -518,7 +527,7 @@ void CToolBarEx::doLookup() {
           sessionWindow->SendMessage(WM_LOOKUP_ITEM, reinterpret_cast<WPARAM>(field), reinterpret_cast<LPARAM>(key));
         }
       } else if (field->readOnly == 0) {
-        field->SetText(key);
+        writeInto(*field, key);
       }
       if (sessionWindow != nullptr) sessionWindow->PostMessage(WM_LOOKUP_DONE, 0, 0);
     }

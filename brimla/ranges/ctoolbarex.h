@@ -102,7 +102,15 @@ class CToolBarEx : public CToolBar, public DialogToolbar {
   static constexpr UINT pictureIds[pictureCount] = {401, 0,   384, 386, 387, 388, 390, 391, 392, 394, 395,
                                                     396, 393, 398, 399, 400, 397, 462, 460, 463, 464};
   // buttonRects order.
-  enum Place : int { calculatorPlace, calendarPlace, lookupPlace, notesPlace, helpPlace, websitePlace, backgroundPlace };
+  enum Place : int {
+    calculatorPlace,
+    calendarPlace,
+    lookupPlace,
+    notesPlace,
+    helpPlace,
+    websitePlace,
+    backgroundPlace
+  };
   // The strip's height below the dialog's top.
   static constexpr int stripHeight = 36;
 

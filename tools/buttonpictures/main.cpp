@@ -55,8 +55,10 @@ struct ToolName {
 };
 
 constexpr ToolName kTools[] = {
-    {buttonpictures::Tool::calculator, "calculator", false}, {buttonpictures::Tool::calendar, "calendar", false},
-    {buttonpictures::Tool::lookup, "lookup", true},          {buttonpictures::Tool::notes, "notes", true},
+    {buttonpictures::Tool::calculator, "calculator", false},
+    {buttonpictures::Tool::calendar, "calendar", false},
+    {buttonpictures::Tool::lookup, "lookup", true},
+    {buttonpictures::Tool::notes, "notes", true},
     {buttonpictures::Tool::help, "help", true},
 };
 

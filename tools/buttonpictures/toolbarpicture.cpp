@@ -39,8 +39,7 @@ class Painter {
     SelectObject(dc_, old);
     DeleteObject(pen);
   }
-  void text(const char* characters, int left, int top, int right, int bottom, COLORREF colour, int height,
-            int weight) {
+  void text(const char* characters, int left, int top, int right, int bottom, COLORREF colour, int height, int weight) {
     HFONT font = CreateFont(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
     HGDIOBJ old = SelectObject(dc_, font);

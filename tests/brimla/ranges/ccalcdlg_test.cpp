@@ -29,9 +29,8 @@ const std::map<std::string, int> kKeyIds = {
 
 // Keys pressed by name.
 const std::map<std::string, UINT> kNamedKeys = {
-    {"@enter", VK_RETURN}, {"@space", VK_SPACE},  {"@back", VK_BACK},   {"@delete", VK_DELETE},
-    {"@kp5", VK_NUMPAD5},  {"@kp+", VK_ADD},      {"@kp-", VK_SUBTRACT}, {"@kp*", VK_MULTIPLY},
-    {"@kp/", VK_DIVIDE},   {"@kp.", VK_DECIMAL},
+    {"@enter", VK_RETURN}, {"@space", VK_SPACE},  {"@back", VK_BACK},    {"@delete", VK_DELETE}, {"@kp5", VK_NUMPAD5},
+    {"@kp+", VK_ADD},      {"@kp-", VK_SUBTRACT}, {"@kp*", VK_MULTIPLY}, {"@kp/", VK_DIVIDE},    {"@kp.", VK_DECIMAL},
 };
 
 class CalculatorTest : public ::testing::Test {
@@ -89,46 +88,46 @@ TEST_F(CalculatorTest, KeySequencesShowWhatTheArithmeticGives) {
   };
   const Case cases[] = {
       {"12+3=", "15.000000", "", false},
-      {"9 #sqrt 5=", "5.000000", "", false},         // nothing pending: 5 stands alone
-      {"2+9 #sqrt 5=", "8.000000", "", false},       // the root replaced the accumulator under the pending add
-      {"200+10%", "220.000000", "", false},          // percent of the accumulator, applied by the pending add
+      {"9 #sqrt 5=", "5.000000", "", false},    // nothing pending: 5 stands alone
+      {"2+9 #sqrt 5=", "8.000000", "", false},  // the root replaced the accumulator under the pending add
+      {"200+10%", "220.000000", "", false},     // percent of the accumulator, applied by the pending add
       {"200-10%", "180.000000", "", false},
-      {"50%", "0.000000", "", false},                // no second operand: 0
-      {"6*7=", "42.000000", "", false},              // Shift+8 multiplies
+      {"50%", "0.000000", "", false},    // no second operand: 0
+      {"6*7=", "42.000000", "", false},  // Shift+8 multiplies
       {"10-4=", "6.000000", "", false},
       {"7/2=", "3.500000", "", false},
       {"5+", "5.000000", "+", false},
       {"8/", "8.000000", "/", false},
       {"3*", "3.000000", "*", false},
       {"3-", "3.000000", "-", false},
-      {"1+2+3=", "6.000000", "", false},             // a second operator applies the first
-      {"3+2 #sign 5=", "3.000000", "", false},       // the sign change replaced the accumulator with -2
+      {"1+2+3=", "6.000000", "", false},        // a second operator applies the first
+      {"3+2 #sign 5=", "3.000000", "", false},  // the sign change replaced the accumulator with -2
       {"4 #1/x", "0.250000", "", false},
       {"1/0=", "0.000000", "", true},
-      {"0 #1/x", "0.000000", "", true},              // a non-finite result counts as a division by zero
+      {"0 #1/x", "0.000000", "", true},  // a non-finite result counts as a division by zero
       {"4 #sign #sqrt", "0.000000", "", true},
-      {"5+3c", "0", "+", false},                     // C drops the second operand ...
-      {"5+3c=", "5.000000", "", false},              // ... and keeps "5 +"
-      {"5+3cc=", "0.000000", "", false},             // a second C clears everything
-      {"123 @back 4", "124", "", false},            // Backspace deletes the last character
-      {"123 @delete @delete", "1", "", false},      // so does Delete
-      {"1.2.3", "1.23", "", false},                   // a second point is refused
-      {"12345678901", "1234567890", "", false},      // an eleventh integer digit is refused
-      {"1.12345678", "1.123456", "", false},         // at most six decimals
+      {"5+3c", "0", "+", false},                 // C drops the second operand ...
+      {"5+3c=", "5.000000", "", false},          // ... and keeps "5 +"
+      {"5+3cc=", "0.000000", "", false},         // a second C clears everything
+      {"123 @back 4", "124", "", false},         // Backspace deletes the last character
+      {"123 @delete @delete", "1", "", false},   // so does Delete
+      {"1.2.3", "1.23", "", false},              // a second point is refused
+      {"12345678901", "1234567890", "", false},  // an eleventh integer digit is refused
+      {"1.12345678", "1.123456", "", false},     // at most six decimals
       {"9999999999*9999999999=", "overflow error", "", false},
-      {"9999999999*9999999999=7", "7", "", false},   // the next digit starts a new number
-      {"8m+cmr", "8", "", false},                    // M, + adds to the memory; M, R recalls it
-      {"8m+cr", "0", "", false},                     // R without the prefix does nothing
+      {"9999999999*9999999999=7", "7", "", false},  // the next digit starts a new number
+      {"8m+cmr", "8", "", false},                   // M, + adds to the memory; M, R recalls it
+      {"8m+cr", "0", "", false},                    // R without the prefix does nothing
       {"8m-cmr", "-8", "", false},
-      {"8m+mccmr", "0", "", false},                  // M, C clears the memory (R needs the sign)
-      {"2 #M+ 3 #M+ #MR", "25", "", false},         // the memory keys leave the number open
+      {"8m+mccmr", "0", "", false},          // M, C clears the memory (R needs the sign)
+      {"2 #M+ 3 #M+ #MR", "25", "", false},  // the memory keys leave the number open
       {"2 #M+ #C 3 #M+ #MR", "5", "", false},
       {"2+ #7 #=", "9.000000", "", false},
-      {"12+3 @enter", "15.000000", "", false},      // Enter is equals
-      {"12+3 @space", "15.000000", "", false},      // so is Space
+      {"12+3 @enter", "15.000000", "", false},  // Enter is equals
+      {"12+3 @space", "15.000000", "", false},  // so is Space
       {"12 @kp+ 3 @kp* 2=", "30.000000", "", false},
       {"9 @kp- 1 @kp/ 4 @kp. 0 @kp5 =", "1.975309", "", false},  // (9 - 1) / 4.05
-      {"7 m @kp+ c mr", "7", "", false},             // keypad + after M adds to the memory
+      {"7 m @kp+ c mr", "7", "", false},                         // keypad + after M adds to the memory
       {"7 m @kp- c mr", "-7", "", false},
   };
   for (const Case& c : cases) {
@@ -178,12 +177,12 @@ TEST_F(CalculatorTest, SaveModeStartsWithTheFieldsValueInItsFormat) {
     const char* display;
   };
   const Case cases[] = {
-      {TRUE, 2, 13, 12.5, "3", "&Save", "12.5", "12.53"},         // typing continues the number
+      {TRUE, 2, 13, 12.5, "3", "&Save", "12.5", "12.53"},  // typing continues the number
       {TRUE, 2, 13, 12.5, "+1=", "&Save", "12.5", "13.50"},
       {TRUE, 2, 13, -1.0, "1.234", "&Save", "0", "1.23"},        // two decimals at most
       {TRUE, 2, 13, 120.0, "", "&Save", "120", "120"},           // trailing zeros and point removed
       {TRUE, 0, 6, -1.0, "12345", "&Save", "0", "1234"},         // width 6, no decimals: four digits
-      {TRUE, -1, 13, 7.0, "", "&Save", "7", "7"},                 // -1: the default format
+      {TRUE, -1, 13, 7.0, "", "&Save", "7", "7"},                // -1: the default format
       {FALSE, 2, 13, 12.5, "1.2345678", "OK", "0", "1.234567"},  // plain mode ignores all three
   };
   for (const Case& c : cases) {
@@ -207,8 +206,8 @@ TEST_F(CalculatorTest, ClosingTheWindowEndsItAsCancel) {
 TEST_F(CalculatorTest, LooksLikeAPocketCalculator) {
   open();
   play("12+3");
-  EXPECT_TRUE(testsupport::matchesReferencePng(calculator_->m_hWnd,
-                                               std::filesystem::path(__FILE__).parent_path() / "reference" / "calculator.png"));
+  EXPECT_TRUE(testsupport::matchesReferencePng(
+      calculator_->m_hWnd, std::filesystem::path(__FILE__).parent_path() / "reference" / "calculator.png"));
 }
 
 }  // namespace

@@ -11,18 +11,13 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "tests/brimla/dialog/modaluser.h"
+#include "tests/brimla/ranges/calendarday.h"
 
 namespace {
 
 namespace input = platform::testinput;
 
-SYSTEMTIME day(WORD year, WORD month, WORD dayOfMonth) {
-  SYSTEMTIME date{};
-  date.wYear = year;
-  date.wMonth = month;
-  date.wDay = dayOfMonth;
-  return date;
-}
+using rangestest::calendarDay;
 
 std::string text(const SYSTEMTIME& date) {
   return std::to_string(date.wYear) + "-" + std::to_string(date.wMonth) + "-" + std::to_string(date.wDay);
@@ -65,7 +60,10 @@ TEST_F(CalendarTest, OnlyTheYears1900To2099CanBeChosen) {
     SYSTEMTIME date;
     bool taken;
   } cases[] = {
-      {day(1899, 12, 31), false}, {day(1900, 1, 1), true}, {day(2099, 12, 31), true}, {day(2100, 1, 1), false},
+      {calendarDay(1899, 12, 31), false},
+      {calendarDay(1900, 1, 1), true},
+      {calendarDay(2099, 12, 31), true},
+      {calendarDay(2100, 1, 1), false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(calendar_->calendar.SetCurSel(&c.date) != FALSE, c.taken) << text(c.date);
@@ -78,11 +76,11 @@ TEST_F(CalendarTest, PagingStopsAtTheLimits) {
     UINT key;
     const char* reached;
   } cases[] = {
-      {day(1900, 1, 5), VK_PRIOR, "1900-1-5"},   // no month before January 1900
-      {day(1900, 3, 5), VK_PRIOR, "1900-2-5"},
-      {day(2099, 12, 5), VK_NEXT, "2099-12-5"},  // none after December 2099
-      {day(1900, 1, 1), VK_LEFT, "1900-1-1"},
-      {day(2099, 12, 31), VK_RIGHT, "2099-12-31"},
+      {calendarDay(1900, 1, 5), VK_PRIOR, "1900-1-5"},  // no month before January 1900
+      {calendarDay(1900, 3, 5), VK_PRIOR, "1900-2-5"},
+      {calendarDay(2099, 12, 5), VK_NEXT, "2099-12-5"},  // none after December 2099
+      {calendarDay(1900, 1, 1), VK_LEFT, "1900-1-1"},
+      {calendarDay(2099, 12, 31), VK_RIGHT, "2099-12-31"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(text(c.start));
@@ -96,7 +94,7 @@ TEST_F(CalendarTest, PagingStopsAtTheLimits) {
 }
 
 TEST_F(CalendarTest, OpensOnTheInitialDateAndOkLeavesTheMarkerAndTheSelection) {
-  open(TRUE, day(2001, 3, 3));
+  open(TRUE, calendarDay(2001, 3, 3));
   EXPECT_EQ(text(selection()), "2001-3-3");
   EXPECT_EQ(input::controlText(calendar_->GetDlgItem(IDOK)->m_hWnd), "&Save");
   EXPECT_TRUE(calendar_->okMarker.IsEmpty());
@@ -117,7 +115,7 @@ TEST_F(CalendarTest, ClosingOrCancelLeavesTheMarkerEmpty) {
   } cases[] = {{"close", WM_CLOSE, 0}, {"cancel", WM_COMMAND, IDCANCEL}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    open(FALSE, day(1999, 12, 31));
+    open(FALSE, calendarDay(1999, 12, 31));
     EXPECT_EQ(input::controlText(calendar_->GetDlgItem(IDOK)->m_hWnd), "OK");
     calendar_->SendMessage(c.message, c.wParam);
     ASSERT_TRUE(input::waitUntilIdle());
@@ -129,7 +127,7 @@ TEST_F(CalendarTest, ClosingOrCancelLeavesTheMarkerEmpty) {
 
 TEST_F(CalendarTest, DoModalWithDateOpensOnTheStoredSelection) {
   calendar_ = std::make_unique<CCalendar>(nullptr, FALSE);
-  calendar_->SetDate(day(1950, 6, 15));
+  calendar_->SetDate(calendarDay(1950, 6, 15));
   SYSTEMTIME shown{};
   modaltest::User user({{modaltest::captioned("Calendar"), [&](HWND dialog) {
                            ::SendMessage(::GetDlgItem(dialog, CCalendar::calendarId), MCM_GETCURSEL, 0,
