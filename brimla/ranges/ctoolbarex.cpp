@@ -367,7 +367,7 @@ bool CToolBarEx::releaseAt(CPoint point) {
     show(help, helpHover, true);
   } else if (over == toolbarNoButton) {
     resetButtons();
-    if (focused != nullptr) focused->SetText(focused->GetText());
+    if (focused != nullptr) focused->Reformat();  // shown formatted again, its changed mark kept
     handled = false;
   }
   toolbarPressed = toolbarNoButton;

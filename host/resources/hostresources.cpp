@@ -199,7 +199,7 @@ constexpr DialogControl kCalculatorControls[] = {
 // The calendar: one month calendar above OK.
 constexpr DialogControl kCalendarControls[] = {
     platform::control("", 1051, MONTHCAL_CLASS, WS_TABSTOP | WS_BORDER, {7, 7, 126, 100}),
-    defPushButton("OK", IDOK, {83, 113, kButtonWidth, kButtonHeight}),
+    defPushButton("OK", IDOK, {83, 116, kButtonWidth, kButtonHeight}),
 };
 
 // The template's defaults give the dialog font, MS Sans Serif 8.
@@ -225,7 +225,7 @@ constexpr DialogTemplate kDialogs[] = {
     dialog(kOpenWithDialog, kDialogStyle | DS_CENTER, 230, 188, "Open With", kOpenWithControls),
     dialog(kPreviewToolbarDialog, WS_CHILD, barButtonX(7), 20, "", kPreviewToolbarControls),
     dialog(kCalculatorDialog, kDialogStyle | DS_CENTER, 150, 146, "Calculator", kCalculatorControls),
-    dialog(kCalendarDialog, kDialogStyle | DS_CENTER, 140, 135, "Calendar", kCalendarControls),
+    dialog(kCalendarDialog, kDialogStyle | DS_CENTER, 140, 138, "Calendar", kCalendarControls),
 };
 
 constexpr platform::StringResource kStrings[] = {

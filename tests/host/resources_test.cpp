@@ -17,6 +17,7 @@
 #include "platform/win/button.h"
 #include "platform/win/edit.h"
 #include "platform/win/listbox.h"
+#include "platform/win/monthcal.h"
 #include "platform/win/testinput.h"
 #include "platform/win/windowclass.h"
 #include "tests/platform/win/dialogtesting.h"
@@ -90,6 +91,16 @@ std::vector<TemplateCase> templateCases() {
         {kNoteClear, "BUTTON", kPush | WS_VISIBLE},
         {kNoteEdit, "BUTTON", kPush | WS_VISIBLE},
         {kNoteViewerClose, "BUTTON", kPush | WS_VISIBLE}}},
+      {"calculator", kCalculatorDialog, true,
+       {{2009, "EDIT", ES_RIGHT | WS_TABSTOP | WS_BORDER | WS_VISIBLE},
+        {1103, "STATIC", WS_VISIBLE},
+        {1104, "STATIC", WS_VISIBLE},
+        {2010, "BUTTON", WS_VISIBLE},
+        {2014, "BUTTON", WS_VISIBLE},
+        {2034, "BUTTON", WS_VISIBLE},
+        {IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE}}},
+      {"calendar", kCalendarDialog, true,
+       {{1051, MONTHCAL_CLASS, WS_TABSTOP | WS_VISIBLE}, {IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE}}},
   };
 }
 
@@ -173,7 +184,7 @@ TEST_F(HostResources, ThePreviewToolbarBuildsTheBarOfThePreviewsCommands) {
 }
 
 TEST_F(HostResources, TheStringsOfTheFrameAndOfAFailedCommandAreTheHosts) {
-  for (UINT id : {kPrintFrameString, kCommandFailureString}) {
+  for (UINT id : {kPrintFrameString, kCommandFailureString, kHelpFailureString}) {
     SCOPED_TRACE(id);
     HMODULE holder = nullptr;
     const char* text = platform::findStringResource(id, &holder);
@@ -182,6 +193,7 @@ TEST_F(HostResources, TheStringsOfTheFrameAndOfAFailedCommandAreTheHosts) {
     EXPECT_EQ(holder, hostResourcesModule());
   }
   EXPECT_STREQ(platform::findStringResource(kCommandFailureString), "The command could not be carried out.");
+  EXPECT_STREQ(platform::findStringResource(kHelpFailureString), "Help could not be started.");
 }
 
 TEST_F(HostResources, TheTablesLeaveTheChainWhenUnregistered) {
@@ -242,7 +254,9 @@ TEST_F(HostResources, EveryTemplateMakesADialogWithItsControls) {
     for (const ExpectedControl& expected : c.controls) {
       HWND control = ::GetDlgItem(dialog.m_hWnd, expected.id);
       EXPECT_EQ(::IsWindowVisible(control) != FALSE, (expected.styleBits & WS_VISIBLE) != 0) << expected.id;
-      if (std::strcmp(expected.className, "BUTTON") == 0) {
+      // The calculator's keys are plain buttons; every other button is a picture button.
+      const bool key = c.id == kCalculatorDialog && expected.id != IDOK;
+      if (std::strcmp(expected.className, "BUTTON") == 0 && !key) {
         // A picture button keeps the template's place: its picture fills it exactly.
         RECT button;
         ::GetWindowRect(control, &button);
@@ -400,6 +414,78 @@ TEST_F(HostResources, TheFourStatesOfASetLookAsTheirStatesDo) {
       for (int y = ink.top; y < ink.bottom; ++y) grey = grey || disabled.at(x, y) == 0x808080u;
     }
     EXPECT_TRUE(grey);
+  }
+}
+
+// The toolbar's pictures: 24-bit, of their sizes; a hover picture raised (a white top left), a pressed one
+// sunken (a dark top left) with the symbol one pixel down and right, a disabled one without colour.
+
+struct ToolPictureCase {
+  const char* name;
+  ButtonPictures ids;
+};
+
+const ToolPictureCase kToolPictureCases[] = {
+    {"calculator", kCalculatorToolPictures}, {"calendar", kCalendarToolPictures}, {"lookup", kLookupToolPictures},
+    {"notes", kNotesToolPictures},           {"help", kHelpToolPictures},
+};
+
+bool colourless(std::uint32_t pixel) {
+  return ((pixel >> 16) & 0xFF) == ((pixel >> 8) & 0xFF) && ((pixel >> 8) & 0xFF) == (pixel & 0xFF);
+}
+
+TEST_F(HostResources, TheToolbarPicturesShowTheirStates) {
+  for (const ToolPictureCase& c : kToolPictureCases) {
+    SCOPED_TRACE(c.name);
+    Loaded normalBitmap(c.ids.normal);
+    Loaded pressedBitmap(c.ids.pressed);
+    Loaded hoverBitmap(c.ids.hover);
+    Pixels normal(normalBitmap.bitmap);
+    Pixels pressed(pressedBitmap.bitmap);
+    Pixels hover(hoverBitmap.bitmap);
+    ASSERT_TRUE(normal.valid() && pressed.valid() && hover.valid());
+    for (const Pixels* p : {&normal, &pressed, &hover}) {
+      EXPECT_EQ(p->width, 32);
+      EXPECT_EQ(p->height, 32);
+    }
+    const std::uint32_t face = normal.at(0, 0);
+    EXPECT_EQ(hover.at(0, 0), 0xFFFFFFu);
+    EXPECT_NE(pressed.at(0, 0), face);
+    EXPECT_LT(pressed.at(0, 0) & 0xFF, face & 0xFF);
+    int differing = 0;
+    bool coloured = false;
+    for (int y = 2; y < 30; ++y) {
+      for (int x = 2; x < 30; ++x) {
+        differing += pressed.at(x + 1, y + 1) != normal.at(x, y) ? 1 : 0;
+        coloured = coloured || !colourless(normal.at(x, y));
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(coloured);
+    if (c.ids.disabled == 0) continue;
+    Loaded disabledBitmap(c.ids.disabled);
+    Pixels disabled(disabledBitmap.bitmap);
+    ASSERT_TRUE(disabled.valid());
+    bool drawn = false;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        EXPECT_TRUE(disabled.at(x, y) == face || colourless(disabled.at(x, y))) << x << "," << y;
+        drawn = drawn || disabled.at(x, y) != face;
+      }
+    }
+    EXPECT_TRUE(drawn);
+  }
+  const struct {
+    UINT id;
+    int width;
+    int height;
+  } others[] = {{kWebsitePicture, 30, 32}, {kToolbarBackgroundPicture, 640, 36}};
+  for (const auto& other : others) {
+    Loaded loaded(other.id);
+    Pixels pixels(loaded.bitmap);
+    ASSERT_TRUE(pixels.valid()) << other.id;
+    EXPECT_EQ(pixels.width, other.width);
+    EXPECT_EQ(pixels.height, other.height);
   }
 }
 
