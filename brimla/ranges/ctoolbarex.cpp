@@ -32,10 +32,12 @@ CCalendar* calendarDialog = nullptr;
 
 namespace {
 
-// A grid cell takes a tool's answer through its normalising store, which an open editor shows too.
+// A grid cell takes a tool's answer through its normalising store, which an open editor shows too; either way
+// the field counts as changed.
 void writeInto(OmniCtrl& field, const char* text) {
   if (auto* cell = dynamic_cast<CGridCell*>(field.GetCell())) {
     cell->SetFieldText(text);
+    cell->MarkChanged();
   } else {
     field.SetText(text);
   }
