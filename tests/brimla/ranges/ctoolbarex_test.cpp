@@ -819,6 +819,26 @@ TEST_F(ToolbarDialogTest, TheOriginShiftsEveryPoint) {
   EXPECT_EQ(slotShowing(*bar, bar->help), CToolBarEx::helpHover);
 }
 
+TEST_F(ToolbarDialogTest, TheWebsiteLinkFollowsTheDialogsRightEdge) {
+  CRect window;
+  host.GetWindowRect(&window);
+  host.SetWindowPos(nullptr, 0, 0, window.Width() + 120, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(input::waitUntilIdle());
+  CRect client;
+  host.GetClientRect(&client);
+  CRect link;
+  bar->website.GetWindowRect(&link);
+  host.ScreenToClient(&link);
+  EXPECT_EQ(link, CRect(client.right - 48, 3, client.right - 18, 35));
+  EXPECT_EQ(bar->buttonRects[CToolBarEx::websitePlace], link);
+  shelltest::StandIns standIns;
+  standIns.addRecorder("xdg-open");
+  setenv("WEBSITE", "https://www.example.com/", 1);
+  mouse->press(CToolBarEx::websitePlace);
+  EXPECT_EQ(standIns.argumentsOf("xdg-open"), std::vector<std::string>{"https://www.example.com/"});
+  mouse->release(CToolBarEx::websitePlace);
+}
+
 TEST_F(ToolbarDialogTest, TheStripLooksLikeAToolbar) {
   focus(kKeyId);
   mouse->moveTo(CToolBarEx::calendarPlace);
