@@ -90,9 +90,6 @@ constexpr platform::DialogControl kHostControls[] = {
     platform::defPushButton("OK", IDOK, {172, 92, 50, 14}, WS_TABSTOP),
 };
 
-constexpr platform::DialogControl kNoteControls[] = {
-    platform::lText("Note", IDC_STATIC, {4, 4, 50, 8}),
-};
 
 constexpr platform::DialogTemplate kTemplates[] = {
     {.id = kHostTemplate,
@@ -105,14 +102,6 @@ constexpr platform::DialogTemplate kTemplates[] = {
      .fontFace = "MS Sans Serif",
      .pointSize = 8,
      .controls = kHostControls},
-    {.id = noteWindowTemplate,
-     .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-     .cx = 100,
-     .cy = 40,
-     .caption = "Note",
-     .fontFace = "MS Sans Serif",
-     .pointSize = 8,
-     .controls = kNoteControls},
 };
 
 constexpr platform::ResourceTable kResources{.dialogs = kTemplates};
@@ -281,13 +270,13 @@ class ToolbarSession {
     hooks.lookupExists = lookupForTestLinks;
     setFieldHooks(hooks);
     savedRunner_ = setToolbarLookupRunner(recordingRunner);
-    setNoteWindowFactory(RecordingNote::make);
+    savedNotes_ = setNoteWindowFactory(RecordingNote::make);
     fileIoReady = 1;
   }
   ~ToolbarSession() {
     sessionWindow = nullptr;
     fileIoReady = 0;
-    setNoteWindowFactory(nullptr);
+    setNoteWindowFactory(savedNotes_);
     setToolbarLookupRunner(savedRunner_);
     setFieldHooks(savedHooks_);
     theLog = nullptr;
@@ -298,6 +287,7 @@ class ToolbarSession {
  private:
   FieldHooks savedHooks_;
   ToolbarLookupRunner savedRunner_;
+  NoteWindowFactory savedNotes_ = nullptr;
 };
 
 // Mouse input on a toolbar's buttons, in the screen coordinates of the dialog that holds it.
