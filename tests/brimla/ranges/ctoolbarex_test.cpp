@@ -90,7 +90,6 @@ constexpr platform::DialogControl kHostControls[] = {
     platform::defPushButton("OK", IDOK, {172, 92, 50, 14}, WS_TABSTOP),
 };
 
-
 constexpr platform::DialogTemplate kTemplates[] = {
     {.id = kHostTemplate,
      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
