@@ -684,6 +684,16 @@ TEST_F(ToolbarDialogTest, TheLookupWritesTheChosenKeyIntoTheFocusedField) {
   }
 }
 
+TEST_F(ToolbarDialogTest, F6RunsTheSameLookupForTheFocusedField) {
+  focus(kKeyId);
+  input::pressKey(VK_F6);
+  ASSERT_TRUE(input::waitUntilIdle());
+  ASSERT_EQ(log.lookups.size(), 1u);
+  EXPECT_EQ(log.lookups.front().link, kLookupLink);
+  EXPECT_EQ(textOf(kKeyId), "00042");
+  EXPECT_EQ(log.lookupsDone, 1);
+}
+
 TEST_F(ToolbarDialogTest, AnInventoryItemKeyGoesToTheSessionWindowUnlessInvoicing) {
   const struct Case {
     const char* module;
