@@ -60,8 +60,8 @@ extern CCalendar* calendarDialog;
 
 // The lookup the toolbar runs in show mode: the field's file link, the starting key in result (resultSize
 // bytes, NUL-terminated) which receives the chosen key, the parent window; answers 0 when a row was chosen.
-// The default answers -1 (nothing chosen) without showing anything; the lookup dialog's room installs the
-// real one. Answers the runner in force before; null selects the default. Window thread only.
+// The default answers -1 (nothing chosen) without showing anything; installRangesHooks installs runLookup in
+// show mode (runlookup.h). Answers the runner in force before; null selects the default. Window thread only.
 using ToolbarLookupRunner = std::int16_t (*)(const char* filePrefix, const char* company, std::int16_t fileNumber,
                                              std::int16_t keyNumber, std::int16_t linkField, char* result,
                                              std::size_t resultSize, CWnd* parent);

@@ -8,6 +8,16 @@
 #include "brimla/ranges/runlookup.h"
 #include "brimla/ranges/supervisorprompts.h"
 
+namespace {
+
+// The toolbar's lookup: the lookup dialog for the field's file link.
+std::int16_t showLookup(const char* filePrefix, const char* company, std::int16_t fileNumber, std::int16_t keyNumber,
+                        std::int16_t linkField, char* result, std::size_t resultSize, CWnd* parent) {
+  return runLookup(filePrefix, company, fileNumber, keyNumber, linkField, result, resultSize, TRUE, parent);
+}
+
+}  // namespace
+
 void installRangesHooks() {
   setNoteWindowFactory(makeNotesDialog);
   installSupervisorPrompts();
@@ -17,4 +27,5 @@ void installRangesHooks() {
   fields.lookupExists = lookupExistsHook;
   setFieldHooks(fields);
   setDialogToolbarFactory(makePictureToolbar);
+  setToolbarLookupRunner(showLookup);
 }
