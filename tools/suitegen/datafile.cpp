@@ -111,6 +111,13 @@ Row DataFile::row(std::uint32_t number) {
   return Row(*this, number);
 }
 
+Row DataFile::existingRow(std::uint32_t number) {
+  if (rows_.count(number) == 0) {
+    throw Error("record " + std::to_string(number) + " is not a row of file " + std::to_string(definition_.file));
+  }
+  return Row(*this, number);
+}
+
 void DataFile::checkUndescribed(std::uint32_t number) const {
   if (file_.findRecord(number) != nullptr) throw Error("record " + std::to_string(number) + " is already described");
 }

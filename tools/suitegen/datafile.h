@@ -57,6 +57,8 @@ class DataFile {
 
   // Record number, in use from now on and cleared; 0 to the capacity, each once.
   Row row(std::uint32_t number);
+  // A row made before, to change its fields; throws when the record is not a row.
+  Row existingRow(std::uint32_t number);
   void markDeleted(std::uint32_t number, FreeMark mark = FreeMark::WholeRecord);
   void markNeverUsed(std::uint32_t number, FreeMark mark = FreeMark::WholeRecord);
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tools/suitegen/fielddirectives.h"
+#include "tools/suitegen/historychain.h"
 #include "tools/suitegen/notechain.h"
 #include "tools/suitegen/recordfileblock.h"
 #include "tools/suitegen/registerfiles.h"
@@ -23,6 +24,8 @@ constexpr std::string_view kDefineUsage =
     "define FILE kind M|K length L capacity C [grown N] [growth-done N] [growth-open N] [path N] [fields N] "
     "[hold N] [stored-length N] [folder F]";
 constexpr std::string_view kNoteUsage = "note RECORDS OWNER-FILE OWNER-RECORD \"TEXT\"";
+constexpr std::string_view kChainUsage = "chain OWNER-FILE HEAD-FIELD NEXT-FIELD";
+constexpr std::string_view kLineUsage = "line OWNER-RECORD [times N] [step FIELD DAYS] [FIELD VALUE]...";
 constexpr std::string_view kIndexUsage = "index keys-per-node N [max-levels M] [fill F] [damage-flag BYTE]";
 
 constexpr std::array<SettingKind, 1> kRegisterSettings = {{{"capacity", 0, 4294967294LL}}};
@@ -91,6 +94,14 @@ struct Definition {
   bool keysGiven = false;
   bool settled = false;
   bool dataBegun = false;
+  std::optional<ChainLink> chain;  // the history chains its lines form
+};
+
+// A line's repetition: `times N` lines, each `step FIELD DAYS` later in its date field than the one before.
+struct Repetition {
+  long long times = 1;
+  int dateField = 0;  // 0: no step
+  long long days = 0;
 };
 
 class RegisterBlock final : public Block {
@@ -205,7 +216,7 @@ class RegisterBlock final : public Block {
   void definitionDirective(const Line& line, Definition& definition) {
     const std::string& keyword = line.keyword();
     if (keyword == "data" || keyword == "row" || keyword == "note" || keyword == "deleted" ||
-        keyword == "never-used") {
+        keyword == "never-used" || keyword == "chain" || keyword == "line") {
       dataDirective(line, definition);
     } else if (keyword == "index") {
       index(line, definition);
@@ -278,6 +289,14 @@ class RegisterBlock final : public Block {
       note(line, data, capacity);
       return;
     }
+    if (keyword == "chain") {
+      chain(line, definition);
+      return;
+    }
+    if (keyword == "line") {
+      chainLine(line, definition);
+      return;
+    }
     const FreeRecords free = readFreeDirective(line, capacity);
     for (std::uint32_t number = free.first; number <= free.last; ++number) {
       if (keyword == "deleted") {
@@ -300,17 +319,110 @@ class RegisterBlock final : public Block {
     const auto number = static_cast<std::uint32_t>(wholeNumber(line.argument(0), 0, capacity, "row"));
     const int recordSet = number == 0 ? 1 : 2;
     Row row = data.row(number);
+    writeFields(row, data.definition(), recordSet, line, 1);
+  }
+
+  // The FIELD VALUE pairs of the line from argument first on; answers the fields given.
+  static std::set<int> writeFields(Row& row, const FileDefinition& definition, int recordSet, const Line& line,
+                                   std::size_t first) {
     std::set<int> given;
-    for (std::size_t i = 1; i + 1 < line.words.size(); i += 2) {
-      const auto field = static_cast<int>(wholeNumber(line.argument(i), 1, kMaxFieldNumber, "field number"));
-      const std::optional<PlacedField> placed = data.definition().findField(recordSet, field);
-      if (!placed) {
-        throw Error("file " + std::to_string(data.definition().file) + " has no field " + std::to_string(field) +
-                    " in record set " + std::to_string(recordSet));
+    for (std::size_t i = first; i + 1 < line.words.size(); i += 2) {
+      const PlacedField placed = fieldOf(definition, recordSet, line.argument(i));
+      if (!given.insert(placed.entry.number).second) {
+        throw Error("field " + std::to_string(placed.entry.number) + " is given twice");
       }
-      if (!given.insert(field).second) throw Error("field " + std::to_string(field) + " is given twice");
-      putValue(row, placed->entry, line.argument(i + 1));
+      putValue(row, placed.entry, line.argument(i + 1));
     }
+    return given;
+  }
+
+  static PlacedField fieldOf(const FileDefinition& definition, int recordSet, const Word& word) {
+    const auto field = static_cast<int>(wholeNumber(word, 1, kMaxFieldNumber, "field number"));
+    const std::optional<PlacedField> placed = definition.findField(recordSet, field);
+    if (!placed) {
+      throw Error("file " + std::to_string(definition.file) + " has no field " + std::to_string(field) +
+                  " in record set " + std::to_string(recordSet));
+    }
+    return *placed;
+  }
+
+  void chain(const Line& line, Definition& definition) {
+    line.expectArguments(3, kChainUsage);
+    if (definition.chain) throw Error("the chains of file " + std::to_string(definition.file.file) + " are already given");
+    ChainLink link;
+    link.ownerFile = static_cast<int>(wholeNumber(line.argument(0), 1, 254, "owner file"));
+    link.headField = static_cast<int>(wholeNumber(line.argument(1), 1, kMaxFieldNumber, "head field"));
+    link.nextField = static_cast<int>(wholeNumber(line.argument(2), 1, kMaxFieldNumber, "next-line field"));
+    const Definition* owner = nullptr;
+    for (const Definition& earlier : definitions_) {
+      if (earlier.file.file == link.ownerFile && &earlier != &definition) owner = &earlier;
+    }
+    if (owner == nullptr || owner->file.kind != 'M') {
+      throw Error("the owner file " + std::to_string(link.ownerFile) + " is not a data file defined before");
+    }
+    checkChainLink(definition.file, owner->file, link);
+    definition.chain = link;
+  }
+
+  void chainLine(const Line& line, Definition& definition) {
+    if (line.words.size() < 2) throw Error("usage: " + std::string(kLineUsage));
+    if (!definition.chain) throw Error("'line' needs the file's chains (chain OWNER-FILE ... before it)");
+    const ChainLink link = *definition.chain;
+    const auto owner = static_cast<std::uint32_t>(
+        wholeNumber(line.argument(0), 1, files_.data(link.ownerFile).definition().fileCapacity(), "owner record"));
+    std::size_t first = 1;
+    const Repetition repetition = readRepetition(line, definition.file, first);
+    if ((line.words.size() - 1 - first) % 2 != 0) throw Error("usage: " + std::string(kLineUsage));
+    std::int32_t firstDay = 0;
+    if (repetition.dateField != 0) {
+      firstDay = stepStart(line, first, repetition.dateField);
+    }
+    for (long long time = 0; time < repetition.times; ++time) {
+      Row row = appendChainLine(files_.data(definition.file.file), files_.data(link.ownerFile), link, owner);
+      writeFields(row, definition.file, 2, line, first);
+      if (repetition.dateField != 0) {
+        const long long day = firstDay + time * repetition.days;
+        checkRange(day, 0, 2147483647LL, "the date of line " + std::to_string(time + 1));
+        row.day(repetition.dateField, static_cast<std::int32_t>(day));
+      }
+    }
+  }
+
+  // The `times` and `step` words after the owner record; first is left at the first FIELD word.
+  static Repetition readRepetition(const Line& line, const FileDefinition& file, std::size_t& first) {
+    Repetition repetition;
+    std::set<std::string> seen;
+    while (first < line.words.size() - 1 && !line.argument(first).quoted &&
+           (line.argument(first).text == "times" || line.argument(first).text == "step")) {
+      const std::string& word = line.argument(first).text;
+      if (!seen.insert(word).second) throw Error("'" + word + "' is given twice");
+      if (word == "times") {
+        if (first + 1 >= line.words.size() - 1) throw Error("usage: " + std::string(kLineUsage));
+        repetition.times = wholeNumber(line.argument(first + 1), 1, file.fileCapacity(), "times");
+        first += 2;
+      } else {
+        if (first + 2 >= line.words.size() - 1) throw Error("usage: " + std::string(kLineUsage));
+        const PlacedField field = fieldOf(file, 2, line.argument(first + 1));
+        if (field.entry.type != 'J') {
+          throw Error("step needs a date field (J); field " + std::to_string(field.entry.number) + " is " +
+                      std::string(1, field.entry.type));
+        }
+        repetition.dateField = field.entry.number;
+        repetition.days = wholeNumber(line.argument(first + 2), -36500, 36500, "days");
+        first += 3;
+      }
+    }
+    return repetition;
+  }
+
+  // The first line's date of a stepped field: its value on the line, which must give it.
+  static std::int32_t stepStart(const Line& line, std::size_t first, int dateField) {
+    for (std::size_t i = first; i + 1 < line.words.size(); i += 2) {
+      if (wholeNumber(line.argument(i), 1, kMaxFieldNumber, "field number") == dateField) {
+        return dateValue(line.argument(i + 1));
+      }
+    }
+    throw Error("step names field " + std::to_string(dateField) + ", which the line gives no date");
   }
 
   void note(const Line& line, DataFile& data, std::uint32_t capacity) {

@@ -7,6 +7,8 @@
 //          [hold N] [stored-length N] [folder F]
 //     keys FILE P|S...   set 1|2   field NUMBER TYPE LENGTH [P|S]   used SET SEQUENCE COUNT   unchecked
 //     data [records N]   row N FIELD VALUE...   deleted N[-M] [six]   never-used N[-M] [six]      (kind M)
+//     note RECORDS OWNER-FILE OWNER-RECORD "TEXT"                                                   (kind M)
+//     chain OWNER-FILE HEAD-FIELD NEXT-FIELD   line OWNER [times N] [step FIELD DAYS] FIELD VALUE...  (kind M)
 //     index keys-per-node N [max-levels M] [fill F] [damage-flag BYTE]                             (kind K)
 // See tools/suitegen/README.md.
 #pragma once
