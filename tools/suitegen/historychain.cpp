@@ -28,9 +28,10 @@ bool isRow(const DataFile& file, std::uint32_t record) {
   return record != 0 && found != nullptr && !found->isFree();
 }
 
-std::uint32_t lowestUndescribed(const DataFile& file) {
+// The lowest record from `from` on that is not described yet.
+std::uint32_t lowestUndescribed(const DataFile& file, std::uint32_t from) {
   const std::uint32_t capacity = file.definition().fileCapacity();
-  for (std::uint32_t record = 1; record <= capacity; ++record) {
+  for (std::uint32_t record = from; record <= capacity; ++record) {
     if (file.file().findRecord(record) == nullptr) return record;
   }
   throw Error("file " + std::to_string(file.definition().file) + " has no record left for a line (capacity " +
@@ -68,15 +69,20 @@ std::vector<std::uint32_t> chainLines(const DataFile& lines, const DataFile& own
   return chain;
 }
 
-Row appendChainLine(DataFile& lines, DataFile& owners, const ChainLink& link, std::uint32_t ownerRecord) {
-  const std::vector<std::uint32_t> chain = chainLines(lines, owners, link, ownerRecord);
-  const std::uint32_t record = lowestUndescribed(lines);
-  Row line = lines.row(record);
-  if (chain.empty()) {
-    owners.existingRow(ownerRecord).integer(link.headField, record);
-  } else {
-    lines.existingRow(chain.back()).integer(link.nextField, record);
+Row ChainWriter::append(DataFile& lines, DataFile& owners, std::uint32_t ownerRecord) {
+  auto last = lastLines_.find(ownerRecord);
+  if (last == lastLines_.end()) {
+    const std::vector<std::uint32_t> chain = chainLines(lines, owners, link_, ownerRecord);
+    last = lastLines_.emplace(ownerRecord, chain.empty() ? 0 : chain.back()).first;
   }
+  lowestFree_ = lowestUndescribed(lines, lowestFree_);
+  Row line = lines.row(lowestFree_);
+  if (last->second == 0) {
+    owners.existingRow(ownerRecord).integer(link_.headField, lowestFree_);
+  } else {
+    lines.existingRow(last->second).integer(link_.nextField, lowestFree_);
+  }
+  last->second = lowestFree_;
   return line;
 }
 

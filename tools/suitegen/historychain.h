@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "tools/suitegen/datafile.h"
 
@@ -22,15 +24,30 @@ struct ChainLink {
 // Throws unless the head field is an L field of the owners' record set 2 and the next field one of the lines'.
 void checkChainLink(const FileDefinition& lines, const FileDefinition& owners, const ChainLink& link);
 
-// Appends a line to the owner record's chain: the lowest record from 1 not described yet becomes a cleared
-// row with next-line field 0, linked from the chain's last line, or from the owner's head field when the
-// chain has no line yet. Answers the new row, for its other fields. Throws when the owner record is not a
-// row, when no record up to the capacity is left, or when the chain met on the way names a record that is not
-// a row of the lines' file or comes back to a line it passed.
-Row appendChainLine(DataFile& lines, DataFile& owners, const ChainLink& link, std::uint32_t ownerRecord);
+// Appends lines to the chains of one history file. Each line takes the lowest record from 1 not described yet
+// and becomes a cleared row with next-line field 0, linked from the chain's last line, or from the owner's head
+// field when the chain has no line yet. A chain is followed to its end once, at its first append (it may have
+// been begun by hand); later appends go on from the line appended last, which is sound because only the writer
+// changes a line's next-line field or an owner's head field once the rows are made.
+class ChainWriter {
+ public:
+  explicit ChainWriter(const ChainLink& link) : link_(link) {}
+
+  const ChainLink& link() const { return link_; }
+
+  // Answers the new row, for its other fields. Throws when the owner record is not a row, when no record up
+  // to the capacity is left, or when the chain met on the way names a record that is not a row of the lines'
+  // file or comes back to a line it passed.
+  Row append(DataFile& lines, DataFile& owners, std::uint32_t ownerRecord);
+
+ private:
+  ChainLink link_;
+  std::map<std::uint32_t, std::uint32_t> lastLines_;  // owner record -> its chain's last line, 0 for none
+  std::uint32_t lowestFree_ = 1;                       // no record below it is free
+};
 
 // The lines of the owner record's chain, first to last, as written so far (none for an empty chain); throws as
-// appendChainLine does for a chain that breaks.
+// ChainWriter::append does for a chain that breaks.
 std::vector<std::uint32_t> chainLines(const DataFile& lines, const DataFile& owners, const ChainLink& link,
                                       std::uint32_t ownerRecord);
 

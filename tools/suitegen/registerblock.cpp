@@ -94,7 +94,7 @@ struct Definition {
   bool keysGiven = false;
   bool settled = false;
   bool dataBegun = false;
-  std::optional<ChainLink> chain;  // the history chains its lines form
+  std::optional<ChainWriter> chain;  // the history chains its lines form
 };
 
 // A line's repetition: `times N` lines, each `step FIELD DAYS` later in its date field than the one before.
@@ -361,13 +361,14 @@ class RegisterBlock final : public Block {
       throw Error("the owner file " + std::to_string(link.ownerFile) + " is not a data file defined before");
     }
     checkChainLink(definition.file, owner->file, link);
-    definition.chain = link;
+    definition.chain.emplace(link);
   }
 
   void chainLine(const Line& line, Definition& definition) {
     if (line.words.size() < 2) throw Error("usage: " + std::string(kLineUsage));
     if (!definition.chain) throw Error("'line' needs the file's chains (chain OWNER-FILE ... before it)");
-    const ChainLink link = *definition.chain;
+    ChainWriter& chain = *definition.chain;
+    const ChainLink link = chain.link();
     const auto owner = static_cast<std::uint32_t>(
         wholeNumber(line.argument(0), 1, files_.data(link.ownerFile).definition().fileCapacity(), "owner record"));
     std::size_t first = 1;
@@ -378,7 +379,7 @@ class RegisterBlock final : public Block {
       firstDay = stepStart(line, first, repetition.dateField);
     }
     for (long long time = 0; time < repetition.times; ++time) {
-      Row row = appendChainLine(files_.data(definition.file.file), files_.data(link.ownerFile), link, owner);
+      Row row = chain.append(files_.data(definition.file.file), files_.data(link.ownerFile), owner);
       writeFields(row, definition.file, 2, line, first);
       if (repetition.dateField != 0) {
         const long long day = firstDay + time * repetition.days;
