@@ -148,8 +148,8 @@ TEST_F(PayrollCompanyTest, AnEmployeeIsFoundByEachOfItsKeys) {
     std::string key;
   } keys[] = {
       {&byNumber, "000040"},
-      {&byName, "WU DANA                  "},
-      {&bySsn, "142-40-8883"},
+      {&byName, "WU DANA             "},
+      {&bySsn, "142-40-8883        "},
       {&byCustom, "FLRWU     "},
   };
   for (const auto& key : keys) EXPECT_EQ(recordByKey(*key.keyFile, key.key), 4) << key.key;
@@ -157,7 +157,7 @@ TEST_F(PayrollCompanyTest, AnEmployeeIsFoundByEachOfItsKeys) {
   EXPECT_EQ(textField(2, 632, employees), "Dana");
   EXPECT_EQ(textField(2, 633, employees), "Q");
   EXPECT_EQ(textField(2, 634, employees), "Wu");
-  EXPECT_EQ(textField(2, 31, employees), "Camden, NJ");
+  EXPECT_EQ(textField(2, 31, employees), "Camden, NJ 08103");
   EXPECT_EQ(textField(2, 39, employees), "Y");
   EXPECT_EQ(recordByKey(byNumber, "000050"), -33);
 }
