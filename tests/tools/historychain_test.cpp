@@ -127,6 +127,19 @@ TEST_F(HistoryChainTest, LinesGoOnAChainBegunByHandAndFillTheRecordsRowsLeftFree
   EXPECT_EQ(chainOf(2), (std::vector<PayLine>{{4, 1, k23January2026, 900.0}}));
 }
 
+TEST_F(HistoryChainTest, DataForGoesBackToTheOwnersFileForRowsWrittenAfterTheLinesFile) {
+  open(kPayroll.substr(0, kPayroll.find("    row 1")) + kPayroll.substr(kPayroll.find("  define 17")) +
+       "    chain 1 10 6\n"
+       "  data-for 1\n"
+       "    row 1 16 \"000010\"\n"
+       "    row 2 16 \"000020\"\n"
+       "  data-for 17\n"
+       "    line 2 309 1 310 2026-01-09 323 1500.00\n"
+       "    line 1 309 1 310 2026-01-09 323 800.00\n");
+  EXPECT_EQ(chainOf(1), (std::vector<PayLine>{{2, 1, k9January2026, 800.0}}));
+  EXPECT_EQ(chainOf(2), (std::vector<PayLine>{{1, 1, k9January2026, 1500.0}}));
+}
+
 TEST(HistoryChainBlock, BadChainsAndLinesAreRefused) {
   const std::string chained = kPayroll + "    chain 1 10 6\n";
   const struct {
@@ -152,6 +165,8 @@ TEST(HistoryChainBlock, BadChainsAndLinesAreRefused) {
        "chains:15: step names field 310, which the line gives no date"},
       {chained + "    line 1 309 1 309 2\n", "chains:15: field 309 is given twice"},
       {chained + "    line 1 311 1\n", "chains:15: file 17 has no field 311 in record set 2"},
+      {chained + "  data-for 2\n", "chains:15: file 2 is not a data file defined before"},
+      {chained + "  data-for\n", "chains:15: usage: data-for FILE"},
       {chained + "    line 1 times 100 309 1\n    line 2 309 1\n",
        "chains:16: file 17 has no record left for a line (capacity 100)"},
       {kPayroll.substr(0, kPayroll.find("    row 1")) + "    row 1 16 \"000010\" 10 7\n" +

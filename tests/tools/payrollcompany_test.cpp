@@ -20,7 +20,6 @@
 #include "brimla/data/recordio.h"
 #include "brimla/data/recordop.h"
 #include "tests/brimla/data/enginefixture.h"
-#include "tests/support/tempdir.h"
 #include "tools/suitegen/description.h"
 
 namespace {
@@ -278,29 +277,51 @@ TEST_F(PayrollCompanyTest, TheDemoCompanysYearOfPay) {
   EXPECT_DOUBLE_EQ(total(deductionLines(5), 10, true), 26 * 200.00) << "dependent-care benefits above 5000.00";
 }
 
-// The demo company and the payroll company define the same file set: only the capacities may differ.
-TEST(PayrollRegisters, TheDemoAndThePayrollCompanyDefineTheSameFiles) {
-  const testsupport::TempDir folder;
-  for (const char* description : {"payroll/payroll.sgd", "demo/demo.sgd"}) {
+// A register opened with `payroll` holds the whole payroll file set: one request opens all of it.
+TEST_F(PayrollCompanyTest, APayrollRegisterOpensAsOneSetWithEveryFile) {
+  suitegen::Suite suite;
+  suite.addDescription(
+      "register AUSER/JXPR05FR.DAT payroll\n"
+      "  data-for 1\n"
+      "    row 1 16 \"000001\" 17 \"ONE ANN\"\n"
+      "  data-for 17\n"
+      "    line 1 309 1 323 100.00\n",
+      "payroll");
+  ASSERT_TRUE(suite.ok()) << suite.errors().front().text();
+  suite.write(folder());
+  std::int16_t slots[14];
+  const int files[] = {1, 2, 3, 4, 25, 5, 6, 9, 10, 11, 12, 16, 17, 19};
+  FileRequest all[15] = {};
+  for (std::size_t i = 0; i < std::size(files); ++i) all[i] = {static_cast<std::int16_t>(files[i]), 0, &slots[i]};
+  ASSERT_EQ(openFileSet("JXPR", "05", all, 1, 1, 0, 0), 0);
+  EXPECT_EQ(recordByKey(slots[2], "ONE ANN"), 1);
+  employees = slots[0];
+  payHistory = slots[12];
+  const std::vector<HistoryLine> pay = payLines(1);
+  ASSERT_EQ(pay.size(), 1u);
+  EXPECT_DOUBLE_EQ(pay.front().amount, 100.00);
+  employees = payHistory = -1;
+  closeFileList(all);
+}
+
+TEST(PayrollRegister, LinesThatWouldRedefineThePayrollFileSetAreRefused) {
+  const std::string payroll = "register AUSER/JXPR05FR.DAT payroll\n";
+  const struct {
+    std::string lines;
+    std::string message;
+  } cases[] = {
+      {"  define 1 kind M length 64 capacity 5\n", "payroll:2: file 1 is already defined"},
+      {"  data-for 16\n  chain 1 8 6\n", "payroll:3: the chains of file 16 are already given"},
+      {"  data-for 1\n  data\n", "payroll:3: the data of file 1 is already begun"},
+      {"  data-for 7\n", "payroll:2: file 7 is not a data file defined before"},
+      {"  data-for 1\n    row 1 34 \"12345678901234567890\"\n",
+       "payroll:3: a text of 20 characters does not fit in 19"},
+  };
+  for (const auto& c : cases) {
     suitegen::Suite suite;
-    suite.addDescriptionFile(kSuitegen / description);
-    ASSERT_TRUE(suite.ok()) << description;
-    suite.write(folder.path());
-  }
-  const std::string demo = testsupport::readFile(folder.file("AUSER/JXPR01FR.DAT"));
-  const std::string payroll = testsupport::readFile(folder.file("AUSER/JXPR02FR.DAT"));
-  ASSERT_EQ(demo.size(), payroll.size());
-  constexpr std::size_t kRecord = 148;
-  for (std::size_t at = 3 * kRecord; at < demo.size(); at += kRecord) {
-    std::string a = demo.substr(at, kRecord);
-    std::string b = payroll.substr(at, kRecord);
-    if (a[1] == 0) {  // a file definition: its requested and grown-to capacities apart
-      for (const std::size_t offset : {4u, 16u}) {
-        a.replace(offset, 4, 4, '\0');
-        b.replace(offset, 4, 4, '\0');
-      }
-    }
-    EXPECT_EQ(a, b) << "register record " << at / kRecord;
+    suite.addDescription(payroll + c.lines, "payroll");
+    ASSERT_FALSE(suite.ok()) << c.lines;
+    EXPECT_EQ(suite.errors().front().text(), c.message) << c.lines;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "tools/suitegen/fielddirectives.h"
 #include "tools/suitegen/historychain.h"
 #include "tools/suitegen/notechain.h"
+#include "tools/suitegen/payrollfileset.h"
 #include "tools/suitegen/recordfileblock.h"
 #include "tools/suitegen/registerfiles.h"
 #include "tools/suitegen/settings.h"
@@ -19,7 +20,7 @@ namespace suitegen {
 
 namespace {
 
-constexpr std::string_view kRegisterUsage = "register FOLDER/PPPPCCFR.DAT [capacity N]";
+constexpr std::string_view kRegisterUsage = "register FOLDER/PPPPCCFR.DAT [capacity N] [payroll]";
 constexpr std::string_view kDefineUsage =
     "define FILE kind M|K length L capacity C [grown N] [growth-done N] [growth-open N] [path N] [fields N] "
     "[hold N] [stored-length N] [folder F]";
@@ -107,10 +108,15 @@ struct Repetition {
 class RegisterBlock final : public Block {
  public:
   explicit RegisterBlock(const Line& opening) : files_(openingFileName(opening, kRegisterUsage)) {
-    const Settings settings(opening, 2, kRegisterSettings, kRegisterUsage);
+    Line settingsLine = opening;
+    const bool payroll =
+        opening.words.size() > 2 && !opening.words.back().quoted && opening.words.back().text == "payroll";
+    if (payroll) settingsLine.words.pop_back();
+    const Settings settings(settingsLine, 2, kRegisterSettings, kRegisterUsage);
     if (const std::optional<long long> capacity = settings.number("capacity")) {
       files_.fileRegister().setCapacity(static_cast<std::uint32_t>(*capacity));
     }
+    if (payroll) definePayrollFileSet();
   }
 
   void directive(const Line& line) override {
@@ -128,7 +134,7 @@ class RegisterBlock final : public Block {
     } else if (definitions_.empty()) {
       throw Error("unknown directive '" + keyword + "' in a register block (define FILE ... before it?)");
     } else {
-      definitionDirective(line, definitions_.back());
+      definitionDirective(line, definitions_.back(), definitions_[dataTarget_]);
     }
   }
 
@@ -211,13 +217,51 @@ class RegisterBlock final : public Block {
     }
     if (!definitions_.empty()) settle(definitions_.back());
     definitions_.push_back(std::move(definition));
+    dataTarget_ = definitions_.size() - 1;
   }
 
-  void definitionDirective(const Line& line, Definition& definition) {
+  // The payroll module's file set (payrollfileset.h): every file defined, each data file begun (empty unless
+  // rows follow), each key file loaded from its data file's rows, the history files' chains given.
+  void definePayrollFileSet() {
+    for (const FileDefinition& file : payrollFileSet()) {
+      Definition definition;
+      definition.file = file;
+      settle(definition);
+      if (file.kind == 'M') {
+        files_.data(file.file);
+        definition.dataBegun = true;
+      } else {
+        files_.index(file.file, {.keysPerNode = kPayrollKeysPerNode});
+      }
+      for (const HistoryFile& history : payrollHistoryFiles()) {
+        if (history.file == file.file) definition.chain.emplace(history.link);
+      }
+      definitions_.push_back(std::move(definition));
+    }
+  }
+
+  // `data-for FILE`: the data lines that follow write the data file of FILE, defined before.
+  void dataFor(const Line& line) {
+    line.expectArguments(1, "data-for FILE");
+    const auto file = static_cast<int>(wholeNumber(line.argument(0), 1, 254, "file number"));
+    for (std::size_t index = 0; index < definitions_.size(); ++index) {
+      if (definitions_[index].file.file == file && definitions_[index].file.kind == 'M') {
+        dataTarget_ = index;
+        return;
+      }
+    }
+    throw Error("file " + std::to_string(file) + " is not a data file defined before");
+  }
+
+  // A line of the last definition, or a data line of the data target (the last definition unless data-for
+  // named another).
+  void definitionDirective(const Line& line, Definition& definition, Definition& dataTarget) {
     const std::string& keyword = line.keyword();
-    if (keyword == "data" || keyword == "row" || keyword == "note" || keyword == "deleted" ||
+    if (keyword == "data-for") {
+      dataFor(line);
+    } else if (keyword == "data" || keyword == "row" || keyword == "note" || keyword == "deleted" ||
         keyword == "never-used" || keyword == "chain" || keyword == "line") {
-      dataDirective(line, definition);
+      dataDirective(line, dataTarget);
     } else if (keyword == "index") {
       index(line, definition);
     } else if (definition.settled) {
@@ -459,6 +503,7 @@ class RegisterBlock final : public Block {
   std::set<std::uint32_t> companyRecords_;
   std::optional<RecordFields> companyFields_;
   std::vector<Definition> definitions_;
+  std::size_t dataTarget_ = 0;  // the definition that data lines write
 };
 
 }  // namespace
