@@ -1,6 +1,6 @@
 // The W-2 module's print layouts (tools/suitegen/payroll/w2forms.sgd) load as the statement run loads them
 // and carry every variable the run binds, each of the type its data has, with every entry of a line inside
-// the line width and apart from the others.
+// the line width and a blank column away from the others, each value below or beside its caption.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "brimla/report/printlayout.h"
+#include "brimla/report/printsection.h"
+#include "brimla/report/reportlines.h"
 #include "tests/brimla/report/layoutfixture.h"
 #include "tests/support/tempdir.h"
 
@@ -60,6 +62,61 @@ class W2FormsTest : public reporttest::LayoutTest {
   }
 };
 
+// The lines of a section as the formatter fills them (flag 0, as the statement run prints), numbered from 1.
+std::vector<std::string> sectionText(int section, int lines) {
+  std::vector<std::string> text(static_cast<std::size_t>(lines) + 1);
+  for (int line = 1; line <= lines; ++line) {
+    std::memset(reportLine, ' ', reportLineWidth);
+    reportLine[reportLineWidth] = '\0';
+    for (const LayoutEntry* entry = findSectionStart(static_cast<std::int16_t>(section));
+         entry != nullptr && !entry->isTerminator() && entry->section == section; ++entry) {
+      if (entry->line == line) formatEntry(*entry, 0, reportLineWidth, 0);
+    }
+    text[static_cast<std::size_t>(line)] = std::string(reportLine, reportLineWidth);
+  }
+  return text;
+}
+
+// The trimmed text at columns first to last (from 1) of a line.
+std::string columns(const std::string& line, int first, int last) {
+  std::string text = line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST_F(W2FormsTest, EachValuePrintsBelowOrBesideItsCaptionAndAZeroAmountLeavesItsBoxBlank) {
+  char ssn[20] = "181-52-3390", ein[21] = "25-1234567", name[31] = "HARBOUR FREIGHT COMPANY", voidMark[3] = "XX";
+  double upperWages = 52000.0, lowerWages = 1234.5, zero = 0.0;
+  std::int32_t forms = 13;
+  ASSERT_EQ(bindLayoutVariable(1, 2, ssn), 0);
+  ASSERT_EQ(bindLayoutVariable(1, 1, ein), 0);
+  ASSERT_EQ(bindLayoutVariable(1, 3, name), 0);
+  ASSERT_EQ(bindLayoutVariable(1, 16, &upperWages), 0);
+  ASSERT_EQ(bindLayoutVariable(1, 17, &zero), 0);
+  ASSERT_EQ(bindLayoutVariable(1, 66, &lowerWages), 0);
+  ASSERT_EQ(bindLayoutVariable(1, 199, voidMark), 0);
+  ASSERT_EQ(bindLayoutVariable(2, 155, &forms), 0);
+  ASSERT_EQ(bindLayoutVariable(2, 16, &upperWages), 0);
+  const std::vector<std::string> page = sectionText(1, 66);
+  const struct {
+    int line, first, last;
+    std::string text;
+  } placed[] = {
+      {3, 1, 16, "a Employee's SSN"}, {3, 19, 37, "181-52-3390"},
+      {5, 1, 19, "b Employer ID (EIN)"}, {5, 21, 40, "25-1234567"},
+      {5, 42, 61, "1 Wages, tips"}, {6, 42, 55, "52000.00"}, {6, 62, 75, ""},
+      {8, 3, 32, "HARBOUR FREIGHT COMPANY"}, {41, 3, 32, "HARBOUR FREIGHT COMPANY"},
+      {39, 42, 55, "1234.50"}, {36, 40, 43, "Void"}, {36, 45, 46, "XX"}, {3, 40, 46, ""},
+  };
+  for (const auto& p : placed) {
+    EXPECT_EQ(columns(page[static_cast<std::size_t>(p.line)], p.first, p.last), p.text) << "line " << p.line;
+  }
+  const std::vector<std::string> summary = sectionText(2, 40);
+  EXPECT_EQ(columns(summary[4], 42, 49), "0000013") << "an L field prints zero-padded";
+  EXPECT_EQ(columns(summary[7], 42, 55), "52000.00");
+}
+
 TEST_F(W2FormsTest, TheW2PageHasBothStatementsVariablesAndTheW3PageItsOwn) {
   EXPECT_EQ(reportPageLength, 66);
   EXPECT_EQ(reportLineWidth, 80);
@@ -94,7 +151,7 @@ TEST_F(W2FormsTest, TheW2PageHasBothStatementsVariablesAndTheW3PageItsOwn) {
   EXPECT_EQ(bindLayoutVariable(2, 155, &amount), 0);
 }
 
-TEST_F(W2FormsTest, EveryEntryLiesInsideItsLineAndApartFromTheOthers) {
+TEST_F(W2FormsTest, EveryEntryLiesInsideItsLineWithABlankColumnToTheNext) {
   for (const int section : {1, 2}) {
     std::map<int, std::vector<bool>> taken;  // line -> columns used
     for (const LayoutEntry* entry = findSectionStart(static_cast<std::int16_t>(section));
@@ -114,11 +171,12 @@ TEST_F(W2FormsTest, EveryEntryLiesInsideItsLineAndApartFromTheOthers) {
       ASSERT_GE(entry->startColumn, 1) << where;
       ASSERT_LE(last, reportLineWidth) << where;
       std::vector<bool>& columns = taken[entry->line];
-      columns.resize(reportLineWidth + 1);
-      for (int column = entry->startColumn; column <= last; ++column) {
-        EXPECT_FALSE(columns[static_cast<std::size_t>(column)]) << where << " overlaps at column " << column;
-        columns[static_cast<std::size_t>(column)] = true;
+      columns.resize(reportLineWidth + 2);
+      // A blank column on each side, so that no two entries run together on paper.
+      for (int column = entry->startColumn - 1; column <= last + 1; ++column) {
+        EXPECT_FALSE(columns[static_cast<std::size_t>(column)]) << where << " meets another entry at column " << column;
       }
+      for (int column = entry->startColumn; column <= last; ++column) columns[static_cast<std::size_t>(column)] = true;
     }
   }
 }
