@@ -3,8 +3,8 @@
 // the owner's row in another data file names the first line in its head field (0 for no line). Both fields
 // are L fields (record numbers, big-endian 32-bit) of record set 2.
 //
-// Plain functions on DataFiles the caller owns; one thread at a time. Misuse throws suitegen::Error and
-// changes nothing.
+// Functions and a writer on DataFiles the caller owns (the writer keeps no reference to them between calls);
+// one thread at a time. Misuse throws suitegen::Error and changes nothing.
 #pragma once
 
 #include <cstdint>
