@@ -115,10 +115,9 @@ class PayrollCompanyTest : public enginetest::EngineTest {
   std::int16_t employees = -1, byNumber = -1, byName = -1, byCustom = -1, payTypes = -1, deductions = -1,
                deductionHistory = -1, payHistory = -1, bySsn = -1;
   // The W-2 module's payroll set, in its order.
-  FileRequest payrollFiles[10] = {{1, 0, &employees},        {2, 0, &byNumber},  {3, 0, &byName},
-                                  {4, 0, &byCustom},         {5, 0, &payTypes},  {6, 0, &deductions},
-                                  {16, 0, &deductionHistory}, {17, 0, &payHistory}, {25, 0, &bySsn},
-                                  {0, 0, nullptr}};
+  FileRequest payrollFiles[10] = {
+      {1, 0, &employees},  {2, 0, &byNumber},          {3, 0, &byName},      {4, 0, &byCustom}, {5, 0, &payTypes},
+      {6, 0, &deductions}, {16, 0, &deductionHistory}, {17, 0, &payHistory}, {25, 0, &bySsn},   {0, 0, nullptr}};
   std::int16_t sales = -1;
   FileRequest salesFiles[2] = {{9, 0, &sales}, {0, 0, nullptr}};
 
@@ -171,7 +170,7 @@ TEST_F(PayrollCompanyTest, TheCompanyRecordHoldsTheSalesCompanyAndThePlanTable) 
     std::int16_t deduction;
     unsigned char flags;
     char planType;
-  } plans[] = {{371, 7, 0x02, '1'}, {373, 8, 0x80, ' '}, {375, 9, 0x80, ' '}, {377, 10, 0x80, ' '},
+  } plans[] = {{371, 7, 0x02, '1'},  {373, 8, 0x80, ' '}, {375, 9, 0x80, ' '}, {377, 10, 0x80, ' '},
                {379, 12, 0x00, '7'}, {381, 0, 0x00, ' '}, {500, 0, 0x00, ' '}, {618, 0, 0x00, ' '}};
   char planTypes[71] = {};
   ASSERT_EQ(getField(1, 630, planTypes, employees), FS_OK);
@@ -235,8 +234,8 @@ TEST_F(PayrollCompanyTest, TheDemoCompanysEmployeesWalkInEveryKeyOrderAndTheirCh
     std::set<std::int32_t> records;
     for (const auto& [record, text] : order) records.insert(record);
     EXPECT_EQ(records.size(), 12u);
-    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(),
-                               [](const auto& a, const auto& b) { return a.second < b.second; }));
+    EXPECT_TRUE(
+        std::is_sorted(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; }));
   }
   std::size_t payCount = 0, deductionCount = 0;
   for (std::int32_t employee = 1; employee <= 12; ++employee) {
@@ -258,17 +257,16 @@ TEST_F(PayrollCompanyTest, TheDemoCompanysYearOfPay) {
     std::size_t lines;
     double amount;
   } years[] = {
-      {1, 1, 26, 26 * 5500.00},  // above the social-security wage base
-      {1, 4, 1, 7500.00},
-      {3, 3, 26, 26 * 410.00},   // reported tips
-      {8, 7, 13, 13 * 900.00},   // the student intern's spring term
-      {11, 1, 6, 6 * 580.00},    // left in March
-      {12, 6, 26, 26 * 150.00},  // dependent-care pay
+      {1, 1, 26, 26 * 5500.00},                           // above the social-security wage base
+      {1, 4, 1, 7500.00},       {3, 3, 26, 26 * 410.00},  // reported tips
+      {8, 7, 13, 13 * 900.00},                            // the student intern's spring term
+      {11, 1, 6, 6 * 580.00},                             // left in March
+      {12, 6, 26, 26 * 150.00},                           // dependent-care pay
   };
   for (const auto& year : years) {
     const std::vector<HistoryLine> pay = payLines(year.employee);
-    const auto lines = std::count_if(pay.begin(), pay.end(),
-                                     [&](const HistoryLine& line) { return line.code == year.payType; });
+    const auto lines =
+        std::count_if(pay.begin(), pay.end(), [&](const HistoryLine& line) { return line.code == year.payType; });
     EXPECT_EQ(static_cast<std::size_t>(lines), year.lines) << year.employee << " " << year.payType;
     EXPECT_NEAR(total(pay, year.payType), year.amount, 1e-6) << year.employee << " " << year.payType;
   }

@@ -61,8 +61,7 @@ std::vector<std::uint32_t> chainLines(const DataFile& lines, const DataFile& own
                   ", which is not a row of file " + std::to_string(lines.definition().file));
     }
     if (!passed.insert(line).second) {
-      throw Error("the chain of record " + std::to_string(ownerRecord) + " comes back to line " +
-                  std::to_string(line));
+      throw Error("the chain of record " + std::to_string(ownerRecord) + " comes back to line " + std::to_string(line));
     }
     chain.push_back(line);
   }

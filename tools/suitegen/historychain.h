@@ -43,7 +43,7 @@ class ChainWriter {
  private:
   ChainLink link_;
   std::map<std::uint32_t, std::uint32_t> lastLines_;  // owner record -> its chain's last line, 0 for none
-  std::uint32_t lowestFree_ = 1;                       // no record below it is free
+  std::uint32_t lowestFree_ = 1;                      // no record below it is free
 };
 
 // The lines of the owner record's chain, first to last, as written so far (none for an empty chain); throws as

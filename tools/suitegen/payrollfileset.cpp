@@ -25,48 +25,41 @@ std::vector<FieldEntry> companyRecord() {
 
 std::vector<FieldEntry> employeeRecord() {
   return {
-      {16, 'T', 6, 'P'},   // employee number
-      {17, 'T', 20, 'S'},  // employee name, last name first
-      {18, 'T', 10, 'S'},  // custom key
-      {34, 'T', 19, 'S'},  // social security number
-      {632, 'T', 15},      // first name
-      {633, 'T', 20},      // middle initial
-      {634, 'T', 19},      // last name
-      {635, 'T', 5},       // suffix
-      {29, 'T', 25},       // address lines 1 to 3
-      {30, 'T', 25},
-      {31, 'T', 25},
-      {32, 'T', 14},   // state employee number
-      {50, 'J', 4},    // date hired
-      {51, 'J', 4},    // date terminated
-      {60, 'F', 4},    // standard hours
-      {44, 'Y', 1},    // pay frequency: checks a year
-      {39, 'T', 1},    // retirement plan, Y = box 13 checked
-      {42, 'I', 2},    // salesperson number: the record of the receivables' sales file
-      {43, 'T', 1},    // status: A active, C closed
-      {48, 'I', 2},    // department (file 11)
-      {49, 'I', 2},    // work location (file 9)
-      {290, 'I', 2},   // home location (file 9)
-      {72, 'I', 2},    // standard pay types (file 5)
-      {77, 'I', 2},
-      {80, 'I', 2},
-      {83, 'I', 2},
-      {85, 'I', 2},
-      {106, 'D', 8},   // tips reported for the year
-      {110, 'D', 8},   // allocated tips for the year
-      {8, 'L', 4},     // first deduction-history line (file 16)
-      {10, 'L', 4},    // first pay-history line (file 17)
-      {620, 'L', 4},   // first and last note record (file 19)
-      {621, 'L', 4},
-      {700, 'B', 40},  // photograph
+      {16, 'T', 6, 'P'},                                  // employee number
+      {17, 'T', 20, 'S'},                                 // employee name, last name first
+      {18, 'T', 10, 'S'},                                 // custom key
+      {34, 'T', 19, 'S'},                                 // social security number
+      {632, 'T', 15},                                     // first name
+      {633, 'T', 20},                                     // middle initial
+      {634, 'T', 19},                                     // last name
+      {635, 'T', 5},                                      // suffix
+      {29, 'T', 25},                                      // address lines 1 to 3
+      {30, 'T', 25},      {31, 'T', 25},  {32, 'T', 14},  // state employee number
+      {50, 'J', 4},                                       // date hired
+      {51, 'J', 4},                                       // date terminated
+      {60, 'F', 4},                                       // standard hours
+      {44, 'Y', 1},                                       // pay frequency: checks a year
+      {39, 'T', 1},                                       // retirement plan, Y = box 13 checked
+      {42, 'I', 2},   // salesperson number: the record of the receivables' sales file
+      {43, 'T', 1},   // status: A active, C closed
+      {48, 'I', 2},   // department (file 11)
+      {49, 'I', 2},   // work location (file 9)
+      {290, 'I', 2},  // home location (file 9)
+      {72, 'I', 2},   // standard pay types (file 5)
+      {77, 'I', 2},       {80, 'I', 2},   {83, 'I', 2},  {85, 'I', 2}, {106, 'D', 8},  // tips reported for the year
+      {110, 'D', 8},                                                                   // allocated tips for the year
+      {8, 'L', 4},                         // first deduction-history line (file 16)
+      {10, 'L', 4},                        // first pay-history line (file 17)
+      {620, 'L', 4},                       // first and last note record (file 19)
+      {621, 'L', 4},      {700, 'B', 40},  // photograph
   };
 }
 
 std::vector<FieldEntry> payTypeRecord() {
-  std::vector<FieldEntry> fields = {{108, 'T', 10}, {116, 'T', 1}};  // name, tips flag
+  std::vector<FieldEntry> fields = {{108, 'T', 10}, {116, 'T', 1}};                    // name, tips flag
   for (int number = 121; number <= 130; ++number) fields.push_back({number, 'I', 2});  // exempt deductions
-  fields.push_back({331, 'I', 2});                                                      // state reference
-  fields.push_back({332, 'I', 2});                                                      // local reference
+  fields.push_back({331, 'I', 2});                                                     // state reference
+  fields.push_back({332, 'I', 2});                                                     // local reference
   return fields;
 }
 
@@ -111,7 +104,8 @@ std::vector<FileDefinition> payrollFileSet() {
 }
 
 std::vector<HistoryFile> payrollHistoryFiles() {
-  return {{16, {.ownerFile = 1, .headField = 8, .nextField = 6}}, {17, {.ownerFile = 1, .headField = 10, .nextField = 6}}};
+  return {{16, {.ownerFile = 1, .headField = 8, .nextField = 6}},
+          {17, {.ownerFile = 1, .headField = 10, .nextField = 6}}};
 }
 
 }  // namespace suitegen

@@ -238,6 +238,7 @@ class RegisterBlock final : public Block {
       }
       definitions_.push_back(std::move(definition));
     }
+    dataTarget_ = definitions_.size() - 1;
   }
 
   // `data-for FILE`: the data lines that follow write the data file of FILE, defined before.
@@ -260,7 +261,7 @@ class RegisterBlock final : public Block {
     if (keyword == "data-for") {
       dataFor(line);
     } else if (keyword == "data" || keyword == "row" || keyword == "note" || keyword == "deleted" ||
-        keyword == "never-used" || keyword == "chain" || keyword == "line") {
+               keyword == "never-used" || keyword == "chain" || keyword == "line") {
       dataDirective(line, dataTarget);
     } else if (keyword == "index") {
       index(line, definition);
@@ -366,9 +367,9 @@ class RegisterBlock final : public Block {
     writeFields(row, data.definition(), recordSet, line, 1);
   }
 
-  // The FIELD VALUE pairs of the line from argument first on; answers the fields given.
-  static std::set<int> writeFields(Row& row, const FileDefinition& definition, int recordSet, const Line& line,
-                                   std::size_t first) {
+  // The FIELD VALUE pairs of the line from argument first on, each field once.
+  static void writeFields(Row& row, const FileDefinition& definition, int recordSet, const Line& line,
+                          std::size_t first) {
     std::set<int> given;
     for (std::size_t i = first; i + 1 < line.words.size(); i += 2) {
       const PlacedField placed = fieldOf(definition, recordSet, line.argument(i));
@@ -377,7 +378,6 @@ class RegisterBlock final : public Block {
       }
       putValue(row, placed.entry, line.argument(i + 1));
     }
-    return given;
   }
 
   static PlacedField fieldOf(const FileDefinition& definition, int recordSet, const Word& word) {
@@ -392,7 +392,8 @@ class RegisterBlock final : public Block {
 
   void chain(const Line& line, Definition& definition) {
     line.expectArguments(3, kChainUsage);
-    if (definition.chain) throw Error("the chains of file " + std::to_string(definition.file.file) + " are already given");
+    if (definition.chain)
+      throw Error("the chains of file " + std::to_string(definition.file.file) + " are already given");
     ChainLink link;
     link.ownerFile = static_cast<int>(wholeNumber(line.argument(0), 1, 254, "owner file"));
     link.headField = static_cast<int>(wholeNumber(line.argument(1), 1, kMaxFieldNumber, "head field"));

@@ -32,8 +32,8 @@ std::map<int, char> statementVariables() {
 }
 const std::map<int, char> kOncePerPage = {{1, 'T'}, {3, 'T'}, {4, 'T'}, {5, 'T'}, {6, 'T'}, {7, 'T'}, {199, 'T'}};
 std::map<int, char> summaryVariables() {
-  std::map<int, char> variables = {{1, 'T'}, {3, 'T'}, {4, 'T'}, {5, 'T'}, {6, 'T'}, {7, 'T'}, {30, 'T'}, {31, 'T'},
-                                   {41, 'D'}, {155, 'L'}};
+  std::map<int, char> variables = {{1, 'T'}, {3, 'T'},  {4, 'T'},  {5, 'T'},  {6, 'T'},
+                                   {7, 'T'}, {30, 'T'}, {31, 'T'}, {41, 'D'}, {155, 'L'}};
   for (int k = 16; k <= 24; ++k) variables[k] = 'D';
   for (int k = 32; k <= 35; ++k) variables[k] = 'D';
   for (int k = 151; k <= 154; ++k) variables[k] = 'T';
@@ -103,11 +103,19 @@ TEST_F(W2FormsTest, EachValuePrintsBelowOrBesideItsCaptionAndAZeroAmountLeavesIt
     int line, first, last;
     std::string text;
   } placed[] = {
-      {3, 1, 16, "a Employee's SSN"}, {3, 19, 37, "181-52-3390"},
-      {5, 1, 19, "b Employer ID (EIN)"}, {5, 21, 40, "25-1234567"},
-      {5, 42, 61, "1 Wages, tips"}, {6, 42, 55, "52000.00"}, {6, 62, 75, ""},
-      {8, 3, 32, "HARBOUR FREIGHT COMPANY"}, {41, 3, 32, "HARBOUR FREIGHT COMPANY"},
-      {39, 42, 55, "1234.50"}, {36, 40, 43, "Void"}, {36, 45, 46, "XX"}, {3, 40, 46, ""},
+      {3, 1, 16, "a Employee's SSN"},
+      {3, 19, 37, "181-52-3390"},
+      {5, 1, 19, "b Employer ID (EIN)"},
+      {5, 21, 40, "25-1234567"},
+      {5, 42, 61, "1 Wages, tips"},
+      {6, 42, 55, "52000.00"},
+      {6, 62, 75, ""},
+      {8, 3, 32, "HARBOUR FREIGHT COMPANY"},
+      {41, 3, 32, "HARBOUR FREIGHT COMPANY"},
+      {39, 42, 55, "1234.50"},
+      {36, 40, 43, "Void"},
+      {36, 45, 46, "XX"},
+      {3, 40, 46, ""},
   };
   for (const auto& p : placed) {
     EXPECT_EQ(columns(page[static_cast<std::size_t>(p.line)], p.first, p.last), p.text) << "line " << p.line;
