@@ -1,0 +1,168 @@
+#include "tests/EW06/modulehost.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "EW06/ew06resources.h"
+#include "platform/core/thread.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/window.h"
+#include "tools/suitegen/usersfile.h"
+
+namespace ew06test {
+
+BEGIN_MESSAGE_MAP(LauncherWindow, CWnd)
+ON_MESSAGE(0x807D, OnModuleClosed)
+END_MESSAGE_MAP()
+
+LRESULT LauncherWindow::OnModuleClosed(WPARAM prefix, LPARAM number) {
+  closed.push_back({reinterpret_cast<const char*>(prefix), number});
+  return 0;
+}
+
+namespace {
+
+constexpr const char* kPassword = "W2PASS";
+constexpr int kWaitTextControl = 1136;
+
+// The first top-level window of the calling thread that holds the control.
+HWND threadWindowWith(int control) {
+  struct Search {
+    int control;
+    HWND found = nullptr;
+  } search{control};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        if (GetDlgItem(window, s->control) == nullptr) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+ModuleHost::ModuleHost() {
+  platform::attachWinThread(&thread_);
+  launcher_.CreateEx(0, AfxRegisterWndClass(0), "Launcher", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr, nullptr);
+  thread_.m_pMainWnd = &launcher_;
+  logIn();
+}
+
+ModuleHost::~ModuleHost() {
+  // As the launcher ends: the module is stopped before its library goes.
+  if (loaded()) {
+    exports_.forceKill();
+    pumpUntil([&] { return mainDialog() == nullptr; });
+    unload();
+  }
+  launcher_.DestroyWindow();
+  thread_.m_pMainWnd = nullptr;
+  platform::attachWinThread(nullptr);
+}
+
+// The login dialog (JEXLogin) takes this place once the ranges room has it. Until then the host does what
+// that dialog does with what the user typed: the name and password blank-padded to eight characters,
+// verifyLogin for the system administration module and company "00", and the typed name into the record.
+void ModuleHost::logIn() {
+  const std::string afiles = folder_.file("AFILES/");
+  std::filesystem::create_directories(afiles);
+  setenv("AFILES", afiles.c_str(), 1);
+  setenv("AUSER", folder_.path().c_str(), 1);
+  suitegen::UsersFile users;
+  users.securityCode = suitegen::kSecurityOnCode;
+  users.salt = "0123456789abcdef";
+  suitegen::User user;
+  user.nameValue = suitegen::nameValue(hostUserName);
+  user.passwordValue = suitegen::passwordValue(kPassword, hostUserName, users.salt);
+  user.block("JXEW", "00").grant(6, 1);
+  users.users.push_back(user);
+  testsupport::writeFile(afiles + "JXSYSTEM.DAT", users.bytes());
+  char name[9] = {};
+  char password[9] = {};
+  std::snprintf(name, sizeof name, "%-8s", hostUserName);
+  std::snprintf(password, sizeof password, "%-8s", kPassword);
+  ASSERT_EQ(verifyLogin(name, password, "JXSA", "00", &login_, false), loginAccepted);
+  std::memcpy(login_.name, name, sizeof login_.name);
+}
+
+void ModuleHost::load() {
+  ASSERT_FALSE(loaded());
+  library_ = dlopen(EW06_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library_, nullptr) << dlerror();
+  void* found[std::size(exportNames)] = {};
+  for (std::size_t i = 0; i < std::size(exportNames); ++i) {
+    found[i] = dlsym(library_, exportNames[i]);
+    ASSERT_NE(found[i], nullptr) << exportNames[i];
+  }
+  exports_.getProgramName = reinterpret_cast<const char* (*)()>(found[0]);
+  exports_.setSecurity = reinterpret_cast<void (*)(const LoginRecord*)>(found[1]);
+  exports_.setInitData = reinterpret_cast<void (*)(const char*)>(found[2]);
+  exports_.startDialog = reinterpret_cast<void (*)()>(found[3]);
+  exports_.showDialog = reinterpret_cast<void (*)()>(found[4]);
+  exports_.kill = reinterpret_cast<std::int16_t (*)()>(found[5]);
+  exports_.forceKill = reinterpret_cast<std::int16_t (*)()>(found[6]);
+}
+
+bool ModuleHost::unload() {
+  if (!loaded()) return false;
+  pump();
+  const int closed = dlclose(library_);
+  library_ = nullptr;
+  exports_ = {};
+  if (closed != 0) return false;
+  void* again = dlopen(EW06_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (again == nullptr) return true;
+  dlclose(again);
+  return false;
+}
+
+void ModuleHost::start(const char* initBlock) {
+  char name[52] = {};
+  std::strncpy(name, exports_.getProgramName(), sizeof name - 1);
+  exports_.setSecurity(&login_);
+  if (initBlock != nullptr && initBlock[0] != 0) exports_.setInitData(initBlock);
+  exports_.startDialog();
+}
+
+HWND ModuleHost::mainDialog() const { return threadWindowWith(ew06TabControl); }
+
+HWND ModuleHost::waitDialog() const { return threadWindowWith(kWaitTextControl); }
+
+std::string ModuleHost::dialogText(int control) const {
+  HWND dialog = mainDialog();
+  if (dialog == nullptr) return "";
+  char text[512] = {};
+  GetWindowText(GetDlgItem(dialog, control), text, sizeof text);
+  return text;
+}
+
+void ModuleHost::pump() {
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+}
+
+bool ModuleHost::pumpUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace ew06test

@@ -1,0 +1,267 @@
+// The module protocol through the test host: EW06.so loaded with dlopen and driven through its seven exports
+// as the launcher drives it, its framework apart from the host's, its load, unload and load again.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EW06/ew06resources.h"
+#include "EW06/maindialog.h"
+#include "brimla/data/jobstate.h"
+#include "brimla/data/moduleidentity.h"
+#include "brimla/data/rights.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/resources.h"
+#include "platform/win/window.h"
+#include "tests/EW06/modulehost.h"
+#include "tests/support/programoutput.h"
+
+namespace {
+
+using ew06test::ModuleHost;
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A 2048-byte init block holding the text.
+std::vector<char> initBlock(const std::string& text) {
+  std::vector<char> block(2048, 0);
+  std::memcpy(block.data(), text.data(), std::min(text.size(), block.size()));
+  return block;
+}
+
+std::string pointerText(const void* pointer) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", pointer);
+  return text;
+}
+
+// The names the library defines in its dynamic symbol table, demangled.
+std::vector<std::string> exportedNames(const testsupport::TempDir& folder) {
+  const std::string listing = testsupport::programOutput({"nm", "-D", "--defined-only", "-C", EW06_LIBRARY_PATH},
+                                                         folder);
+  std::vector<std::string> names;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    // "<address> <type> <name>"
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+    if (second != std::string::npos) names.push_back(line.substr(second + 1));
+  }
+  return names;
+}
+
+bool isErrorDialogSymbol(const std::string& name) {
+  for (const char* start : {"Cerrprocdlg1::", "non-virtual thunk to Cerrprocdlg1::"}) {
+    if (name.rfind(start, 0) == 0) return true;
+  }
+  return name == "vtable for Cerrprocdlg1" || name == "typeinfo for Cerrprocdlg1" ||
+         name == "typeinfo name for Cerrprocdlg1";
+}
+
+class ModuleProtocolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(host_.load()); }
+
+  // Clicks the stand-in's Print button: its job starts and its wait dialog comes up.
+  void startJob() {
+    HWND dialog = host_.mainDialog();
+    ASSERT_NE(dialog, nullptr);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(ew06PrintButton, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, ew06PrintButton)));
+    ASSERT_TRUE(host_.pumpUntil([&] { return host_.waitDialog() != nullptr; }));
+  }
+  // Lets the job end and waits until the dialog has handled its finish.
+  void endJob(const char* runsAfter) {
+    PostMessage(host_.mainDialog(), standInEndJobMessage, 0, 0);
+    ASSERT_TRUE(host_.pumpUntil([&] { return host_.dialogText(standInRunCountText) == runsAfter; }));
+  }
+  void waitForClosed(std::size_t count) {
+    ASSERT_TRUE(host_.pumpUntil([&] { return host_.launcher().closed.size() == count; }));
+  }
+  int mainDialogCount() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM counter) -> BOOL {
+          if (GetDlgItem(window, ew06TabControl) != nullptr) ++*reinterpret_cast<int*>(counter);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+  }
+
+  ModuleHost host_;
+};
+
+TEST_F(ModuleProtocolTest, ExportsTheSevenFunctionsAndTheErrorDialogClassOnly) {
+  testsupport::TempDir folder;
+  const std::vector<std::string> names = exportedNames(folder);
+  std::set<std::string> functions;
+  for (const std::string& name : names) {
+    if (isErrorDialogSymbol(name)) continue;
+    functions.insert(name);
+  }
+  EXPECT_EQ(functions, std::set<std::string>(std::begin(ew06test::exportNames), std::end(ew06test::exportNames)));
+  for (const char* member : {"Cerrprocdlg1::Cerrprocdlg1(CWnd*)", "Cerrprocdlg1::~Cerrprocdlg1()",
+                             "vtable for Cerrprocdlg1", "typeinfo for Cerrprocdlg1", "Cerrprocdlg1::OnBtnDetails()",
+                             "Cerrprocdlg1::GetThisMessageMap()"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), member), names.end()) << member;
+  }
+  // The framework's globals and functions stay inside.
+  for (const char* inner : {"programName", "modulePrefix", "sessionLogin", "busyCount", "fileTable", "theModule",
+                            "moduleInstance", "_Z16installDataHooksv", "_Z7initfioP4CWnd"}) {
+    EXPECT_EQ(dlsym(host_.library(), inner), nullptr) << inner;
+  }
+}
+
+TEST_F(ModuleProtocolTest, TheModulesFrameworkIsApartFromTheHosts) {
+  const char* name = host_.module().getProgramName();
+  EXPECT_STREQ(name, "Paper W2s");
+  EXPECT_NE(name, programName);
+  Dl_info place{};
+  ASSERT_NE(dladdr(name, &place), 0);
+  EXPECT_NE(std::string(place.dli_fname).find("EW06.so"), std::string::npos) << place.dli_fname;
+  // The module's identity and login went into its own copy; the host's stays as it was.
+  host_.start();
+  EXPECT_STREQ(programName, "");
+  EXPECT_EQ(programNumber, 0);
+  EXPECT_EQ(sessionLogin.name[0], 0);
+  EXPECT_EQ(trimmed(host_.dialogText(standInUserText)), ew06test::hostUserName);
+  // A job counts in the module's busyCount only.
+  startJob();
+  EXPECT_EQ(busyCount.load(), 0);
+  EXPECT_EQ(host_.module().kill(), 1);
+  endJob("1");
+  EXPECT_EQ(host_.module().kill(), 0);
+  waitForClosed(1);
+}
+
+TEST_F(ModuleProtocolTest, UnloadsAndLoadsAgainWithFreshState) {
+  const std::vector<char> block = initBlock("first load");
+  host_.start(block.data());
+  EXPECT_EQ(host_.dialogText(standInInitDataText), "first load");
+  HMODULE module = platform::moduleOfAddress(host_.module().getProgramName());
+  HMODULE holder = nullptr;
+  ASSERT_NE(platform::findDialogTemplate(MAKEINTRESOURCE(ew06MainDialogTemplate), &holder), nullptr);
+  EXPECT_EQ(holder, module);
+  startJob();
+  endJob("1");
+  EXPECT_EQ(host_.module().kill(), 0);
+  waitForClosed(1);
+  EXPECT_EQ(host_.launcher().closed[0].prefix, "JXEW");
+
+  ASSERT_TRUE(host_.unload()) << "the library stayed loaded";
+  EXPECT_EQ(platform::findDialogTemplate(MAKEINTRESOURCE(ew06MainDialogTemplate)), nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(host_.load());
+  host_.start();
+  EXPECT_EQ(host_.dialogText(standInInitDataText), "");
+  EXPECT_EQ(host_.dialogText(standInRunCountText), "0");
+  EXPECT_EQ(trimmed(host_.dialogText(standInUserText)), ew06test::hostUserName);
+  EXPECT_EQ(host_.module().kill(), 0);
+  waitForClosed(2);
+  EXPECT_TRUE(host_.unload());
+}
+
+TEST_F(ModuleProtocolTest, StartsOneDialogAndTellsTheLauncherWhenItIsGone) {
+  host_.start();
+  HWND dialog = host_.mainDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  host_.module().startDialog();
+  EXPECT_EQ(mainDialogCount(), 1);
+  EXPECT_EQ(host_.mainDialog(), dialog);
+
+  EXPECT_EQ(host_.module().kill(), 0);
+  waitForClosed(1);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(host_.launcher().closed[0].prefix, "JXEW");
+  EXPECT_EQ(host_.launcher().closed[0].number, 6);
+
+  // Without a dialog nothing is sent and nothing closes again.
+  EXPECT_EQ(host_.module().kill(), 0);
+  EXPECT_EQ(host_.module().forceKill(), 0);
+  host_.module().showDialog();
+  const std::vector<char> block = initBlock("while closed");
+  host_.module().setInitData(block.data());
+  host_.pump();
+  EXPECT_EQ(host_.launcher().closed.size(), 1u);
+  EXPECT_EQ(mainDialogCount(), 0);
+
+  // A start before the unload makes a fresh dialog, with the init data stored meanwhile.
+  host_.module().startDialog();
+  ASSERT_NE(host_.mainDialog(), nullptr);
+  EXPECT_EQ(host_.dialogText(standInInitDataText), "while closed");
+  EXPECT_EQ(host_.dialogText(standInInitMessageText), "0");
+}
+
+TEST_F(ModuleProtocolTest, KillIsRefusedWhileAJobRunsAndAgreedAfter) {
+  host_.start();
+  startJob();
+  EXPECT_EQ(host_.module().kill(), 1);
+  EXPECT_EQ(host_.module().kill(), 1);
+  host_.pump();
+  EXPECT_NE(host_.mainDialog(), nullptr);
+  EXPECT_TRUE(host_.launcher().closed.empty());
+
+  // While the wait dialog is up, showDialog brings it forward, and new init data is stored without a message.
+  SetForegroundWindow(host_.launcher().m_hWnd);
+  host_.module().showDialog();
+  EXPECT_EQ(GetForegroundWindow(), host_.waitDialog());
+  const std::vector<char> block = initBlock("during the job");
+  host_.module().setInitData(block.data());
+
+  endJob("1");
+  EXPECT_EQ(host_.dialogText(standInInitMessageText), "0");
+  EXPECT_EQ(host_.module().kill(), 0);
+  waitForClosed(1);
+  EXPECT_EQ(host_.mainDialog(), nullptr);
+  host_.module().startDialog();
+  EXPECT_EQ(host_.dialogText(standInInitDataText), "during the job");
+}
+
+TEST_F(ModuleProtocolTest, ForceKillEndsARunningJobAndCloses) {
+  host_.start();
+  startJob();
+  HWND dialog = host_.mainDialog();
+  EXPECT_EQ(host_.module().forceKill(), 0);
+  waitForClosed(1);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(host_.waitDialog(), nullptr);
+  EXPECT_EQ(host_.launcher().closed[0].number, 6);
+  // The job ended with the dialog: nothing refuses any more.
+  EXPECT_EQ(host_.module().kill(), 0);
+}
+
+TEST_F(ModuleProtocolTest, InitDataReachesTheDialog) {
+  // Before the start the block is stored, and the dialog keeps its first 255 bytes.
+  const std::string longText(300, 'x');
+  const std::vector<char> first = initBlock(longText);
+  host_.start(first.data());
+  EXPECT_EQ(host_.dialogText(standInInitDataText), longText.substr(0, 255));
+  EXPECT_EQ(host_.dialogText(standInInitMessageText), "0");
+
+  // With the dialog up, it is told, with the launcher's own block.
+  const std::vector<char> second = initBlock("later data");
+  host_.module().setInitData(second.data());
+  ASSERT_TRUE(host_.pumpUntil([&] { return host_.dialogText(standInInitMessageText) != "0"; }));
+  EXPECT_EQ(host_.dialogText(standInInitMessageText), "1 " + pointerText(second.data()));
+}
+
+TEST_F(ModuleProtocolTest, ShowDialogBringsTheMainDialogForwardWhenNoJobRuns) {
+  host_.start();
+  SetForegroundWindow(host_.launcher().m_hWnd);
+  ASSERT_EQ(GetForegroundWindow(), host_.launcher().m_hWnd);
+  host_.module().showDialog();
+  EXPECT_EQ(GetForegroundWindow(), host_.mainDialog());
+}
+
+}  // namespace
