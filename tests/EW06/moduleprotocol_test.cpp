@@ -15,6 +15,7 @@
 #include "brimla/data/jobstate.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/rights.h"
+#include "platform/core/trace.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
 #include "platform/win/window.h"
@@ -169,6 +170,23 @@ TEST_F(ModuleProtocolTest, UnloadsAndLoadsAgainWithFreshState) {
   EXPECT_EQ(host_.module().kill(), 0);
   waitForClosed(2);
   EXPECT_TRUE(host_.unload());
+}
+
+TEST_F(ModuleProtocolTest, TheLoadAndUnloadFunctionsRunWithTheLibrary) {
+  platform::setTraceEnabled(true);
+  ::testing::internal::CaptureStderr();
+  const bool gone = host_.unload();
+  const std::string unloadTrace = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::CaptureStderr();
+  host_.load();
+  const std::string loadTrace = ::testing::internal::GetCapturedStderr();
+  platform::setTraceEnabled(false);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(unloadTrace, "EW06.DLL Terminating!\n");
+  EXPECT_EQ(loadTrace, "EW06.DLL Initializing!\n");
+  HMODULE holder = nullptr;
+  ASSERT_NE(platform::findDialogTemplate(MAKEINTRESOURCE(ew06MainDialogTemplate), &holder), nullptr);
+  EXPECT_EQ(holder, platform::moduleOfAddress(host_.module().getProgramName()));
 }
 
 TEST_F(ModuleProtocolTest, StartsOneDialogAndTellsTheLauncherWhenItIsGone) {
