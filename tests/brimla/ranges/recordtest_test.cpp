@@ -106,8 +106,10 @@ TEST_F(RecordTestTest, EachTypeComparesItsFromToAndWildcard) {
       {"right text below", kRightText, "5", "9", nullptr, 0, "    4", false},
       {"right text, a left-justified value sorts above", kRightText, "5", "9", nullptr, 0, "7    ", false},
       {"amount just below From", kAmount, "10.00", "20.00", nullptr, 9.9999995, nullptr, true},
+      {"amount 1.1 millionths below From", kAmount, "10.00", "20.00", nullptr, 9.9999989, nullptr, false},
       {"amount below From", kAmount, "10.00", "20.00", nullptr, 9.99, nullptr, false},
-      {"amount just above To (stored to 6 places)", kAmount, " 10.00 ", " 20.00", nullptr, 20.0000004, nullptr, true},
+      {"amount just above To", kAmount, " 10.00 ", " 20.00", nullptr, 20.0000004, nullptr, true},
+      {"amount 1.1 millionths above To", kAmount, "10.00", "20.00", nullptr, 20.0000011, nullptr, false},
       {"amount above To", kAmount, "10.00", "20.00", nullptr, 20.01, nullptr, false},
       {"amount ignores the wildcard", kAmount, "0", "5", "9", 3, nullptr, true},
       {"fixed at To", kFixed, "1.5", "2.5", nullptr, 2.5, nullptr, true},
@@ -156,6 +158,9 @@ TEST_F(RecordTestTest, EachTypeComparesItsFromToAndWildcard) {
         ASSERT_EQ(putField(2, c.field, c.text, slot), FS_OK) << c.what;
         break;
       case kAmount:
+        // The double as it is: putField would round it to 6 places first.
+        std::memcpy(findField(2, c.field, slot)->data, &c.number, sizeof c.number);
+        break;
       case kFixed:
         ASSERT_EQ(putField(2, c.field, &c.number, slot), FS_OK) << c.what;
         break;
