@@ -144,6 +144,38 @@ TEST_F(KeyedScanTest, StopsAtTheFirstKeyPastTheHighKey) {
   EXPECT_EQ(std::string(key, 8), suitegen::big32(201) + suitegen::big32(record));
 }
 
+TEST_F(KeyedScanTest, TheFirstSearchStartsAtTheLowKeyOfTheFromValues) {
+  // From above To: the scan ends on the first key it finds, the first at or above the From values; a low key of
+  // cleared fields would walk on from the file's first key to the first key past To instead.
+  struct Case {
+    const char* what;
+    Range range;
+    bool byDepartment;
+    std::int32_t landingNumber;  // the employee of that first key
+  };
+  const Case cases[] = {
+      {"by number", {150, 100, 0, 32767}, false, 150},
+      {"by department, then number", {200, 240, 3, 2}, true, 201},
+  };
+  for (const Case& c : cases) {
+    SuperRanges ranges;
+    load(ranges, c.range);
+    std::int32_t record = -1;
+    char key[rangeKeyBufferSize] = {};
+    EXPECT_FALSE(ranges.NextInRange(&record, key, sizeof key, c.byDepartment ? files->byDepartment : files->byNumber,
+                                    files->data))
+        << c.what;
+    ASSERT_GT(record, 0) << c.what;
+    const Employee& landed = employees[record - 1];
+    EXPECT_EQ(landed.number, c.landingNumber) << c.what;
+    const std::string expectedKey =
+        c.byDepartment ? rangestest::joined({suitegen::big16(landed.department), suitegen::big32(landed.number),
+                                             suitegen::big32(record)})
+                       : rangestest::joined({suitegen::big32(landed.number), suitegen::big32(record)});
+    EXPECT_EQ(std::string(key, expectedKey.size()), expectedKey) << c.what;
+  }
+}
+
 TEST_F(KeyedScanTest, RangesOutsideTheKeyAreTestedOnEveryRecordBetweenTheKeys) {
   // Department is no part of key file 2: every key from 1 to 60 is read, only department 5 passes.
   SuperRanges ranges;
