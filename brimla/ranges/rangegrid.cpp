@@ -28,6 +28,8 @@ namespace {
 constexpr int rangeColumns = 4;
 constexpr int dateTextLength = 8;
 constexpr std::int32_t highKeySuffix = 0x7FFFFFFF;
+// The limit that a cell's Setup leaves as it is.
+constexpr double keepCellLimit = -1.0;
 
 // A range text, trimmed at both ends, in a buffer of its own.
 struct RangeText {
@@ -251,9 +253,11 @@ void SuperRanges::fillRow(const RangeItem& item) {
     case 'L': {
       const bool amount = item.type == 'D' || item.type == 'F';
       const auto decimals = static_cast<std::int16_t>(amount ? item.decimals : -1);
-      for (CGridCellBase* cell : {from, to}) {
-        cell->Setup(0.0, item.lowLimit, item.highLimit, 1, decimals, item.length, 'N');
-      }
+      // An item without limits (both 0: a D item whose decimals the limit table lacks) keeps the cell's own.
+      const bool limited = item.lowLimit != 0.0 || item.highLimit != 0.0;
+      const double low = limited ? item.lowLimit : keepCellLimit;
+      const double high = limited ? item.highLimit : keepCellLimit;
+      for (CGridCellBase* cell : {from, to}) cell->Setup(0.0, low, high, 1, decimals, item.length, 'N');
       grid->SetItemText(row, rangeFromColumn, item.from);
       grid->SetItemText(row, rangeToColumn, item.to);
       grid->SetEnterState(0, static_cast<short>(row), rangeWildcardColumn);

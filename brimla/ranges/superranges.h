@@ -78,7 +78,8 @@ class SuperRanges {
   BOOL SetWildcard(std::int16_t field, const char* text);
   BOOL SetDescription(std::int16_t field, const char* text);
   // The limits of a numeric item (D, F, I, Y, L), high not below low: a To above high becomes high, a From below
-  // low becomes low, each printed with the item's decimals (clamped to 0 to 7). FALSE otherwise.
+  // low becomes low, each printed with the item's decimals (a D item's -1 as 2, as its limit table reads them;
+  // clamped to 0 to 7). FALSE otherwise.
   BOOL SetLimits(std::int16_t field, double low, double high);
   // The item's lookup link (prefix and company cut to 4 and 2 characters; null is empty).
   BOOL SetLookup(std::int16_t field, std::int16_t lookupFile, std::int16_t lookupKey, std::int16_t notesFile,
@@ -107,7 +108,8 @@ class SuperRanges {
   // ---- grid, values, record test and keyed scan (rangegrid.cpp)
 
   // Remembers the grid and builds it from the active items in row order: the title, "From", "To" and "Wildcard"
-  // as headings, each item's caption as its row's heading, typed cells set up by the item's type letter, the
+  // as headings, each item's caption as its row's heading, typed cells set up by the item's type letter (a
+  // numeric item's limits on its From and To cells; an item without limits, both 0, leaves the cells' own), the
   // lookup link on the cells that take it. Answers TRUE.
   BOOL FillGrid(CGridCtrl* newGrid);
   // Remembers the grid and writes every active item's From and To (J and T also Wildcard) into its row's cells.

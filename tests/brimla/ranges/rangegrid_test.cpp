@@ -138,6 +138,47 @@ TEST_F(RangeGridTest, CellsPerTypeLetter) {
   EXPECT_EQ(cell(ranges.GetItem(kShort)->row, rangeFromColumn)->decimals, GridCellInt().decimals);
 }
 
+TEST_F(RangeGridTest, AFromTypedIntoAnAmountCellKeepsToTheItemsLimitsOrTheCellsOwn) {
+  // One row a case: 4 decimals have limits in the limit table, 7 none.
+  struct Case {
+    const char* what;
+    int decimals;
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"within the item's limits", 4, "12.5", "12.5000"},
+      {"the digit past the item's limits refused", 4, "10000000", "1000000.0000"},
+      {"without limits, within the cell's own", 7, "10000000", "10000000.0000000"},
+      {"without limits, negative", 7, "-12.5", "-12.5000000"},
+      {"the digit past the cell's own limits refused", 7, "1000000000", "100000000.0000000"},
+  };
+  suitegen::DictionaryFile dictionary;
+  for (const Case& c : cases) {
+    dictionary.add({.number = static_cast<int>(dictionary.fields().size()) + 1,
+                    .decimals = c.decimals,
+                    .description = c.what,
+                    .type = 'D',
+                    .length = 20});
+  }
+  writeDictionary(folder(), dictionary);
+  ASSERT_EQ(ranges.LoadDictionary("JXPR", 'A', "Amounts", nullptr), 1);
+  ASSERT_TRUE(ranges.FillGrid(&grid));
+  const GridCellDecimal own;
+  std::int16_t field = 0;
+  for (const Case& c : cases) {
+    const int row = ranges.GetItem(++field)->row;
+    const CGridCellBase* from = cell(row, rangeFromColumn);
+    const bool limited = c.decimals == 4;
+    EXPECT_DOUBLE_EQ(from->minValue, limited ? -9999999.9999 : own.minValue) << c.what;
+    EXPECT_DOUBLE_EQ(from->maxValue, limited ? 9999999.9999 : own.maxValue) << c.what;
+    clickCell(grid, row, rangeFromColumn);
+    type(c.typed);
+    press(VK_RETURN);
+    EXPECT_EQ(std::string(grid.GetItemText(row, rangeFromColumn)), c.stored) << c.what;
+  }
+}
+
 TEST_F(RangeGridTest, RowsFollowTheItemsRowOrderUnderTheHeadings) {
   const std::string lastM = rangestest::joined({std::string(29, 'x'), "M"});
   writeDictionary(folder(), dictionaryOf({
