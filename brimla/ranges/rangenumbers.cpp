@@ -5,36 +5,13 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+#include "platform/core/cformat.h"
 
-const char* skipBlanks(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  return text;
-}
-
-}  // namespace
-
-double leadingDouble(const char* text) {
-  const char* start = skipBlanks(text);
-  if (*start == '+') ++start;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(start, start + std::strlen(start), value);
-  if (error == std::errc::result_out_of_range)
-    return *start == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-  return error == std::errc() ? value : 0.0;
-}
+double leadingDouble(const char* text) { return platform::parseDouble(text); }
 
 std::int32_t leadingLong(const char* text) {
-  const char* start = skipBlanks(text);
-  if (*start == '+') ++start;
-  long long value = 0;
-  const auto [end, error] = std::from_chars(start, start + std::strlen(start), value);
-  if (error == std::errc::result_out_of_range) {
-    return *start == '-' ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
-  }
-  if (error != std::errc()) return 0;
-  return static_cast<std::int32_t>(
-      std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<long>(platform::parseLong(text), std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max()));
 }
 
 void formatFixed(double value, int decimals, char* destination, std::size_t size) {

@@ -1,8 +1,9 @@
 // The number texts of the selection ranges, read and written without the process locale.
 //
-// Readers take a text as the C library's leading-number readers do: blanks first are skipped, an optional sign,
-// then as much as forms a number; a text that holds none reads as 0. Integers beyond 32 bits read as the nearest
-// 32-bit limit. Plain functions; any thread.
+// Readers take a text as strtod and strtol (base 10) do in the C locale: white space first is skipped, one
+// optional sign, then as much as forms a number; a text that holds none reads as 0. A double too large reads as
+// HUGE_VAL with its sign, one too small as 0 or a subnormal; integers beyond 32 bits read as the nearest 32-bit
+// limit. Plain functions; any thread.
 #pragma once
 
 #include <cstddef>

@@ -58,4 +58,6 @@ double parseDouble(const char* text, char** end) {
   return strtod_l(text, end, cLocale());
 }
 
+long parseLong(const char* text, char** end, int base) { return strtol_l(text, end, base, cLocale()); }
+
 }  // namespace platform

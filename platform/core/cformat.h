@@ -16,5 +16,7 @@ int formatInto(char* buffer, std::size_t size, const char* format, ...) __attrib
 
 // strtod under the "C" locale.
 double parseDouble(const char* text, char** end = nullptr);
+// strtol under the "C" locale.
+long parseLong(const char* text, char** end = nullptr, int base = 10);
 
 }  // namespace platform
