@@ -77,10 +77,12 @@ class DictionaryReader {
   FileStatus status_ = FS_FILE_ERROR;
 };
 
+// The decimals a D item's limits are taken and printed with: -1 reads as 2.
+int limitDecimals(std::int16_t decimals) { return decimals == -1 ? 2 : decimals; }
+
 // The D limit of a number of decimals; 0 when the decimals have none.
 double decimalLimit(std::int16_t decimals) {
-  switch (decimals) {
-    case -1:
+  switch (limitDecimals(decimals)) {
     case 2:
       return 999999999.99;
     case 0:
@@ -304,8 +306,9 @@ BOOL SuperRanges::SetLimits(std::int16_t field, double low, double high) {
   if (item == nullptr || !isNumericType(item->type) || high < low) return FALSE;
   item->lowLimit = low;
   item->highLimit = high;
-  if (leadingDouble(item->to) > high) formatFixed(high, item->decimals, item->to, sizeof item->to);
-  if (leadingDouble(item->from) < low) formatFixed(low, item->decimals, item->from, sizeof item->from);
+  const int decimals = item->type == 'D' ? limitDecimals(item->decimals) : item->decimals;
+  if (leadingDouble(item->to) > high) formatFixed(high, decimals, item->to, sizeof item->to);
+  if (leadingDouble(item->from) < low) formatFixed(low, decimals, item->from, sizeof item->from);
   return TRUE;
 }
 

@@ -110,14 +110,14 @@ TEST_F(DictionaryTest, DefaultsAndLimitsPerTypeLetter) {
        "-9999999.9999",
        "9999999.9999",
        ""},
-      {"D -1, printed with no decimals",
+      {"D -1, read and printed as 2",
        {.number = 4, .decimals = -1, .type = 'D', .length = 12},
        12,
        -1,
        -999999999.99,
        999999999.99,
-       "-1000000000",
-       "1000000000",
+       "-999999999.99",
+       "999999999.99",
        ""},
       {"D 0",
        {.number = 5, .decimals = 0, .type = 'D', .length = 12},
@@ -293,6 +293,19 @@ TEST_F(DictionaryTest, HeadersThatLieYieldOnlyTheRecordsTheFileHas) {
     const SuperRanges ranges = load(dictionary);
     EXPECT_EQ(rowsOf(ranges), c.rows) << c.what;
   }
+}
+
+TEST_F(DictionaryTest, TheLoaderPassesOverEarlierLettersAndStopsAtTheFirstLaterOne) {
+  // Letters out of order, the first 'B' record at 1: an 'A' within the group is passed over, the 'B' after the
+  // 'C' never reached.
+  const DictionaryFile dictionary = dictionaryOf({
+      {.fileId = 'B', .number = 1, .type = 'L', .length = 8},
+      {.fileId = 'A', .number = 2, .type = 'L', .length = 8},
+      {.fileId = 'B', .number = 3, .type = 'L', .length = 8},
+      {.fileId = 'C', .number = 4, .type = 'L', .length = 8},
+      {.fileId = 'B', .number = 5, .type = 'L', .length = 8},
+  });
+  EXPECT_EQ(rowsOf(load(dictionary, 'B')), "1:1 3:2 ");
 }
 
 TEST_F(DictionaryTest, AGroupOfNoFieldsLoadsEmptyAndAnswers1) {
@@ -529,12 +542,26 @@ TEST_F(DictionaryTest, SetLimitsClampsWithTheItemsDecimals) {
        TRUE,
        "",
        "1.5000000"},
-      {"negative decimals print none",
+      {"D -1 prints two",
        {.number = 1, .decimals = -1, .type = 'D', .length = 12, .from = "-9e12"},
        -7.6,
        0,
        TRUE,
+       "-7.60",
+       ""},
+      {"other negative decimals print none",
+       {.number = 1, .decimals = -3, .type = 'D', .length = 12, .from = "-9e12"},
+       -7.6,
+       0,
+       TRUE,
        "-8",
+       ""},
+      {"an I item's -1 prints none",
+       {.number = 1, .decimals = -1, .type = 'I', .length = 6, .from = "-40"},
+       -7,
+       0,
+       TRUE,
+       "-7",
        ""},
       {"within stays", {.number = 1, .type = 'L', .length = 8, .from = "4x", .to = " 6"}, 0, 10, TRUE, "4x", " 6"},
       {"high below low", {.number = 1, .type = 'L', .length = 8, .from = "4", .to = "6"}, 5, 3, FALSE, "4", "6"},
