@@ -239,7 +239,7 @@ void CCalcDlg::focusDisplayAtEnd() {
   display.SetSel(end, end);
 }
 
-void CCalcDlg::showNumber(double x) {
+bool CCalcDlg::showNumber(double x) {
   char formatted[512];
   std::snprintf(formatted, sizeof formatted, numberFormat, x);
   const std::string text = trimmed(formatted);
@@ -250,10 +250,11 @@ void CCalcDlg::showNumber(double x) {
     accumulator = 0.0;
     entryState = newNumber;
     pendingOperator = noOperator;
-    return;
+    return false;
   }
   setDisplay(text);
   resultText = text.c_str();
+  return true;
 }
 
 void CCalcDlg::removeTrailingZeros() {
@@ -341,6 +342,7 @@ void CCalcDlg::applyOperator(int code) {
       break;
     case clear:
       setDisplay("0");
+      resultText = "0";
       if (entryState == secondOperand) {
         entryState = operatorPending;
       } else {
@@ -391,7 +393,7 @@ void CCalcDlg::applyMemory(int code) {
       CString sign;
       if (memorySign.m_hWnd != nullptr) memorySign.GetWindowText(sign);
       if (sign != "M") return;
-      showNumber(memory);
+      if (!showNumber(memory)) break;  // an overflow starts over: the next digit begins a new number
       removeTrailingZeros();
       entryState = entryState == newNumber || entryState == firstOperand ? firstOperand : secondOperand;
       break;

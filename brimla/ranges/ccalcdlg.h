@@ -9,8 +9,10 @@
 //     operation codes below; perform runs one.
 //   - A division by 0 and any result that is not a finite number (the reciprocal of 0, the square root of a
 //     negative number) beep through the error display (message 62, empty text) and give 0.
-//   - A number too wide for `width` shows "overflow error" and starts over (accumulator 0, nothing pending).
-//   - WM_CLOSE ends the dialog as Cancel.
+//   - A number too wide for `width` shows "overflow error" and starts over (accumulator 0, nothing pending, the
+//     next digit begins a new number); the result text keeps the last number, never the overflow message.
+//   - Clear sets the result text to the "0" it shows.
+//   - WM_CLOSE ends the dialog as Cancel (IDCANCEL), as Escape does; only OK (IDOK) hands the result over.
 //
 // Threads: the window thread of its parent.
 #pragma once
@@ -102,8 +104,8 @@ class CCalcDlg : public jexDialog {
   void enterDigit(int code);
   void applyOperator(int code);
   void applyMemory(int code);
-  // Formats and shows x, or the overflow message; the result text follows a shown number.
-  void showNumber(double x);
+  // Formats and shows x, or the overflow message (false); the result text follows a shown number only.
+  bool showNumber(double x);
   void removeTrailingZeros();
   std::string displayText() const;
   double displayValue() const;

@@ -303,8 +303,7 @@ void CToolBarEx::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CToolBarEx::OnMouseMove(UINT flags, CPoint point) {
-  hoverAt(point);
-  CToolBar::OnMouseMove(flags, point);
+  if (!hoverAt(point)) CToolBar::OnMouseMove(flags, point);
 }
 
 bool CToolBarEx::pressAt(CPoint point) {
@@ -376,15 +375,15 @@ bool CToolBarEx::releaseAt(CPoint point) {
   return handled;
 }
 
-void CToolBarEx::hoverAt(CPoint point) {
+bool CToolBarEx::hoverAt(CPoint point) {
   point.Offset(originX, originY);
-  if (!sessionWindowActive()) return;
+  if (!sessionWindowActive()) return true;
   if (toolbarHovered != toolbarNoButton && (point.x < stripMargin || point.y < stripMargin || point.y > stripHeight)) {
     leaveButtons();
   }
-  if (toolbarMouseDown != 0 || toolbarLookupRunning != 0) return;
+  if (toolbarMouseDown != 0 || toolbarLookupRunning != 0) return true;
   const short over = buttonAt(point);
-  if (over == toolbarHovered && over != toolbarNoButton) return;
+  if (over == toolbarHovered && over != toolbarNoButton) return true;
   switch (over) {
     case toolbarCalculator:
       show(calendar, calendarNormal);
@@ -412,9 +411,10 @@ void CToolBarEx::hoverAt(CPoint point) {
       break;
     default:
       if (toolbarHovered != toolbarNoButton) leaveButtons();
-      return;
+      return false;
   }
   toolbarHovered = over;
+  return true;
 }
 
 void CToolBarEx::OnKillFocus(CWnd* newWindow) {
@@ -446,7 +446,7 @@ void CToolBarEx::runCalculator() {
                                               field->GetValue())
                  : std::make_unique<CCalcDlg>(this, FALSE, -1, -1, -1.0);
   calculatorDialog = dialogBox.get();
-  dialogBox->DoModal();
+  const bool saved = dialogBox->DoModal() == IDOK;
   CString result;
   dialogBox->GetResult(&result);
   std::string answer = result.GetString();
@@ -455,7 +455,7 @@ void CToolBarEx::runCalculator() {
   dialogBox.reset();
   focused = field;
   if (field == nullptr) return;
-  if (field->isNumeric != 0 && !answer.empty() && dialogCanEdit() && takesCalculatorResult(field->type)) {
+  if (saved && field->isNumeric != 0 && !answer.empty() && dialogCanEdit() && takesCalculatorResult(field->type)) {
     writeInto(*field, answer.c_str());
   }
   field->SetFocus();

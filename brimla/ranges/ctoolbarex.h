@@ -6,8 +6,9 @@
 //     toolbar, which hit-tests the button rectangles. They act only while sessionWindow is the active window.
 //   - A button shows its hover picture under the mouse, its pressed one while pressed, and acts when the
 //     press is released over it: the calculator and calendar (ccalcdlg.h, ccalendar.h) open modally on the
-//     focused field and write their answer back where its type takes one (a number to an int, long, decimal,
-//     float or decimal cell; a date to a date field), lookup runs the field's lookup (setToolbarLookupRunner)
+//     focused field and, when left by OK (Save), write their answer back where its type takes one (a number
+//     to an int, long, decimal, float or decimal cell; a date to a date field); closed or cancelled, they
+//     leave the field as it was. Lookup runs the field's lookup (setToolbarLookupRunner)
 //     and writes the chosen key back, notes opens sessionWindow's note window for the field, help opens the
 //     help file HELPFILE names as the dialog base's context help does. The website link acts on the press:
 //     it opens the address the configuration value WEBSITE holds with the desktop (an argument vector, no
@@ -169,10 +170,11 @@ class CToolBarEx : public CToolBar, public DialogToolbar {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The handlers' work; false where the base handler is to run.
+  // The handlers' work; false where the base handler is to run (a move: only over none of the five buttons
+  // while sessionWindow is active and no press or lookup is under way).
   bool pressAt(CPoint point);
   bool releaseAt(CPoint point);
-  void hoverAt(CPoint point);
+  bool hoverAt(CPoint point);
   // A tool button's static and pictures (disabled: the normal one for the buttons that have none).
   struct ButtonFace {
     CtrlStatic* holder;

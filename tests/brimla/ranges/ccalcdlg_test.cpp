@@ -1,11 +1,12 @@
 // The calculator driven from the keyboard and its keys, as a table of key sequences: what the display shows,
 // the operator and memory signs, the result text the toolbar takes, and the beep of a division by zero; its
-// opening in save and plain mode; its picture.
+// opening in save and plain mode; the answer each way of leaving it gives; its picture.
 #include "brimla/ranges/ccalcdlg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/display/virtualkeys.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
+#include "tests/brimla/dialog/modaluser.h"
 #include "tests/support/referencepng.h"
 
 namespace {
@@ -116,6 +118,9 @@ TEST_F(CalculatorTest, KeySequencesShowWhatTheArithmeticGives) {
       {"1.12345678", "1.123456", "", false},     // at most six decimals
       {"9999999999*9999999999=", "overflow error", "", false},
       {"9999999999*9999999999=7", "7", "", false},  // the next digit starts a new number
+      {"9999999999m+m+mr", "overflow error", "", false},  // a recalled memory too wide to show
+      {"9999999999m+m+mr7", "7", "", false},              // starts over too
+      {"5+9999999999m+m+mr7=", "7.000000", "", false},    // the pending add went with the overflow
       {"8m+cmr", "8", "", false},                   // M, + adds to the memory; M, R recalls it
       {"8m+cr", "0", "", false},                    // R without the prefix does nothing
       {"8m-cmr", "-8", "", false},
@@ -152,17 +157,32 @@ TEST_F(CalculatorTest, TheMemorySignShowsWhileTheMemoryHoldsAValue) {
 }
 
 TEST_F(CalculatorTest, TheResultIsTheLastNumberShownOrTypedNeverTheOverflow) {
-  open();
-  CString result;
-  calculator_->GetResult(&result);
-  EXPECT_EQ(std::string(result.GetString()), "");
-  play("12+3=");
-  calculator_->GetResult(&result);
-  EXPECT_EQ(std::string(result.GetString()), "15.000000");
-  play("*9999999999=");
-  calculator_->GetResult(&result);
-  EXPECT_EQ(textOf(CCalcDlg::displayId), "overflow error");
-  EXPECT_EQ(std::string(result.GetString()), "9999999999");  // the last number typed
+  const struct Case {
+    const char* keys;
+    const char* display;
+    const char* result;
+  } cases[] = {
+      {"", "0", ""},  // nothing shown yet
+      {"12+3=", "15.000000", "15.000000"},
+      {"12+3=*9999999999=", "overflow error", "9999999999"},  // the last number typed
+      {"9999999999m+m+mr", "overflow error", "9999999999"},
+      {"9999999999m+m+mr7", "7", "7"},  // the digit after the overflow is a number of its own
+      {"9999999999m+m+mr77777777777", "7777777777", "7777777777"},
+      {"12+3=c", "0", "0"},  // clear: the result is the 0 shown
+      {"5+3c", "0", "0"},
+      {"12.55c", "0", "0"},
+      {"12.55c4", "4", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    open();
+    play(c.keys);
+    CString result;
+    calculator_->GetResult(&result);
+    EXPECT_EQ(textOf(CCalcDlg::displayId), c.display);
+    EXPECT_EQ(std::string(result.GetString()), c.result);
+    calculator_->DestroyWindow();
+  }
 }
 
 TEST_F(CalculatorTest, SaveModeStartsWithTheFieldsValueInItsFormat) {
@@ -197,10 +217,26 @@ TEST_F(CalculatorTest, SaveModeStartsWithTheFieldsValueInItsFormat) {
 }
 
 TEST_F(CalculatorTest, ClosingTheWindowEndsItAsCancel) {
-  open();
-  calculator_->SendMessage(WM_CLOSE);
-  EXPECT_TRUE(input::waitUntilIdle());
-  EXPECT_FALSE(calculator_->IsWindowVisible());
+  const struct Case {
+    const char* what;
+    std::function<void(HWND)> leave;
+    INT_PTR answer;
+  } cases[] = {
+      {"the close box", [](HWND dialog) { ::PostMessage(dialog, WM_CLOSE, 0, 0); }, IDCANCEL},
+      {"Escape", [](HWND) { modaltest::press(VK_ESCAPE); }, IDCANCEL},
+      {"Cancel", [](HWND dialog) { ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); }, IDCANCEL},
+      {"Save", [](HWND dialog) { modaltest::clickItem(dialog, IDOK); }, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCalcDlg calculator(nullptr, TRUE, 2, 13, 12.5);
+    modaltest::User user({{modaltest::captioned("Calculator"), [&c](HWND dialog) {
+                             modaltest::type("+3=");
+                             c.leave(dialog);
+                           }}});
+    EXPECT_EQ(calculator.DoModal(), c.answer);
+    user.join();
+  }
 }
 
 TEST_F(CalculatorTest, LooksLikeAPocketCalculator) {

@@ -1,8 +1,9 @@
 // The picture toolbar as a user meets it, on a dialog of data-bound fields over a generated file set and on a
 // range grid's typed cells: the pictures that follow the focused field and the mouse (normal, hover, pressed,
 // disabled), each button's action on the focused field through the mouse (the calculator and calendar answered
-// by a modal user, the lookup through a recording runner, the notes through a recording note window), help and
-// the website through a recording desktop opener, and a picture of the strip.
+// by a modal user, saved or left without saving, the lookup through a recording runner, the notes through a
+// recording note window), help and the website through a recording desktop opener, which moves reach the
+// base handler, and a picture of the strip.
 #include "brimla/ranges/ctoolbarex.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "brimla/dialog/ctrlfloat.h"
 #include "brimla/dialog/ctrlint.h"
 #include "brimla/dialog/ctrltext.h"
+#include "brimla/dialog/dialogtoolbar.h"
 #include "brimla/dialog/fieldhooks.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/dialog/notewindow.h"
@@ -68,6 +70,7 @@ constexpr int kLockedId = 1205;  // read-only decimal
 constexpr int kNameId = 1206;    // text
 constexpr int kItemId = 1207;    // an inventory item key
 constexpr int kRateId = 1208;    // float with a lookup
+constexpr int kDateId = 1209;    // date
 constexpr std::int16_t kLookupLink = 7;
 
 constexpr platform::DialogControl kHostControls[] = {
@@ -87,6 +90,8 @@ constexpr platform::DialogControl kHostControls[] = {
     platform::editText(kItemId, {162, 58, 60, 12}, ES_AUTOHSCROLL | WS_TABSTOP),
     platform::lText("&Rate:", IDC_STATIC, {120, 74, 40, 8}),
     platform::editText(kRateId, {162, 72, 60, 12}, ES_AUTOHSCROLL | WS_TABSTOP),
+    platform::lText("&Date:", IDC_STATIC, {7, 88, 40, 8}),
+    platform::editText(kDateId, {50, 86, 60, 12}, ES_AUTOHSCROLL | WS_TABSTOP),
     platform::defPushButton("OK", IDOK, {172, 92, 50, 14}, WS_TABSTOP),
 };
 
@@ -187,6 +192,7 @@ class ToolbarHost : public jexDialog {
   CtrlText name;
   CtrlText item;
   CtrlFloat rate;
+  CtrlText date;
   CtrlButton okButton;
 
   OmniCtrl& field(int id) {
@@ -205,6 +211,8 @@ class ToolbarHost : public jexDialog {
         return name;
       case kItemId:
         return item;
+      case kDateId:
+        return date;
       default:
         return rate;
     }
@@ -221,6 +229,7 @@ class ToolbarHost : public jexDialog {
     DDX_Control(dx, kNameId, name);
     DDX_Control(dx, kItemId, item);
     DDX_Control(dx, kRateId, rate);
+    DDX_Control(dx, kDateId, date);
     DDX_Control(dx, IDOK, okButton);
   }
   BOOL OnInitDialog() override {
@@ -236,6 +245,8 @@ class ToolbarHost : public jexDialog {
     item.SetFileLink(6, 1, -1, 24, "JXIN", "01");
     rate.Setup(1.5, -9999999.9999, 9999999.9999, 1, 4, 13, 'N');
     rate.SetFileLink(1, 0, -1, kLookupLink, "JXPR", "01");
+    date.SetType(CT_DATE);
+    date.SetTextAndFormat(8, "07/04/76", 'L');
     okButton.SetBitmaps(253, 254, 255, 252);
     createToolbar();
     return TRUE;
@@ -374,41 +385,65 @@ struct CalculatorSeen {
   std::string display;
 };
 
-// A modal user of the calculator: reads it, types the keys, then presses OK (or closes it).
-modaltest::Step calculatorUser(CalculatorSeen& seen, std::string keys, bool closeInstead = false) {
-  return {modaltest::captioned("Calculator"), [&seen, keys, closeInstead](HWND dialog) {
+// How a modal user leaves a tool dialog: OK (Save), the close box, Escape or the Cancel command.
+enum class Leave { ok, closeBox, escape, cancel };
+
+void leaveBy(HWND dialog, Leave leave) {
+  switch (leave) {
+    case Leave::ok:
+      modaltest::clickItem(dialog, IDOK);
+      break;
+    case Leave::closeBox:
+      ::PostMessage(dialog, WM_CLOSE, 0, 0);
+      break;
+    case Leave::escape:
+      modaltest::press(VK_ESCAPE);
+      break;
+    case Leave::cancel:
+      ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      break;
+  }
+}
+
+// A modal user of the calculator: reads it, types the keys, then leaves it.
+modaltest::Step calculatorUser(CalculatorSeen& seen, std::string keys, Leave leave = Leave::ok) {
+  return {modaltest::captioned("Calculator"), [&seen, keys, leave](HWND dialog) {
             seen.opened = true;
             seen.okCaption = modaltest::itemText(dialog, IDOK);
             seen.display = modaltest::itemText(dialog, CCalcDlg::displayId);
             if (!keys.empty()) modaltest::type(keys);
-            if (closeInstead) {
-              ::PostMessage(dialog, WM_CLOSE, 0, 0);
-            } else {
-              modaltest::clickItem(dialog, IDOK);
-            }
+            leaveBy(dialog, leave);
           }};
 }
 
-// What the calendar showed when it opened, and a modal user that picks a date (or none) and presses OK.
+// What the calendar showed when it opened (its selection and its today), and a modal user that picks a date
+// (or none) and leaves it.
 struct CalendarSeen {
   bool opened = false;
   std::string okCaption;
   SYSTEMTIME selection{};
+  SYSTEMTIME today{};
 };
 
-modaltest::Step calendarUser(CalendarSeen& seen, SYSTEMTIME pick, bool closeInstead = false) {
-  return {modaltest::captioned("Calendar"), [&seen, pick, closeInstead](HWND dialog) {
+modaltest::Step calendarUser(CalendarSeen& seen, SYSTEMTIME pick, Leave leave = Leave::ok) {
+  return {modaltest::captioned("Calendar"), [&seen, pick, leave](HWND dialog) {
             seen.opened = true;
             seen.okCaption = modaltest::itemText(dialog, IDOK);
             HWND calendar = ::GetDlgItem(dialog, CCalendar::calendarId);
             ::SendMessage(calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&seen.selection));
+            ::SendMessage(calendar, MCM_GETTODAY, 0, reinterpret_cast<LPARAM>(&seen.today));
             if (pick.wYear != 0) ::SendMessage(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&pick));
-            if (closeInstead) {
-              ::PostMessage(dialog, WM_CLOSE, 0, 0);
-            } else {
-              modaltest::clickItem(dialog, IDOK);
-            }
+            leaveBy(dialog, leave);
           }};
+}
+
+// The calendar opened on the day (a zero year: on its today, no start date set).
+void expectOpenedOn(const CalendarSeen& seen, const SYSTEMTIME& day) {
+  const SYSTEMTIME& expected = day.wYear != 0 ? day : seen.today;
+  EXPECT_NE(expected.wYear, 0);
+  EXPECT_EQ(seen.selection.wYear, expected.wYear);
+  EXPECT_EQ(seen.selection.wMonth, expected.wMonth);
+  EXPECT_EQ(seen.selection.wDay, expected.wDay);
 }
 
 using rangestest::calendarDay;
@@ -418,6 +453,20 @@ std::string displayed(const char* stored) {
   std::snprintf(text, sizeof text, "%s", stored);
   return dateTextToDisplay(text);
 }
+
+// A picture toolbar that counts the mouse moves its base handler passes on.
+class WatchedToolbar final : public CToolBarEx {
+ public:
+  static inline int baseMoves = 0;
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MOUSEMOVE) ++baseMoves;
+    return CToolBarEx::DefWindowProc(message, wParam, lParam);
+  }
+};
+
+std::unique_ptr<DialogToolbar> makeWatchedToolbar() { return std::make_unique<WatchedToolbar>(); }
 
 // The dialog of data-bound fields
 
@@ -618,6 +667,65 @@ TEST_F(ToolbarDialogTest, TheCalculatorOpensOnAnyFieldAndWritesBackOnlyToTheNumb
   }
 }
 
+TEST_F(ToolbarDialogTest, TheCalculatorWritesBackOnlyWhenSaved) {
+  const struct Case {
+    Leave leave;
+    const char* after;
+  } cases[] = {{Leave::closeBox, "12.50"}, {Leave::escape, "12.50"}, {Leave::cancel, "12.50"}, {Leave::ok, "15.50"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.leave));
+    host.amount.SetText("12.50");
+    focus(kAmountId);
+    CalculatorSeen seen;
+    modaltest::User user({calculatorUser(seen, "+3=", c.leave)});
+    mouse->click(CToolBarEx::calculatorPlace);
+    user.join();
+    EXPECT_EQ(seen.okCaption, "&Save");
+    EXPECT_EQ(textOf(kAmountId), c.after);
+    EXPECT_EQ(focusedWindow(), host.amount.m_hWnd);
+    EXPECT_EQ(calculatorDialog, nullptr);
+  }
+}
+
+TEST_F(ToolbarDialogTest, TheCalendarWritesTheChosenDateIntoADateFieldWhenSaved) {
+  const struct Case {
+    const char* what;
+    const char* before;  // stored form
+    bool linked;
+    Leave leave;
+    const char* okCaption;
+    SYSTEMTIME opensOn;  // zero: no start date (today)
+    const char* after;   // stored form
+  } cases[] = {
+      {"opens on its date, the pick written", "07/04/76", false, Leave::ok, "&Save", calendarDay(1976, 7, 4),
+       "03.03.01"},
+      {"12.31.99 is no date", "12.31.99", false, Leave::ok, "&Save", {}, "03.03.01"},
+      {"00/00/00 is no date", "00/00/00", false, Leave::ok, "&Save", {}, "03.03.01"},
+      {"closed: the field keeps its date", "07/04/76", false, Leave::closeBox, "&Save", calendarDay(1976, 7, 4),
+       "07/04/76"},
+      {"Escape: the same", "07/04/76", false, Leave::escape, "&Save", calendarDay(1976, 7, 4), "07/04/76"},
+      {"with a lookup: no Save, the pick written all the same", "07/04/76", true, Leave::ok, "OK",
+       calendarDay(1976, 7, 4), "03.03.01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.date.SetFileLink(1, 0, -1, c.linked ? kLookupLink : 0, "JXPR", "01");
+    ASSERT_EQ(host.date.hasLookup, c.linked ? 1 : 0);
+    host.date.SetText(displayed(c.before).c_str());
+    focus(kDateId);
+    CalendarSeen seen;
+    modaltest::User user({calendarUser(seen, calendarDay(2001, 3, 3), c.leave)});
+    mouse->click(CToolBarEx::calendarPlace);
+    user.join();
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(seen.okCaption, c.okCaption);
+    expectOpenedOn(seen, c.opensOn);
+    EXPECT_EQ(textOf(kDateId), displayed(c.after));
+    EXPECT_EQ(focusedWindow(), host.date.m_hWnd);
+    EXPECT_EQ(calendarDialog, nullptr);
+  }
+}
+
 TEST_F(ToolbarDialogTest, TheCalculatorWithoutAFocusedFieldIsPlainAndWritesNothing) {
   CalculatorSeen seen;
   modaltest::User user({calculatorUser(seen, "5+5=")});
@@ -810,6 +918,54 @@ TEST_F(ToolbarDialogTest, ClicksWhileAnotherWindowIsActiveAreIgnored) {
   other.DestroyWindow();
 }
 
+TEST_F(ToolbarDialogTest, AMoveReachesTheBaseHandlerOnlyOverNoneOfTheButtons) {
+  const DialogToolbarFactory saved = setDialogToolbarFactory(makeWatchedToolbar);
+  ToolbarHost watched;
+  setDialogToolbarFactory(saved);
+  ASSERT_TRUE(watched.Create(kHostTemplate));
+  sessionWindow = &watched;
+  watched.ShowWindow(SW_SHOW);
+  watched.SetActiveWindow();
+  ASSERT_TRUE(input::waitUntilIdle());
+  auto* watchedBar = dynamic_cast<WatchedToolbar*>(watched.toolbar.get());
+  ASSERT_NE(watchedBar, nullptr);
+  const auto centre = [&](CToolBarEx::Place place) { return watchedBar->buttonRects[place].CenterPoint(); };
+  const CPoint betweenButtons(watchedBar->buttonRects[CToolBarEx::helpPlace].right + 20, 20);
+  const CPoint belowTheStrip(60, CToolBarEx::stripHeight + 20);
+  const struct Step {
+    const char* what;
+    std::function<void()> before;
+    CPoint point;
+    bool base;
+  } steps[] = {
+      {"over the calculator", [] {}, centre(CToolBarEx::calculatorPlace), false},
+      {"still over it", [] {}, centre(CToolBarEx::calculatorPlace), false},
+      {"in the strip over no button", [] {}, betweenButtons, true},
+      {"over help", [] {}, centre(CToolBarEx::helpPlace), false},
+      {"below the strip", [] {}, belowTheStrip, true},
+      {"over no button while one is held", [] { toolbarMouseDown = 1; }, betweenButtons, false},
+      {"over no button while the lookup runs",
+       [] {
+         toolbarMouseDown = 0;
+         toolbarLookupRunning = 1;
+       },
+       betweenButtons, false},
+      {"over no button while another window is active",
+       [this] {
+         toolbarLookupRunning = 0;
+         sessionWindow = &host;
+       },
+       betweenButtons, false},
+  };
+  for (const Step& step : steps) {
+    step.before();
+    WatchedToolbar::baseMoves = 0;
+    watchedBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(step.point.x, step.point.y));
+    EXPECT_EQ(WatchedToolbar::baseMoves, step.base ? 1 : 0) << step.what;
+  }
+  sessionWindow = &host;
+}
+
 TEST_F(ToolbarDialogTest, TheOriginShiftsEveryPoint) {
   bar->setOrigin(0, -100);
   const CPoint below = bar->buttonRects[CToolBarEx::helpPlace].CenterPoint() + CPoint(0, 100);
@@ -898,13 +1054,17 @@ TEST_F(ToolbarCellTest, TheCalculatorWritesBackToADecimalCellOnly) {
     int col;
     const char* opened;
     const char* after;
-  } cases[] = {{kDecimalColumn, "12.5", "15.50"}, {kIntColumn, "40", "40"}};
+    Leave leave;
+  } cases[] = {{kDecimalColumn, "12.5", "15.50", Leave::ok},
+               {kIntColumn, "40", "40", Leave::ok},
+               {kDecimalColumn, "12.5", "12.50", Leave::closeBox}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.col);
+    dynamic_cast<CGridCell*>(grid.GetCell(1, kDecimalColumn))->SetFieldText("12.50");
     clickCell(grid, 1, c.col);
     ASSERT_EQ(bar->focusedControl(), grid.GetCell(1, c.col));
     CalculatorSeen seen;
-    modaltest::User user({calculatorUser(seen, "+3=")});
+    modaltest::User user({calculatorUser(seen, "+3=", c.leave)});
     mouse->click(CToolBarEx::calculatorPlace);
     user.join();
     EXPECT_EQ(seen.okCaption, "&Save");
@@ -918,52 +1078,44 @@ TEST_F(ToolbarCellTest, TheCalendarWritesTheChosenDateIntoADateCellOnly) {
     const char* what;
     int col;
     const char* before;
+    bool linked;
     SYSTEMTIME pick;
-    bool closeInstead;
+    Leave leave;
     const char* okCaption;
     SYSTEMTIME opensOn;  // zero: no start date (today)
     std::string after;
   } cases[] = {
-      {"no date: opens on today, writes the pick",
-       kDateColumn,
-       "00/00/00",
-       calendarDay(2001, 3, 3),
-       false,
-       "&Save",
-       {},
+      {"no date: opens on today, writes the pick", kDateColumn, "00/00/00", false, calendarDay(2001, 3, 3), Leave::ok,
+       "&Save", {}, displayed("03.03.01")},
+      {"12.31.99 is no date either", kDateColumn, "12.31.99", false, calendarDay(2001, 3, 3), Leave::ok, "&Save", {},
        displayed("03.03.01")},
-      {"a date of the last century", kDateColumn, "07/04/76", calendarDay(1999, 12, 31), false, "&Save",
+      {"a date of the last century", kDateColumn, "07/04/76", false, calendarDay(1999, 12, 31), Leave::ok, "&Save",
        calendarDay(1976, 7, 4), displayed("12/31/99")},
-      {"a date of this one", kDateColumn, "02.29.24", calendarDay(2024, 3, 1), false, "&Save", calendarDay(2024, 2, 29),
-       displayed("03.01.24")},
-      {"closed: the cell keeps its date", kDateColumn, "02.29.24", calendarDay(2030, 1, 1), true, "&Save",
-       calendarDay(2024, 2, 29), displayed("02.29.24")},
-      {"a decimal cell: plain, not written",
-       kDecimalColumn,
-       "12.50",
-       calendarDay(2001, 3, 3),
-       false,
-       "OK",
-       {},
-       "12.50"},
+      {"a date of this one", kDateColumn, "02.29.24", false, calendarDay(2024, 3, 1), Leave::ok, "&Save",
+       calendarDay(2024, 2, 29), displayed("03.01.24")},
+      {"closed: the cell keeps its date", kDateColumn, "02.29.24", false, calendarDay(2030, 1, 1), Leave::closeBox,
+       "&Save", calendarDay(2024, 2, 29), displayed("02.29.24")},
+      {"a decimal cell: plain, not written", kDecimalColumn, "12.50", false, calendarDay(2001, 3, 3), Leave::ok, "OK",
+       {}, "12.50"},
+      {"a date cell with a lookup: no Save, the pick written", kDateColumn, "02.29.24", true, calendarDay(2001, 3, 3),
+       Leave::ok, "OK", calendarDay(2024, 2, 29), displayed("03.03.01")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dynamic_cast<CGridCell*>(grid.GetCell(1, c.col))->SetFieldText(c.before);
+    CGridCellBase* cell = grid.GetCell(1, c.col);
+    cell->SetFileLink(1, 0, -1, c.linked ? kLookupLink : 0, "JXPR", "01");
+    ASSERT_EQ(cell->hasLookup, c.linked ? 1 : 0);
+    dynamic_cast<CGridCell*>(cell)->SetFieldText(c.before);
     clickCell(grid, 1, c.col);
-    ASSERT_EQ(bar->focusedControl(), grid.GetCell(1, c.col));
+    ASSERT_EQ(bar->focusedControl(), cell);
     ASSERT_EQ(cellText(c.col), c.before);
     CalendarSeen seen;
-    modaltest::User user({calendarUser(seen, c.pick, c.closeInstead)});
+    modaltest::User user({calendarUser(seen, c.pick, c.leave)});
     mouse->click(CToolBarEx::calendarPlace);
     user.join();
     EXPECT_TRUE(seen.opened);
     EXPECT_EQ(seen.okCaption, c.okCaption);
-    if (c.opensOn.wYear != 0) {
-      EXPECT_EQ(seen.selection.wYear, c.opensOn.wYear);
-      EXPECT_EQ(seen.selection.wMonth, c.opensOn.wMonth);
-      EXPECT_EQ(seen.selection.wDay, c.opensOn.wDay);
-    }
+    expectOpenedOn(seen, c.opensOn);
     EXPECT_EQ(cellText(c.col), c.after);
   }
 }
