@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,10 +204,15 @@ class HistoryTest : public ew06test::PayrollFixture {
   int nextCompany = 10;
 };
 
-std::string payLine(int payType, const char* amount) {
-  std::string line = "    line 1 309 ";
-  return line.append(std::to_string(payType)).append(" 323 ").append(amount).append("\n");
+// Pay lines of employee 1: pairs of pay type and amount.
+std::string payLines(std::initializer_list<std::pair<int, const char*>> lines) {
+  std::string text;
+  for (const auto& [payType, amount] : lines) {
+    text.append("    line 1 309 ").append(std::to_string(payType)).append(" 323 ").append(amount).append("\n");
+  }
+  return text;
 }
+std::string payLine(int payType, const char* amount) { return payLines({{payType, amount}}); }
 
 using A = W2Amounts;
 
@@ -242,7 +249,7 @@ TEST_F(HistoryTest, EachPayTypeRuleAddsItsPayAndExemptions) {
          {&A::federalExemptPay, 10},
          {&A::oasdiExemptPay, 10},
          {&A::medicareExemptPay, 10}}}},
-      {"lines add up", payLine(1, "1000.00") + payLine(3, "300.00") + payLine(2, "20.00") + payLine(1, "5.00"),
+      {"lines add up", payLines({{1, "1000.00"}, {3, "300.00"}, {2, "20.00"}, {1, "5.00"}}),
        {{{&A::federalWages, 1325},
          {&A::stateWages, 1025},
          {&A::localWages, 1005},
@@ -329,6 +336,15 @@ TEST_F(HistoryTest, EachDeductionRuleAddsItsTaxOrBenefitAndPlansReduceWages) {
   }
 }
 
+TEST_F(HistoryTest, AChainThatLoopsEndsWithinTheHistoryFile) {
+  // Pay line 1 names itself as the next line; the pay-history file holds 2000 lines.
+  const W2Amounts amounts = accumulate("8 1 10 1", "    row 1 309 1 323 1.00 6 1\n", "    row 1 294 1 299 1.00 6 1\n");
+  EXPECT_GE(amounts.federalWages, 1.0);
+  EXPECT_LE(amounts.federalWages, 2000.0);
+  EXPECT_GE(amounts.federalTax, 1.0);
+  EXPECT_LE(amounts.federalTax, 4000.0);
+}
+
 TEST_F(HistoryTest, TheBox13MarkFollowsTheRetirementPlanFieldWithOrWithoutLines) {
   const struct {
     const char* employee;
@@ -396,7 +412,9 @@ class AllocatedTipsTest : public ew06test::PayrollFixture {
         sales.append(std::to_string(staff[i].sales)).append("\n");
       }
     }
-    writeAndOpen(payrollRegister(code, employees) + salesRegister(code, sales), code, true);
+    std::string description = payrollRegister(code, employees);
+    description.append(salesRegister(code, sales));
+    writeAndOpen(description, code, true);
     StatementContext run{settings, slots, readCompanyPlans(slots.employees), {}};
     finished = totalSalesAndTips(run, run.tips);
     std::vector<double> box8;

@@ -57,7 +57,9 @@ TEST_F(CompanyPlansTest, ThePlanTableIsCopiedFromTheCompanyRecord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     const std::string code = std::to_string(company++);
-    writeAndOpen(ew06test::payrollRegister(code, std::string("  data-for 1\n    ") + c.row), code);
+    std::string lines = "  data-for 1\n    ";
+    lines.append(c.row);
+    writeAndOpen(ew06test::payrollRegister(code, lines), code);
     const CompanyPlans plans = readCompanyPlans(slots.employees);
     EXPECT_EQ(plans.plansOn, c.plansOn);
     EXPECT_EQ(plans.entries[c.entry].number, c.number);
