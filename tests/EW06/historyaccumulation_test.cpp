@@ -14,6 +14,7 @@
 
 #include "brimla/data/jobstate.h"
 #include "tests/EW06/payrollfixture.h"
+#include "tests/support/workstationclient.h"
 
 namespace {
 
@@ -185,12 +186,21 @@ class HistoryTest : public ew06test::PayrollFixture {
   // own; its amounts after the pay, the copy of box 1 into box 3, and the deductions, as the walk runs them.
   W2Amounts accumulate(const std::string& employee, const std::string& payLines, const std::string& deductionLines,
                        const std::string& plansSwitch = "Y") {
+    writeCompany(employee, payLines, deductionLines, plansSwitch);
+    return amountsOfEmployee();
+  }
+  // The company of accumulate; its code.
+  std::string writeCompany(const std::string& employee, const std::string& payLines,
+                           const std::string& deductionLines, const std::string& plansSwitch = "Y") {
     const std::string code = std::to_string(nextCompany++);
     std::string lines = "  data-for 1\n    row 0 370 \"";
     lines.append(plansSwitch).append("\" ").append(kPlans).append("\n    row 1 16 \"000010\" 17 \"ONE\" ");
     lines.append(employee).append("\n").append(kTables);
     lines.append("  data-for 17\n").append(payLines).append("\n  data-for 16\n").append(deductionLines);
     writeAndOpen(payrollRegister(code, lines), code);
+    return code;
+  }
+  W2Amounts amountsOfEmployee() {
     StatementContext run{settings, slots, readCompanyPlans(slots.employees), {}};
     readEmployee(1);
     W2Amounts amounts;
@@ -343,6 +353,29 @@ TEST_F(HistoryTest, AChainThatLoopsEndsWithinTheHistoryFile) {
   EXPECT_LE(amounts.federalWages, 2000.0);
   EXPECT_GE(amounts.federalTax, 1.0);
   EXPECT_LE(amounts.federalTax, 4000.0);
+}
+
+TEST_F(HistoryTest, ADeductionOrPayTypeAnotherWorkstationHoldsCountsAsMissing) {
+  const std::string code =
+      writeCompany("39 \"N\"", payLine(1, "300.00"), "    line 1 294 1 299 100.00 300 0\n    line 1 294 5 299 7.00 300 0\n");
+  testsupport::WorkstationClient other;
+  std::string ids[2];
+  const char* files[2] = {"05", "06"};  // pay type 1, deduction 1
+  for (int file = 0; file < 2; ++file) {
+    const std::string answer = other.send("open " + folder() + "AUSER/JXPR" + code + files[file] + ".DAT 1");
+    ASSERT_EQ(answer.substr(0, 3), "ok ");
+    ids[file] = answer.substr(3);
+    ASSERT_EQ(other.send("lock " + ids[file] + " " + enginetest::recordRange(1, 64)), "ok");
+  }
+  // Both count as cleared records: the pay is ordinary wages of no state or locality, the deduction no tax.
+  expectAmounts(amountsOfEmployee(), {{{&A::federalWages, 300}, {&A::ssWages, 300}, {&A::stateTax, 7}}});
+  for (const std::string& id : ids) ASSERT_EQ(other.send("unlock " + id + " " + enginetest::recordRange(1, 64)), "ok");
+  expectAmounts(amountsOfEmployee(), {{{&A::federalWages, 300},
+                                       {&A::ssWages, 300},
+                                       {&A::stateWages, 300},
+                                       {&A::localWages, 300},
+                                       {&A::federalTax, 100},
+                                       {&A::stateTax, 7}}});
 }
 
 TEST_F(HistoryTest, TheBox13MarkFollowsTheRetirementPlanFieldWithOrWithoutLines) {
