@@ -421,8 +421,12 @@ void jexDialog::openNote(std::int16_t file, std::int16_t indexFile, std::int16_t
     note->window()->SendMessage(WM_CLOSE);
     return;
   }
-  const std::int16_t notesSlot = findOpenFile(prefix, company, notesFile);
-  if (isValidSlot(notesSlot) && fileTable[notesSlot].openMode == 0) {
+  // A save writes both files: no Edit when either is open read-only.
+  const auto readOnly = [&](std::int16_t number) {
+    const std::int16_t slot = findOpenFile(prefix, company, number);
+    return isValidSlot(slot) && fileTable[slot].openMode == 0;
+  };
+  if (readOnly(notesFile) || readOnly(file)) {
     if (CWnd* edit = note->window()->GetDlgItem(noteEditButton)) edit->EnableWindow(FALSE);
   }
   note->window()->ShowWindow(activate ? SW_SHOW : SW_SHOWNOACTIVATE);

@@ -1,6 +1,7 @@
 #include "brimla/dialog/notetext.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "brimla/data/fields.h"
 #include "brimla/data/recordop.h"
@@ -18,15 +19,7 @@ constexpr NotesLink link(const char (&code)[3], std::int16_t dataFile, std::int1
   return {{code[0], code[1], '\0', '\0'}, dataFile, notesFile, firstNoteLinkField, lastNoteLinkField};
 }
 
-// One note record as collectNoteText reads it.
-struct NoteRecord {
-  std::int16_t ownerFile = 0;
-  std::int32_t ownerRecord = 0;
-  std::int32_t next = 0;
-  char text[256] = {};  // a T field of up to 255 characters and its terminator
-};
-
-// The note fields as collectNoteText reads them: the integers into their own widths, the text into 256 bytes.
+// The note fields as walkNoteChain reads them: the integers into their own widths, the text into 256 bytes.
 bool hasNoteLayout(std::int16_t slot) {
   auto typed = [slot](std::int16_t field, char type) {
     const FieldDescriptor* descriptor = findField(kNoteRecordSet, field, slot);
@@ -36,7 +29,8 @@ bool hasNoteLayout(std::int16_t slot) {
          typed(kTextField, 'T');
 }
 
-bool readNoteRecord(std::int32_t number, std::int16_t slot, NoteRecord& record) {
+bool readNoteRecord(std::int32_t number, std::int16_t slot, NoteChainRecord& record) {
+  record.number = number;
   if (recordOp(kNoteRecordSet, number, slot, 'G') != FS_OK || !hasNoteLayout(slot)) return false;
   return getField(kNoteRecordSet, kOwnerFileField, &record.ownerFile, slot) == FS_OK &&
          getField(kNoteRecordSet, kOwnerRecordField, &record.ownerRecord, slot) == FS_OK &&
@@ -73,28 +67,42 @@ const NotesLink NotesLinkTable[notesLinkRows + 1] = {
     NotesLink{},
 };
 
+bool walkNoteChain(short notesSlot, std::int32_t firstRecord, bool stopAtCircle,
+                   const std::function<NoteWalkStep(const NoteChainRecord&)>& visit) {
+  std::unordered_set<std::int32_t> met;
+  for (std::int32_t number = firstRecord; number != 0;) {
+    if (stopAtCircle && !met.insert(number).second) return true;
+    NoteChainRecord record;
+    if (!readNoteRecord(number, notesSlot, record)) return false;
+    const NoteWalkStep step = visit(record);
+    if (step != NoteWalkStep::next) return step == NoteWalkStep::stop;
+    number = record.next;
+  }
+  return true;
+}
+
 bool collectNoteText(char* buffer, unsigned bufferSize, short notesSlot, BYTE* overflow, std::int32_t firstRecord,
                      std::int32_t lastRecord, short ownerFile, std::int32_t ownerRecord) {
   if (bufferSize == 0) return true;
   unsigned written = 0;
   buffer[0] = '\0';
-  for (std::int32_t number = firstRecord; number != 0;) {
-    if (bufferSize - written < noteTextLength + 1) {
-      if (overflow != nullptr) *overflow = 1;
-      return true;
+  const auto full = [&] {
+    if (bufferSize - written >= noteTextLength + 1) return false;
+    if (overflow != nullptr) *overflow = 1;
+    return true;
+  };
+  if (firstRecord != 0 && full()) return true;
+  return walkNoteChain(notesSlot, firstRecord, false, [&](const NoteChainRecord& read) {
+    if (ownerFile != 0 && ownerRecord != 0 && (read.ownerFile != ownerFile || read.ownerRecord != ownerRecord)) {
+      return NoteWalkStep::fail;
     }
-    NoteRecord record;
-    if (!readNoteRecord(number, notesSlot, record)) return false;
-    if (ownerFile != 0 && ownerRecord != 0 && (record.ownerFile != ownerFile || record.ownerRecord != ownerRecord)) {
-      return false;
-    }
-    if (number == lastRecord) trimRight(record.text);
+    NoteChainRecord record = read;
+    if (record.number == lastRecord) trimRight(record.text);
     std::memcpy(buffer + written, record.text, noteTextLength);
     written += noteTextLength;
     buffer[written] = '\0';
-    number = record.next;
-  }
-  return true;
+    return record.next != 0 && full() ? NoteWalkStep::stop : NoteWalkStep::next;
+  });
 }
 
 BOOL findNoteLinkFields(const char* moduleCode, BYTE dataFile, short linkField, short* notesFile,

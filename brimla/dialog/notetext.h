@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/wintypes.h"
 
@@ -30,6 +31,25 @@ inline constexpr unsigned noteTextLength = 100;
 
 // The 53 rows, then a row of zeros. The rows are configuration of the suite (notetext.cpp lists them).
 extern const NotesLink NotesLinkTable[notesLinkRows + 1];
+
+// One note record as walkNoteChain reads it.
+struct NoteChainRecord {
+  std::int32_t number = 0;
+  std::int16_t ownerFile = 0;
+  std::int32_t ownerRecord = 0;
+  std::int32_t next = 0;
+  char text[256] = {};  // a T field of up to 255 characters and its terminator
+};
+
+// What a visitor of walkNoteChain answers: go on to the next record, end the walk, or end it as failed.
+enum class NoteWalkStep { next, stop, fail };
+
+// Reads the chain from firstRecord (field 7 leads on, 0 ends it) record by record with recordOp 'G' from record
+// set 2 of notesSlot and hands each record to visit. False after a failed read (shown by the record layer), a
+// notes file without the note fields of these types, or a visit answering fail; true at a next link of 0, a
+// visit answering stop, and, with stopAtCircle, at a record the walk has already met (a chain in a circle).
+bool walkNoteChain(short notesSlot, std::int32_t firstRecord, bool stopAtCircle,
+                   const std::function<NoteWalkStep(const NoteChainRecord&)>& visit);
 
 // Appends the 100-character text of every note record of the chain from firstRecord (field 7 leads on, 0
 // ends it) to buffer, read with recordOp 'G' from record set 2 of notesSlot; the text of the record numbered

@@ -85,14 +85,14 @@ void CSuperPermisDlg::cancelPermission() {
 void CSuperPermisDlg::OnOkButton() {
   GotoDlgCtrl(&okButton);
   readLoginText(nameEdit, loginName, 'L');
-  readLoginText(passwordEdit, loginPassword, 'L');
-  wipeLoginField(passwordEdit, &passwordEdit);
+  // A blank name keeps the dialog as it is, the typed password with it.
   if (isBlank(loginName) != 0) {
-    platform::wipeSecret(loginPassword, sizeof loginPassword);
     showPermissionMessage(beepMessage);
     GotoDlgCtrl(&nameEdit);
     return;
   }
+  readLoginText(passwordEdit, loginPassword, 'L');
+  wipeLoginField(passwordEdit, &passwordEdit);
   const bool programRight = permissionMode == programRightMode;
   LoginRecord supervisor{};
   const std::int16_t answer = verifyLogin(loginName, loginPassword, programRight ? permissionPrefix : "",

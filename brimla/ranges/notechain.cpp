@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <functional>
-#include <unordered_set>
 #include <vector>
 
 #include "brimla/data/recordop.h"
@@ -14,20 +13,16 @@ namespace {
 
 constexpr std::int16_t dataRecordSet = 2;
 
-// Visits the chain's records in order; visit answers whether to go on. False after a failed read or visit.
+// Visits the owner's records of the chain in order (notetext.h's walk, stopping at a circle and at another
+// owner's record); visit answers whether to go on. False for a notes file without the note layout, after a
+// failed read or a failed visit.
 bool walkChain(std::int16_t notesSlot, std::int32_t first, std::int16_t ownerFile, std::int32_t ownerRecord,
-               const std::function<bool(std::int32_t number, const NoteRecord& note)>& visit) {
-  std::unordered_set<std::int32_t> met;
-  for (std::int32_t number = first; number != 0 && met.insert(number).second;) {
-    std::int32_t read = number;
-    if (recordOp(dataRecordSet, read, notesSlot, 'G') != FS_OK) return false;
-    NoteRecord note;
-    if (note.get(notesSlot) != FS_OK) return false;
-    if (!note.ownedBy(ownerFile, ownerRecord)) return true;
-    if (!visit(number, note)) return false;
-    number = note.next;
-  }
-  return true;
+               const std::function<bool(const NoteChainRecord& note)>& visit) {
+  if (first != 0 && checkNoteLayout(notesSlot) != FS_OK) return false;
+  return walkNoteChain(notesSlot, first, true, [&](const NoteChainRecord& note) {
+    if (note.ownerFile != ownerFile || note.ownerRecord != ownerRecord) return NoteWalkStep::stop;
+    return visit(note) ? NoteWalkStep::next : NoteWalkStep::fail;
+  });
 }
 
 void deleteRecords(std::int16_t notesSlot, const std::vector<std::int32_t>& records) {
@@ -37,15 +32,15 @@ void deleteRecords(std::int16_t notesSlot, const std::vector<std::int32_t>& reco
 }  // namespace
 
 bool readNoteChain(std::int16_t notesSlot, std::int32_t first, std::int16_t ownerFile, std::int32_t ownerRecord,
-                   std::size_t limit, std::string& text) {
+                   std::string& text) {
   text.clear();
-  return walkChain(notesSlot, first, ownerFile, ownerRecord, [&](std::int32_t, const NoteRecord& note) {
-    char piece[sizeof note.text];
-    std::memcpy(piece, note.text, sizeof piece);
+  return walkChain(notesSlot, first, ownerFile, ownerRecord, [&](const NoteChainRecord& note) {
+    char piece[noteTextLength + 1] = {};
+    std::memcpy(piece, note.text, strnlen(note.text, noteTextLength));
     if (note.next == 0) stripTrailingBlanks(piece);
-    text.append(piece, 0, limit - text.size());
-    return text.size() < limit;
-  }) || text.size() >= limit;
+    text.append(piece);
+    return true;
+  });
 }
 
 bool writeNoteChain(std::int16_t notesSlot, std::int16_t ownerFile, std::int32_t ownerRecord, std::string_view text,
@@ -78,7 +73,8 @@ bool writeNoteChain(std::int16_t notesSlot, std::int16_t ownerFile, std::int32_t
 }
 
 bool deleteNoteChain(std::int16_t notesSlot, std::int32_t first, std::int16_t ownerFile, std::int32_t ownerRecord) {
-  return walkChain(notesSlot, first, ownerFile, ownerRecord, [&](std::int32_t number, const NoteRecord&) {
+  return walkChain(notesSlot, first, ownerFile, ownerRecord, [&](const NoteChainRecord& note) {
+    std::int32_t number = note.number;
     return recordOp(dataRecordSet, number, notesSlot, 'D') == FS_OK;
   });
 }

@@ -1,8 +1,8 @@
 // Note chains: a note's text kept as a chain of note records (noterecord.h) of one notes file, linked first
 // to last through fields 7 and 8 (recordlink.h); the owner record names the first and the last.
 //
-// Every walk over a chain starts at its first record, reads each record with the lock wait (recordOp 'G'),
-// and ends at a next link of 0, at a record it has already met (a chain that runs in a circle), at a record
+// Every walk over a chain (walkNoteChain, notetext.h) checks the notes file's layout (noterecord.h), starts
+// at its first record, reads each record with the lock wait (recordOp 'G'), and ends at a next link of 0, at a record it has already met (a chain that runs in a circle), at a record
 // that belongs to another owner (a damaged link never reaches another note) or at a failed read (shown by
 // the record layer).
 //
@@ -19,11 +19,10 @@ struct NoteChainEnds {
   std::int32_t last = 0;
 };
 
-// The note's text ("\n" line ends), its pieces one after another, the last one without its trailing blanks
-// (the blanks a stored piece is padded with); at most `limit` characters. False after a failed read, with the
-// text read so far.
+// The note's whole text ("\n" line ends), its pieces one after another, the last one without its trailing
+// blanks (the blanks a stored piece is padded with). False after a failed read, with the text read so far.
 bool readNoteChain(std::int16_t notesSlot, std::int32_t first, std::int16_t ownerFile, std::int32_t ownerRecord,
-                   std::size_t limit, std::string& text);
+                   std::string& text);
 
 // Writes the text ("\n" line ends) as a new chain of pieces of 100 characters, each added to the notes file and
 // linked after the one before; *ends names it ({0, 0} for an empty text, which adds nothing). When an add or

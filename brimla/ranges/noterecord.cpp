@@ -1,7 +1,5 @@
 #include "brimla/ranges/noterecord.h"
 
-#include "brimla/data/fields.h"
-
 #include <cstring>
 
 #include "brimla/data/fields.h"
@@ -14,20 +12,30 @@ constexpr std::int16_t dataRecordSet = 2;
 struct LayoutField {
   std::int16_t number;
   char type;
-  unsigned char length;  // 0: any
+  unsigned char length;
+  bool atLeast;  // the length is the least the field may have
 };
 
 constexpr LayoutField noteLayout[] = {
-    {noteRecordField::ownerFile, 'I', 2}, {noteRecordField::ownerRecord, 'L', 4}, {noteRecordField::next, 'L', 4},
-    {noteRecordField::previous, 'L', 4},  {noteRecordField::text, 'T', 0},
+    {noteRecordField::ownerFile, 'I', 2, false},
+    {noteRecordField::ownerRecord, 'L', 4, false},
+    {noteRecordField::next, 'L', 4, false},
+    {noteRecordField::previous, 'L', 4, false},
+    {noteRecordField::text, 'T', noteTextLength, true},
 };
 
-FileStatus checkLayout(std::int16_t notesSlot) {
+bool fits(const FieldDescriptor& field, const LayoutField& wanted) {
+  if (field.fieldNumber != wanted.number || field.type != wanted.type) return false;
+  return wanted.atLeast ? field.length >= wanted.length : field.length == wanted.length;
+}
+
+}  // namespace
+
+FileStatus checkNoteLayout(std::int16_t notesSlot) {
   if (!isValidSlot(notesSlot)) return FS_FILE_ERROR;
   for (const LayoutField& wanted : noteLayout) {
     const FieldDescriptor* field = findField(dataRecordSet, wanted.number, notesSlot);
-    if (field == nullptr || field->fieldNumber != wanted.number || field->type != wanted.type ||
-        (wanted.length != 0 && field->length != wanted.length)) {
+    if (field == nullptr || !fits(*field, wanted)) {
       showFileError(FS_NO_FIELD, notesSlot);
       return FS_NO_FIELD;
     }
@@ -35,10 +43,8 @@ FileStatus checkLayout(std::int16_t notesSlot) {
   return FS_OK;
 }
 
-}  // namespace
-
 FileStatus NoteRecord::get(std::int16_t notesSlot) {
-  FileStatus status = checkLayout(notesSlot);
+  FileStatus status = checkNoteLayout(notesSlot);
   if (status == FS_OK) status = getField(dataRecordSet, noteRecordField::ownerFile, &ownerFile, notesSlot);
   if (status == FS_OK) status = getField(dataRecordSet, noteRecordField::ownerRecord, &ownerRecord, notesSlot);
   if (status == FS_OK) status = getField(dataRecordSet, noteRecordField::next, &next, notesSlot);
@@ -52,7 +58,7 @@ FileStatus NoteRecord::get(std::int16_t notesSlot) {
 }
 
 FileStatus NoteRecord::put(std::int16_t notesSlot) const {
-  FileStatus status = checkLayout(notesSlot);
+  FileStatus status = checkNoteLayout(notesSlot);
   if (status == FS_OK) status = clearRecord(dataRecordSet, notesSlot);
   if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::ownerFile, &ownerFile, notesSlot);
   if (status == FS_OK) status = putField(dataRecordSet, noteRecordField::ownerRecord, &ownerRecord, notesSlot);

@@ -6,8 +6,8 @@
 //
 // get and put convert between the struct and the notes slot's record buffer; the text is copied bounded to
 // its field and to the 100 characters of a piece. A notes file whose fields 5 to 9 are missing or of other
-// types or lengths (5 I 2, 6 to 8 L 4, 9 T) is refused before any field is touched: FS_NO_FIELD, shown as a
-// file error of the notes slot.
+// types or lengths (5 I 2, 6 to 8 L 4, 9 T of at least 100) is refused before any field is touched
+// (checkNoteLayout): FS_NO_FIELD, shown as a file error of the notes slot.
 //
 // Threads: the thread that uses the notes slot's record buffer.
 #pragma once
@@ -24,6 +24,10 @@ inline constexpr std::int16_t next = 7;
 inline constexpr std::int16_t previous = 8;
 inline constexpr std::int16_t text = 9;
 }  // namespace noteRecordField
+
+// FS_OK when the notes slot's record set 2 has the note fields as above; FS_NO_FIELD (shown) when not,
+// FS_FILE_ERROR for a slot outside the table.
+FileStatus checkNoteLayout(std::int16_t notesSlot);
 
 struct NoteRecord {
   std::int16_t ownerFile = 0;

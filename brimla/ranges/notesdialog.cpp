@@ -55,12 +55,11 @@ bool matchesText(const char* stored, std::size_t size, const char* given) {
 
 bool matchesNumber(std::int16_t stored, std::int16_t given) { return given == -1 || given == stored; }
 
-// "\n" -> "\r\n", at most limit characters, never cutting a line end in two.
-std::string withCarriageReturns(const std::string& text, std::size_t limit) {
+// "\n" -> "\r\n".
+std::string withCarriageReturns(const std::string& text) {
   std::string shown;
+  shown.reserve(text.size());
   for (char c : text) {
-    const std::size_t needed = c == '\n' ? 2 : 1;
-    if (shown.size() + needed > limit) break;
     if (c == '\n') shown += '\r';
     shown += c;
   }
@@ -90,6 +89,15 @@ std::string stampText() {
   stamp.append(name);
   stamp.append("\r\n");
   return stamp;
+}
+
+// Every field of the slot that has a hold copy (the key segments), in field table order.
+template <typename Visit>
+void forEachHeldField(std::int16_t slot, Visit visit) {
+  FieldDescriptor* field = fileTable[slot].fieldTable.get();
+  for (; field != nullptr && !field->isEnd(); ++field) {
+    if (field->hold != nullptr) visit(*field);
+  }
 }
 
 }  // namespace
@@ -176,9 +184,8 @@ void NotesDialog::storeKey(std::int16_t file, std::int16_t indexFile, std::int16
   copyBounded(noteKeyText, sizeof noteKeyText, key);
 }
 
+// openFileSet shares a slot that is already open (its use count), so the viewer holds the file while it lives.
 bool NotesDialog::openNotesFile() {
-  notesSlot = findOpenFile(filePrefix, fileCompany, notesFile);
-  if (isValidSlot(notesSlot)) return true;
   notesSet[0] = {notesFile, notesOpenMode, &notesSetSlot};
   notesSet[1] = {0, 0, nullptr};
   if (openFileSet(filePrefix, fileCompany, notesSet, 1, 1, 0, 0) != 0) {
@@ -231,6 +238,12 @@ void NotesDialog::saveOwnerBuffer() {
   const unsigned char* buffer = owner.recordBuffer();
   ownerBuffer.bytes.assign(buffer, buffer + owner.recordLength);
   ownerBuffer.currentRecord = owner.currentRecord;
+  ownerBuffer.holds.clear();
+  ownerBuffer.keyFlags.clear();
+  forEachHeldField(ownerSlot, [&](FieldDescriptor& field) {
+    ownerBuffer.holds.insert(ownerBuffer.holds.end(), field.hold, field.hold + field.length);
+    ownerBuffer.keyFlags += field.keyFlag;
+  });
 }
 
 void NotesDialog::restoreOwnerBuffer() {
@@ -238,6 +251,14 @@ void NotesDialog::restoreOwnerBuffer() {
   if (ownerBuffer.bytes.size() != owner.recordLength || owner.recordBuffer() == nullptr) return;
   std::memcpy(owner.recordBuffer(), ownerBuffer.bytes.data(), ownerBuffer.bytes.size());
   owner.currentRecord = ownerBuffer.currentRecord;
+  std::size_t at = 0;
+  std::size_t flag = 0;
+  forEachHeldField(ownerSlot, [&](FieldDescriptor& field) {
+    if (flag >= ownerBuffer.keyFlags.size() || at + field.length > ownerBuffer.holds.size()) return;
+    std::memcpy(field.hold, ownerBuffer.holds.data() + at, field.length);
+    field.keyFlag = ownerBuffer.keyFlags[flag++];
+    at += field.length;
+  });
 }
 
 std::string NotesDialog::ownerFileName() const {
@@ -277,10 +298,10 @@ BOOL NotesDialog::ShowNote() {
   std::int32_t first = 0;
   if (getField(dataRecordSet, firstNoteLinkField, &first, ownerSlot) != FS_OK) return FALSE;
   std::string text;
-  const bool whole = readNoteChain(notesSlot, first, static_cast<std::int16_t>(fileTable[ownerSlot].fileNumber),
-                                   ownerRecord, noteEditLimit, text);
+  const bool whole =
+      readNoteChain(notesSlot, first, static_cast<std::int16_t>(fileTable[ownerSlot].fileNumber), ownerRecord, text);
   if (!whole) return FALSE;
-  setNoteText(withCarriageReturns(text, noteEditLimit));
+  setNoteText(withCarriageReturns(text));
   return TRUE;
 }
 

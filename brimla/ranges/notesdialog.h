@@ -5,9 +5,9 @@
 // company, and the key text (the owner's key as its field shows it). LoadNote resolves it to the owner
 // record: the number given, else an exact search of the index with the key file's header key length less
 // the 4 record-number bytes (jexDialog::resolveNoteRecord), else, without an index, the key text's number,
-// which must name a record in use. The notes file is found among the open files or opened as a file set of
-// the viewer's own, which the viewer closes again. The text is read from the note chain (notechain.h) into
-// the edit with "\r\n" line ends, at most noteEditLimit characters.
+// which must name a record in use. The notes file is opened as a file set of the viewer's own (a share of the
+// slot when it is already open), which the viewer closes again. The whole text is read from the note chain
+// (notechain.h) into the edit with "\r\n" line ends; noteEditLimit bounds only what is typed.
 //
 // Viewer: a read-only edit, Edit (1059) and a plain Close (1028). The window owns itself (notewindow.h):
 // closing it (Close, Cancel, WM_CLOSE) leaves the opener's list of note windows (jexDialog::removeNote),
@@ -21,9 +21,9 @@
 // the new records out again, keeps the old note whole and leaves the editor open. Every change that leaves
 // more than 6000 characters warns in the framework's message box.
 //
-// The owner file's record buffer is kept as it was before a load: the viewer puts it back at once, the
-// editor when it closes (after a save with the new 620 and 621 when the owner record is the file's current
-// record).
+// The owner file's record buffer, current record and key hold copies and flags are kept as they were before a
+// load: the viewer puts them back at once, the editor when it closes (after a save with the new 620 and 621 when
+// the owner record is the file's current record), so that the opener's next rewrite of its own record works.
 //
 // Threads: the window thread of the dialog that opened the viewer.
 #pragma once
@@ -126,10 +126,13 @@ class NotesDialog : public jexDialog, public NoteWindow {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The owner file's record buffer and current record, as they were before a load.
+  // What the owner's reads change, as it was before a load: the record buffer, the current record, and each
+  // key segment's hold copy and flag (a rewrite compares them with the buffer to update the key files).
   struct OwnerBuffer {
     std::vector<unsigned char> bytes;
     std::int32_t currentRecord = -1;
+    std::vector<unsigned char> holds;  // the key segments' hold copies, in field table order
+    std::string keyFlags;              // their flags, in the same order
   };
 
   BOOL resolveKey(std::int16_t file, std::int16_t indexFile, std::int16_t notes, const char* prefix,

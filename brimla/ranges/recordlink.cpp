@@ -80,6 +80,7 @@ std::int16_t linkRecord(RecordLink* link, std::int16_t add) {
   if (link == nullptr || !isValidSlot(link->slot) || fileTable[link->slot].recordBuffer() == nullptr) {
     return linkFailed;
   }
+  if ((link->first == 0) != (link->last == 0)) return linkFailed;  // a chain with one end only
   if (add != 0) {
     link->record = 0;
     std::int32_t added = 0;

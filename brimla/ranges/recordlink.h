@@ -10,6 +10,8 @@
 // rewritten ('P') and unlocked. `first` and `last` follow. At the end the record is read again, so that it
 // is the file's current record and in the record buffer.
 //
+// Ends of which only one is 0 name no chain: -1 at once, nothing added or touched.
+//
 // Answers 0, or -1 when the record could not be added or linked (the record layer has shown why). After a
 // failure `record` still names the record once it was added, so that the caller can take it out again; the
 // links already written stay as they are.

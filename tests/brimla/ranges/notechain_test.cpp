@@ -1,5 +1,5 @@
 // Note chains read, written and deleted through the engine and checked against the stored bytes: the walks
-// end at a circle, at another owner's record and at the edit's limit; a chain that cannot be written whole
+// end at a circle and at another owner's record; a chain that cannot be written whole
 // leaves nothing behind.
 #include "brimla/ranges/notechain.h"
 
@@ -24,30 +24,28 @@ class NoteChainsTest : public NotesTest {
   }
 };
 
-TEST_F(NoteChainsTest, AReadEndsAtTheChainsEndACircleAnotherOwnerOrTheLimit) {
+TEST_F(NoteChainsTest, AReadEndsAtTheChainsEndACircleOrAnotherOwner) {
   struct Case {
     const char* what;
     std::int32_t first;
     std::int32_t ownerRecord;
-    std::size_t limit;
     bool whole;
     std::string text;
   };
   const std::string round = "round" + std::string(95, ' ') + "and round" + std::string(91, ' ');
   const Case cases[] = {
-      {"the note", 4, 1, 50000, true, kNote},
-      {"a one-record note", 8, 3, 50000, true, "one short line"},
-      {"an empty chain", 0, 1, 50000, true, ""},
-      {"a circle, each record once", 12, 9, 50000, true, round},
-      {"into another owner's record", 14, 11, 50000, true, "mine" + std::string(96, ' ')},
-      {"another owner's chain", 4, 2, 50000, true, ""},
-      {"cut at the limit", 4, 1, 150, true, kNote.substr(0, 150)},
-      {"a record beyond the file", 10, 7, 50000, false, "beyond" + std::string(94, ' ')},
+      {"the note", 4, 1, true, kNote},
+      {"a one-record note", 8, 3, true, "one short line"},
+      {"an empty chain", 0, 1, true, ""},
+      {"a circle, each record once", 12, 9, true, round},
+      {"into another owner's record", 14, 11, true, "mine" + std::string(96, ' ')},
+      {"another owner's chain", 4, 2, true, ""},
+      {"a record beyond the file", 10, 7, false, "beyond" + std::string(94, ' ')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string text = "left over";
-    EXPECT_EQ(readNoteChain(notes, c.first, notestest::kOwnerFile, c.ownerRecord, c.limit, text), c.whole);
+    EXPECT_EQ(readNoteChain(notes, c.first, notestest::kOwnerFile, c.ownerRecord, text), c.whole);
     EXPECT_EQ(text, c.text);
   }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/errorhooks.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/recordio.h"
@@ -23,6 +24,7 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
+#include "brimla/ranges/notechain.h"
 #include "tests/brimla/dialog/modaluser.h"
 #include "tests/brimla/ranges/notesfixture.h"
 #include "tests/support/referencepng.h"
@@ -95,6 +97,13 @@ class NotesDialogTest : public NotesTest {
     opener.DestroyWindow();
     setFileExpansionHook(previousOffer);
     NotesTest::TearDown();
+  }
+
+  // The company written and opened again, after the viewers (which hold shares of the notes file) are closed.
+  void reopenCompany(int notesCapacity = 20) {
+    opener.closeAllNotes();
+    input::waitUntilIdle();
+    openCompany(notesCapacity);
   }
 
   // The viewer openNote leaves open for the key, or null.
@@ -228,7 +237,7 @@ TEST_F(NotesDialogTest, SavingWritesTheTextAsANewChainAndFreesTheOldOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    openCompany();
+    reopenCompany();
     NotesDialog* viewer = openViewer("000010");
     ASSERT_NE(viewer, nullptr);
     bool lockedWhileEditing = false;
@@ -327,15 +336,18 @@ TEST_F(NotesDialogTest, AnOwnerThatAnotherWorkstationHoldsOpensNoEditor) {
   clearShownErrors();
   // No step: an editor that stayed open would never end and the run would not come back.
   runEditor(viewer, {});
-  const std::vector<std::int16_t> messages = enginetest::shownMessages();
-  EXPECT_NE(std::find(messages.begin(), messages.end(), FS_LOCKED), messages.end());
+  const std::vector<ShownError> shownErrors = recentShownErrors();
+  const auto refused = std::find_if(shownErrors.begin(), shownErrors.end(),
+                                    [](const ShownError& e) { return e.message == FS_LOCKED; });
+  ASSERT_NE(refused, shownErrors.end());
+  EXPECT_EQ(refused->text, "JXPR0101.DAT") << "the message names the owner file";
   EXPECT_TRUE(IsWindowVisible(viewer->m_hWnd));
   EXPECT_EQ(ownerChain(1).text, kNote);
 }
 
 TEST_F(NotesDialogTest, ASaveThatFailsOnANearlyFullNotesFileKeepsTheOldNoteWhole) {
   // Capacity 8: records 2, 4, 6 and 8 in use, four free; the new text needs five.
-  openCompany(8);
+  reopenCompany(8);
   NotesDialog* viewer = openViewer("000010");
   ASSERT_NE(viewer, nullptr);
   const std::string header = enginetest::storedRecord(notesPath(), notestest::kNotesRecordLength, 0).substr(0, 16);
@@ -413,6 +425,184 @@ TEST_F(NotesDialogTest, ANoteLongerThan6000CharactersWarnsAtEveryChange) {
                      warning("6002"),
                      atEditor([](HWND editor) { modaltest::clickItem(editor, noteEditorCloseButton); })});
   EXPECT_TRUE(quietAt6000) << "6000 characters show no warning";
+}
+
+TEST_F(NotesDialogTest, TheOpenersOwnRecordCanBeRewrittenAfterANoteOfAnotherRecord) {
+  struct Case {
+    const char* what;
+    std::vector<modaltest::Step> editor;  // none: the viewer only
+  };
+  const auto atEditorCases = [this](bool save) {
+    return std::vector<modaltest::Step>{atEditor([save](HWND editor) {
+      setEditText(editor, "rewritten");
+      modaltest::clickItem(editor, save ? noteSaveButton : noteEditorCloseButton);
+    })};
+  };
+  const Case cases[] = {{"a viewer", {}}, {"an editor cancelled", atEditorCases(false)}, {"a save", atEditorCases(true)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reopenCompany();
+    std::int32_t second = 2;
+    ASSERT_EQ(recordOp(2, second, owner, 'g'), FS_OK);
+    NotesDialog* viewer = openViewer("000010");
+    ASSERT_NE(viewer, nullptr);
+    if (!c.editor.empty()) runEditor(viewer, c.editor);
+    modaltest::clickItem(viewer->m_hWnd, noteViewerCloseButton);
+    const FieldDescriptor* key = findField(2, 1, owner);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key->hold), 6), "000020")
+        << "the key's hold copy is the opener's record again";
+    EXPECT_EQ(key->keyFlag, 'P');
+    std::int32_t rewritten = 2;
+    clearShownErrors();
+    EXPECT_EQ(recordOp(2, rewritten, owner, 'P'), FS_OK);
+    EXPECT_TRUE(enginetest::shownMessages().empty());
+    for (const char* each : {"000010", "000020"}) {
+      EXPECT_NE(openViewer(each), nullptr) << each << " is still found through the index";
+    }
+  }
+}
+
+TEST_F(NotesDialogTest, EachViewerHoldsTheNotesFileWhileItLives) {
+  // Only the viewers open the notes file.
+  FileRequest ownNotes[] = {{notestest::kNotesFile, 1, &notes}, {0, 0, nullptr}};
+  closeFileList(ownNotes);
+  ASSERT_LT(findOpenFile("JXPR", "01", notestest::kNotesFile), 0);
+  jexDialog second{0u, nullptr};
+  ASSERT_TRUE(second.CreateIndirect(&kOpenerTemplate, nullptr));
+  opener.openNote(notestest::kOwnerFile, notestest::kIndexFile, notestest::kNotesFile, "JXPR", "01", "000010",
+                  false, true);
+  second.openNote(notestest::kOwnerFile, notestest::kIndexFile, notestest::kNotesFile, "JXPR", "01", "000030",
+                  false, true);
+  input::waitUntilIdle();
+  ASSERT_EQ(opener.noteWindows.size(), 1u);
+  ASSERT_EQ(second.noteWindows.size(), 1u);
+  auto* staying = dynamic_cast<NotesDialog*>(second.noteWindows.back());
+  ASSERT_NE(staying, nullptr);
+  opener.closeAllNotes();
+  input::waitUntilIdle();
+  EXPECT_GE(findOpenFile("JXPR", "01", notestest::kNotesFile), 0) << "the other viewer still holds it";
+  runEditor(staying, {{modaltest::captioned("Edit Note - \"000030\""), [](HWND editor) {
+                         setEditText(editor, "kept open");
+                         modaltest::clickItem(editor, noteSaveButton);
+                       }}});
+  EXPECT_EQ(ownerChain(3).text, "kept open");
+  second.closeAllNotes();
+  second.DestroyWindow();
+  input::waitUntilIdle();
+  EXPECT_LT(findOpenFile("JXPR", "01", notestest::kNotesFile), 0) << "the last viewer closed it";
+}
+
+TEST_F(NotesDialogTest, ANoteLongerThanTheTypingLimitIsShownAndSavedWhole) {
+  struct Case {
+    const char* what;
+    std::string stored;
+  };
+  std::string lines;
+  while (lines.size() + 50 <= static_cast<std::size_t>(noteEditLimit)) lines += std::string(49, 'l') + "\n";
+  const Case cases[] = {
+      {"longer than the limit", std::string(noteEditLimit + 150, 'L')},
+      {"pushed past it by its line ends", lines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reopenCompany(static_cast<int>(2 * c.stored.size() / 100 + 40));  // room for the old chain and the new
+    NoteChainEnds ends;
+    ASSERT_TRUE(writeNoteChain(notes, notestest::kOwnerFile, 2, c.stored, &ends));
+    std::int32_t number = 2;
+    ASSERT_EQ(recordOp(2, number, owner, 'g'), FS_OK);
+    ASSERT_EQ(putField(2, 620, &ends.first, owner), FS_OK);
+    ASSERT_EQ(putField(2, 621, &ends.last, owner), FS_OK);
+    ASSERT_EQ(recordOp(2, number, owner, 'P'), FS_OK);
+    NotesDialog* viewer = openViewer("000020");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_GT(shown(c.stored).size(), static_cast<std::size_t>(noteEditLimit));
+    EXPECT_EQ(modaltest::itemText(viewer->m_hWnd, noteTextEdit), shown(c.stored));
+    std::size_t inEditor = 0;
+    runEditor(viewer, {{modaltest::captioned("Edit Note - \"000020\""), [&](HWND editor) {
+                          inEditor = modaltest::itemText(editor, noteTextEdit).size();
+                          modaltest::clickItem(editor, noteSaveButton);
+                        }}});
+    EXPECT_EQ(inEditor, shown(c.stored).size());
+    const StoredChain chain = ownerChain(2);
+    EXPECT_TRUE(chain.linked);
+    EXPECT_EQ(chain.text, c.stored) << "the save keeps the whole note";
+  }
+}
+
+TEST_F(NotesDialogTest, EditIsGreyedWhenTheOwnerOrTheNotesFileIsReadOnly) {
+  struct Case {
+    const char* what;
+    std::int16_t ownerMode;
+    std::int16_t notesMode;
+    bool editable;
+  };
+  const Case cases[] = {
+      {"both read and write", 1, 1, true},
+      {"the owner file read-only", 0, 1, false},
+      {"the notes file read-only", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    opener.closeAllNotes();
+    closeCompany();
+    FileRequest requests[] = {{notestest::kOwnerFile, c.ownerMode, &owner},
+                              {notestest::kIndexFile, c.ownerMode, &index},
+                              {notestest::kNotesFile, c.notesMode, &notes},
+                              {0, 0, nullptr}};
+    ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 0, 0), 0);
+    NotesDialog* viewer = openViewer("000010");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(modaltest::itemEnabled(viewer->m_hWnd, noteEditButton), c.editable);
+  }
+}
+
+TEST_F(NotesDialogTest, ClearEmptiesTheEditAndASaveThenRemovesTheNote) {
+  NotesDialog* viewer = openViewer("000010");
+  ASSERT_NE(viewer, nullptr);
+  std::string afterClear = "not cleared";
+  bool focused = false;
+  runEditor(viewer, {atEditor([&](HWND editor) {
+              modaltest::clickItem(editor, noteClearButton);
+              afterClear = modaltest::itemText(editor, noteTextEdit);
+              focused = modaltest::itemFocused(editor, noteTextEdit);
+              modaltest::clickItem(editor, noteSaveButton);
+            })});
+  EXPECT_EQ(afterClear, "");
+  EXPECT_TRUE(focused) << "the edit has the focus after Clear";
+  const StoredChain chain = ownerChain(1);
+  EXPECT_EQ(chain.first, 0);
+  EXPECT_EQ(chain.last, 0);
+  for (std::int32_t old : {4, 2, 6}) EXPECT_TRUE(noteRecordFree(old)) << old;
+}
+
+TEST_F(NotesDialogTest, AnOwnerRewriteThatFailsTakesTheNewChainOutAndKeepsTheOldNote) {
+  NotesDialog* viewer = openViewer("000010");
+  ASSERT_NE(viewer, nullptr);
+  testsupport::WorkstationClient other;
+  const std::string opened = other.send("open " + ownerPath() + " 1");
+  ASSERT_EQ(opened.rfind("ok ", 0), 0u) << opened;
+  const std::string ownerRange = opened.substr(3) + " " + enginetest::recordRange(1, notestest::kOwnerRecordLength);
+  bool editorStayed = false;
+  std::string childLock;
+  runEditor(viewer, {atEditor([&](HWND editor) {
+              // The owner record passes to the other workstation between the load and the rewrite.
+              unlockFileRecord(1, owner);
+              childLock = other.send("lock " + ownerRange);
+              setEditText(editor, "never linked");
+              modaltest::clickItem(editor, noteSaveButton);
+              editorStayed = IsWindowVisible(editor) != FALSE;
+              other.send("unlock " + ownerRange);
+              modaltest::clickItem(editor, noteEditorCloseButton);
+            })});
+  EXPECT_EQ(childLock, "ok");
+  EXPECT_TRUE(editorStayed) << "a failed save leaves the editor open";
+  const StoredChain chain = ownerChain(1);
+  EXPECT_TRUE(chain.linked);
+  EXPECT_EQ(chain.records, (std::vector<std::int32_t>{4, 2, 6}));
+  EXPECT_EQ(chain.text, kNote);
+  for (std::int32_t number : {1, 3, 5, 7, 9, 11}) EXPECT_TRUE(noteRecordFree(number)) << "new record " << number;
+  EXPECT_EQ(modaltest::itemText(viewer->m_hWnd, noteTextEdit), kNote);
 }
 
 TEST_F(NotesDialogTest, TheEditorMatchesItsReferencePicture) {

@@ -13,6 +13,7 @@
 
 #include "brimla/data/filetable.h"
 #include "brimla/data/lockwait.h"
+#include "brimla/data/recordio.h"
 #include "brimla/data/recordop.h"
 #include "brimla/ranges/noterecord.h"
 #include "tests/brimla/ranges/notesfixture.h"
@@ -128,6 +129,39 @@ TEST_F(RecordLinkTest, ARecordAlreadyInTheFileIsLinkedWithoutAnAdd) {
   EXPECT_EQ(link.record, 8);
   EXPECT_EQ(link.last, 8);
   EXPECT_EQ(chainFrom(4, 1).records, (std::vector<std::int32_t>{4, 2, 6, 8}));
+}
+
+TEST_F(RecordLinkTest, EndsOfWhichOnlyOneIsZeroAreRefusedBeforeAnythingIsTouched) {
+  struct Case {
+    const char* what;
+    std::int32_t neighbour;
+    std::int32_t first;
+    std::int32_t last;
+  };
+  const Case cases[] = {
+      {"first 0, last set", 0, 0, 6},
+      {"first set, last 0", 0, 4, 0},
+      {"first 0, last set, after a neighbour", 6, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openCompany();
+    putNewPiece();
+    std::vector<std::string> before;
+    for (std::uint32_t number = 0; number <= 8; ++number) {
+      before.push_back(enginetest::storedRecord(notesPath(), notestest::kNotesRecordLength, number));
+    }
+    RecordLink link = noteLink(c.neighbour, c.first, c.last);
+    EXPECT_EQ(linkRecord(&link, 1), -1);
+    EXPECT_EQ(link.record, 0) << "nothing was added";
+    EXPECT_EQ(link.first, c.first);
+    EXPECT_EQ(link.last, c.last);
+    for (std::uint32_t number = 0; number <= 8; ++number) {
+      EXPECT_EQ(enginetest::storedRecord(notesPath(), notestest::kNotesRecordLength, number), before[number])
+          << "record " << number;
+    }
+    EXPECT_EQ(heldLockCount(notes, 0), 0) << "record 0 is not locked";
+  }
 }
 
 // The lock wait in force, with a note of each request it is handed.

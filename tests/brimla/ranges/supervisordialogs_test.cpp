@@ -139,16 +139,15 @@ TEST_F(SupervisorTest, ARightTheUserLacksIsGrantedWhenTheSupervisorHoldsIt) {
   }
 }
 
-TEST_F(SupervisorTest, ABlankNameBeepsAndKeepsThePermissionDialogWhoseOkButtonThenGrants) {
+TEST_F(SupervisorTest, ABlankNameBeepsAndKeepsThePermissionDialogAndItsPasswordForTheOkThatThenGrants) {
   modaltest::User supervisor({prompt(kPermissionCaption, [](HWND dialog) {
     typeInto(dialog, kPassword, "SUPPASS");
     clickItem(dialog, IDOK);
     EXPECT_TRUE(stillOpen(dialog));
     EXPECT_EQ(messagesShown(), std::vector<int>{62});
     EXPECT_TRUE(itemFocused(dialog, kName));
-    EXPECT_EQ(itemText(dialog, kPassword), "") << "the password is not kept";
+    EXPECT_EQ(itemText(dialog, kPassword), "SUPPASS") << "the typed password stays for the next OK";
     modaltest::type("SUP");
-    typeInto(dialog, kPassword, "SUPPASS");
     clickItem(dialog, IDOK);
   })});
   EXPECT_EQ(checkSecurity(104, 1, -1), 1);
