@@ -1,7 +1,9 @@
 // The note window as a user meets it, headless: the viewer opened through jexDialog::openNote for each kind of
-// owner key, the editor it runs (save, cancel, stamp, the long-note warning, an owner that another
-// workstation holds, a save on a nearly full notes file), each save read back from the stored bytes; and the
-// editor's reference picture (reference/notes_editor.png; UPDATE_REFERENCE_PNG=1 writes it again).
+// owner key, the editor it runs (save, cancel, clear, stamp, the long-note warning, an owner that another
+// workstation holds, a save on a nearly full notes file, an owner rewrite that fails), notes longer than the
+// typing limit, Edit on read-only files, the opener's record after a note of another record and viewers that
+// share the notes file, each save read back from the stored bytes; and the editor's reference picture
+// (reference/notes_editor.png; UPDATE_REFERENCE_PNG=1 writes it again).
 #include "brimla/ranges/notesdialog.h"
 
 #include <gtest/gtest.h>
@@ -444,6 +446,10 @@ TEST_F(NotesDialogTest, TheOpenersOwnRecordCanBeRewrittenAfterANoteOfAnotherReco
     reopenCompany();
     std::int32_t second = 2;
     ASSERT_EQ(recordOp(2, second, owner, 'g'), FS_OK);
+    ASSERT_EQ(putField(2, 2, "SMITH     ", owner), FS_OK);  // a secondary key changed, not yet rewritten
+    const FieldDescriptor* secondary = findField(2, 2, owner);
+    ASSERT_NE(secondary, nullptr);
+    ASSERT_EQ(secondary->keyFlag, 'Y');
     NotesDialog* viewer = openViewer("000010");
     ASSERT_NE(viewer, nullptr);
     if (!c.editor.empty()) runEditor(viewer, c.editor);
@@ -453,6 +459,8 @@ TEST_F(NotesDialogTest, TheOpenersOwnRecordCanBeRewrittenAfterANoteOfAnotherReco
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(key->hold), 6), "000020")
         << "the key's hold copy is the opener's record again";
     EXPECT_EQ(key->keyFlag, 'P');
+    EXPECT_EQ(secondary->keyFlag, 'Y') << "the secondary key change stays pending";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(secondary->hold), 10), std::string(10, ' '));
     std::int32_t rewritten = 2;
     clearShownErrors();
     EXPECT_EQ(recordOp(2, rewritten, owner, 'P'), FS_OK);
@@ -460,6 +468,7 @@ TEST_F(NotesDialogTest, TheOpenersOwnRecordCanBeRewrittenAfterANoteOfAnotherReco
     for (const char* each : {"000010", "000020"}) {
       EXPECT_NE(openViewer(each), nullptr) << each << " is still found through the index";
     }
+    EXPECT_NE(openViewer("SMITH     ", notestest::kSecondaryIndexFile), nullptr) << "the secondary key went into its key file";
   }
 }
 

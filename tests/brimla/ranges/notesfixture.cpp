@@ -24,11 +24,12 @@ std::string damagedChains() {
 std::string companyDescription(int notesCapacity) {
   return "register JXPR01FR.DAT\n"
          "  define 1 kind M length 64 capacity 20\n"
-         "    keys 2 P\n"
+         "    keys 2 P 3 S\n"
          "    set 2\n"
          "      field 1 T 6 P\n"
          "      field 620 L 4\n"
          "      field 621 L 4\n"
+         "      field 2 T 10 S\n"
          "    row 1 1 \"000010\" 620 4 621 6\n"
          "    row 2 1 \"000020\"\n"
          "    row 3 1 \"000030\" 620 8 621 8\n"
@@ -36,6 +37,10 @@ std::string companyDescription(int notesCapacity) {
          "  define 2 kind K length 128 capacity 10\n"
          "    set 1\n"
          "      field 1 T 6\n"
+         "    index keys-per-node 4\n"
+         "  define 3 kind K length 128 capacity 10\n"
+         "    set 1\n"
+         "      field 2 T 10\n"
          "    index keys-per-node 4\n"
          "  define 90 kind M length 128 capacity " + std::to_string(notesCapacity) + "\n"
          "    set 2\n"
@@ -88,13 +93,15 @@ void NotesTest::openCompany(int notesCapacity) {
   suite.addDescription(companyDescription(notesCapacity), "notes company");
   ASSERT_TRUE(suite.ok()) << suite.errors().front().text();
   suite.write(folder());
-  FileRequest requests[] = {{kOwnerFile, 1, &owner}, {kIndexFile, 1, &index}, {kNotesFile, 1, &notes}, {0, 0, nullptr}};
+  FileRequest requests[] = {{kOwnerFile, 1, &owner}, {kIndexFile, 1, &index}, {kSecondaryIndexFile, 1, &secondaryIndex},
+                           {kNotesFile, 1, &notes}, {0, 0, nullptr}};
   ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 1, 0, 0), 0);
 }
 
 void NotesTest::closeCompany() {
   if (owner < 0) return;
-  FileRequest requests[] = {{kOwnerFile, 1, &owner}, {kIndexFile, 1, &index}, {kNotesFile, 1, &notes}, {0, 0, nullptr}};
+  FileRequest requests[] = {{kOwnerFile, 1, &owner}, {kIndexFile, 1, &index}, {kSecondaryIndexFile, 1, &secondaryIndex},
+                           {kNotesFile, 1, &notes}, {0, 0, nullptr}};
   closeFileList(requests);
 }
 

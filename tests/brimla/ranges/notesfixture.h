@@ -1,5 +1,5 @@
 // A generated company with notes: owner file 1 of JXPR company 01 (field 1 the key T 6, 620 and 621 the note
-// link), its key file 2, and notes file 90 (record set 2: 5 I 2, 6 L 4, 7 L 4, 8 L 4, 9 T 100) whose capacity
+// link, field 2 a secondary key T 10, blank), its key files 2 and 3, and notes file 90 (record set 2: 5 I 2, 6 L 4, 7 L 4, 8 L 4, 9 T 100) whose capacity
 // the test chooses. Owner record 1 ("000010") has the 250-character note kNote in notes records 4, 2 and 6;
 // record 2 ("000020") has none; record 3 ("000030") has a one-record note in record 8; owner record 5 is free.
 // With a capacity of 20 or more the notes file also holds damaged chains: record 10 leads beyond the file
@@ -18,6 +18,7 @@ namespace notestest {
 
 inline constexpr std::int16_t kOwnerFile = 1;
 inline constexpr std::int16_t kIndexFile = 2;
+inline constexpr std::int16_t kSecondaryIndexFile = 3;
 inline constexpr std::int16_t kNotesFile = 90;
 inline constexpr std::size_t kNotesRecordLength = 128;
 inline constexpr std::size_t kOwnerRecordLength = 64;
@@ -56,6 +57,7 @@ class NotesTest : public enginetest::EngineTest {
 
   std::int16_t owner = -1;
   std::int16_t index = -1;
+  std::int16_t secondaryIndex = -1;
   std::int16_t notes = -1;
 };
 
