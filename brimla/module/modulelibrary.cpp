@@ -1,6 +1,7 @@
 #include "brimla/module/modulelibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "brimla/data/configlookup.h"
 #include "platform/core/trace.h"
@@ -25,5 +26,16 @@ bool freeModuleLibrary(ModuleHandle handle) { return handle != nullptr && dlclos
 
 void* findModuleExport(ModuleHandle handle, const char* exportName) {
   if (handle == nullptr) return nullptr;
-  return dlsym(handle, exportName);
+  void* address = dlsym(handle, exportName);
+  if (address == nullptr) return nullptr;
+  // dlsym also searches the libraries the module depends on (the C library has a kill): only the module's
+  // own definition counts.
+  link_map* library = nullptr;
+  link_map* definer = nullptr;
+  Dl_info info{};
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &library) != 0 ||
+      dladdr1(address, &info, reinterpret_cast<void**>(&definer), RTLD_DL_LINKMAP) == 0 || definer != library) {
+    return nullptr;
+  }
+  return address;
 }

@@ -23,5 +23,6 @@ ModuleHandle loadModuleLibrary(const char* fileName);
 // Gives back one reference; false when the loader refuses (a null or stale handle).
 bool freeModuleLibrary(ModuleHandle handle);
 
-// The address of an export; null for a null handle or a library without it.
+// The address of an export the library itself defines; null for a null handle or a library without it (a
+// symbol of a library it depends on, such as the C library's kill, does not count).
 void* findModuleExport(ModuleHandle handle, const char* exportName);

@@ -6,6 +6,8 @@
 // suitegen user FILE NAME ...: adds or changes a user of a users file (tools/suitegen/usercommand.h).
 // suitegen master-login NAME password TEXT|- and suitegen master-login --remove: sets or removes the
 // installation's master login in the machine's registry hive (tools/suitegen/machine/masterlogincommand.h).
+// suitegen barcode-control [--remove]: registers or removes the barcode control in the classes hive
+// (tools/suitegen/machine/barcodecontrolcommand.h).
 // suitegen check PREFIX COMPANY: compares a company's data files with their headers and key files
 // (tools/suitegen/repair/companycheck.h).
 // suitegen rebuild-keys PREFIX COMPANY [FILE]: rebuilds a company's key files and data-file headers
@@ -17,6 +19,7 @@
 
 #include "tools/suitegen/btreecheck.h"
 #include "tools/suitegen/description.h"
+#include "tools/suitegen/machine/barcodecontrolcommand.h"
 #include "tools/suitegen/machine/masterlogincommand.h"
 #include "tools/suitegen/repair/companycheck.h"
 #include "tools/suitegen/repair/keyrebuild.h"
@@ -31,7 +34,8 @@ constexpr const char* kUsage =
     "       suitegen rebuild-keys PREFIX COMPANY [FILE]\n"
     "       suitegen user FILE NAME ...\n"
     "       suitegen master-login NAME password TEXT|-\n"
-    "       suitegen master-login --remove\n";
+    "       suitegen master-login --remove\n"
+    "       suitegen barcode-control [--remove]\n";
 
 struct Arguments {
   std::string folder = ".";
@@ -80,6 +84,10 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "master-login") {
     const std::vector<std::string> words(argv + 2, argv + argc);
     return suitegen::masterLoginCommand(words, std::cin, std::cout, std::cerr);
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "barcode-control") {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    return suitegen::barcodeControlCommand(words, std::cout, std::cerr);
   }
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
