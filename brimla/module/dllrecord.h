@@ -18,7 +18,7 @@
 using ModuleHandle = void*;
 
 inline constexpr std::size_t moduleCodeSize = 6;
-inline constexpr std::size_t moduleCodeLength = 4;  // the characters compared
+inline constexpr std::size_t moduleCodeLength = 4;     // the characters compared
 inline constexpr std::size_t dllProgramNameSize = 50;  // up to 49 characters and NUL
 inline constexpr std::size_t startTimeSize = 12;
 
@@ -26,7 +26,7 @@ struct DllRecord {
   char moduleCode[moduleCodeSize] = {};  // "JXEW", NUL-terminated
   std::int16_t programNumber = 0;
   char programName[dllProgramNameSize] = {};  // from the module's getProgramName
-  char startTime[startTimeSize] = {};        // "%I:%M %p"
+  char startTime[startTimeSize] = {};         // "%I:%M %p"
   std::uint8_t handleField[4] = {};           // always 0 (see above)
   std::uint8_t unused74[4] = {};
   std::uint8_t slotFree = 0;  // 0 the module runs, 1 the slot is free

@@ -23,7 +23,8 @@ using Calls = std::vector<std::string>;
 const Box kEmptyHandle{"DLL load error", "DLL load error\r\nDLL HANDLE is empty"};
 
 Box missing(const std::string& name) {
-  return {"Function Not Found", "Function \"" + name + "\" was not found in the DLL.\r\nLikely program files need to be updated."};
+  return {"Function Not Found",
+          "Function \"" + name + "\" was not found in the DLL.\r\nLikely program files need to be updated."};
 }
 
 // One wrapper as a test calls it: its answer as a number (true 1, false 0).
@@ -40,7 +41,11 @@ const std::vector<Wrapper>& wrappers() {
     std::memcpy(login.name, "ANN     ", 8);
     static char block[2048] = "START=1";
     return std::vector<Wrapper>{
-        {"getProgramName", [](ModuleHandle h) { char name[50]; return dllGetProgramName(h, name, sizeof name) ? 1 : 0; },
+        {"getProgramName",
+         [](ModuleHandle h) {
+           char name[50];
+           return dllGetProgramName(h, name, sizeof name) ? 1 : 0;
+         },
          "getProgramName", true},
         {"setSecurity", [](ModuleHandle h) { return dllSetSecurity(h, &login) ? 1 : 0; }, "setSecurity ANN     ", true},
         {"setInitData", [](ModuleHandle h) { return dllSetInitData(h, block) ? 1 : 0; }, "setInitData START=1", true},

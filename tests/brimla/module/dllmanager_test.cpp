@@ -139,7 +139,8 @@ TEST_F(DllManagerTest, StartModuleCallsTheExportsInOrderAndRegistersTheModule) {
   } cases[] = {
       {"no init data", nullptr, {"load", "getProgramName", "setSecurity ANN     ", "startDialog"}},
       {"empty init data", "", {"load", "getProgramName", "setSecurity ANN     ", "startDialog"}},
-      {"init data", "COMPANY=02",
+      {"init data",
+       "COMPANY=02",
        {"load", "getProgramName", "setSecurity ANN     ", "setInitData COMPANY=02", "startDialog"}},
   };
   startManager();
@@ -182,19 +183,27 @@ TEST_F(DllManagerTest, AFailedStartShowsItsMessageAndDropsTheModule) {
     Box box;
     Calls expected;
   } cases[] = {
-      {"no setSecurity", "standin_without_setSecurity", true,
+      {"no setSecurity",
+       "standin_without_setSecurity",
+       true,
        {"Function Not Found",
         "Function \"setSecurity\" was not found in the DLL.\r\nLikely program files need to be updated."},
        {"load", "getProgramName", "unload"}},
-      {"no setInitData", "standin_without_setInitData", true,
+      {"no setInitData",
+       "standin_without_setInitData",
+       true,
        {"Function Not Found",
         "Function \"setInitData\" was not found in the DLL.\r\nLikely program files need to be updated."},
        {"load", "getProgramName", "setSecurity ANN     ", "unload"}},
-      {"no startDialog", "standin_without_startDialog", true,
+      {"no startDialog",
+       "standin_without_startDialog",
+       true,
        {"Function Not Found",
         "Function \"startDialog\" was not found in the DLL.\r\nLikely program files need to be updated."},
        {"load", "getProgramName", "setSecurity ANN     ", "setInitData GO", "unload"}},
-      {"no barcode control", "standin", false,
+      {"no barcode control",
+       "standin",
+       false,
        {"Error", "TAL Barcode Library is not not installed on this computer"},
        {"load", "getProgramName", "setSecurity ANN     ", "setInitData GO", "unload"}},
   };
@@ -223,8 +232,7 @@ TEST_F(DllManagerTest, WithoutItsProgramNameNothingIsRegisteredAndTheLibraryIsUn
   startManager();
   const ModuleHandle handle = load("NONAME.so", "standin_without_getProgramName");
   DllRecord record;
-  const std::vector<Box> boxes =
-      answeringBoxes([&] { startModule(handle, &record, "JXNN", 4, &login, nullptr); }, 1);
+  const std::vector<Box> boxes = answeringBoxes([&] { startModule(handle, &record, "JXNN", 4, &login, nullptr); }, 1);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(calls("NONAME.so"), (Calls{"load", "unload"}));
   EXPECT_TRUE(manager->modules.empty());
@@ -314,8 +322,9 @@ TEST_F(DllManagerTest, AModuleBusyWithATaskRefusesToEndAndStaysRegistered) {
   setKillAnswer("JXBB.so", 1);
   const std::string logBefore = logBytes();
   const std::vector<Box> boxes = answeringBoxes([&] { manager->OnDllDone(records[1]); }, 1);
-  EXPECT_EQ(boxes, (std::vector<Box>{{"Unfinished Task",
-                                      "There is an unfinished task.\nPlease wait until the task is complete"}}));
+  EXPECT_EQ(
+      boxes,
+      (std::vector<Box>{{"Unfinished Task", "There is an unfinished task.\nPlease wait until the task is complete"}}));
   EXPECT_EQ(calls("JXBB.so").back(), "kill") << "asked, and not unloaded";
   EXPECT_NE(manager->findModule("JXBB", 2), nullptr);
   EXPECT_EQ(moduleItems(), (Items{{32901, "First"}, {32902, "Second"}, {32903, "Third"}}));
@@ -339,8 +348,8 @@ TEST_F(DllManagerTest, KillAllAsksEveryModuleInOrderAndAnswersTheSumOfTheRefusal
   EXPECT_EQ(manager->killAll(), 0);
   for (const char* file : {"JXAA.so", "JXBB.so", "JXCC.so"}) {
     SCOPED_TRACE(file);
-    EXPECT_EQ(calls(file), (Calls{"load", "getProgramName", "setSecurity ANN     ", "startDialog", "kill", "kill",
-                                  "kill"}))
+    EXPECT_EQ(calls(file),
+              (Calls{"load", "getProgramName", "setSecurity ANN     ", "startDialog", "kill", "kill", "kill"}))
         << "killAll only asks: the modules close themselves";
   }
   EXPECT_EQ(manager->modules.size(), 3u);
@@ -396,9 +405,9 @@ TEST_F(DllManagerTest, StartingAModuleThatRunsReachesTheRunningOneWithoutASecond
   std::strcpy(block, "SECOND");
   const DllRecord again = start("DUP.so", "JXDU", 7, block);
   EXPECT_TRUE(again.sameModule(record));
-  EXPECT_EQ(calls("DUP.so"), (Calls{"load", "getProgramName", "setSecurity ANN     ", "setInitData FIRST",
-                                    "startDialog", "getProgramName", "setSecurity ANN     ",
-                                    "setInitData SECOND", "startDialog"}));
+  EXPECT_EQ(calls("DUP.so"),
+            (Calls{"load", "getProgramName", "setSecurity ANN     ", "setInitData FIRST", "startDialog",
+                   "getProgramName", "setSecurity ANN     ", "setInitData SECOND", "startDialog"}));
   EXPECT_EQ(manager->modules.size(), 1u);
   EXPECT_EQ(moduleItems(), (Items{{32901, "Twice"}}));
   EXPECT_EQ(logBytes(), logBefore) << "no second slot";
