@@ -72,8 +72,10 @@ TEST_F(BarcodeControlCommand, AWrongCommandLineAnswers2AndAHiveThatCannotBeWritt
   ASSERT_EQ(mkdir(dir_.file("classes").c_str(), 0555), 0);
   const Outcome refused = run({});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.errors.rfind("suitegen: " + hive() + ": cannot register the barcode control", 0), 0u)
-      << refused.errors;
+  std::string expected = "suitegen: ";
+  expected.append(hive());
+  expected.append(": cannot register the barcode control");
+  EXPECT_EQ(refused.errors.rfind(expected, 0), 0u) << refused.errors;
   chmod(dir_.file("classes").c_str(), 0755);
 }
 

@@ -23,8 +23,10 @@ using Calls = std::vector<std::string>;
 const Box kEmptyHandle{"DLL load error", "DLL load error\r\nDLL HANDLE is empty"};
 
 Box missing(const std::string& name) {
-  return {"Function Not Found",
-          "Function \"" + name + "\" was not found in the DLL.\r\nLikely program files need to be updated."};
+  std::string text = "Function \"";
+  text.append(name);
+  text.append("\" was not found in the DLL.\r\nLikely program files need to be updated.");
+  return {"Function Not Found", text};
 }
 
 // One wrapper as a test calls it: its answer as a number (true 1, false 0).
@@ -136,7 +138,7 @@ TEST_F(DllExportsTest, TheProgramNameIsCopiedBoundedAndTerminated) {
   int copy = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string file = "NAME" + std::to_string(++copy) + ".so";
+    const std::string file = moduletest::numberedFile("NAME", ++copy);
     const ModuleHandle handle = load(file, "standin", c.name);
     struct {
       char name[dllProgramNameSize];

@@ -150,7 +150,7 @@ TEST_F(DllManagerTest, StartModuleCallsTheExportsInOrderAndRegistersTheModule) {
     static char block[2048];
     std::memset(block, 0, sizeof block);
     if (c.initText != nullptr) std::strcpy(block, c.initText);
-    const std::string file = "ORDER" + std::to_string(++number) + ".so";
+    const std::string file = moduletest::numberedFile("ORDER", ++number);
     prepare(file, "standin", "Paper W2s");
     const DllRecord record = start(file, "JXEWXX", number, c.initText != nullptr ? block : nullptr);
     EXPECT_EQ(calls(file), c.expected);
@@ -213,7 +213,7 @@ TEST_F(DllManagerTest, AFailedStartShowsItsMessageAndDropsTheModule) {
     SCOPED_TRACE(c.what);
     if (!c.barcode) RegDeleteKey(HKEY_CLASSES_ROOT, "TALBarCd.TALBarCd");
     static char block[2048] = "GO";
-    const std::string file = "FAIL" + std::to_string(++number) + ".so";
+    const std::string file = moduletest::numberedFile("FAIL", ++number);
     const ModuleHandle handle = load(file, c.variant, "Failing");
     DllRecord record;
     const std::vector<Box> boxes =
@@ -275,7 +275,7 @@ TEST_F(DllManagerTest, TheToolTipsItemFollowsUseTooltipsWhenItCanBeRead) {
     SCOPED_TRACE(c.what);
     setUseTooltips(c.value);
     CheckMenuItem(GetMenu(window->m_hWnd), tooltipsCommand, MF_BYCOMMAND | (c.checkedBefore ? MF_CHECKED : 0));
-    const std::string file = "TIPS" + std::to_string(++number) + ".so";
+    const std::string file = moduletest::numberedFile("TIPS", ++number);
     prepare(file);
     start(file, "JXTT", number);
     EXPECT_EQ((menuState(tooltipsCommand) & MF_CHECKED) != 0, c.checkedAfter);
@@ -374,8 +374,8 @@ TEST_F(DllManagerTest, KillAllAndForceKillAllWalkACopyOfTheListThatModulesLeaveM
   std::int16_t number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string first = std::string("GONE") + std::to_string(++number) + ".so";
-    const std::string second = std::string("STAY") + std::to_string(number) + ".so";
+    const std::string first = moduletest::numberedFile("GONE", ++number);
+    const std::string second = moduletest::numberedFile("STAY", number);
     prepare(first, c.variant, "Leaving");
     const DllRecord leaving = start(first, "JXGO", number);
     prepare(second, "standin", "Staying");

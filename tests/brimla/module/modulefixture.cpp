@@ -58,6 +58,13 @@ std::string standinPath(const std::string& variant) { return std::string(MODULE_
 
 }  // namespace
 
+std::string numberedFile(const char* prefix, int number) {
+  std::string file = prefix;
+  file.append(std::to_string(number));
+  file.append(".so");
+  return file;
+}
+
 LauncherWindow::LauncherWindow() {
   CreateEx(0, nullptr, "Launcher", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
   ::SetMenu(m_hWnd, launcherMenu());

@@ -38,6 +38,9 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+// A copy's file name: the prefix, the number and ".so" ("ORDER3.so").
+std::string numberedFile(const char* prefix, int number);
+
 class ModuleTest : public logintest::LoginTest {
  protected:
   void SetUp() override;
