@@ -88,7 +88,8 @@ TEST(Command, AMissingDescriptionOrAWrongCommandLineAnswers2) {
       "       suitegen rebuild-keys PREFIX COMPANY [FILE]\n"
       "       suitegen user FILE NAME ...\n"
       "       suitegen master-login NAME password TEXT|-\n"
-      "       suitegen master-login --remove\n";
+      "       suitegen master-login --remove\n"
+      "       suitegen barcode-control [--remove]\n";
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"-o"}, {"-o", dir.file("out")}, {"-x", dir.file("a.sgd")}}) {
     const Outcome run = runSuitegen(dir, arguments);
