@@ -474,6 +474,13 @@ FileStatus peekFileHeader(FileHeader& header, std::int16_t slot) {
   return status;
 }
 
+FileStatus peekRecord(void* buffer, std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot) {
+  HANDLE file = handleOf(slot);
+  if (file == nullptr || recordNumber < 1 || recordLength == 0) return FS_FILE_ERROR;
+  return readAt(file, recordRange(recordNumber, recordLength).start, buffer, recordLength,
+                platform::TransferGuard::unchecked);
+}
+
 FileStatus saveFileHeader(const FileHeader& header, std::int16_t slot) {
   unsigned char bytes[fileHeaderSize];
   header.toBytes(bytes);

@@ -70,6 +70,11 @@ FileStatus readRecord(void* buffer, std::int32_t recordNumber, std::uint16_t rec
 FileStatus readRecords(const std::int32_t* recordNumbers, int count, unsigned char* records,
                        std::uint16_t recordLength, std::int16_t slot, bool wait);
 
+// Reads recordLength bytes of a record (1 or above) as peekFileHeader reads the header: no short lock, no lock
+// check, so that it answers while another workstation holds the record (the bytes may be those of a write
+// under way). For fields that only link records, never for what a program shows or changes.
+FileStatus peekRecord(void* buffer, std::int32_t recordNumber, std::uint16_t recordLength, std::int16_t slot);
+
 // Writes recordLength bytes at the record (a negative number: at the current position). A file whose
 // read-only attribute is set answers FS_READ_ONLY.
 FileStatus writeRecord(const void* buffer, std::int32_t recordNumber, std::uint16_t recordLength,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "brimla/data/configlookup.h"
+#include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/holdguards.h"
 #include "brimla/data/keyfile.h"
@@ -37,6 +38,7 @@ constexpr std::size_t keyPixelWidthsAt = 524;
 constexpr std::size_t displayPixelWidthsAt = 534;
 constexpr std::size_t dialogWidthAt = 554;
 
+constexpr std::int16_t dataRecordSet = 2;
 constexpr std::int16_t readWriteShared = 1;
 constexpr std::int16_t readShared = 0;
 constexpr std::size_t definitionHeaderSize = 16;
@@ -142,6 +144,7 @@ std::int16_t indexKeyLength(std::int16_t slot) {
 std::int16_t openIndexFiles(const LookupRequest& request, FoundLookup& found) {
   const LookupDefinition& definition = found.definition;
   bool current = false;
+  found.keyCount = 0;
   for (int i = 0; i < lookupKeyCount; ++i) {
     const std::uint8_t file = definition.indexFiles[i];
     if (file == 0) continue;
@@ -154,13 +157,25 @@ std::int16_t openIndexFiles(const LookupRequest& request, FoundLookup& found) {
     if (keyLength == 0 || definition.keys[i].length + recordNumberSize > keyLength) return lookupNoDefinition;
     found.indexSlots[i] = slot;
     found.indexKeyLengths[i] = keyLength;
-    found.keyCount = static_cast<std::int16_t>(i + 1);
+    ++found.keyCount;
     if (file == request.keyNumber && !current) {
       found.currentKey = static_cast<std::int16_t>(i);
       current = true;
     }
   }
   return current ? lookupChosen : lookupNoDefinition;
+}
+
+// The owner's first and last links and the members' next and previous links: 32-bit fields.
+bool chainLinksAreFields(const FoundLookup& found) {
+  const LookupDefinition& definition = found.definition;
+  for (int i = 0; i < 2; ++i) {
+    if (!isChainLinkField(found.ownerSlot, static_cast<std::int16_t>(definition.firstLinkField + i)) ||
+        !isChainLinkField(found.dataSlot, static_cast<std::int16_t>(definition.nextLinkField + i))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Steps 5 to 8: the files the definition works on.
@@ -179,7 +194,7 @@ std::int16_t openFilesOf(const LookupRequest& request, FoundLookup& found) {
       found.missingFile = definition.ownerFile;
       return lookupNoOwnerFile;
     }
-    return lookupChosen;
+    return chainLinksAreFields(found) ? lookupChosen : lookupNoDefinition;
   }
   if (found.keyed()) return openIndexFiles(request, found);
   return lookupChosen;
@@ -255,6 +270,12 @@ std::int16_t findLookup(const LookupRequest& request, FoundLookup& found) {
   file.close();
   if (found.definitionRecord == 0) return lookupNoDefinition;
   return openFilesOf(request, found);
+}
+
+bool isChainLinkField(std::int16_t slot, std::int16_t field) {
+  if (field < 1) return false;
+  const FieldDescriptor* descriptor = findField(dataRecordSet, field, slot);
+  return descriptor != nullptr && descriptor->type == 'L' && descriptor->length >= sizeof(std::int32_t);
 }
 
 std::int16_t writeLookupWidths(const FoundLookup& found, const LookupDefinition& definition) {

@@ -91,7 +91,7 @@ struct FoundLookup {
   std::int16_t ownerSlot = -1;                                     // kind 'L'
   std::int16_t indexSlots[lookupKeyCount] = {-1, -1, -1, -1, -1};  // kind 'K'
   std::int16_t indexKeyLengths[lookupKeyCount] = {};               // kind 'K': each index file's key length, 5 to 80
-  std::int16_t keyCount = 0;
+  std::int16_t keyCount = 0;  // kind 'K': the named index files; other kinds 1
   std::int16_t currentKey = 0;
   std::int16_t missingFile = 0;  // the file number that was not open (-3, -4, -5)
 
@@ -107,9 +107,13 @@ bool isLookupCompany(const char* company);
 // The finding steps for a request. 0 when a usable definition was found (found filled), else the status:
 // -1 no definition file opens, or the prefix or company is not one a file name may carry (nothing opened);
 // -50 the file's version is below "4.01" (found.fromUserFile tells which file); -2 no matching definition, or
-// one whose key lengths do not fit its index files, or a kind 'K' request whose key number is none of the
-// definition's index files; -3, -4, -5 the data, owner or an index file is not open (found.missingFile).
+// one whose key lengths do not fit its index files, or a kind 'L' one whose link fields are not 32-bit (type
+// L) fields of the owner and data files, or a kind 'K' request whose key number is none of the definition's
+// index files; -3, -4, -5 the data, owner or an index file is not open (found.missingFile).
 std::int16_t findLookup(const LookupRequest& request, FoundLookup& found);
+
+// Whether the field of record set 2 of the slot is a 32-bit link (type L), which getField reads into 4 bytes.
+bool isChainLinkField(std::int16_t slot, std::int16_t field);
 
 // Rereads the found definition's record from the user's file, stores the widths of `definition` into it and
 // writes it back. FS-style status, 0 when written.

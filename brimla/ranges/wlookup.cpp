@@ -132,13 +132,7 @@ WLookup::WLookup(const char* filePrefix, const char* company, short fileNumber, 
 
 WLookup::WLookup(CWnd* parent) : jexDialog(templateId, parent) { lastLookupRecord = 0; }
 
-WLookup::~WLookup() {
-  if (savedRecord == nullptr || !isValidSlot(found.dataSlot)) return;
-  unsigned char* buffer = fileTable[found.dataSlot].recordBuffer();
-  if (buffer != nullptr && fileTable[found.dataSlot].recordLength == savedLength) {
-    std::memcpy(buffer, savedRecord.get(), savedLength);
-  }
-}
+WLookup::~WLookup() { savedRead.restore(); }
 
 void WLookup::DoDataExchange(CDataExchange* dx) {
   jexDialog::DoDataExchange(dx);
@@ -191,7 +185,7 @@ BOOL WLookup::OnInitDialog() {
   if (!findAndReport()) return TRUE;
 
   insertColumns();
-  saveRecordBuffer();
+  savedRead.save(found.dataSlot);
   sizeDialog();
   LoadPage(firstPage, "");
   if (pageCount() == 0) {
@@ -318,15 +312,6 @@ void WLookup::insertColumns() {
     if (definition.displays[d].field != 0) add(definition.displays[d], characters(definition.displays[d]), false, d);
   }
   showSearchLabel(definition.keys[found.currentKey].title);
-}
-
-void WLookup::saveRecordBuffer() {
-  const FileTableEntry& entry = fileTable[found.dataSlot];
-  const unsigned char* buffer = entry.recordBuffer();
-  if (buffer == nullptr || entry.recordLength == 0) return;
-  savedLength = entry.recordLength;
-  savedRecord = std::make_unique<unsigned char[]>(savedLength);
-  std::memcpy(savedRecord.get(), buffer, savedLength);
 }
 
 void WLookup::sizeDialog() {
@@ -477,7 +462,8 @@ void WLookup::FormatCell(short field, char type, short row, short column, short 
 void WLookup::CopyRowKeys(int row, char* buffer, std::size_t size) {
   if (row < 0 || row >= pageSize) return;
   std::string shown;
-  for (int k = 0; k < found.keyCount; ++k) {
+  for (int k = 0; k < lookupKeyCount; ++k) {
+    if (!isSearchKey(k)) continue;
     const LookupColumn& key = found.definition.keys[k];
     std::string text(keyTexts[row][k]);
     if (text.size() > key.width) text.resize(key.width);
@@ -591,24 +577,27 @@ void WLookup::OnListDoubleClick(NMHDR*, LRESULT* answer) { *answer = 0; }
 void WLookup::OnColumnClick(NMHDR* header, LRESULT* answer) {
   *answer = 0;
   const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
-  if (column < 0 || column >= found.keyCount || column >= columnCount || !columns[column].key) return;
-  const int key = columns[column].index;
-  if (found.keyed() && found.indexSlots[key] < 0) return;
+  if (column < 0 || column >= columnCount || !columns[column].key || !isSearchKey(columns[column].index)) return;
   char title[lookupTitleSize + 8] = {};
   LVCOLUMN info{};
   info.mask = LVCF_TEXT;
   info.pszText = title;
   info.cchTextMax = static_cast<int>(sizeof title);
   list.GetColumn(column, &info);
-  changeKey(key, title);
+  changeKey(columns[column].index, title);
+}
+
+bool WLookup::isSearchKey(int key) const {
+  if (key < 0 || key >= lookupKeyCount) return false;
+  return found.keyed() ? found.indexSlots[key] >= 0 : key == 0;
 }
 
 void WLookup::OnKeyButton() {
   if (found.keyCount <= 1) return;
   int key = found.currentKey;
-  for (int tries = 0; tries < found.keyCount; ++tries) {
-    key = (key + 1) % found.keyCount;
-    if (!found.keyed() || found.indexSlots[key] >= 0) break;
+  for (int tries = 0; tries < lookupKeyCount; ++tries) {
+    key = (key + 1) % lookupKeyCount;
+    if (isSearchKey(key)) break;
   }
   changeKey(key, found.definition.keys[key].title);
 }

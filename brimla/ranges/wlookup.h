@@ -4,10 +4,11 @@
 // ends, and OK, which hands the chosen row's key (or record number) back through the caller's result buffer.
 //
 // The definition is found as findLookup finds it (lookupdefinition.h); a failure while opening is shown
-// (routine 152) and closes the dialog through a posted WM_CLOSE with its status. The data file's record buffer
-// is saved when the dialog opens and put back by the destructor, so the file's current record is the same
-// after a lookup as before it. Records are read without waiting: a record another workstation holds shows
-// "(LOCKED)" in its row. OK with no row selected does nothing; the dialog stays open. When the definition came
+// (routine 152) and closes the dialog through a posted WM_CLOSE with its status. The data file's read state
+// (record buffer, current record, key hold copies and flags: RecordReadState) is saved when the dialog opens
+// and put back by the destructor, so a rewrite after a lookup judges its key changes as it would have before.
+// Records are read without waiting: a record another workstation holds shows "(LOCKED)" in its row and keeps
+// its place; a linked lookup reads such a member's links without the lock check, so the chain goes on. OK with no row selected does nothing; the dialog stays open. When the definition came
 // from the user's LU.DAT, OK writes the column widths and the dialog width back into it.
 //
 // lastLookupRecord (fieldhooks.h) is cleared by the constructor and set by OK.
@@ -18,11 +19,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "brimla/dialog/ctrlbutton.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/data/keyfile.h"
+#include "brimla/data/recordreadstate.h"
 #include "brimla/ranges/lookupdefinition.h"
 #include "brimla/ranges/lookuplistctrl.h"
 #include "platform/gdi/gdiobjects.h"
@@ -128,13 +129,14 @@ class WLookup : public jexDialog {
   void layOut();
   void insertColumns();
   void sizeDialog();
-  void saveRecordBuffer();
   void closeWith(short closingStatus);
 
   // Showing.
   int selectedRow() const;
   void selectRow(int row);
   int currentKeyColumn() const;
+  // Whether a key can be made the current one: kind 'K' a key with an index file, other kinds key 0.
+  bool isSearchKey(int key) const;
   void putRowTextInSearch(int row);
   void showSearchLabel(const char* title);
   void changeKey(int key, const char* title);
@@ -160,6 +162,8 @@ class WLookup : public jexDialog {
   std::int16_t indexKeyLength() const;
   unsigned char* keyEntry(int i) { return keys + static_cast<std::size_t>(i) * indexKeyLength(); }
   // Kind 'L'.
+  // A link that stays within the file and does not point back at its own member, else 0.
+  std::int32_t chainLink(std::int32_t link, std::int32_t from) const;
   std::int32_t chainEnd(int which) const;
   std::int32_t chainStep(std::int32_t member, int which);
   void pageFromChain(std::int32_t start);
@@ -188,8 +192,7 @@ class WLookup : public jexDialog {
   unsigned char keys[(pageSize + 1) * maxKeyLength] = {};
   std::int32_t highestRecord = 0;  // other kinds: the data file's highest record in use
   std::int32_t chainLimit = 0;     // kind 'L': the data file's capacity, the bound of every chain walk
-  std::unique_ptr<unsigned char[]> savedRecord;
-  std::size_t savedLength = 0;
+  RecordReadState savedRead;  // the data file's, while the dialog is open
   int listHeight = 0;
   int dialogHeight = 0;
   int averageCharWidth = 6;

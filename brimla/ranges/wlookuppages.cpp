@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/keyfile.h"
 #include "brimla/data/recordio.h"
 #include "brimla/data/recordop.h"
+#include "brimla/data/recordreadstate.h"
 #include "brimla/ranges/wlookup.h"
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr std::int16_t dataRecords = 2;
 constexpr int nextLink = 0;
 constexpr int previousLink = 1;
+// The most getField writes: a text field of 255 characters and its terminator.
+constexpr std::size_t fieldValueSize = 256;
 constexpr std::size_t fetchBufferSize = (WLookup::pageSize + 1) * static_cast<std::size_t>(maxKeyLength);
 
 std::int32_t entryRecord(const unsigned char* entry, int keyLength) {
@@ -110,8 +114,20 @@ short WLookup::keyedFirstPage() {
 }
 
 short WLookup::keyedLastPage() {
-  unsigned char highest[maxKeyLength];
-  std::memset(highest, 0xFF, sizeof highest);
+  // The highest key: built from a record of 0xFF bytes and record number 0.
+  unsigned char highest[maxKeyLength] = {};
+  std::int16_t built = 0;
+  {
+    const RecordReadState kept(found.dataSlot);
+    FileTableEntry& entry = fileTable[found.dataSlot];
+    if (entry.recordBuffer() != nullptr) std::memset(entry.recordBuffer(), 0xFF, entry.recordLength);
+    const FileStatus answer = buildKey(highest, 0, found.dataSlot, indexSlot(), built);
+    kept.restore();
+    if (answer != FS_OK || built != indexKeyLength()) {
+      clearPage();
+      return pageKept;
+    }
+  }
   if (fetchKeysBefore(highest) == 0) clearPage();
   return pageKept;
 }
@@ -205,21 +221,34 @@ short WLookup::loadKeyedPage(short mode, const char* text) {
 
 // Kind 'L'
 
-std::int32_t WLookup::chainEnd(int which) const {
-  std::int32_t member = 0;
-  const auto field = static_cast<std::int16_t>(found.definition.firstLinkField + which);
-  if (getField(dataRecords, field, &member, found.ownerSlot) != FS_OK) return 0;
-  return member >= 1 && member <= chainLimit ? member : 0;
+std::int32_t WLookup::chainLink(std::int32_t link, std::int32_t from) const {
+  return link >= 1 && link <= chainLimit && link != from ? link : 0;
 }
 
+std::int32_t WLookup::chainEnd(int which) const {
+  const auto field = static_cast<std::int16_t>(found.definition.firstLinkField + which);
+  std::int32_t member = 0;
+  if (!isChainLinkField(found.ownerSlot, field) || getField(dataRecords, field, &member, found.ownerSlot) != FS_OK) {
+    return 0;
+  }
+  return chainLink(member, 0);
+}
+
+// The member's link as the file holds it, read without the lock check: a member another workstation holds
+// keeps the chain going. The record buffer is left alone.
 std::int32_t WLookup::chainStep(std::int32_t member, int which) {
   if (member < 1) return 0;
-  std::int32_t number = member;
-  if (recordOp(dataRecords, number, found.dataSlot, 'g') != FS_OK) return 0;
-  std::int32_t link = 0;
-  const auto field = static_cast<std::int16_t>(found.definition.nextLinkField + which);
-  if (getField(dataRecords, field, &link, found.dataSlot) != FS_OK) return 0;
-  return link >= 1 && link <= chainLimit && link != member ? link : 0;
+  const auto number = static_cast<std::int16_t>(found.definition.nextLinkField + which);
+  const FieldDescriptor* field = findField(dataRecords, number, found.dataSlot);
+  const FileTableEntry& entry = fileTable[found.dataSlot];
+  if (!isChainLinkField(found.dataSlot, number) || field == nullptr || entry.recordBuffer() == nullptr) return 0;
+  const auto at = static_cast<std::size_t>(field->data - entry.recordBuffer());
+  std::vector<unsigned char> record(entry.recordLength);
+  if (record.size() < freeMarkLength || at + recordNumberSize > record.size() ||
+      peekRecord(record.data(), member, entry.recordLength, found.dataSlot) != FS_OK || isFreeRecord(record.data())) {
+    return 0;
+  }
+  return chainLink(static_cast<std::int32_t>(loadBig32(record.data() + at)), member);
 }
 
 void WLookup::pageFromChain(std::int32_t start) {
@@ -242,26 +271,25 @@ bool WLookup::chainKeyReached(std::int32_t member, const char* text) {
   std::int32_t number = member;
   if (recordOp(dataRecords, number, found.dataSlot, 'g') != FS_OK) return false;
   const LookupColumn& key = found.definition.keys[0];
+  // getField writes as many bytes as the data file's field takes, whatever the definition says of it.
+  alignas(double) unsigned char value[fieldValueSize] = {};
+  if (getField(dataRecords, key.field, value, found.dataSlot) != FS_OK) return false;
   if (key.type == 'T') {
-    char value[258] = {};
-    if (getField(dataRecords, key.field, value, found.dataSlot) != FS_OK) return false;
-    return std::strncmp(value, text, std::strlen(text)) >= 0;
+    return std::strncmp(reinterpret_cast<const char*>(value), text, std::strlen(text)) >= 0;
   }
-  long value = 0;
+  long stored = 0;
   if (key.type == 'I') {
     std::int16_t v = 0;
-    if (getField(dataRecords, key.field, &v, found.dataSlot) != FS_OK) return false;
-    value = v;
+    std::memcpy(&v, value, sizeof v);
+    stored = v;
   } else if (key.type == 'Y') {
-    unsigned char v[256] = {};
-    if (getField(dataRecords, key.field, v, found.dataSlot) != FS_OK) return false;
-    value = v[0];
+    stored = value[0];
   } else {
     std::int32_t v = 0;
-    if (getField(dataRecords, key.field, &v, found.dataSlot) != FS_OK) return false;
-    value = v;
+    std::memcpy(&v, value, sizeof v);
+    stored = v;
   }
-  return value >= std::atol(text);
+  return stored >= std::atol(text);
 }
 
 short WLookup::loadLinkedPage(short mode, const char* text) {

@@ -122,10 +122,12 @@ void LookupTest::writeCompany(const Company& company) {
   describe(d);
 }
 
-void LookupTest::openCompany() {
+void LookupTest::openCompany(std::int16_t openMode) {
   if (open) return;
   FileRequest requests[fileCount + 1];
-  for (int i = 0; i < fileCount; ++i) requests[i] = FileRequest{static_cast<std::int16_t>(files[i]), 0, &slots[i]};
+  for (int i = 0; i < fileCount; ++i) {
+    requests[i] = FileRequest{static_cast<std::int16_t>(files[i]), openMode, &slots[i]};
+  }
   requests[fileCount] = FileRequest{0, 0, nullptr};
   ASSERT_EQ(openFileSet("JXPR", "01", requests, 1, 0, 0, 0), 0);
   open = true;

@@ -48,9 +48,9 @@ class LookupTest : public suitetest::SuiteTest {
 
   // Writes the register and its files for company "01".
   void writeCompany(const Company& company);
-  // Opens files 1, 2, 3, 5, 6, 7 and 8 (once: nothing while they are open) and reads the owner record 1; fails
-  // the test when they do not open.
-  void openCompany();
+  // Opens files 1, 2, 3, 5, 6, 7 and 8 (once: nothing while they are open) in the open mode (filetable.h) and
+  // reads the owner record 1; fails the test when they do not open.
+  void openCompany(std::int16_t openMode = 0);
   void closeCompany();
   std::int16_t slotOf(int file) const;
 

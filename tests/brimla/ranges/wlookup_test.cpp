@@ -11,6 +11,7 @@
 
 #include "brimla/data/datetext.h"
 #include "brimla/data/errordisplay.h"
+#include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/recordop.h"
 #include "brimla/data/session.h"
@@ -91,12 +92,12 @@ std::string trimmed(const std::string& text) {
 
 class LookupDialog : public LookupTest {
  protected:
-  void prepare(int staffCount, const std::string& lookups) {
+  void prepare(int staffCount, const std::string& lookups, std::int16_t openMode = 0) {
     company.staff = lookuptest::employees(staffCount);
     company.payTypes = {2, 5, 9};
     writeCompany(company);
     describe(lookups);
-    openCompany();
+    openCompany(openMode);
     byNumber = lookuptest::byNumber(company.staff);
   }
 
@@ -394,8 +395,8 @@ TEST_F(LookupDialog, FailuresWhileOpeningAreReportedAndCloseIt) {
   }
 }
 
-TEST_F(LookupDialog, TheDataFilesCurrentRecordIsTheSameAfterALookup) {
-  prepare(12, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"));
+TEST_F(LookupDialog, TheDataFilesReadStateIsTheSameAfterALookup) {
+  prepare(12, lookuptest::lookupsBlock("system/JXLOOKUP.DAT"), 1);
   std::int32_t record = 4;
   ASSERT_EQ(recordOp(2, record, slotOf(1), 'G'), FS_OK);
   const FileTableEntry& entry = fileTable[slotOf(1)];
@@ -403,9 +404,60 @@ TEST_F(LookupDialog, TheDataFilesCurrentRecordIsTheSameAfterALookup) {
   char result[16] = "";
   run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
                                           pressKey(VK_NEXT);
-                                          modaltest::clickItem(d, IDOK);
+                                          modaltest::clickItem(d, IDCANCEL);
                                         }}});
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.recordBuffer()), entry.recordLength), before);
+  EXPECT_EQ(entry.currentRecord, 4);
+  // A rename of the record read judges its keys by what was read, not by the rows browsed.
+  ASSERT_EQ(putField(2, 17, "Renamed", slotOf(1)), FS_OK);
+  record = 4;
+  EXPECT_EQ(recordOp(2, record, slotOf(1), 'P'), FS_OK);
+  company.staff[3].name = "Renamed";
+  WLookup byName("JXPR", "01", 1, 3, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(byName.LoadDefinition());
+  const std::vector<std::int32_t> nameOrder = lookuptest::byName(company.staff);
+  std::vector<std::int32_t> shown;
+  for (short mode : {WLookup::firstPage, WLookup::nextPage}) {
+    byName.LoadPage(mode, "");
+    for (int i = 0; i < byName.pageCount(); ++i) shown.push_back(byName.pageRecord(i));
+  }
+  EXPECT_EQ(shown, nameOrder);
+  WLookup byNumberAgain("JXPR", "01", 1, 2, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(byNumberAgain.LoadDefinition());
+  shown.clear();
+  for (short mode : {WLookup::firstPage, WLookup::nextPage}) {
+    byNumberAgain.LoadPage(mode, "");
+    for (int i = 0; i < byNumberAgain.pageCount(); ++i) shown.push_back(byNumberAgain.pageRecord(i));
+  }
+  EXPECT_EQ(shown, byNumber);
+}
+
+TEST_F(LookupDialog, TheKeyButtonCyclesOverTheKeysWithIndexFiles) {
+  prepare(5,
+          "lookups system/JXLOOKUP.DAT version \"4.01\"\n"
+          "  definition \"JXPR\" 1 K\n"
+          "    key 16 T R 6 6 \"Number\" index 2\n"
+          "    key 45 D R 8 8 \"Rate\"\n"
+          "    key 17 T L 20 20 \"Name\" index 3\n"
+          "    key 16 T R 6 6 \"Again\" index 2\n");
+  char result[16] = "";
+  std::vector<std::string> labels;
+  std::vector<std::string> searches;
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+                                          for (int press = 0; press < 3; ++press) {
+                                            modaltest::clickItem(d, WLookup::keyButtonId);
+                                            labels.push_back(modaltest::itemText(d, kLabel));
+                                            searches.push_back(modaltest::itemText(d, kSearch));
+                                          }
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
+  const std::string firstName = employee(lookuptest::byName(company.staff)[0]).name;
+  const std::string firstNumber = trimmed(employee(byNumber[0]).number);
+  EXPECT_EQ(labels, (std::vector<std::string>{"Name", "Again", "Number"}));
+  ASSERT_EQ(searches.size(), 3u);
+  EXPECT_EQ(searches[0], firstName);
+  EXPECT_EQ(trimmed(searches[1]), firstNumber);
+  EXPECT_EQ(trimmed(searches[2]), firstNumber);
 }
 
 TEST_F(LookupDialog, CellsAreFormattedByTheirTypeLetterInTheirColumnsWidth) {

@@ -4,11 +4,16 @@
 // its right-justified key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "brimla/data/fileregister.h"
+#include "brimla/ranges/runlookup.h"
 #include "brimla/ranges/wlookup.h"
+#include "tests/brimla/data/enginefixture.h"
 #include "tests/brimla/ranges/lookupfixture.h"
+#include "tests/support/workstationclient.h"
 
 namespace {
 
@@ -219,6 +224,160 @@ TEST_F(LookupPages, ABrokenChainEndsWhereItsLinksLeaveTheFile) {
   WLookup lookup("JXPR", "01", 8, 7, 30, nullptr, 0, nullptr);
   ASSERT_TRUE(lookup.LoadDefinition());
   walk(lookup, company.chain, {{first, "", 0, 2, kept}, {last, "", 1, 2, kept}, {previous, "", 1, 2, wrapped}});
+}
+
+TEST_F(LookupPages, AMemberAnotherWorkstationHoldsKeepsTheChainGoing) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  for (int i = 0; i < 23; ++i) company.chain.push_back((i * 9) % 23 + 2);
+  prepare(company);
+  testsupport::WorkstationClient other;
+  const std::string id = other.send("open " + userFolder() + "JXPR0108.DAT 1").substr(3);
+  ASSERT_EQ(other.send("lock " + id + " " + enginetest::recordRange(static_cast<std::uint32_t>(company.chain[4]), 32)),
+            "ok");
+  WLookup lookup("JXPR", "01", 8, 7, 30, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, company.chain,
+       {
+           {first, "", 0, 10, kept},  // the held member keeps its place
+           {next, "", 10, 20, kept},
+           {last, "", 13, 23, kept},
+           {previous, "", 3, 13, kept},  // back over the held member
+           {previous, "", 0, 10, kept},
+           {search, "C08", 7, 17, kept},  // past the held "C05"
+       });
+}
+
+TEST_F(LookupPages, ALinkedLookupSearchesANumericKeyByValue) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  for (int i = 0; i < 23; ++i) company.chain.push_back((i * 9) % 23 + 2);
+  writeCompany(company);
+  // The members' next link as the key: the chain's records in order from the second member on.
+  describe(
+      "lookups system/JXLOOKUP.DAT version \"4.01\"\n"
+      "  definition \"JXPR\" 8 L owner 7 next-link 40 first-link 30\n"
+      "    key 40 L R 6 4 \"Next\"\n");
+  openCompany();
+  WLookup lookup("JXPR", "01", 8, 7, 30, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  // The first member whose next link is at least the number (compared as numbers, not as texts).
+  auto firstAtLeast = [&](std::int32_t number) {
+    for (std::size_t i = 0; i + 1 < company.chain.size(); ++i) {
+      if (company.chain[i + 1] >= number) return static_cast<int>(i);
+    }
+    return 0;
+  };
+  struct SearchCase {
+    const char* text;
+    int from;
+  };
+  const SearchCase cases[] = {{"9", firstAtLeast(9)}, {"20", firstAtLeast(20)}, {"100", 0}};
+  for (const SearchCase& c : cases) {
+    const int to = std::min(c.from + WLookup::pageSize, static_cast<int>(company.chain.size()));
+    walk(lookup, company.chain, {{search, c.text, c.from, to, kept}});
+  }
+}
+
+// Link and key fields of a definition that name fields of another size than the reads take.
+TEST_F(LookupPages, LinkFieldsThatAreNotLongFieldsRefuseTheDefinition) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  company.chain = {3, 4, 5};
+  writeCompany(company);
+  struct LinkCase {
+    const char* name;
+    const char* definition;
+    std::int16_t link;
+  };
+  const LinkCase cases[] = {
+      {"members' next link a text", "definition \"JXPR\" 8 L owner 7 next-link 42 first-link 30", 30},
+      {"owner's first link a text", "definition \"JXPR\" 8 L owner 7 next-link 40 first-link 1", 1},
+      {"owner's last link beyond its fields", "definition \"JXPR\" 8 L owner 7 next-link 40 first-link 31", 31},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    closeCompany();
+    describe(std::string("lookups system/JXLOOKUP.DAT version \"4.01\"\n  ") + c.definition +
+             "\n    key 42 T L 6 6 \"Code\"\n");
+    openCompany();
+    WLookup lookup("JXPR", "01", 8, 7, c.link, nullptr, 0, nullptr);
+    EXPECT_FALSE(lookup.LoadDefinition());
+    EXPECT_EQ(lookup.GetStatus(), lookupNoDefinition);
+    EXPECT_EQ(lookup.LoadPage(first, ""), kept);
+    EXPECT_EQ(lookup.pageCount(), 0);
+    char result[8] = "";
+    EXPECT_EQ(runLookup("JXPR", "01", 8, 7, c.link, result, sizeof result, FALSE, nullptr), 0);
+  }
+}
+
+TEST_F(LookupPages, ALinkedKeyTypedSmallerThanItsFieldIsReadWhole) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(1);
+  company.chain = {3, 4, 5};
+  writeCompany(company);
+  // Field 42 is a text of six characters; the definition calls it a 16-bit integer.
+  describe(
+      "lookups system/JXLOOKUP.DAT version \"4.01\"\n"
+      "  definition \"JXPR\" 8 L owner 7 next-link 40 first-link 30\n"
+      "    key 42 I R 5 2 \"Code\"\n");
+  openCompany();
+  WLookup lookup("JXPR", "01", 8, 7, 30, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  walk(lookup, company.chain, {{search, "7", 0, 3, kept}});
+}
+
+TEST_F(LookupPages, AKeyedLookupCountsItsNamedIndexFiles) {
+  lookuptest::Company company;
+  company.staff = lookuptest::employees(12);
+  writeCompany(company);
+  // Index files 2, none, 3: two keys, the second at key 2.
+  describe(
+      "lookups system/JXLOOKUP.DAT version \"4.01\"\n"
+      "  definition \"JXPR\" 1 K\n"
+      "    key 16 T R 6 6 \"Number\" index 2\n"
+      "    key 45 D R 8 8 \"Rate\"\n"
+      "    key 17 T L 20 20 \"Name\" index 3\n");
+  openCompany();
+  WLookup lookup("JXPR", "01", 1, 3, 0, nullptr, 0, nullptr);
+  ASSERT_TRUE(lookup.LoadDefinition());
+  EXPECT_EQ(lookup.getKeyCount(), 2);
+  EXPECT_EQ(lookup.getCurrentKey(), 2);
+  walk(lookup, lookuptest::byName(company.staff), {{first, "", 0, 10, kept}, {last, "", 2, 12, kept}});
+}
+
+TEST_F(LookupPages, AKeyedSearchOnAShortKeyTakesTheNumberBigEndian) {
+  // Company 02: codes (field 16, I 2, primary) with their key file 2.
+  const std::int16_t codes[] = {300, 5, 1000, 260, 40, 7, 2000, 256, 90, 1200, 31, 700};
+  std::string d = "register user/JXPR02FR.DAT\n  record 1\n    text 0 2 \"02\"\n    text 2 30 \"Codes\"\n";
+  d += "  define 1 kind M length 32 capacity 50\n    keys 2 P\n    set 2\n      field 16 I 2 P\n    data\n";
+  for (std::size_t i = 0; i < std::size(codes); ++i) {
+    d += "    row " + std::to_string(i + 1) + " 16 " + std::to_string(codes[i]) + "\n";
+  }
+  d += "  define 2 kind K length 64 capacity 50\n    set 1\n      field 16 I 2\n    index keys-per-node 3\n";
+  d += "lookups system/JXLOOKUP.DAT version \"4.01\"\n  definition \"JXPR\" 1 K\n";
+  d += "    key 16 I R 5 2 \"Code\" index 2\n";
+  describe(d);
+  std::int16_t dataSlot = -1;
+  std::int16_t keySlot = -1;
+  FileRequest requests[] = {{1, 0, &dataSlot}, {2, 0, &keySlot}, {0, 0, nullptr}};
+  ASSERT_EQ(openFileSet("JXPR", "02", requests, 1, 0, 0, 0), 0);
+  // The records in code order, as numbers.
+  std::vector<std::int32_t> order;
+  for (std::size_t i = 0; i < std::size(codes); ++i) order.push_back(static_cast<std::int32_t>(i + 1));
+  std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return codes[a - 1] < codes[b - 1]; });
+  {
+    WLookup lookup("JXPR", "02", 1, 2, 0, nullptr, 0, nullptr);
+    ASSERT_TRUE(lookup.LoadDefinition());
+    walk(lookup, order,
+         {
+             {search, "256", 5, 12, kept},   // 256 itself: 0x01 0x00, below 260 and 300
+             {search, "257", 6, 12, kept},   // the next code, 260
+             {search, "8", 2, 12, kept},     // 31 follows 7, though "31" < "8" as texts
+             {search, "2001", 0, 10, kept},  // beyond every code: the first page
+         });
+  }
+  closeFileList(requests);
 }
 
 }  // namespace
