@@ -348,7 +348,7 @@ TEST_F(LookupPages, AKeyedLookupCountsItsNamedIndexFiles) {
 
 TEST_F(LookupPages, AKeyedSearchOnAShortKeyTakesTheNumberBigEndian) {
   // Company 02: codes (field 16, I 2, primary) with their key file 2.
-  const std::int16_t codes[] = {300, 5, 1000, 260, 40, 7, 2000, 256, 90, 1200, 31, 700};
+  const std::int16_t codes[] = {300, 5, 1000, 260, 40, 7, 2000, 256, 90, 1200, 31, 700, -1};
   std::string d = "register user/JXPR02FR.DAT\n  record 1\n    text 0 2 \"02\"\n    text 2 30 \"Codes\"\n";
   d += "  define 1 kind M length 32 capacity 50\n    keys 2 P\n    set 2\n      field 16 I 2 P\n    data\n";
   for (std::size_t i = 0; i < std::size(codes); ++i) {
@@ -362,19 +362,24 @@ TEST_F(LookupPages, AKeyedSearchOnAShortKeyTakesTheNumberBigEndian) {
   std::int16_t keySlot = -1;
   FileRequest requests[] = {{1, 0, &dataSlot}, {2, 0, &keySlot}, {0, 0, nullptr}};
   ASSERT_EQ(openFileSet("JXPR", "02", requests, 1, 0, 0, 0), 0);
-  // The records in code order, as numbers.
+  // The records in key order: the codes' big-endian bytes, so -1 (0xFFFF) comes last.
   std::vector<std::int32_t> order;
   for (std::size_t i = 0; i < std::size(codes); ++i) order.push_back(static_cast<std::int32_t>(i + 1));
-  std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return codes[a - 1] < codes[b - 1]; });
+  auto stored = [&](std::int32_t record) { return static_cast<std::uint16_t>(codes[record - 1]); };
+  std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return stored(a) < stored(b); });
   {
     WLookup lookup("JXPR", "02", 1, 2, 0, nullptr, 0, nullptr);
     ASSERT_TRUE(lookup.LoadDefinition());
     walk(lookup, order,
          {
-             {search, "256", 5, 12, kept},   // 256 itself: 0x01 0x00, below 260 and 300
-             {search, "257", 6, 12, kept},   // the next code, 260
+             {search, "256", 5, 13, kept},   // 256 itself: 0x01 0x00, below 260 and 300
+             {search, "257", 6, 13, kept},   // the next code, 260
              {search, "8", 2, 12, kept},     // 31 follows 7, though "31" < "8" as texts
-             {search, "2001", 0, 10, kept},  // beyond every code: the first page
+             {search, "2001", 12, 13, kept},  // only -1 lies beyond it
+             {search, "-2", 12, 13, kept},    // 0xFFFE
+             // The highest key is built from a record of 0xFF bytes with record number 0: the key of -1, all
+             // 0xFF bytes and a record number above 0, lies beyond it.
+             {last, "", 2, 12, kept},
          });
   }
   closeFileList(requests);
