@@ -4,11 +4,12 @@
 // file on its owner's behalf (a lookup, a note chain) saves the state first and restores it after.
 //
 // The state is saved at construction or by save(), and put back only by restore(), which answers false and
-// changes nothing when nothing was saved or the slot's field table is no longer the one saved (the file
-// was closed or reopened meanwhile). Whoever holds the object owns the copies; the slot's own tables stay
+// changes nothing when nothing was saved or the slot's fields are no longer laid out as saved (another file
+// took the slot meanwhile). Whoever holds the object owns the copies; the slot's own tables stay
 // the file layer's. Window thread only, as every user of a slot's record buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,11 +25,24 @@ class RecordReadState {
   bool save(std::int16_t slot);
   // Puts the saved state back into the slot it came from.
   bool restore() const;
-  bool isSaved() const { return fieldTable != nullptr; }
+  bool isSaved() const { return saved; }
 
  private:
+  // Each field's number, set, type, length, place in the buffer and whether it has a hold copy.
+  struct FieldPlace {
+    std::int16_t number;
+    unsigned char recordSet;
+    char type;
+    unsigned char length;
+    std::ptrdiff_t offset;
+    bool held;
+    bool operator==(const FieldPlace&) const = default;
+  };
+  static std::vector<FieldPlace> layoutOf(const FileTableEntry& entry);
+
   std::int16_t slot = -1;
-  const FieldDescriptor* fieldTable = nullptr;
+  bool saved = false;
+  std::vector<FieldPlace> layout;
   std::uint16_t recordLength = 0;
   std::int32_t currentRecord = -1;
   std::vector<unsigned char> buffer;

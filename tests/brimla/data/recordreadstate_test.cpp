@@ -1,5 +1,5 @@
 // A slot's read state saved and put back: the record buffer, the current record, every hold copy and key flag,
-// and nothing put back into a slot whose field table is no longer the one saved.
+// and nothing put back into a slot whose fields are no longer laid out as saved.
 #include "brimla/data/recordreadstate.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(RecordReadStateTest, RestorePutsBackTheBufferTheCurrentRecordTheHoldCopie
   EXPECT_EQ(fileTable[kSlot].currentRecord, 4);
 }
 
-TEST_F(RecordReadStateTest, NothingIsPutBackWhereNothingWasSavedOrTheFileWasReopened) {
+TEST_F(RecordReadStateTest, NothingIsPutBackWhereNothingWasSavedOrAnotherFileTookTheSlot) {
   RecordReadState unsaved;
   EXPECT_FALSE(unsaved.restore());
   EXPECT_FALSE(unsaved.save(kSlot + 1)) << "a free slot has no record buffer";
@@ -84,7 +84,8 @@ TEST_F(RecordReadStateTest, NothingIsPutBackWhereNothingWasSavedOrTheFileWasReop
 
   const RecordReadState state(kSlot);
   fileTable[kSlot] = FileTableEntry{};
-  build(fileTable[kSlot]);  // the file closed and opened again: a new field table
+  build(fileTable[kSlot]);
+  fileTable[kSlot].fieldTable[1].length = 3;  // another file's fields in the slot
   browse();
   const std::string browsed = block();
   EXPECT_FALSE(state.restore());
