@@ -18,7 +18,10 @@ void EW06Module::startDialog() {
     return;
   }
   // A library whose resources did not enter the chain at its load has no template to make the dialog from.
-  if (!ew06Extension.bInitialized) return;
+  if (!ew06Extension.bInitialized) {
+    tellLauncherClosed();
+    return;
+  }
   jexDialog* dialog = newMainDialog();
   mainDialog = dialog;
   dialog->storeInitData(initData);
@@ -27,6 +30,7 @@ void EW06Module::startDialog() {
     if (mainDialog == dialog) {
       mainDialog = nullptr;
       delete dialog;
+      tellLauncherClosed();
     }
     return;
   }

@@ -4,7 +4,9 @@
 // Its constructor sets the module identity: "Paper W2s", "JXEW", "5.05", program 6. Its startDialog brings an
 // existing main dialog forward (showDialog); without one it makes the main dialog (maindialog.h) without a
 // parent, hands it the init data (the dialog keeps the first 255 bytes), creates the modeless window from
-// template 29014 without a parent window and shows it. Window thread only.
+// template 29014 without a parent window and shows it. When no dialog comes of it (the resources are not in the
+// chain, or Create fails) the launcher is told the module closed (WM_MODULE_CLOSED), as when a dialog closes.
+// Window thread only.
 #pragma once
 
 #include <cstdint>

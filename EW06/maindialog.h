@@ -2,8 +2,8 @@
 // that the module object hands the init data and creates modeless from template 29014 without a parent.
 // Its post-destroy step deletes the object and then calls moduleInstance->mainDialogDestroyed().
 //
-// The W-2 dialog with its pages and statement run takes this place. Until then a stand-in window answers for
-// it, enough to drive the module protocol:
+// newMainDialog is the seam between the module object and the dialog it makes: whatever dialog it answers
+// is the module's main dialog. Here it answers a stand-in window that drives the module protocol:
 //  - it shows, in static controls of its own, the session user's name (sessionLogin), the init data it was
 //    handed, and the count and last lParam (as "%p") of the WM_MODULE_INITDATA messages it received;
 //  - its Print button starts a background job (jobs.h, on a worker thread) that runs until the dialog is sent

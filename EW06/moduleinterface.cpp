@@ -70,6 +70,12 @@ void ModuleInterface::activate() { showDialog(); }
 
 void ModuleInterface::mainDialogDestroyed() {
   mainDialog = nullptr;
+  // A job's worker may still be on its way out of the library after it lowered busyCount.
+  closeWorkerThread();
+  tellLauncherClosed();
+}
+
+void ModuleInterface::tellLauncherClosed() {
   if (CWnd* launcher = AfxGetMainWnd()) {
     launcher->PostMessage(WM_MODULE_CLOSED, reinterpret_cast<WPARAM>(modulePrefix), programNumber);
   }

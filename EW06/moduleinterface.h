@@ -6,6 +6,7 @@
 //    constructor and overrides startDialog.
 //  - mainDialog is the module's modeless main dialog, created by startDialog; the dialog owns itself, and its
 //    post-destroy step calls mainDialogDestroyed, which forgets it and tells the launcher the module is gone.
+//    A start that fails to make the dialog tells the launcher the same.
 //  - Every operation that acts on the dialog does nothing while there is none.
 // The virtual operations keep their order (the layout of the table the launcher's protocol knows); those
 // without a caller stay in their places. There is no virtual destructor: the object is a global, never
@@ -63,9 +64,12 @@ class ModuleInterface {
   // showDialog.
   virtual void activate();
 
-  // The dialog's post-destroy step, after it has deleted its object: forgets the dialog and posts
-  // WM_MODULE_CLOSED to the launcher's main window.
+  // The dialog's post-destroy step, after it has deleted its object: forgets the dialog, waits for the end
+  // of a job's worker thread that has not been waited for (dispatching messages meanwhile) and closes its
+  // handle, then tellLauncherClosed. So the library runs no code once the launcher hears of the close.
   void mainDialogDestroyed();
+  // Posts WM_MODULE_CLOSED to the launcher's main window; also a start that made no dialog tells it so.
+  void tellLauncherClosed();
 
   jexDialog* mainDialog = nullptr;
   char initData[moduleInitDataSize + 1] = {};

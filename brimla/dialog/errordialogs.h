@@ -37,7 +37,7 @@ class ErrorDisplay;
 // Cerrprocdlg1's dispatch interface: {7D38965E-1CDC-4EBE-B660-1A8C38D1CADC}.
 inline constexpr IID IID_Ierrprocdlg1{0x7D38965E, 0x1CDC, 0x4EBE, {0xB6, 0x60, 0x1A, 0x8C, 0x38, 0xD1, 0xCA, 0xDC}};
 
-class Cerrprocdlg1 : public jexDialog {
+class __attribute__((visibility("default"))) Cerrprocdlg1 : public jexDialog {
   DECLARE_DYNAMIC(Cerrprocdlg1)
 
  public:

@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "EW06/ew06resources.h"
+#include "brimla/ranges/jexlogin.h"
 #include "platform/core/thread.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
+#include "tests/brimla/dialog/modaluser.h"
 #include "tools/suitegen/usersfile.h"
 
 namespace ew06test {
@@ -23,13 +25,17 @@ ON_MESSAGE(0x807D, OnModuleClosed)
 END_MESSAGE_MAP()
 
 LRESULT LauncherWindow::OnModuleClosed(WPARAM prefix, LPARAM number) {
-  closed.push_back({reinterpret_cast<const char*>(prefix), number});
+  closed.push_back({reinterpret_cast<const char*>(prefix), reinterpret_cast<const void*>(prefix), number});
+  if (whenClosed) whenClosed();
   return 0;
 }
 
 namespace {
 
 constexpr const char* kPassword = "W2PASS";
+constexpr const char* kLoginCaption = "HVT-Jexmoor Login";
+constexpr int kLoginNameEdit = 1002;
+constexpr int kLoginPasswordEdit = 1007;
 constexpr int kWaitTextControl = 1136;
 
 // The first top-level window of the calling thread that holds the control.
@@ -71,9 +77,6 @@ ModuleHost::~ModuleHost() {
   platform::attachWinThread(nullptr);
 }
 
-// The login dialog (JEXLogin) takes this place once the ranges room has it. Until then the host does what
-// that dialog does with what the user typed: the name and password blank-padded to eight characters,
-// verifyLogin for the system administration module and company "00", and the typed name into the record.
 void ModuleHost::logIn() {
   const std::string afiles = folder_.file("AFILES/");
   std::filesystem::create_directories(afiles);
@@ -88,12 +91,19 @@ void ModuleHost::logIn() {
   user.block("JXEW", "00").grant(6, 1);
   users.users.push_back(user);
   testsupport::writeFile(afiles + "JXSYSTEM.DAT", users.bytes());
-  char name[9] = {};
-  char password[9] = {};
-  std::snprintf(name, sizeof name, "%-8s", hostUserName);
-  std::snprintf(password, sizeof password, "%-8s", kPassword);
-  ASSERT_EQ(verifyLogin(name, password, "JXSA", "00", &login_, false), loginAccepted);
-  std::memcpy(login_.name, name, sizeof login_.name);
+
+  modaltest::User typist({{modaltest::captioned(kLoginCaption), [](HWND dialog) {
+                             modaltest::clickItem(dialog, kLoginNameEdit);
+                             modaltest::type(hostUserName);
+                             modaltest::clickItem(dialog, kLoginPasswordEdit);
+                             modaltest::type(kPassword);
+                             modaltest::press(VK_RETURN);
+                           }}});
+  JEXLogin dialog(nullptr);
+  const int answer = dialog.DoLogin(folder_.file("WINTRM01.LOG").c_str());
+  typist.join();
+  ASSERT_EQ(answer, IDOK);
+  login_ = *dialog.getLoginRecord();
 }
 
 void ModuleHost::load() {
@@ -127,10 +137,10 @@ bool ModuleHost::unload() {
   return false;
 }
 
-void ModuleHost::start(const char* initBlock) {
+void ModuleHost::start(const char* initBlock, bool handLogin) {
   char name[52] = {};
   std::strncpy(name, exports_.getProgramName(), sizeof name - 1);
-  exports_.setSecurity(&login_);
+  if (handLogin) exports_.setSecurity(&login_);
   if (initBlock != nullptr && initBlock[0] != 0) exports_.setInitData(initBlock);
   exports_.startDialog();
 }
@@ -147,7 +157,7 @@ std::string ModuleHost::dialogText(int control) const {
   return text;
 }
 
-void ModuleHost::pump() {
+void dispatchWaiting() {
   MSG message;
   while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&message);
@@ -155,14 +165,18 @@ void ModuleHost::pump() {
   }
 }
 
-bool ModuleHost::pumpUntil(const std::function<bool()>& condition) {
+bool dispatchUntil(const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    pump();
+    dispatchWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
+
+void ModuleHost::pump() { dispatchWaiting(); }
+
+bool ModuleHost::pumpUntil(const std::function<bool()>& condition) { return dispatchUntil(condition); }
 
 }  // namespace ew06test

@@ -1,7 +1,8 @@
 // The module's test host: what the launcher is to EW06.so, headless. It loads the library with
 // dlopen(RTLD_NOW | RTLD_LOCAL), finds the seven exports with dlsym, keeps a main window (the thread's
 // AfxGetMainWnd) that records every WM_MODULE_CLOSED, and logs a user in to hand the login record over with
-// setSecurity. The test program is linked with its symbols exported (as the launcher never is), so a module
+// setSecurity. The login is the login dialog's (JEXLogin), run modally while a user types the name and
+// password on another thread. The test program is linked with its symbols exported (as the launcher never is), so a module
 // that bound its framework to the host's copy would meet it.
 //
 // One host per test, on the test's thread (the module's window thread). Misuse and failures end the test
@@ -19,16 +20,19 @@
 
 namespace ew06test {
 
-// A WM_MODULE_CLOSED as the main window received it: the prefix text read at once, and the number.
+// A WM_MODULE_CLOSED as the main window received it: the prefix text read at once, its address, and the
+// number.
 struct ModuleClosed {
   std::string prefix;
+  const void* prefixAddress = nullptr;
   LPARAM number = 0;
 };
 
-// The host's main window.
+// The host's main window. whenClosed, when set, runs as each WM_MODULE_CLOSED arrives.
 class LauncherWindow : public CWnd {
  public:
   std::vector<ModuleClosed> closed;
+  std::function<void()> whenClosed;
 
  protected:
   LRESULT OnModuleClosed(WPARAM prefix, LPARAM number);
@@ -64,9 +68,9 @@ class ModuleHost {
   void* library() const { return library_; }
   const ModuleExports& module() const { return exports_; }
 
-  // The launcher's start: getProgramName, setSecurity with the host's login, setInitData when the block is
-  // not empty, startDialog.
-  void start(const char* initBlock = nullptr);
+  // The launcher's start: getProgramName, setSecurity with the host's login (unless handLogin is false),
+  // setInitData when the block is not empty, startDialog.
+  void start(const char* initBlock = nullptr, bool handLogin = true);
 
   // The module's main dialog: the top-level window of this thread holding the tab control; null when none.
   HWND mainDialog() const;
@@ -93,6 +97,11 @@ class ModuleHost {
   void* library_ = nullptr;
   ModuleExports exports_;
 };
+
+// Dispatches the calling thread's waiting messages; dispatchUntil keeps on until the condition holds and
+// answers false when it did not within 20 seconds.
+void dispatchWaiting();
+bool dispatchUntil(const std::function<bool()>& condition);
 
 // The user the host logs in.
 inline constexpr const char* hostUserName = "CLERK";

@@ -130,7 +130,9 @@ TEST_F(ModuleProtocolTest, TheModulesFrameworkIsApartFromTheHosts) {
   Dl_info place{};
   ASSERT_NE(dladdr(name, &place), 0);
   EXPECT_NE(std::string(place.dli_fname).find("EW06.so"), std::string::npos) << place.dli_fname;
-  // The module's identity and login went into its own copy; the host's stays as it was.
+  // The module's identity and login went into its own copy; the host's stays as it was (blank here, apart
+  // from the record its own login left).
+  sessionLogin = LoginRecord{};
   host_.start();
   EXPECT_STREQ(programName, "");
   EXPECT_EQ(programNumber, 0);
@@ -163,10 +165,10 @@ TEST_F(ModuleProtocolTest, UnloadsAndLoadsAgainWithFreshState) {
   EXPECT_EQ(platform::findDialogTemplate(MAKEINTRESOURCE(ew06MainDialogTemplate)), nullptr);
 
   ASSERT_NO_FATAL_FAILURE(host_.load());
-  host_.start();
+  host_.start(nullptr, false);
   EXPECT_EQ(host_.dialogText(standInInitDataText), "");
   EXPECT_EQ(host_.dialogText(standInRunCountText), "0");
-  EXPECT_EQ(trimmed(host_.dialogText(standInUserText)), ew06test::hostUserName);
+  EXPECT_EQ(trimmed(host_.dialogText(standInUserText)), "") << "the login of the first load survived";
   EXPECT_EQ(host_.module().kill(), 0);
   waitForClosed(2);
   EXPECT_TRUE(host_.unload());
@@ -203,6 +205,9 @@ TEST_F(ModuleProtocolTest, StartsOneDialogAndTellsTheLauncherWhenItIsGone) {
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_EQ(host_.launcher().closed[0].prefix, "JXEW");
   EXPECT_EQ(host_.launcher().closed[0].number, 6);
+  Dl_info place{};
+  ASSERT_NE(dladdr(host_.launcher().closed[0].prefixAddress, &place), 0);
+  EXPECT_NE(std::string(place.dli_fname).find("EW06.so"), std::string::npos) << place.dli_fname;
 
   // Without a dialog nothing is sent and nothing closes again.
   EXPECT_EQ(host_.module().kill(), 0);
@@ -279,6 +284,14 @@ TEST_F(ModuleProtocolTest, ShowDialogBringsTheMainDialogForwardWhenNoJobRuns) {
   SetForegroundWindow(host_.launcher().m_hWnd);
   ASSERT_EQ(GetForegroundWindow(), host_.launcher().m_hWnd);
   host_.module().showDialog();
+  EXPECT_EQ(GetForegroundWindow(), host_.mainDialog());
+
+  // A hidden dialog is shown again.
+  ShowWindow(host_.mainDialog(), SW_HIDE);
+  ASSERT_FALSE(IsWindowVisible(host_.mainDialog()));
+  SetForegroundWindow(host_.launcher().m_hWnd);
+  host_.module().showDialog();
+  EXPECT_TRUE(IsWindowVisible(host_.mainDialog()));
   EXPECT_EQ(GetForegroundWindow(), host_.mainDialog());
 }
 

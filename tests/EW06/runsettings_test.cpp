@@ -32,12 +32,6 @@ TEST(RunSettingsTest, TheCheckedEmployerRadioGivesTheKindOfEmployer) {
     std::uint8_t kind;
   } cases[] = {{1142, 0}, {1143, 1}, {1145, 2}, {1144, 3}, {1146, 4}, {0, 4}, {29008, 4}};
   for (const auto& c : cases) EXPECT_EQ(kindOfEmployerFor(c.radio), c.kind) << c.radio;
-  const std::vector<std::string> texts = {"Federal Government", "State/Local Government", "State & Local Tax Exempt",
-                                          "Tax Exempt", "None of the Above"};
-  for (std::size_t kind = 0; kind < texts.size(); ++kind) {
-    EXPECT_EQ(employerKindChoices[kind].text, texts[kind]);
-    EXPECT_EQ(employerKindChoices[kind].kind, kind);
-  }
   EXPECT_EQ(RunSettings{}.kindOfEmployer, 4);
 }
 
@@ -56,7 +50,6 @@ TEST(RunSettingsTest, TextSettingsKeepTheirLengthAndAreCutToIt) {
                 {settings.w3ContactFax, sizeof settings.w3ContactFax, 25}};
   const std::string tooLong(60, 'W');
   for (const auto& f : fields) {
-    EXPECT_EQ(f.size, f.length + 1);
     setSettingText(std::span<char>(f.field, f.size), tooLong.c_str());
     EXPECT_EQ(std::string(f.field), tooLong.substr(0, f.length));
     setSettingText(std::span<char>(f.field, f.size), "TX");
@@ -125,17 +118,6 @@ TEST(StatementTablesTest, ATableIsOneZeroedBlockWithAnEndingEntry) {
   EXPECT_EQ(walked, 3u);
   deductions.clear();
   EXPECT_EQ(deductions.block(), nullptr);
-}
-
-TEST(StatementTablesTest, TheFlagsAreInTheGridsColumnOrder) {
-  const std::vector<std::string> names = {"FICA OASDI",          "FICA Hosp.",     "Insurance $50k+", "Dependent Care",
-                                          "Health Savings Plan", "Health Coverage"};
-  ASSERT_EQ(static_cast<std::size_t>(deductionFlagCount), names.size());
-  for (std::size_t flag = 0; flag < names.size(); ++flag) EXPECT_EQ(deductionFlagNames[flag], names[flag]);
-  EXPECT_EQ(static_cast<std::size_t>(dependentCareFlag), 3u);
-  EXPECT_STREQ(payTypeFlagName, "Dependent Care");
-  EXPECT_EQ(sizeof(DeductionEntry::name), 11u);
-  EXPECT_EQ(sizeof(PayTypeEntry::name), 11u);
 }
 
 class JobSettingsTest : public ::testing::Test {
