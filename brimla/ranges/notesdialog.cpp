@@ -91,15 +91,6 @@ std::string stampText() {
   return stamp;
 }
 
-// Every field of the slot that has a hold copy (the key segments), in field table order.
-template <typename Visit>
-void forEachHeldField(std::int16_t slot, Visit visit) {
-  FieldDescriptor* field = fileTable[slot].fieldTable.get();
-  for (; field != nullptr && !field->isEnd(); ++field) {
-    if (field->hold != nullptr) visit(*field);
-  }
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(NotesDialog, jexDialog)
@@ -233,33 +224,9 @@ BOOL NotesDialog::resolveKey(std::int16_t file, std::int16_t indexFile, std::int
   return TRUE;
 }
 
-void NotesDialog::saveOwnerBuffer() {
-  const FileTableEntry& owner = fileTable[ownerSlot];
-  const unsigned char* buffer = owner.recordBuffer();
-  ownerBuffer.bytes.assign(buffer, buffer + owner.recordLength);
-  ownerBuffer.currentRecord = owner.currentRecord;
-  ownerBuffer.holds.clear();
-  ownerBuffer.keyFlags.clear();
-  forEachHeldField(ownerSlot, [&](FieldDescriptor& field) {
-    ownerBuffer.holds.insert(ownerBuffer.holds.end(), field.hold, field.hold + field.length);
-    ownerBuffer.keyFlags += field.keyFlag;
-  });
-}
+void NotesDialog::saveOwnerBuffer() { ownerState.save(ownerSlot); }
 
-void NotesDialog::restoreOwnerBuffer() {
-  FileTableEntry& owner = fileTable[ownerSlot];
-  if (ownerBuffer.bytes.size() != owner.recordLength || owner.recordBuffer() == nullptr) return;
-  std::memcpy(owner.recordBuffer(), ownerBuffer.bytes.data(), ownerBuffer.bytes.size());
-  owner.currentRecord = ownerBuffer.currentRecord;
-  std::size_t at = 0;
-  std::size_t flag = 0;
-  forEachHeldField(ownerSlot, [&](FieldDescriptor& field) {
-    if (flag >= ownerBuffer.keyFlags.size() || at + field.length > ownerBuffer.holds.size()) return;
-    std::memcpy(field.hold, ownerBuffer.holds.data() + at, field.length);
-    field.keyFlag = ownerBuffer.keyFlags[flag++];
-    at += field.length;
-  });
-}
+void NotesDialog::restoreOwnerBuffer() { ownerState.restore(); }
 
 std::string NotesDialog::ownerFileName() const {
   char name[32] = {};
@@ -372,8 +339,7 @@ BOOL NotesDialog::MatchesKey(std::int16_t file, std::int16_t indexFile, std::int
                              const char* company, const char* key) {
   return matchesNumber(ownerFile, file) && matchesNumber(ownerIndexFile, indexFile) &&
          matchesNumber(notesFile, notes) && matchesText(filePrefix, sizeof filePrefix, prefix) &&
-         matchesText(fileCompany, sizeof fileCompany, company) &&
-         matchesText(noteKeyText, sizeof noteKeyText, key);
+         matchesText(fileCompany, sizeof fileCompany, company) && matchesText(noteKeyText, sizeof noteKeyText, key);
 }
 
 void NotesDialog::InsertStamp() {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "brimla/data/fileregister.h"
+#include "brimla/data/recordreadstate.h"
 #include "brimla/dialog/ctrlbutton.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/dialog/notewindow.h"
@@ -126,19 +127,10 @@ class NotesDialog : public jexDialog, public NoteWindow {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // What the owner's reads change, as it was before a load: the record buffer, the current record, and each
-  // key segment's hold copy and flag (a rewrite compares them with the buffer to update the key files).
-  struct OwnerBuffer {
-    std::vector<unsigned char> bytes;
-    std::int32_t currentRecord = -1;
-    std::vector<unsigned char> holds;  // the key segments' hold copies, in field table order
-    std::string keyFlags;              // their flags, in the same order
-  };
-
   BOOL resolveKey(std::int16_t file, std::int16_t indexFile, std::int16_t notes, const char* prefix,
                   const char* company, const char* key, long recordNumber);
-  void storeKey(std::int16_t file, std::int16_t indexFile, std::int16_t notes, const char* prefix,
-                const char* company, const char* key);
+  void storeKey(std::int16_t file, std::int16_t indexFile, std::int16_t notes, const char* prefix, const char* company,
+                const char* key);
   bool openNotesFile();
   void closeNotesSet();
   void saveOwnerBuffer();
@@ -149,7 +141,8 @@ class NotesDialog : public jexDialog, public NoteWindow {
   std::string noteText() const;
   std::string ownerFileName() const;
 
-  OwnerBuffer ownerBuffer;
+  // What the owner's reads change, as it was before a load.
+  RecordReadState ownerState;
   std::int16_t notesSetSlot = -1;
   FileRequest notesSet[2] = {{0, 0, nullptr}, {0, 0, nullptr}};
   CFont noteFont;
