@@ -679,3 +679,32 @@ TEST_F(LookupDialog, LooksAsItsReferencePicture) {
 }
 
 }  // namespace
+
+TEST_F(LookupDialog, CopyRowKeysShowsTheRowsKeysCutToTheirWidthsAndHandsBackTheCurrentKey) {
+  prepare(5,
+          "lookups system/JXLOOKUP.DAT version \"4.01\"\n"
+          "  definition \"JXPR\" 1 K\n"
+          "    key 16 T R 6 6 \"Number\" index 2\n"
+          "    key 17 T L 7 20 \"Name\" index 3\n");
+  char result[16] = "";
+  std::string search;
+  char whole[16] = "";
+  char cut[3] = "";
+  char untouched[4] = "xyz";
+  run(1, 2, 0, result, sizeof result, {{modaltest::captioned("Lookup"), [&](HWND d) {
+                                          auto* lookup = dynamic_cast<WLookup*>(CWnd::FromHandlePermanent(d));
+                                          ASSERT_NE(lookup, nullptr);
+                                          lookup->CopyRowKeys(1, whole, sizeof whole);
+                                          search = modaltest::itemText(d, kSearch);
+                                          lookup->CopyRowKeys(1, cut, sizeof cut);
+                                          lookup->CopyRowKeys(10, untouched, sizeof untouched);
+                                          modaltest::clickItem(d, IDCANCEL);
+                                        }}});
+  const lookuptest::Employee& second = employee(byNumber[1]);
+  std::string shown = second.number;
+  shown.append(second.name, 0, 7);
+  EXPECT_EQ(search, shown);
+  EXPECT_EQ(std::string(whole), second.number);
+  EXPECT_EQ(std::string(cut), second.number.substr(0, 2));
+  EXPECT_STREQ(untouched, "xyz");
+}
