@@ -398,7 +398,7 @@ TEST_F(GridPaint, TheRangeAndCheckBoxGridsLookAsTheirReferencePictures) {
     place(shown);
     shown.AutoSizeColumns();
     shown.ExpandLastColumn();
-    shown.Invalidate();  // over the placeholder, which stays beneath the grid
+    shown.Invalidate();  // painted at its new sizes
     pump();
     EXPECT_TRUE(testsupport::matchesReferencePng(host.GetSafeHwnd(), references / (std::string(picture.name) + ".png")))
         << picture.name;
