@@ -86,15 +86,6 @@ std::string folderLocked(LibraryTable& t) {
   return withClosingSlash(environment == nullptr ? "" : environment);
 }
 
-// The address the loaded object lies at: the module handle the resource chain knows it by.
-HMODULE loadAddress(void* loader) {
-  link_map* map = nullptr;
-  if (dlinfo(loader, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
-  Dl_info info{};
-  if (dladdr(map->l_ld, &info) == 0) return nullptr;
-  return static_cast<HMODULE>(info.dli_fbase);
-}
-
 void* openSharedObject(const std::string& folder, const std::string& file) {
   if (!folder.empty()) {
     const std::string path = folder + file;
@@ -136,6 +127,18 @@ BOOL addBuiltinLibrary(const char* name, std::span<const BuiltinExport> exports)
   return TRUE;
 }
 
+HMODULE objectBaseOf(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || dladdr(address, &info) == 0) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+HMODULE objectBaseOfHandle(void* loaderHandle) {
+  link_map* map = nullptr;
+  if (loaderHandle == nullptr || dlinfo(loaderHandle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
+  return objectBaseOf(map->l_ld);
+}
+
 }  // namespace platform
 
 using platform::LibraryTable;
@@ -166,7 +169,7 @@ HMODULE LoadLibraryA(LPCSTR name) {
     if (!programs.empty()) loader = platform::openSharedObject(programs, file);
     if (loader == nullptr) loader = platform::openSharedObject("", file);
   }
-  const HMODULE module = loader == nullptr ? nullptr : platform::loadAddress(loader);
+  const HMODULE module = loader == nullptr ? nullptr : platform::objectBaseOfHandle(loader);
   if (module == nullptr) {
     if (loader != nullptr) dlclose(loader);
     SetLastError(ERROR_MOD_NOT_FOUND);

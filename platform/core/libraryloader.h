@@ -57,4 +57,12 @@ struct BuiltinExport {
 // table must stay while the process runs). FALSE for a name without a base name or one already built in.
 BOOL addBuiltinLibrary(const char* name, std::span<const BuiltinExport> exports);
 
+// The address the loaded object (program or library) holding `address`, code or data, is loaded at: the
+// module handle the resource chain knows it by. Null for an address that no loaded object holds.
+HMODULE objectBaseOf(const void* address);
+
+// The address a library the dynamic loader opened is loaded at, from its dlopen handle; null when the
+// loader cannot tell. The handle must be open (a closed one is undefined behaviour, as for dlinfo).
+HMODULE objectBaseOfHandle(void* loaderHandle);
+
 }  // namespace platform

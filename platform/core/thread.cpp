@@ -1,5 +1,6 @@
 #include "platform/core/thread.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
@@ -9,11 +10,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/lasterror.h"
+#include "platform/core/libraryloader.h"
 
 namespace platform {
 namespace {
@@ -40,7 +44,8 @@ class ThreadObject final : public WaitableObject {
   bool isSignaled() const override { return ended; }
 
   const DWORD id;
-  const bool startedHere;  // false for the main thread and other threads this layer did not start
+  const bool startedHere;     // false for the main thread and other threads this layer did not start
+  HMODULE library = nullptr;  // the library the thread is counted for; set before it starts
   std::atomic<int> priority{THREAD_PRIORITY_NORMAL};
 
   // Guarded by the wait lock.
@@ -61,6 +66,32 @@ class ThreadObject final : public WaitableObject {
     return next.fetch_add(1);
   }
 };
+
+// The live threads of each library, by the address it is loaded at.
+struct LibraryThreads {
+  std::mutex lock;
+  std::map<HMODULE, int> live;
+};
+
+LibraryThreads& libraryThreads() {
+  static LibraryThreads* instance = new LibraryThreads;  // threads may end after static destructors
+  return *instance;
+}
+
+// The library a thread running the code at `code` counts for: null for the program and this layer.
+HMODULE countedLibraryOf(const void* code) {
+  static const HMODULE program = objectBaseOfHandle(dlopen(nullptr, RTLD_NOW));
+  static const HMODULE layer = objectBaseOf(reinterpret_cast<const void*>(&countedLibraryOf));
+  const HMODULE library = objectBaseOf(code);
+  return library == program || library == layer ? nullptr : library;
+}
+
+void countThread(HMODULE library, int change) {
+  if (library == nullptr) return;
+  LibraryThreads& threads = libraryThreads();
+  std::lock_guard guard(threads.lock);
+  if ((threads.live[library] += change) == 0) threads.live.erase(library);
+}
 
 void markEnded(ThreadObject& object, DWORD code) {
   changeWaitState([&] {
@@ -166,6 +197,7 @@ void* threadMain(void* raw) {
     return block->start(block->parameter);
   });
   if (!started && block->unstarted != nullptr) block->unstarted(block->parameter);
+  countThread(thisThread.object->library, -1);  // before the handle is signalled: a waiter sees it gone
   markEnded(*thisThread.object, code);
   return nullptr;
 }
@@ -186,8 +218,10 @@ bool startNativeThread(SIZE_T stackSize, StartBlock* block) {
   return started;
 }
 
+// `code` is what the thread runs (its start routine, or its class's type for a CWinThread): the library
+// holding it counts the thread while it lives.
 HANDLE createThread(SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD creationFlags,
-                    LPDWORD threadId, void (*unstarted)(LPVOID)) {
+                    LPDWORD threadId, void (*unstarted)(LPVOID), const void* code) {
   if (start == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -195,9 +229,12 @@ HANDLE createThread(SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID param
   auto object = std::make_shared<ThreadObject>(true);
   object->suspendCount = (creationFlags & CREATE_SUSPENDED) != 0 ? 1 : 0;  // no other thread sees it yet
   object->updateAttention();
+  object->library = countedLibraryOf(code);
+  countThread(object->library, +1);
   HANDLE handle = registerHandle(object);
   auto* block = new StartBlock{object, start, parameter, unstarted};
   if (!startNativeThread(stackSize, block)) {
+    countThread(object->library, -1);
     delete block;
     releaseHandle(handle);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -208,9 +245,9 @@ HANDLE createThread(SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID param
 }
 
 bool isPriorityLevel(int priority) {
-  static constexpr int levels[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
-                                   THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL,
-                                   THREAD_PRIORITY_HIGHEST,      THREAD_PRIORITY_TIME_CRITICAL};
+  static constexpr int levels[] = {
+      THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+      THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
   return std::find(std::begin(levels), std::end(levels), priority) != std::end(levels);
 }
 
@@ -247,6 +284,17 @@ HANDLE duplicateThreadHandle(HANDLE thread) {
   return object == nullptr ? nullptr : registerHandle(object);
 }
 
+int liveThreadsOf(const void* library) {
+  if (library == nullptr) return 0;
+  HMODULE base = objectBaseOf(library);
+  if (base != library) base = objectBaseOfHandle(const_cast<void*>(library));
+  if (base == nullptr) return 0;
+  LibraryThreads& threads = libraryThreads();
+  std::lock_guard guard(threads.lock);
+  const auto found = threads.live.find(base);
+  return found == threads.live.end() ? 0 : found->second;
+}
+
 void attachWinThread(CWinThread* thread) {
   thisThread.winThread = thread;
   if (thread == nullptr) return;
@@ -260,7 +308,8 @@ using platform::thisThread;
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD creationFlags, LPDWORD threadId) {
-  return platform::createThread(stackSize, start, parameter, creationFlags, threadId, nullptr);
+  return platform::createThread(stackSize, start, parameter, creationFlags, threadId, nullptr,
+                                reinterpret_cast<const void*>(start));
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
@@ -426,8 +475,11 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTR
   DWORD id = 0;
   // Suspended until the object knows its handle and id, which the thread may read at once.
   auto deleteUnstarted = [](LPVOID object) { static_cast<CWinThread*>(object)->Delete(); };
-  HANDLE handle = platform::createThread(stackSize, &CWinThread::threadEntry, this, createFlags | CREATE_SUSPENDED,
-                                         &id, deleteUnstarted);
+  // A worker runs its function; a thread class runs the virtual operations of its own type.
+  const void* code = m_pfnThreadProc != nullptr ? reinterpret_cast<const void*>(m_pfnThreadProc)
+                                                : static_cast<const void*>(&typeid(*this));
+  HANDLE handle = platform::createThread(stackSize, &CWinThread::threadEntry, this, createFlags | CREATE_SUSPENDED, &id,
+                                         deleteUnstarted, code);
   if (handle == nullptr) return FALSE;
   m_hThread = handle;
   m_nThreadID = id;

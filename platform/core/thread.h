@@ -61,6 +61,14 @@ void cancellationPoint();
 // Whether TerminateThread has marked the calling thread and it has not yet ended; never throws.
 bool terminationRequested();
 
+// The threads this layer started for a library that have not ended: those whose start routine lies in it
+// (for a CWinThread, its worker function, or else the class of the object, whose type the library defines).
+// A thread stops counting once it has run its last code outside this layer (its routine, its CWinThread's
+// deletion), before its handle is signalled. Threads of the main program and of this layer count for no
+// library, nor do threads this layer did not start. `library` is a dlopen handle or the address a library is
+// loaded at (an HMODULE); a handle must be open. 0 for null. Any thread.
+int liveThreadsOf(const void* library);
+
 // A new handle to the thread that `thread` names (GetCurrentThread's pseudo-handle gives a real handle to the
 // calling thread); the caller closes it. Null with ERROR_INVALID_HANDLE when `thread` is no thread handle.
 // Lets a caller wait on an auto-deleting CWinThread, whose own m_hThread closes with the object.
@@ -71,8 +79,8 @@ HANDLE duplicateThreadHandle(HANDLE thread);
 // Starts a thread running start(parameter). The stack size is a minimum (the system default when larger);
 // the security attributes are ignored. CREATE_SUSPENDED holds the routine until ResumeThread. Answers the
 // new handle (and the thread id in *threadId when given), or null with GetLastError set.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD creationFlags, LPDWORD threadId);
 
 // Waits until the object is signalled or `milliseconds` pass (INFINITE: no limit, 0: only a test). Answers
 // WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED with ERROR_INVALID_HANDLE. A cancellation point.

@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <vector>
+
 #include "platform/core/lasterror.h"
+#include "platform/core/libraryloader.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -433,6 +440,117 @@ TEST(WinThreadTest, AttachedObjectIsTheCallingThreads) {
     EXPECT_EQ(AfxGetThread(), nullptr);
   });
   plain.join();
+}
+
+// Copies of the test library, each loaded apart under a name of its own.
+class LibraryThreadsTest : public ::testing::Test {
+ protected:
+  using StartFunction = HANDLE (*)(int way, std::atomic<int>* order, DWORD flags);
+  struct Library {
+    void* handle = nullptr;
+    HMODULE base = nullptr;
+    StartFunction start = nullptr;
+  };
+
+  Library load(const std::string& name) {
+    std::filesystem::copy_file(THREAD_LIBRARY_PATH, folder_.file(name));
+    Library library;
+    library.handle = dlopen(folder_.file(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(library.handle, nullptr) << dlerror();
+    if (library.handle == nullptr) return library;
+    opened_.push_back(library.handle);
+    library.base = platform::objectBaseOfHandle(library.handle);
+    library.start = reinterpret_cast<StartFunction>(dlsym(library.handle, "startLibraryThread"));
+    EXPECT_NE(library.start, nullptr);
+    return library;
+  }
+
+  void TearDown() override {
+    for (void* handle : opened_) dlclose(handle);
+  }
+
+ private:
+  testsupport::TempDir folder_;
+  std::vector<void*> opened_;
+};
+
+TEST_F(LibraryThreadsTest, ALibrarysThreadCountsForItUntilItEndsHoweverItEnds) {
+  enum Way { createThread = 0, afxBeginThread = 1, threadClass = 2 };
+  const struct Case {
+    const char* what;
+    Way way;
+    DWORD flags;
+    int order;  // 1 return, 2 ExitThread, 0 TerminateThread
+  } cases[] = {
+      {"CreateThread, returns", createThread, 0, 1},
+      {"CreateThread, ExitThread", createThread, 0, 2},
+      {"CreateThread, TerminateThread", createThread, 0, 0},
+      {"CreateThread suspended, terminated before its start", createThread, CREATE_SUSPENDED, 0},
+      {"AfxBeginThread, returns", afxBeginThread, 0, 1},
+      {"AfxBeginThread, ExitThread", afxBeginThread, 0, 2},
+      {"AfxBeginThread, TerminateThread", afxBeginThread, 0, 0},
+      {"thread class, returns", threadClass, 0, 1},
+      {"thread class, TerminateThread", threadClass, 0, 0},
+      {"thread class suspended, terminated before its start", threadClass, CREATE_SUSPENDED, 0},
+  };
+  const Library first = load("first.so");
+  const Library second = load("second.so");
+  ASSERT_NE(first.start, nullptr);
+  ASSERT_NE(second.start, nullptr);
+  ASSERT_NE(first.base, second.base);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::atomic<int> order{0};
+    HANDLE thread = first.start(c.way, &order, c.flags);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(platform::liveThreadsOf(first.handle), 1);
+    EXPECT_EQ(platform::liveThreadsOf(first.base), 1) << "by its load address as by its handle";
+    EXPECT_EQ(platform::liveThreadsOf(second.handle), 0) << "another copy is another library";
+    EXPECT_EQ(WaitForSingleObject(thread, 20), WAIT_TIMEOUT);
+    EXPECT_EQ(platform::liveThreadsOf(first.handle), 1) << "while it waits";
+    if (c.order == 0) {
+      EXPECT_TRUE(TerminateThread(thread, 9));
+    } else {
+      order = c.order;
+    }
+    ASSERT_EQ(WaitForSingleObject(thread, kPatience), WAIT_OBJECT_0);
+    EXPECT_EQ(platform::liveThreadsOf(first.handle), 0) << "no longer once its handle is signalled";
+    EXPECT_EQ(platform::liveThreadsOf(first.base), 0);
+    CloseHandle(thread);
+  }
+}
+
+TEST_F(LibraryThreadsTest, CountsAddUpPerLibraryAndTheProgramsThreadsCountForNone) {
+  const Library first = load("first.so");
+  const Library second = load("second.so");
+  ASSERT_NE(first.start, nullptr);
+  ASSERT_NE(second.start, nullptr);
+  Probe probe;
+  HANDLE programs = CreateThread(nullptr, 0, waitsForTheGate, &probe, 0, nullptr);
+  ASSERT_NE(programs, nullptr);
+  ASSERT_TRUE(probe.started.awaited());
+  std::atomic<int> firstOrder{0};
+  std::atomic<int> secondOrder{0};
+  HANDLE threads[] = {first.start(0, &firstOrder, 0), first.start(1, &firstOrder, 0), second.start(2, &secondOrder, 0)};
+  for (HANDLE thread : threads) ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(platform::liveThreadsOf(first.handle), 2);
+  EXPECT_EQ(platform::liveThreadsOf(second.handle), 1);
+  const HMODULE program = platform::objectBaseOf(reinterpret_cast<const void*>(&waitsForTheGate));
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(platform::liveThreadsOf(program), 0) << "the main program is not counted";
+  EXPECT_EQ(platform::liveThreadsOf(nullptr), 0);
+
+  firstOrder = 1;
+  ASSERT_EQ(WaitForMultipleObjects(2, threads, TRUE, kPatience), WAIT_OBJECT_0);
+  EXPECT_EQ(platform::liveThreadsOf(first.handle), 0);
+  EXPECT_EQ(platform::liveThreadsOf(second.handle), 1) << "the other library's thread still runs";
+  secondOrder = 2;
+  ASSERT_EQ(WaitForSingleObject(threads[2], kPatience), WAIT_OBJECT_0);
+  EXPECT_EQ(platform::liveThreadsOf(second.handle), 0);
+  probe.proceed.raise();
+  ASSERT_EQ(WaitForSingleObject(programs, kPatience), WAIT_OBJECT_0);
+  for (HANDLE thread : threads) CloseHandle(thread);
+  CloseHandle(programs);
 }
 
 }  // namespace
