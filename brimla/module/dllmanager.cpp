@@ -13,7 +13,6 @@
 #include "brimla/data/recordio.h"
 #include "brimla/dialog/jexmessbox.h"
 #include "brimla/module/dllexports.h"
-#include "brimla/module/modulelibrary.h"
 #include "brimla/ranges/jexlogin.h"
 #include "platform/core/computername.h"
 #include "platform/core/registry.h"
@@ -96,7 +95,7 @@ DllRecord slotImage(const DllRecord& record) {
 
 }  // namespace
 
-DllManager::DllManager() {
+DllManager::DllManager() : unloads([] { showPlainMessage(freeFailedText, freeFailedCaption); }) {
   if (dllManager == nullptr) dllManager = this;
   startFailed = 0;
   if (!logInAndStartLog(false)) startFailed = 1;
@@ -207,7 +206,7 @@ bool DllManager::isRegistered(const LoadedModule& module) const {
 void DllManager::unregister(std::list<LoadedModule>::iterator module) {
   const ModuleHandle handle = module->handle;
   modules.erase(module);
-  if (!freeModuleLibrary(handle)) showPlainMessage(freeFailedText, freeFailedCaption);
+  if (!unloads.release(handle)) showPlainMessage(freeFailedText, freeFailedCaption);
 }
 
 void DllManager::rebuildWindowMenu() {
@@ -225,10 +224,11 @@ void DllManager::OnDllStart(DllRecord record, ModuleHandle handle) {
   record.slotFree = 0;
   stampStartTime(record);
   if (findRegistered(record) != modules.end()) {
-    freeModuleLibrary(handle);
+    unloads.release(handle);
     closeLog();
     return;
   }
+  unloads.reclaim(handle);
   modules.push_back({record, handle});
   const HWND main = mainWindow();
   if (HMENU menu = windowMenu(main)) {
@@ -302,7 +302,7 @@ void startModule(ModuleHandle handle, DllRecord* record, const char* code, std::
   copyBounded(record->moduleCode, moduleCodeLength + 1, code != nullptr ? code : "");
   record->programNumber = programNumber;
   if (!dllGetProgramName(handle, record->programName, sizeof record->programName)) {
-    if (handle != nullptr) freeModuleLibrary(handle);
+    if (handle != nullptr) dllManager->unloads.release(handle);
     return;
   }
   dllManager->OnDllStart(*record, handle);

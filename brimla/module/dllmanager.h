@@ -19,6 +19,10 @@
 //     until the task is complete" captioned "Unfinished Task" and keeps it; an agreement unregisters it and
 //     unloads its library. dropModule does the same without asking. Both rebuild the Window menu and free the
 //     module's log slot; a failed unload shows "Warning - DLL free not successfull." captioned "OnDllDone".
+//   - Every library reference the manager gives back goes through `unloads` (pendingunloads.h): a library
+//     whose threads still run is freed later, from a timer, and one left running threads at the manager's
+//     end stays loaded. A module registered again while its library's unload is pending cancels that unload
+//     and runs in the library still loaded.
 //   - killAll and forceKillAll ask every module in list order, over a copy of the list taken first: a module
 //     unregistered meanwhile (its library gone) is not asked. killAll answers the sum of the answers (0: every
 //     module agreed to close).
@@ -36,6 +40,7 @@
 
 #include "brimla/data/rights.h"
 #include "brimla/module/dllrecord.h"
+#include "brimla/module/pendingunloads.h"
 #include "platform/core/wintypes.h"
 
 inline constexpr int windowMenuPosition = 3;
@@ -75,6 +80,8 @@ class DllManager {
   std::int16_t logSlot = -1;
   char logPath[logPathSize] = {};
   std::list<LoadedModule> modules;
+  // Library references given back while the library's threads run.
+  PendingUnloads unloads;
 
  private:
   void setUpLogPath();

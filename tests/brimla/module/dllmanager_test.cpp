@@ -1,7 +1,8 @@
 // The module manager driving stand-in module libraries from the test's programs folder: the login and the
 // terminal log's header, startModule's order and its failures, the log's slots read back byte by byte, the
 // Window menu of running modules with the tool-tips item, OnDllDone and dropModule, a module that refuses to
-// stop, killAll and forceKillAll over a list that changes while they walk it, a duplicate start and reinit.
+// stop, killAll and forceKillAll over a list that changes while they walk it, a duplicate start, reinit, and
+// the unload of a library that waits for the worker threads it left running.
 #include "brimla/module/dllmanager.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -18,6 +20,8 @@
 
 #include "brimla/data/errordisplay.h"
 #include "brimla/module/modulelibrary.h"
+#include "platform/core/thread.h"
+#include "tests/support/tempdir.h"
 #include "platform/core/registry.h"
 #include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
@@ -91,6 +95,28 @@ class DllManagerTest : public moduletest::ModuleTest {
     }
   }
   DllRecord records[3];
+
+  // Starts a stand-in whose close leaves a worker thread running; answers its library's handle.
+  ModuleHandle startHolding(const std::string& file, const char* code, std::int16_t number) {
+    prepare(file, "standin", "Holding");
+    testsupport::writeFile(programsFolder() + file + ".closing", std::string(code) + " " + std::to_string(number));
+    start(file, code, number);
+    const LoadedModule* module = manager->findModule(code, number);
+    return module != nullptr ? module->handle : nullptr;
+  }
+  // Lets the copy's worker end.
+  void releaseWorker(const std::string& file) { testsupport::writeFile(programsFolder() + file + ".release", ""); }
+  static bool has(const Calls& calls, const std::string& event) {
+    return std::find(calls.begin(), calls.end(), event) != calls.end();
+  }
+  static long count(const Calls& calls, const std::string& event) {
+    return std::count(calls.begin(), calls.end(), event);
+  }
+  // Lets a few unload timer periods pass with the messages taken.
+  static void letTicksPass() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * unloadRetryMilliseconds);
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= end; });
+  }
 };
 
 TEST_F(DllManagerTest, TheLoginWritesTheLogsHeaderAndTheDestructorDeletesTheLog) {
@@ -436,6 +462,108 @@ TEST_F(DllManagerTest, ReinitLogsInAgainWithAFreshLogAndACancelledLoginClosesThe
   while (PeekMessage(&posted, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&posted);
   EXPECT_EQ(window->closeRequests, 1) << "the launcher closes";
   EXPECT_EQ(manager->modules.size(), 3u);
+}
+
+TEST_F(DllManagerTest, AClosedModulesLibraryStaysLoadedWhileItsWorkerRunsAndATimerUnloadsItAfter) {
+  const struct Case {
+    const char* what;
+    bool drop;  // the launcher drops the module instead of OnDllDone
+  } cases[] = {{"OnDllDone", false}, {"dropModule", true}};
+  startManager();
+  std::int16_t number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = moduletest::numberedFile("HOLD", ++number);
+    window->dropOnClose = c.drop;
+    window->modulesClosed.clear();
+    const ModuleHandle handle = startHolding(file, "JXHO", number);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(platform::liveThreadsOf(handle), 0);
+
+    EXPECT_EQ(manager->killAll(), 0);
+    EXPECT_EQ(platform::liveThreadsOf(handle), 1) << "the close left its worker running";
+    ASSERT_TRUE(pumpUntil([&] { return !window->modulesClosed.empty(); }));
+    EXPECT_EQ(window->modulesClosed, (std::vector<std::pair<std::string, LPARAM>>{{"JXHO", number}}));
+    EXPECT_EQ(manager->findModule("JXHO", number), nullptr) << "unregistered at once";
+    EXPECT_TRUE(moduleItems().empty());
+    const std::string log = logBytes();
+    EXPECT_EQ(slotOf(log, 1), expectedSlotAt(log, 1, "JXHO", number, "Holding", true));
+    EXPECT_TRUE(mapped(file)) << "not unloaded under its worker";
+    EXPECT_TRUE(manager->unloads.isPending(handle));
+    letTicksPass();
+    EXPECT_TRUE(mapped(file)) << "each tick finds the worker alive";
+    EXPECT_FALSE(has(calls(file), "unload"));
+
+    releaseWorker(file);
+    ASSERT_TRUE(pumpUntil([&] { return has(calls(file), "unload"); }));
+    const Calls seen = calls(file);
+    EXPECT_EQ(Calls(seen.end() - 2, seen.end()), (Calls{"worker ended", "unload"}));
+    EXPECT_FALSE(mapped(file));
+    EXPECT_FALSE(manager->unloads.isPending(handle));
+    EXPECT_EQ(manager->unloads.size(), 0u);
+  }
+}
+
+TEST_F(DllManagerTest, AModuleStartedAgainWhileItsUnloadWaitsRunsInTheLibraryStillLoaded) {
+  startManager();
+  const ModuleHandle handle = startHolding("AGAIN.so", "JXAG", 8);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(manager->killAll(), 0);
+  ASSERT_TRUE(pumpUntil([&] { return !window->modulesClosed.empty(); }));
+  ASSERT_TRUE(manager->unloads.isPending(handle));
+
+  start("AGAIN.so", "JXAG", 8);
+  const LoadedModule* again = manager->findModule("JXAG", 8);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->handle, handle) << "the library still loaded";
+  EXPECT_FALSE(manager->unloads.isPending(handle)) << "its unload is cancelled";
+  EXPECT_EQ(manager->unloads.size(), 0u);
+  EXPECT_EQ(moduleItems(), (Items{{32901, "Holding"}}));
+  Calls seen = calls("AGAIN.so");
+  EXPECT_EQ(count(seen, "load"), 1) << "not loaded afresh";
+  EXPECT_EQ(Calls(seen.end() - 3, seen.end()), (Calls{"getProgramName", "setSecurity ANN     ", "startDialog"}));
+  letTicksPass();
+  EXPECT_FALSE(has(calls("AGAIN.so"), "unload"));
+
+  // It ends again while the first worker still runs: its unload waits once more, for that worker.
+  manager->OnDllDone(again->record);
+  EXPECT_EQ(manager->findModule("JXAG", 8), nullptr);
+  EXPECT_TRUE(manager->unloads.isPending(handle));
+  EXPECT_TRUE(mapped("AGAIN.so"));
+  releaseWorker("AGAIN.so");
+  ASSERT_TRUE(pumpUntil([&] { return has(calls("AGAIN.so"), "unload"); }));
+  seen = calls("AGAIN.so");
+  EXPECT_EQ(count(seen, "load"), 1);
+  EXPECT_EQ(count(seen, "unload"), 1);
+  EXPECT_FALSE(mapped("AGAIN.so"));
+}
+
+TEST_F(DllManagerTest, AtTheManagersEndALibraryWhoseWorkerEndedIsUnloadedAndOneStillRunningStaysLoaded) {
+  startManager();
+  const ModuleHandle ended = startHolding("ENDED.so", "JXEN", 1);
+  const ModuleHandle running = startHolding("RUNNING.so", "JXRU", 2);
+  ASSERT_NE(ended, nullptr);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(manager->killAll(), 0);
+  ASSERT_TRUE(pumpUntil([&] { return window->modulesClosed.size() == 2; }));
+  EXPECT_EQ(manager->unloads.size(), 2u);
+  releaseWorker("ENDED.so");
+  // No message taken meanwhile: no tick has freed it before the end.
+  for (int waited = 0; platform::liveThreadsOf(ended) != 0 && waited < 2000; ++waited) Sleep(10);
+  ASSERT_EQ(platform::liveThreadsOf(ended), 0);
+  EXPECT_TRUE(mapped("ENDED.so"));
+
+  manager.reset();
+  EXPECT_FALSE(mapped("ENDED.so"));
+  EXPECT_EQ(calls("ENDED.so").back(), "unload");
+  EXPECT_TRUE(mapped("RUNNING.so")) << "left loaded under its running worker";
+  EXPECT_FALSE(has(calls("RUNNING.so"), "unload"));
+
+  releaseWorker("RUNNING.so");
+  for (int waited = 0; platform::liveThreadsOf(running) != 0 && waited < 2000; ++waited) Sleep(10);
+  EXPECT_EQ(platform::liveThreadsOf(running), 0);
+  letTicksPass();
+  EXPECT_TRUE(mapped("RUNNING.so")) << "no timer is left to unload it";
 }
 
 }  // namespace

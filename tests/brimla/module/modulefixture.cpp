@@ -1,7 +1,9 @@
 #include "tests/brimla/module/modulefixture.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/core/registry.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
 #include "tests/brimla/dialog/modaluser.h"
 #include "tests/support/tempdir.h"
@@ -25,6 +28,8 @@ namespace {
 constexpr char kLoginCaption[] = "HVT-Jexmoor Login";
 constexpr int kLoginName = 1002;
 constexpr int kBoxText = 1062;
+constexpr UINT kModuleClosed = 0x807D;  // the module protocol's WM_MODULE_CLOSED
+constexpr auto kPatience = std::chrono::seconds(20);
 
 HMENU launcherMenu() {
   HMENU bar = CreateMenu();
@@ -81,6 +86,17 @@ LRESULT LauncherWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == WM_APP && onApp) {
     onApp();
+    return 0;
+  }
+  if (message == kModuleClosed) {
+    char code[moduleCodeLength + 1] = {};
+    std::memcpy(code, reinterpret_cast<const char*>(wParam), moduleCodeLength);  // before the library goes
+    const auto number = static_cast<std::int16_t>(lParam);
+    modulesClosed.emplace_back(code, lParam);
+    if (const LoadedModule* module = dllManager != nullptr ? dllManager->findModule(code, number) : nullptr) {
+      const DllRecord record = module->record;
+      dropOnClose ? dllManager->dropModule(record) : dllManager->OnDllDone(record);
+    }
     return 0;
   }
   return CWnd::WindowProc(message, wParam, lParam);
@@ -184,6 +200,24 @@ std::vector<std::pair<UINT, std::string>> ModuleTest::moduleItems() const {
     items.emplace_back(GetMenuItemID(windows, position), text);
   }
   return items;
+}
+
+bool ModuleTest::mapped(const std::string& file) const {
+  void* handle = dlopen((programsFolder() + file).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  return true;
+}
+
+bool ModuleTest::pumpUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    MSG message{};
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    Sleep(10);
+  }
+  return true;
 }
 
 UINT ModuleTest::menuState(UINT command) const { return GetMenuState(GetMenu(window->m_hWnd), command, MF_BYCOMMAND); }

@@ -19,13 +19,16 @@
 namespace moduletest {
 
 // The main window; a message posted to it with WM_APP runs the action set for it, on its thread. WM_CLOSE is
-// only counted.
+// only counted. WM_MODULE_CLOSED is handled as the launcher does: the module's code read from the message at
+// once, then OnDllDone (or dropModule with dropOnClose) of the module registered with that code and number.
 class LauncherWindow : public CWnd {
  public:
   LauncherWindow();
   ~LauncherWindow() override;
   std::function<void()> onApp;
   int closeRequests = 0;
+  bool dropOnClose = false;
+  std::vector<std::pair<std::string, LPARAM>> modulesClosed;  // code and number, as they arrived
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -74,6 +77,12 @@ class ModuleTest : public logintest::LoginTest {
   UINT menuState(UINT command) const;
   // The terminal log's bytes.
   std::string logBytes() const;
+
+  // Whether the copy's library is loaded (the loader finds it without loading it).
+  bool mapped(const std::string& file) const;
+  // Takes and dispatches the thread's messages (timers included) until `done` or a long patience is up;
+  // answers `done`.
+  static bool pumpUntil(const std::function<bool()>& done);
 
   static void setUseTooltips(const char* value);
 

@@ -6,17 +6,25 @@
 //                    "forceKill", "unload"
 //   <library>.name   the program name it answers ("Stand-in Module" without the file)
 //   <library>.kill   the number kill answers (0 without the file)
+//   <library>.closing "CODE NUMBER": a kill answering 0 closes the module as a real one does, once per load:
+//                    it leaves a worker thread running (recording "worker ended" when it ends, once
+//                    <library>.release exists) and posts WM_MODULE_CLOSED with the code (a text inside this
+//                    library) and the number to the main window
 // Built once per variant; STANDIN_WITHOUT_<export> leaves that export out.
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "brimla/data/rights.h"
+#include "platform/core/thread.h"
+#include "platform/win/cwnd.h"
+#include "platform/win/msgqueue.h"
 
 #define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -48,6 +56,31 @@ std::string sideFile(const char* suffix, const std::string& fallback) {
 
 __attribute__((constructor)) void loaded() { record("load"); }
 __attribute__((destructor)) void unloaded() { record("unload"); }
+
+constexpr UINT moduleClosedMessage = 0x807D;
+char closedCode[8] = {};
+bool closed = false;
+
+DWORD worker(LPVOID) {
+  while (!std::filesystem::exists(libraryFile() + ".release")) Sleep(5);
+  record("worker ended");
+  return 0;
+}
+
+// The module's close when it has a .closing file: a worker left running, the launcher told.
+[[maybe_unused]] void closeWithWorker() {
+  std::istringstream closing(sideFile(".closing", ""));
+  std::string code;
+  long number = 0;
+  if (closed || !(closing >> code >> number)) return;
+  closed = true;
+  std::snprintf(closedCode, sizeof closedCode, "%s", code.c_str());
+  HANDLE thread = CreateThread(nullptr, 0, worker, nullptr, 0, nullptr);
+  if (thread != nullptr) CloseHandle(thread);
+  if (CWnd* main = AfxGetMainWnd()) {
+    PostMessage(main->m_hWnd, moduleClosedMessage, reinterpret_cast<WPARAM>(closedCode), number);
+  }
+}
 
 }  // namespace
 
@@ -86,7 +119,9 @@ STANDIN_EXPORT void showDialog() { record("showDialog"); }
 #ifndef STANDIN_WITHOUT_kill
 STANDIN_EXPORT std::int16_t kill() {
   record("kill");
-  return static_cast<std::int16_t>(std::stoi(sideFile(".kill", "0")));
+  const auto answer = static_cast<std::int16_t>(std::stoi(sideFile(".kill", "0")));
+  if (answer == 0) closeWithWorker();
+  return answer;
 }
 #endif
 
