@@ -1,7 +1,6 @@
 // The resource chain.
 #include "platform/win/resources.h"
 
-#include <dlfcn.h>
 #include <link.h>
 #include <strings.h>
 
@@ -15,6 +14,7 @@
 
 #include "platform/core/cstring.h"
 #include "platform/core/lasterror.h"
+#include "platform/core/libraryloader.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/win/window.h"
 
@@ -155,11 +155,7 @@ HMODULE mainProgramModule() {
 
 }  // namespace
 
-HMODULE moduleOfAddress(const void* address) {
-  Dl_info info{};
-  if (address == nullptr || dladdr(address, &info) == 0) return nullptr;
-  return static_cast<HMODULE>(info.dli_fbase);
-}
+HMODULE moduleOfAddress(const void* address) { return objectBaseOf(address); }
 
 BOOL addResourceModule(HMODULE module, const ResourceTable* table, ResourcePlace place) {
   if (module == nullptr || table == nullptr) {
