@@ -82,6 +82,23 @@ const char* rangeText(const RangeItem& item, char which) {
   }
 }
 
+// Whether the item's range runs from below 0 to 0 or above on a field stored as a signed big-endian number.
+// Keys compare as unsigned bytes, so such a segment orders 0 up to the highest value, then the lowest value up
+// to -1: the keys of that range lie in two stretches, the high end and the low end of the segment's byte order.
+bool rangeSpansSignedZero(const RangeItem& item, char storedType) {
+  if (storedType != 'I' && storedType != 'L' && storedType != 'F') return false;
+  switch (item.type) {
+    case 'I':
+    case 'L':
+      return rangeLong(item.from) < 0 && rangeLong(item.to) >= 0;
+    case 'D':
+    case 'F':
+      return rangeDouble(item.from) < 0.0 && rangeDouble(item.to) >= 0.0;
+    default:
+      return false;
+  }
+}
+
 // A field of the current record as TestRecord compares it.
 struct RecordValue {
   double number = 0.0;                          // D, F
@@ -386,7 +403,10 @@ BOOL SuperRanges::TestRecord(std::int16_t dataSlot, std::int32_t recordNumber) c
 bool SuperRanges::buildBoundKey(unsigned char* destination, char which, std::int32_t suffix, std::int16_t indexSlot,
                                 std::int16_t dataSlot) {
   for (const auto& [number, item] : items) {
-    if (item.active == 0 || item.fieldNumber <= 0 || findField(2, item.fieldNumber, dataSlot) == nullptr) continue;
+    if (item.active == 0 || item.fieldNumber <= 0) continue;
+    const FieldDescriptor* field = findField(2, item.fieldNumber, dataSlot);
+    // Left cleared in the low key and 0xFF in the high key, the segment bounds every stored value.
+    if (field == nullptr || rangeSpansSignedZero(item, field->type)) continue;
     alignas(double) unsigned char value[rangeValueLength + 1] = {};
     GetValue(item.fieldNumber, value, which);
     putField(2, item.fieldNumber, value, dataSlot);

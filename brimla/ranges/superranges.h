@@ -135,6 +135,9 @@ class SuperRanges {
   // holds the last key found. Each TRUE answer leaves the found record as the data file's current record and its
   // number in *recordNumber; FALSE ends the scan (the index ended, a key past the high key, a search or read
   // failure, or a key file whose key is longer than keySize). The start overwrites the data file's record buffer.
+  // Keys compare as unsigned bytes, so a field stored as a signed number (I, L, F) whose range runs from below 0
+  // to 0 or above bounds neither key: the scan reads the keys from 0 up, then those of the negative values, and
+  // the record test applies that range. A range of one sign bounds the keys as any other.
   BOOL NextInRange(std::int32_t* recordNumber, char* key, std::size_t keySize, std::int16_t indexSlot,
                    std::int16_t dataSlot);
 

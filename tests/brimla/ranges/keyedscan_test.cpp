@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -35,7 +36,6 @@ std::vector<Employee> staff() {
   return employees;
 }
 
-// Key segments compare as unsigned bytes, so the ranges' lower bounds stay at 0 and above.
 struct Range {
   std::int32_t lowNumber, highNumber;
   std::int16_t lowDepartment, highDepartment;
@@ -46,6 +46,12 @@ bool inRange(const Employee& employee, const Range& range) {
          employee.department >= range.lowDepartment && employee.department <= range.highDepartment;
 }
 
+// The stored segments compare as unsigned big-endian bytes: a negative number sorts after every positive one.
+std::tuple<std::uint16_t, std::uint32_t> keyOrder(const Employee& employee, bool byDepartment) {
+  return {byDepartment ? static_cast<std::uint16_t>(employee.department) : std::uint16_t{0},
+          static_cast<std::uint32_t>(employee.number)};
+}
+
 // The record numbers a scan must answer, in the key order of (department, number) or of number alone.
 std::vector<std::int32_t> expectedWalk(const std::vector<Employee>& employees, const Range& range, bool byDepartment) {
   std::vector<std::int32_t> records;
@@ -53,10 +59,7 @@ std::vector<std::int32_t> expectedWalk(const std::vector<Employee>& employees, c
     if (inRange(employees[i], range)) records.push_back(static_cast<std::int32_t>(i + 1));
   }
   std::sort(records.begin(), records.end(), [&](std::int32_t a, std::int32_t b) {
-    const Employee& x = employees[a - 1];
-    const Employee& y = employees[b - 1];
-    if (byDepartment) return std::tie(x.department, x.number) < std::tie(y.department, y.number);
-    return x.number < y.number;
+    return keyOrder(employees[a - 1], byDepartment) < keyOrder(employees[b - 1], byDepartment);
   });
   return records;
 }
@@ -168,10 +171,10 @@ TEST_F(KeyedScanTest, TheFirstSearchStartsAtTheLowKeyOfTheFromValues) {
     ASSERT_GT(record, 0) << c.what;
     const Employee& landed = employees[record - 1];
     EXPECT_EQ(landed.number, c.landingNumber) << c.what;
-    const std::string expectedKey =
-        c.byDepartment ? rangestest::joined({suitegen::big16(landed.department), suitegen::big32(landed.number),
-                                             suitegen::big32(record)})
-                       : rangestest::joined({suitegen::big32(landed.number), suitegen::big32(record)});
+    const std::string expectedKey = c.byDepartment
+                                        ? rangestest::joined({suitegen::big16(landed.department),
+                                                              suitegen::big32(landed.number), suitegen::big32(record)})
+                                        : rangestest::joined({suitegen::big32(landed.number), suitegen::big32(record)});
     EXPECT_EQ(std::string(key, expectedKey.size()), expectedKey) << c.what;
   }
 }
@@ -223,6 +226,80 @@ TEST_F(KeyedScanTest, AKeyBufferShorterThanTheKeyIsRefusedUntouched) {
   EXPECT_EQ(record, -1);
   EXPECT_EQ(std::string(key, sizeof key), std::string(sizeof key, '#'));
   EXPECT_TRUE(ranges.NextInRange(&record, key, 10, files->byDepartment, files->data));
+}
+
+// 61 employees, numbers -30 to 30 in a scrambled record order, departments -3 to 3.
+std::vector<Employee> signedStaff() {
+  std::vector<Employee> employees;
+  for (int i = 0; i < 61; ++i) {
+    const int number = (i * 17) % 61 - 30;
+    employees.push_back(
+        {number, rangestest::numbered("Emp", i), static_cast<std::int16_t>((number + 33) % 7 - 3), number * 2.5});
+  }
+  return employees;
+}
+
+class SignedKeyedScanTest : public KeyedScanTest {
+ protected:
+  SignedKeyedScanTest() { employees = signedStaff(); }
+};
+
+TEST_F(SignedKeyedScanTest, SignedKeySegmentsFindEveryRecordInRange) {
+  // nullptr leaves the loaded default, From -2147483647 and To 2147483647 for the number, -32767 and 32767 for
+  // the department.
+  struct Case {
+    const char* what;
+    const char* numberFrom;
+    const char* numberTo;
+    const char* departmentFrom;
+    const char* departmentTo;
+    Range range;
+  };
+  constexpr std::int32_t lowest = -2147483647, highest = 2147483647;
+  const Case cases[] = {
+      {"the default ranges", nullptr, nullptr, nullptr, nullptr, {lowest, highest, -32767, 32767}},
+      {"number From -5", "-5", nullptr, nullptr, nullptr, {-5, highest, -32767, 32767}},
+      {"number From 3", "3", nullptr, nullptr, nullptr, {3, highest, -32767, 32767}},
+      {"number To -1", nullptr, "-1", nullptr, nullptr, {lowest, -1, -32767, 32767}},
+      {"number -12 to -4", "-12", "-4", nullptr, nullptr, {-12, -4, -32767, 32767}},
+      {"number -5 to 7", "-5", "7", nullptr, nullptr, {-5, 7, -32767, 32767}},
+      {"number 0 to 0", "0", "0", nullptr, nullptr, {0, 0, -32767, 32767}},
+      {"number From 5 above To -5", "5", "-5", nullptr, nullptr, {5, -5, -32767, 32767}},
+      {"department From -1", nullptr, nullptr, "-1", nullptr, {lowest, highest, -1, 32767}},
+      {"department To -2", nullptr, nullptr, nullptr, "-2", {lowest, highest, -32767, -2}},
+      {"department -1 to 1, number From 3", "3", nullptr, "-1", "1", {3, highest, -1, 1}},
+      {"department 2 to 3, number -20 to -1", "-20", "-1", "2", "3", {-20, -1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    for (const bool byDepartment : {false, true}) {
+      SuperRanges ranges;
+      ASSERT_EQ(ranges.LoadDictionary("JXPR", 'A', "Employees", nullptr), 1);
+      if (c.numberFrom != nullptr) ranges.SetFrom(kNumberField, c.numberFrom);
+      if (c.numberTo != nullptr) ranges.SetTo(kNumberField, c.numberTo);
+      if (c.departmentFrom != nullptr) ranges.SetFrom(kDepartmentField, c.departmentFrom);
+      if (c.departmentTo != nullptr) ranges.SetTo(kDepartmentField, c.departmentTo);
+      ASSERT_EQ(std::string(ranges.GetItem(kNumberField)->from), c.numberFrom ? c.numberFrom : "-2147483647");
+      ASSERT_EQ(std::string(ranges.GetItem(kDepartmentField)->from), c.departmentFrom ? c.departmentFrom : "-32767");
+      const std::int16_t indexSlot = byDepartment ? files->byDepartment : files->byNumber;
+      const std::vector<std::int32_t> walk = expectedWalk(employees, c.range, byDepartment);
+      EXPECT_EQ(scan(ranges, indexSlot), walk) << c.what << (byDepartment ? ", by department" : ", by number");
+    }
+  }
+}
+
+TEST_F(SignedKeyedScanTest, ARangeOfOneSignSetsBothBoundKeys) {
+  // Numbers -12 to -4 lie in one stretch of keys: the scan ends on the key of -3, the first past the high key.
+  SuperRanges ranges;
+  ASSERT_EQ(ranges.LoadDictionary("JXPR", 'A', "Employees", nullptr), 1);
+  ranges.SetFrom(kNumberField, "-12");
+  ranges.SetTo(kNumberField, "-4");
+  std::int32_t record = -1;
+  char key[rangeKeyBufferSize] = {};
+  std::size_t found = 0;
+  while (ranges.NextInRange(&record, key, sizeof key, files->byNumber, files->data)) ++found;
+  EXPECT_EQ(found, 9u);
+  ASSERT_GT(record, 0);
+  EXPECT_EQ(employees[record - 1].number, -3);
 }
 
 }  // namespace
