@@ -120,6 +120,24 @@ TEST(DictionaryFile, ThePayrollStartHoldsTheModulesFieldsAndTakesMore) {
   }
 }
 
+TEST(DictionaryFile, ThePayrollNameFieldsAreCaptionedByWhatTheyHold) {
+  // The wage statement prints first name and middle initial together, then the last name and the suffix.
+  const struct {
+    int field;
+    const char* caption;
+  } names[] = {{632, "First Name"}, {633, "Middle Initial"}, {634, "Last Name"}, {635, "Name Suffix"}};
+  const DictionaryFile dictionary = suitegen::payrollDictionary();
+  for (const auto& name : names) {
+    int found = 0;
+    for (const suitegen::DictionaryField& entry : dictionary.fields()) {
+      if (entry.fileId != 'A' || entry.number != name.field) continue;
+      EXPECT_EQ(entry.description, name.caption) << name.field;
+      ++found;
+    }
+    EXPECT_EQ(found, 1) << name.field;
+  }
+}
+
 TEST(DictionaryFile, BadLinesAreReported) {
   for (const char* line : {"  field a 1 T 4 \"x\"", "  field A 1 T 4", "  first @ 3", "  last", "  colour red",
                            "  field A 1 T 4 \"x\" class"}) {

@@ -106,8 +106,8 @@ DictionaryFile payrollDictionary() {
       {.number = 290, .description = "Home Location", .type = 'I', .length = 5, .justification = 'R'},
       {.number = 620, .description = "Notes", .type = 'L', .length = 8},
       {.number = 632, .description = "First Name", .type = 'T', .length = 15},
-      {.number = 633, .description = "Last Name", .type = 'T', .length = 20},
-      {.number = 634, .description = "Employee Identifier", .type = 'T', .length = 19},
+      {.number = 633, .description = "Middle Initial", .type = 'T', .length = 20},
+      {.number = 634, .description = "Last Name", .type = 'T', .length = 19},
       {.number = 635, .description = "Name Suffix", .type = 'T', .length = 5},
       {.number = 700, .description = "Photograph", .type = 'B', .length = 40},
   };
