@@ -15,6 +15,7 @@
 #include "brimla/data/jobstate.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/rights.h"
+#include "brimla/report/destinationmenu.h"
 #include "platform/core/trace.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/resources.h"
@@ -293,6 +294,24 @@ TEST_F(ModuleProtocolTest, ShowDialogBringsTheMainDialogForwardWhenNoJobRuns) {
   host_.module().showDialog();
   EXPECT_TRUE(IsWindowVisible(host_.mainDialog()));
   EXPECT_EQ(GetForegroundWindow(), host_.mainDialog());
+}
+
+TEST_F(ModuleProtocolTest, TheLoadFunctionInstallsTheModulesOwnHooks) {
+  // A destination chosen from the print menu reaches the dialog base as a command, which hands it to the
+  // report operations; only the report room's, installed at the library's load, run the dialog's report.
+  // The host's own hooks are no help: the module's dialog base is its own copy.
+  host_.start();
+  HWND dialog = host_.mainDialog();
+  ASSERT_NE(dialog, nullptr);
+  for (const UINT command : {textFileCommand, reformCommand}) {
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    ASSERT_TRUE(host_.pumpUntil([&] { return host_.waitDialog() != nullptr; }))
+        << "destination command " << command << " ran no report";
+    EXPECT_EQ(host_.module().kill(), 1);
+    endJob(command == textFileCommand ? "1" : "2");
+  }
+  EXPECT_EQ(host_.module().kill(), 0);
+  waitForClosed(1);
 }
 
 }  // namespace
