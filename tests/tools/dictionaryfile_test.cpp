@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tools/suitegen/description.h"
@@ -136,6 +137,32 @@ TEST(DictionaryFile, ThePayrollNameFieldsAreCaptionedByWhatTheyHold) {
     }
     EXPECT_EQ(found, 1) << name.field;
   }
+}
+
+TEST(DictionaryFile, ThePayrollNumberFieldsOfferRangesOverEveryValueTheirTypeHolds) {
+  // The lowest and highest value of each type as stored; a default range narrower than that leaves records out
+  // of a run made with the defaults.
+  const struct {
+    char type;
+    double lowest, highest;
+  } types[] = {{'I', -32768, 32767},
+               {'L', -2147483648.0, 2147483647.0},
+               {'Y', 0, 255},
+               {'F', -214748.3648, 214748.3647},
+               {'D', -999999999.99, 999999999.99}};
+  const DictionaryFile dictionary = suitegen::payrollDictionary();
+  int checked = 0;
+  for (const suitegen::DictionaryField& field : dictionary.fields()) {
+    for (const auto& type : types) {
+      if (field.type != type.type) continue;
+      const std::string what = std::string(1, field.fileId) + " field " + std::to_string(field.number);
+      const double lowest = field.number == 0 ? 1 : type.lowest;
+      EXPECT_LE(std::strtod(field.from.c_str(), nullptr), lowest) << what << " From " << field.from;
+      EXPECT_GE(std::strtod(field.to.c_str(), nullptr), type.highest) << what << " To " << field.to;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10);
 }
 
 TEST(DictionaryFile, BadLinesAreReported) {

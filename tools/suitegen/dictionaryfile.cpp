@@ -34,6 +34,15 @@ std::string fieldRecord(const DictionaryField& field) {
   return record;
 }
 
+// A number field's default range as wide as any value: the loader cuts the texts to the type's limits.
+DictionaryField withOpenRange(DictionaryField field) {
+  if (field.type == 'D' || field.type == 'F' || field.type == 'I' || field.type == 'L' || field.type == 'Y') {
+    field.from = field.number == 0 ? "0" : "-99999999999";
+    field.to = "99999999999";
+  }
+  return field;
+}
+
 }  // namespace
 
 void DictionaryFile::add(const DictionaryField& field) {
@@ -117,8 +126,8 @@ DictionaryFile payrollDictionary() {
       {.fileId = 'B', .number = 116, .description = "Tips (Y/N)", .type = 'T', .length = 1},
   };
   DictionaryFile dictionary;
-  for (const DictionaryField& field : employees) dictionary.add(field);
-  for (const DictionaryField& field : payTypes) dictionary.add(field);
+  for (const DictionaryField& field : employees) dictionary.add(withOpenRange(field));
+  for (const DictionaryField& field : payTypes) dictionary.add(withOpenRange(field));
   return dictionary;
 }
 

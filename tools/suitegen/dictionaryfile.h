@@ -59,7 +59,8 @@ class DictionaryFile {
 };
 
 // The payroll module's dictionary (JXPRDICT.DAT): the employee record type 'A' with the fields the W-2 module
-// selects employees by, looks up and prints, and the pay-type record type 'B'.
+// selects employees by, looks up and prints, and the pay-type record type 'B'. Each number field's default
+// range takes in every value its type holds.
 DictionaryFile payrollDictionary();
 
 }  // namespace suitegen
