@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "brimla/ranges/superranges.h"
 #include "tests/brimla/data/enginefixture.h"
 #include "tests/brimla/ranges/rangesfixture.h"
+#include "tools/suitegen/description.h"
 #include "tools/suitegen/encoding.h"
 
 namespace {
@@ -300,6 +302,72 @@ TEST_F(SignedKeyedScanTest, ARangeOfOneSignSetsBothBoundKeys) {
   EXPECT_EQ(found, 9u);
   ASSERT_GT(record, 0);
   EXPECT_EQ(employees[record - 1].number, -3);
+}
+
+// A payroll company written by suitegen with the payroll dictionary: the employee walk's key files hold
+// texts only (number, name, custom key, social security number), and the department is a signed field
+// outside every key.
+class PayrollKeyedScanTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setenv("AUSER", (folder() + "AUSER/").c_str(), 1);
+    suitegen::Suite suite;
+    suite.addDescription(
+        "dictionary AFILES/JXPRDICT.DAT payroll\n"
+        "register AUSER/JXPR03FR.DAT payroll\n"
+        "  data-for 1\n"
+        "    row 1 16 \"000030\" 17 \"DIETZ CARL\" 18 \"KITDIETZ\" 34 \"142-30-7772\" 43 \"A\" 48 -2\n"
+        "    row 2 16 \"000010\" 17 \"RUIZ ANN\" 18 \"FLRRUIZ\" 34 \"142-10-5550\" 43 \"A\" 48 3\n"
+        "    row 3 16 \"000050\" 17 \"ABBOTT EVE\" 18 \"BARABBOTT\" 34 \"142-50-9994\" 43 \"C\" 48 0\n"
+        "    row 4 16 \"000020\" 17 \"WU DANA\" 18 \"FLRWU\" 34 \"142-20-6661\" 43 \"A\" 48 -1\n",
+        "company");
+    for (const suitegen::Diagnostic& error : suite.errors()) ADD_FAILURE() << error.text();
+    ASSERT_TRUE(suite.ok());
+    suite.write(folder());
+    ASSERT_EQ(openFileSet("JXPR", "03", requests, 1, 1, 0, 0), 0);
+  }
+  void TearDown() override {
+    closeFileList(requests);
+    EngineTest::TearDown();
+  }
+
+  // The employee ranges as the General page makes them, the department's From given unless null.
+  std::vector<std::int32_t> walk(std::int16_t indexSlot, const char* departmentFrom) {
+    SuperRanges ranges;
+    EXPECT_EQ(ranges.LoadDictionary("JXPR", 'A', "Employees", nullptr), 1);
+    ranges.Customize("PR", 'A', nullptr);
+    if (departmentFrom != nullptr) ranges.SetFrom(48, departmentFrom);
+    std::vector<std::int32_t> records;
+    std::int32_t record = -1;
+    char key[rangeKeyBufferSize] = {};
+    while (ranges.NextInRange(&record, key, sizeof key, indexSlot, employees) && records.size() < 10) {
+      records.push_back(record);
+    }
+    return records;
+  }
+
+  std::int16_t employees = -1, byNumber = -1, byName = -1, byCustomKey = -1, bySocialSecurity = -1;
+  FileRequest requests[6] = {{1, 0, &employees},   {2, 0, &byNumber},          {3, 0, &byName},
+                             {4, 0, &byCustomKey}, {25, 0, &bySocialSecurity}, {0, 0, nullptr}};
+};
+
+TEST_F(PayrollKeyedScanTest, TheDefaultEmployeeRangesFindEveryEmployeeInEachKeyOrder) {
+  struct Case {
+    const char* what;
+    const std::int16_t* slot;
+    const char* departmentFrom;
+    std::vector<std::int32_t> records;
+  };
+  const Case cases[] = {
+      {"by employee number", &byNumber, nullptr, {2, 4, 1, 3}},
+      {"by name", &byName, nullptr, {3, 1, 2, 4}},
+      {"by custom key", &byCustomKey, nullptr, {3, 2, 4, 1}},
+      {"by social security number", &bySocialSecurity, nullptr, {2, 4, 1, 3}},
+      {"by number, department From -1", &byNumber, "-1", {2, 4, 3}},
+      {"by name, department From 1", &byName, "1", {2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(walk(*c.slot, c.departmentFrom), c.records) << c.what;
 }
 
 }  // namespace
