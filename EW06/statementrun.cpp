@@ -106,8 +106,8 @@ void computeEmployeeW2(const StatementContext& run, W2Amounts& amounts) {
 
 bool getsStatement(const RunSettings& settings, const W2Amounts& amounts) {
   if (settings.stateLocalSpecific == 0) return true;
-  return amounts.stateTax != 0.0 || amounts.stateWages != 0.0 || amounts.localTax != 0.0 ||
-         amounts.localWages != 0.0 || amounts.suiTax != 0.0 || amounts.sdiTax != 0.0;
+  return amounts.stateTax != 0.0 || amounts.stateWages != 0.0 || amounts.localTax != 0.0 || amounts.localWages != 0.0 ||
+         amounts.suiTax != 0.0 || amounts.sdiTax != 0.0;
 }
 
 bool walkEmployees(const StatementContext& run, SuperRanges& employeeRanges,

@@ -24,12 +24,22 @@ class PayrollFixture : public enginetest::EngineTest {
   void readEmployee(std::int32_t employee);
 
   PayrollSlots slots;
+  // The other print orders' key files: employee name (3), custom key (4), social security number (25).
+  std::int16_t nameKeySlot = -1;
+  std::int16_t customKeySlot = -1;
+  std::int16_t socialSecurityKeySlot = -1;
 
  private:
-  FileRequest payrollSet_[8] = {{1, 0, &slots.employees},       {2, 0, &slots.employeeNumberKey},
-                                {5, 0, &slots.payTypes},        {6, 0, &slots.deductions},
-                                {16, 0, &slots.deductionHistory}, {17, 0, &slots.payHistory},
-                                {0, 0, nullptr},                {0, 0, nullptr}};
+  FileRequest payrollSet_[10] = {{1, 0, &slots.employees},
+                                 {2, 0, &slots.employeeNumberKey},
+                                 {3, 0, &nameKeySlot},
+                                 {4, 0, &customKeySlot},
+                                 {25, 0, &socialSecurityKeySlot},
+                                 {5, 0, &slots.payTypes},
+                                 {6, 0, &slots.deductions},
+                                 {16, 0, &slots.deductionHistory},
+                                 {17, 0, &slots.payHistory},
+                                 {0, 0, nullptr}};
   FileRequest salesSet_[2] = {{9, 0, &slots.sales}, {0, 0, nullptr}};
 };
 
