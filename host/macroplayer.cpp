@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -382,7 +382,8 @@ class Player {
   void play() {
     for (const Step& step : steps_) {
       line_ = step.line;
-      if (!settle() || !take(step)) break;
+      if ((waitsByItself(step.action) || settle()) && take(step)) continue;
+      break;
     }
     // Every step done: the program may end while their input is handled.
     if (failure_.empty() && !settle() && quit_.load()) failure_.clear();
@@ -417,6 +418,12 @@ class Player {
   }
 
   static bool idleNow() { return platform::queuesIdle(); }
+
+  // The waits start at once, with time-outs of their own: the window thread may be busy for longer than
+  // a step's input takes (a long print job).
+  static bool waitsByItself(const Action& action) {
+    return std::holds_alternative<WaitIdle>(action) || std::holds_alternative<WaitWindow>(action);
+  }
 
   // Wakes the window thread's loop until it has returned. After a failure, while a modal loop holds the
   // window thread above that loop, the foreground window gets Escape now and then.
@@ -603,13 +610,15 @@ bool playMacroText(const std::string& script, std::string& error, const MacroOpt
 }
 
 bool playMacro(const char* path, std::string& error, const MacroOptions& options) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  if (!file || !(text << file.rdbuf())) {
+  std::error_code problem;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(path, problem)) file.open(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) {
     error = "cannot read " + inQuotes(path);
     return false;
   }
   MacroOptions withFolder = options;
   if (withFolder.folder.empty()) withFolder.folder = std::filesystem::absolute(path).parent_path().string();
-  return playMacroText(text.str(), error, withFolder);
+  return playMacroText(text, error, withFolder);
 }

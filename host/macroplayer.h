@@ -9,8 +9,8 @@
 // helper; the waits run on the player thread. So the steps go on while the window thread sits in a modal
 // loop that a step started (a dialog, a menu, the file dialog), exactly as a user's input would.
 //
-//   - Before each step, and after the last, the player waits until every thread's queue is idle (the input
-//     of the step before handled; settleMilliseconds at most).
+//   - Before each step but the waits (idle, window), and after the last, the player waits until every
+//     thread's queue is idle (the input of the step before handled; settleMilliseconds at most).
 //   - On the first failing step the player stops and playMacro answers false with "line N: <reason>";
 //     a script that does not parse plays no step. After a failure the player presses Escape in the
 //     foreground window (at most 20 times) while a modal loop the script opened still holds the window

@@ -367,6 +367,17 @@ TEST_F(MacroPlayerTest, TheIdleStepAsksTheProgramsOwnJobProbeWhenGivenOne) {
   EXPECT_EQ(error, "line 1: time-out after 50 ms waiting until idle (a background job is running)");
 }
 
+TEST_F(MacroPlayerTest, TheWaitsOutlastAWindowThreadBusyLongerThanAStepsInputMayTake) {
+  options.settleMilliseconds = 50;
+  main.onCommand = [](UINT) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  ASSERT_TRUE(play("menu 40003\nidle 10000\necho done")) << error;
+  EXPECT_EQ(output, (std::vector<std::string>{"done"}));
+  ASSERT_FALSE(play("menu 40003\necho late"));
+  EXPECT_EQ(error, "line 2: time-out after 50 ms waiting for the program to handle the input before this step");
+  ASSERT_TRUE(play("menu 40003\nwindow Main 10000\necho seen")) << error;
+  EXPECT_EQ(output, (std::vector<std::string>{"seen"}));
+}
+
 TEST_F(MacroPlayerTest, ASavedWindowPictureShowsTheWindow) {
   ::SetDlgItemText(form.m_hWnd, kAge, "");
   ASSERT_TRUE(play("save window form.png in Employee\nsave window shots/../active.png")) << error;
@@ -403,8 +414,12 @@ TEST_F(MacroPlayerTest, AScriptFilePlaysWithItsPathsFromItsOwnFolder) {
   ASSERT_TRUE(playMacro(scripts.file("form.macro").c_str(), error, options)) << error;
   EXPECT_TRUE(std::filesystem::exists(scripts.file("form.png")));
   EXPECT_EQ(output, (std::vector<std::string>{"saved"}));
-  EXPECT_FALSE(playMacro(scripts.file("missing.macro").c_str(), error, options));
-  EXPECT_EQ(error, "cannot read \"" + scripts.file("missing.macro") + "\"");
+  testsupport::writeFile(scripts.file("empty.macro"), "");
+  EXPECT_TRUE(playMacro(scripts.file("empty.macro").c_str(), error, options)) << error;
+  for (const std::string& unreadable : {scripts.file("missing.macro"), scripts.path()}) {
+    EXPECT_FALSE(playMacro(unreadable.c_str(), error, options));
+    EXPECT_EQ(error, "cannot read \"" + unreadable + "\"");
+  }
 }
 
 TEST_F(MacroPlayerTest, EveryFailureSaysItsLineAndStopsThere) {
