@@ -77,14 +77,22 @@ TEST(FlagLookUpTest, AMissingTableAnswersZero) {
 
 // The amounts compared, by name.
 const std::pair<const char*, double W2Amounts::*> amountFields[] = {
-    {"federalWages", &W2Amounts::federalWages},   {"federalTax", &W2Amounts::federalTax},
-    {"ssWages", &W2Amounts::ssWages},             {"ssTax", &W2Amounts::ssTax},
-    {"medicareTax", &W2Amounts::medicareTax},     {"dependentCare", &W2Amounts::dependentCare},
-    {"stateWages", &W2Amounts::stateWages},       {"stateTax", &W2Amounts::stateTax},
-    {"localWages", &W2Amounts::localWages},       {"localTax", &W2Amounts::localTax},
-    {"suiTax", &W2Amounts::suiTax},               {"sdiTax", &W2Amounts::sdiTax},
-    {"tipPay", &W2Amounts::tipPay},               {"federalExemptPay", &W2Amounts::federalExemptPay},
-    {"oasdiExemptPay", &W2Amounts::oasdiExemptPay}, {"medicareExemptPay", &W2Amounts::medicareExemptPay},
+    {"federalWages", &W2Amounts::federalWages},
+    {"federalTax", &W2Amounts::federalTax},
+    {"ssWages", &W2Amounts::ssWages},
+    {"ssTax", &W2Amounts::ssTax},
+    {"medicareTax", &W2Amounts::medicareTax},
+    {"dependentCare", &W2Amounts::dependentCare},
+    {"stateWages", &W2Amounts::stateWages},
+    {"stateTax", &W2Amounts::stateTax},
+    {"localWages", &W2Amounts::localWages},
+    {"localTax", &W2Amounts::localTax},
+    {"suiTax", &W2Amounts::suiTax},
+    {"sdiTax", &W2Amounts::sdiTax},
+    {"tipPay", &W2Amounts::tipPay},
+    {"federalExemptPay", &W2Amounts::federalExemptPay},
+    {"oasdiExemptPay", &W2Amounts::oasdiExemptPay},
+    {"medicareExemptPay", &W2Amounts::medicareExemptPay},
     {"allocatedTips", &W2Amounts::allocatedTips}};
 
 struct Expected {
@@ -170,8 +178,9 @@ class HistoryTest : public ew06test::PayrollFixture {
     const struct {
       std::int32_t number;
       DeductionFlag flag;
-    } marks[] = {{2, ficaOasdiFlag}, {3, ficaHospitalFlag},   {4, ficaHospitalFlag},     {10, insuranceOver50kFlag},
-                 {12, healthSavingsPlanFlag}, {13, dependentCareFlag}, {14, healthCoverageFlag}};
+    } marks[] = {{2, ficaOasdiFlag},         {3, ficaHospitalFlag},       {4, ficaHospitalFlag},
+                 {10, insuranceOver50kFlag}, {12, healthSavingsPlanFlag}, {13, dependentCareFlag},
+                 {14, healthCoverageFlag}};
     for (std::size_t index = 0; index < std::size(marks); ++index) {
       DeductionEntry& entry = settings.deductions.entries()[index];
       entry.number = marks[index].number;
@@ -190,8 +199,8 @@ class HistoryTest : public ew06test::PayrollFixture {
     return amountsOfEmployee();
   }
   // The company of accumulate; its code.
-  std::string writeCompany(const std::string& employee, const std::string& payLines,
-                           const std::string& deductionLines, const std::string& plansSwitch = "Y") {
+  std::string writeCompany(const std::string& employee, const std::string& payLines, const std::string& deductionLines,
+                           const std::string& plansSwitch = "Y") {
     const std::string code = std::to_string(nextCompany++);
     std::string lines = "  data-for 1\n    row 0 370 \"";
     lines.append(plansSwitch).append("\" ").append(kPlans).append("\n    row 1 16 \"000010\" 17 \"ONE\" ");
@@ -232,34 +241,37 @@ TEST_F(HistoryTest, EachPayTypeRuleAddsItsPayAndExemptions) {
     std::string lines;
     Expected expected;
   } cases[] = {
-      {"regular pay of the state and local", payLine(1, "1000.00"),
+      {"regular pay of the state and local",
+       payLine(1, "1000.00"),
        {{{&A::federalWages, 1000}, {&A::stateWages, 1000}, {&A::localWages, 1000}}}},
       {"tips", payLine(2, "200.00"), {{{&A::federalWages, 200}, {&A::tipPay, 200}, {&A::stateWages, 200}}}},
-      {"exempt from two federal deductions: once", payLine(3, "300.00"),
+      {"exempt from two federal deductions: once",
+       payLine(3, "300.00"),
        {{{&A::federalWages, 300}, {&A::federalExemptPay, 300}}}},
-      {"exempt from OASDI (after a deduction of no tax)", payLine(4, "400.00"),
+      {"exempt from OASDI (after a deduction of no tax)",
+       payLine(4, "400.00"),
        {{{&A::federalWages, 400}, {&A::oasdiExemptPay, 400}}}},
       {"exempt from Medicare", payLine(5, "500.00"), {{{&A::federalWages, 500}, {&A::medicareExemptPay, 500}}}},
-      {"exempt from OASDI and Medicare (type 10)", payLine(6, "600.00"),
+      {"exempt from OASDI and Medicare (type 10)",
+       payLine(6, "600.00"),
        {{{&A::federalWages, 600}, {&A::oasdiExemptPay, 600}, {&A::medicareExemptPay, 600}}}},
-      {"tips exempt from OASDI leave tip pay", payLine(7, "700.00"),
+      {"tips exempt from OASDI leave tip pay",
+       payLine(7, "700.00"),
        {{{&A::federalWages, 700}, {&A::oasdiExemptPay, 700}}}},
-      {"tips exempt from Medicare stay tip pay", payLine(8, "800.00"),
+      {"tips exempt from Medicare stay tip pay",
+       payLine(8, "800.00"),
        {{{&A::federalWages, 800}, {&A::tipPay, 800}, {&A::medicareExemptPay, 800}}}},
       {"exempt from the state's income tax", payLine(9, "900.00"), {{{&A::federalWages, 900}}}},
-      {"exempt from the local income tax", payLine(10, "100.00"),
-       {{{&A::federalWages, 100}, {&A::stateWages, 100}}}},
-      {"dependent care never in box 1", payLine(11, "250.00"),
-       {{{&A::dependentCare, 250}, {&A::stateWages, 250}}}},
+      {"exempt from the local income tax", payLine(10, "100.00"), {{{&A::federalWages, 100}, {&A::stateWages, 100}}}},
+      {"dependent care never in box 1", payLine(11, "250.00"), {{{&A::dependentCare, 250}, {&A::stateWages, 250}}}},
       {"a missing exempt deduction and another state", payLine(12, "50.00"), {{{&A::federalWages, 50}}}},
       {"exempt from another state's tax", payLine(13, "70.00"), {{{&A::federalWages, 70}, {&A::stateWages, 70}}}},
       {"a missing pay type is ordinary wages", payLine(20, "60.00"), {{{&A::federalWages, 60}}}},
-      {"every rule once on one line", payLine(14, "10.00"),
-       {{{&A::federalWages, 10},
-         {&A::federalExemptPay, 10},
-         {&A::oasdiExemptPay, 10},
-         {&A::medicareExemptPay, 10}}}},
-      {"lines add up", payLines({{1, "1000.00"}, {3, "300.00"}, {2, "20.00"}, {1, "5.00"}}),
+      {"every rule once on one line",
+       payLine(14, "10.00"),
+       {{{&A::federalWages, 10}, {&A::federalExemptPay, 10}, {&A::oasdiExemptPay, 10}, {&A::medicareExemptPay, 10}}}},
+      {"lines add up",
+       payLines({{1, "1000.00"}, {3, "300.00"}, {2, "20.00"}, {1, "5.00"}}),
        {{{&A::federalWages, 1325},
          {&A::stateWages, 1025},
          {&A::localWages, 1005},
@@ -278,7 +290,7 @@ TEST_F(HistoryTest, EachPayTypeRuleAddsItsPayAndExemptions) {
 
 struct DeductionCase {
   const char* what;
-  const char* line;  // deduction, withheld, employer
+  const char* line;   // deduction, withheld, employer
   Expected expected;  // the changes to the wages of 10000.00 regular pay
   std::uint8_t insuranceToStateLocal = 0;
   std::uint8_t hsaIncludeEmployee = 0;
@@ -299,22 +311,28 @@ TEST_F(HistoryTest, EachDeductionRuleAddsItsTaxOrBenefitAndPlansReduceWages) {
       {"SUI", "294 7 299 5.00 300 0", {{{&A::suiTax, 5}}}},
       {"another state's SUI", "294 17 299 5.00 300 0", {}},
       {"SDI", "294 8 299 3.00 300 0", {{{&A::sdiTax, 3}}}},
-      {"insurance over 50k", "294 10 299 0 300 100.00",
+      {"insurance over 50k",
+       "294 10 299 0 300 100.00",
        {{{&A::federalWages, 100}, {&A::ssWages, 100}}, {{codeC, 100}}}},
-      {"insurance over 50k to state and local", "294 10 299 0 300 100.00",
+      {"insurance over 50k to state and local",
+       "294 10 299 0 300 100.00",
        {{{&A::federalWages, 100}, {&A::ssWages, 100}, {&A::stateWages, 100}, {&A::localWages, 100}}, {{codeC, 100}}},
        1},
       {"HSA employer part", "294 12 299 200.00 300 300.00", {{}, {{codeW, 300}}}},
       {"HSA with the employee's part", "294 12 299 200.00 300 300.00", {{}, {{codeW, 500}}}, 0, 1},
       {"dependent care benefits", "294 13 299 0 300 2500.00", {{{&A::dependentCare, 2500}}}},
       {"health coverage", "294 14 299 50.00 300 450.00", {{}, {{codeDD, 500}}}},
-      {"plan 0x06 code D", "294 15 299 250.00 300 0", {{{&A::federalWages, -250}, {&A::ssWages, -250}}, {{codeD, 250}}}},
+      {"plan 0x06 code D",
+       "294 15 299 250.00 300 0",
+       {{{&A::federalWages, -250}, {&A::ssWages, -250}}, {{codeD, 250}}}},
       {"plan 0x20 code E, no state", "294 16 299 100.00 300 0", {{{&A::stateWages, -100}}, {{codeE, 100}}}},
       {"plan 0x40 code K, the local", "294 25 299 80.00 300 0", {{{&A::localWages, -80}}, {{codeK, 80}}}},
-      {"plan 0x80 code BB", "294 21 299 120.00 300 0",
+      {"plan 0x80 code BB",
+       "294 21 299 120.00 300 0",
        {{{&A::federalWages, -120}, {&A::ssWages, -120}, {&A::stateWages, -120}, {&A::localWages, -120}},
         {{codeBB, 120}}}},
-      {"plan 0x81 code S", "294 22 299 120.00 300 0",
+      {"plan 0x81 code S",
+       "294 22 299 120.00 300 0",
        {{{&A::federalWages, -120}, {&A::ssWages, -120}, {&A::stateWages, -120}, {&A::localWages, -120}},
         {{codeS, 120}}}},
       {"plan 0x02 of an unknown type", "294 20 299 30.00 300 0", {{{&A::federalWages, -30}}}},
@@ -356,8 +374,8 @@ TEST_F(HistoryTest, AChainThatLoopsEndsWithinTheHistoryFile) {
 }
 
 TEST_F(HistoryTest, ADeductionOrPayTypeAnotherWorkstationHoldsCountsAsMissing) {
-  const std::string code =
-      writeCompany("39 \"N\"", payLine(1, "300.00"), "    line 1 294 1 299 100.00 300 0\n    line 1 294 5 299 7.00 300 0\n");
+  const std::string code = writeCompany("39 \"N\"", payLine(1, "300.00"),
+                                        "    line 1 294 1 299 100.00 300 0\n    line 1 294 5 299 7.00 300 0\n");
   testsupport::WorkstationClient other;
   std::string ids[2];
   const char* files[2] = {"05", "06"};  // pay type 1, deduction 1

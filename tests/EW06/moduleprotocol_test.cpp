@@ -47,8 +47,8 @@ std::string pointerText(const void* pointer) {
 
 // The names the library defines in its dynamic symbol table, demangled.
 std::vector<std::string> exportedNames(const testsupport::TempDir& folder) {
-  const std::string listing = testsupport::programOutput({"nm", "-D", "--defined-only", "-C", EW06_LIBRARY_PATH},
-                                                         folder);
+  const std::string listing =
+      testsupport::programOutput({"nm", "-D", "--defined-only", "-C", EW06_LIBRARY_PATH}, folder);
   std::vector<std::string> names;
   std::istringstream lines(listing);
   for (std::string line; std::getline(lines, line);) {
@@ -112,9 +112,9 @@ TEST_F(ModuleProtocolTest, ExportsTheSevenFunctionsAndTheErrorDialogClassOnly) {
     functions.insert(name);
   }
   EXPECT_EQ(functions, std::set<std::string>(std::begin(ew06test::exportNames), std::end(ew06test::exportNames)));
-  for (const char* member : {"Cerrprocdlg1::Cerrprocdlg1(CWnd*)", "Cerrprocdlg1::~Cerrprocdlg1()",
-                             "vtable for Cerrprocdlg1", "typeinfo for Cerrprocdlg1", "Cerrprocdlg1::OnBtnDetails()",
-                             "Cerrprocdlg1::GetThisMessageMap()"}) {
+  for (const char* member :
+       {"Cerrprocdlg1::Cerrprocdlg1(CWnd*)", "Cerrprocdlg1::~Cerrprocdlg1()", "vtable for Cerrprocdlg1",
+        "typeinfo for Cerrprocdlg1", "Cerrprocdlg1::OnBtnDetails()", "Cerrprocdlg1::GetThisMessageMap()"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), member), names.end()) << member;
   }
   // The framework's globals and functions stay inside.

@@ -18,8 +18,9 @@ TEST(RunSettingsTest, ThePrintOrderChoiceNamesTheKeyFileToWalk) {
   const struct {
     const char* selected;
     std::int16_t keyFile;
-  } cases[] = {{"Employee Number", 2},  {"Employee Name", 3}, {"Social Security Number", 25}, {"Custom Key", 4},
-               {nullptr, 2},            {"", 2},              {"employee name", 2},          {"Employee Name ", 2}};
+  } cases[] = {{"Employee Number", 2}, {"Employee Name", 3}, {"Social Security Number", 25},
+               {"Custom Key", 4},      {nullptr, 2},         {"", 2},
+               {"employee name", 2},   {"Employee Name ", 2}};
   for (const auto& c : cases) {
     EXPECT_EQ(printOrderKeyFor(c.selected), c.keyFile) << (c.selected == nullptr ? "(no selection)" : c.selected);
   }

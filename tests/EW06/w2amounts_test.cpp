@@ -13,7 +13,7 @@ TEST(W2AmountsTest, EachPlanTypeNamesItsBox12Code) {
   const struct {
     char planType;
     const char* code;  // null: none
-  } cases[] = {{'1', "D"}, {'2', "E"}, {'3', "F"}, {'4', "S"}, {'5', "K"}, {'6', "AA"},
+  } cases[] = {{'1', "D"},  {'2', "E"},     {'3', "F"},     {'4', "S"},     {'5', "K"},    {'6', "AA"},
                {'7', "BB"}, {'0', nullptr}, {'8', nullptr}, {' ', nullptr}, {'D', nullptr}};
   for (const auto& c : cases) {
     Box12Code code = codeDD;
