@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "EW06/moduledata.h"
 #include "brimla/data/moduleidentity.h"
+#include "brimla/data/recordop.h"
 #include "brimla/data/session.h"
 #include "brimla/data/systemtables.h"
 #include "brimla/report/printlayout.h"
@@ -20,8 +22,71 @@ namespace ew06test {
 
 namespace {
 
-const std::filesystem::path kLayoutSource =
-    std::filesystem::path(__FILE__).parent_path() / "../../tools/suitegen/payroll/w2forms.sgd";
+const std::filesystem::path kTestFolder = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path kLayoutSource = kTestFolder / "../../tools/suitegen/payroll/w2forms.sgd";
+
+std::string money(double amount) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  return text;
+}
+
+// A history line of an employee: "line <employee>" and the pairs given.
+std::string historyLine(int employee, const std::string& pairs) {
+  std::string line = "    line ";
+  line.append(std::to_string(employee)).append(" ").append(pairs).append("\n");
+  return line;
+}
+std::string payLine(int employee, int payType, double amount) {
+  std::string pairs = "309 ";
+  pairs.append(std::to_string(payType)).append(" 323 ").append(money(amount));
+  return historyLine(employee, pairs);
+}
+std::string deductionLine(int employee, int deduction, double withheld, double employer = 0) {
+  std::string pairs = "294 ";
+  pairs.append(std::to_string(deduction)).append(" 299 ").append(money(withheld)).append(" 300 ");
+  pairs.append(money(employer));
+  return historyLine(employee, pairs);
+}
+
+Employee goldenEmployee(std::int32_t record, const char* number, const char* ssn, const char* first, const char* middle,
+                        const char* last, const char* suffix, const char* street) {
+  Employee employee = oneEmployee(record);
+  employee.number = number;
+  employee.ssn = ssn;
+  employee.first = first;
+  employee.middle = middle;
+  employee.last = last;
+  employee.suffix = suffix;
+  employee.address[0] = street;
+  employee.stateNumber = "NJ-EMP-";
+  employee.stateNumber.append(number + 4);
+  return employee;
+}
+
+// Pay types and deductions of the company: number, name, and the further fields of the row.
+struct TableRow {
+  int number;
+  const char* name;
+  const char* fields;
+};
+constexpr TableRow kPayTypes[] = {
+    {1, "REGULAR", "116 \"N\" 331 2"}, {3, "TIPS", "116 \"Y\" 331 2"}, {6, "DEP CARE", "116 \"N\" 331 2"}};
+constexpr TableRow kDeductions[] = {
+    {1, "FED W/H", "333 1"},       {2, "OASDI", "333 2"},         {3, "MEDICARE", "333 9"},
+    {7, "401K", "333 0"},          {9, "HSA", "333 0"},           {11, "GTL 50K", "333 0"},
+    {12, "ROTH 401K", "333 0"},    {13, "NJ W/H", "331 2 333 6"}, {14, "NJ SUI", "331 2 333 4"},
+    {15, "NJ SDI", "331 2 333 5"}, {17, "COVERAGE", "333 0"}};
+
+std::string tableRows(int file, int nameField, std::span<const TableRow> rows) {
+  std::string text = "  data-for ";
+  text.append(std::to_string(file)).append("\n");
+  for (const TableRow& row : rows) {
+    text.append("    row ").append(std::to_string(row.number)).append(" ").append(std::to_string(nameField));
+    text.append(" \"").append(row.name).append("\" ").append(row.fields).append("\n");
+  }
+  return text;
+}
 
 std::string quoted(const std::string& text) {
   std::string out = "\"";
@@ -50,15 +115,18 @@ Employee oneEmployee(std::int32_t record) {
   return employee;
 }
 
-std::string employeeRows(const std::vector<Employee>& employees) {
-  std::string rows = "  data-for 1\n    row 0 370 \"N\"\n";
+std::string employeeRows(const std::vector<Employee>& employees, const std::string& companyFields) {
+  std::string rows = "  data-for 1\n    row 0 ";
+  rows.append(companyFields).append("\n");
   for (const Employee& e : employees) {
     rows.append("    row ").append(std::to_string(e.record));
     rows.append(field(16, e.number)).append(field(17, e.last + " " + e.first)).append(field(34, e.ssn));
     rows.append(field(632, e.first)).append(field(633, e.middle)).append(field(634, e.last));
     rows.append(field(635, e.suffix));
     for (int line = 0; line < 3; ++line) rows.append(field(29 + line, e.address[line]));
-    rows.append(field(32, e.stateNumber)).append(field(39, "N")).append(field(43, "A")).append("\n");
+    rows.append(field(32, e.stateNumber)).append(field(39, e.retirementPlan)).append(field(43, e.status));
+    if (!e.moreFields.empty()) rows.append(" ").append(e.moreFields);
+    rows.append("\n");
   }
   return rows;
 }
@@ -74,7 +142,10 @@ std::string companyLines(const std::string& lines) {
 std::string formsLayout() { return testsupport::readFile(kLayoutSource.string()); }
 
 std::vector<Page> readSpoolPages(const std::string& spoolFile, int lineWidth, int pageLength) {
-  const std::string text = testsupport::readFile(spoolFile);
+  return pagesOf(testsupport::readFile(spoolFile), lineWidth, pageLength);
+}
+
+std::vector<Page> pagesOf(const std::string& text, int lineWidth, int pageLength) {
   std::vector<Page> pages;
   const std::size_t lineSize = static_cast<std::size_t>(lineWidth) + 2;
   EXPECT_EQ(text.size() % (lineSize * static_cast<std::size_t>(pageLength)), 0u) << "whole pages";
@@ -196,6 +267,148 @@ std::vector<Page> FormsTest::printStatements(const std::vector<W2Amounts>& state
     out.emitStatements(statements[index]);
   }
   return end();
+}
+
+std::string goldenCompanyLines() {
+  using namespace golden;
+  Employee ann = goldenEmployee(1, "000010", "142-10-5550", "Ann", "", "Ruiz", "", "12 Pine Street");
+  ann.retirementPlan = "Y";
+  ann.moreFields = "110 " + money(annAllocatedTips);
+  Employee ben = goldenEmployee(2, "000020", "142-20-6661", "Ben", "T", "Okafor", "Jr", "48 Cooper Street");
+  ben.address[1] = "Apt 2";
+  Employee carl = goldenEmployee(3, "000030", "142-30-7772", "Carl", "", "Dietz", "", "7 Market Street");
+  carl.status = "C";
+  // Plans: entry 0 the 401K (flags 0x02, code D), entry 1 the Roth 401K (no flags, code BB).
+  std::string lines = employeeRows({ann, ben, carl}, "370 \"Y\" 371 7 372 02 373 12 374 00 630 \"17\"");
+  lines.append(tableRows(5, 108, kPayTypes)).append(tableRows(6, 147, kDeductions));
+  lines.append("  data-for 17\n");
+  lines.append(payLine(1, 1, annRegular)).append(payLine(1, 1, annRegular)).append(payLine(1, 3, annTips));
+  lines.append(payLine(2, 1, benRegular)).append(payLine(2, 1, benRegular));
+  lines.append(payLine(2, 6, benDependentCarePay)).append(payLine(3, 1, carlRegular));
+  lines.append("  data-for 16\n");
+  lines.append(deductionLine(1, 1, annFederalTax)).append(deductionLine(1, 2, annOasdiTax));
+  lines.append(deductionLine(1, 3, annMedicareTax)).append(deductionLine(1, 7, ann401k));
+  lines.append(deductionLine(1, 13, annStateTax)).append(deductionLine(1, 14, annSui));
+  lines.append(deductionLine(1, 15, annSdi));
+  lines.append(deductionLine(2, 1, benFederalTax)).append(deductionLine(2, 2, benOasdiTax));
+  lines.append(deductionLine(2, 3, benMedicareTax)).append(deductionLine(2, 7, ben401k));
+  lines.append(deductionLine(2, 9, benHsaEmployee, benHsaEmployer)).append(deductionLine(2, 11, 0, benLifeInsurance));
+  lines.append(deductionLine(2, 12, benRoth)).append(deductionLine(2, 13, benStateTax));
+  lines.append(deductionLine(2, 17, benCoverageEmployee, benCoverageEmployer));
+  lines.append(deductionLine(3, 1, carlFederalTax));
+  return companyLines(lines);
+}
+
+RunSettings goldenSettings() {
+  RunSettings settings = formsSettings();
+  settings.stateReference = 2;
+  settings.oasdiLimit = 113700.00;
+  settings.hospitalizationLimit = 999999999.99;
+  settings.kindOfEmployer = 4;
+  settings.deductions = goldenDeductions();
+  settings.payTypes = goldenPayTypes();
+  return settings;
+}
+
+DeductionTable goldenDeductions() {
+  DeductionTable table(std::size(kDeductions));
+  const struct {
+    int number;
+    DeductionFlag flag;
+  } marks[] = {{2, ficaOasdiFlag},
+               {3, ficaHospitalFlag},
+               {9, healthSavingsPlanFlag},
+               {11, insuranceOver50kFlag},
+               {17, healthCoverageFlag}};
+  for (std::size_t index = 0; index < std::size(kDeductions); ++index) {
+    DeductionEntry& entry = table.entries()[index];
+    entry.number = kDeductions[index].number;
+    setSettingText(entry.name, kDeductions[index].name);
+    for (const auto& mark : marks) {
+      if (mark.number == entry.number) entry.flags[mark.flag] = 1;
+    }
+  }
+  return table;
+}
+
+PayTypeTable goldenPayTypes() {
+  PayTypeTable table(std::size(kPayTypes));
+  for (std::size_t index = 0; index < std::size(kPayTypes); ++index) {
+    PayTypeEntry& entry = table.entries()[index];
+    entry.number = kPayTypes[index].number;
+    setSettingText(entry.name, kPayTypes[index].name);
+    entry.dependentCare = entry.number == 6 ? 1 : 0;
+  }
+  return table;
+}
+
+W2Amounts goldenAnn() {
+  using namespace golden;
+  W2Amounts ann;
+  const double pay = 2 * annRegular + annTips;
+  ann.federalWages = pay - ann401k;  // the plan reduces box 1 only
+  ann.federalTax = annFederalTax;
+  ann.ssWages = pay - annTips;  // tips go to box 7
+  ann.ssTax = annOasdiTax;
+  ann.medicareWages = pay;
+  ann.medicareTax = annMedicareTax;
+  ann.ssTips = annTips;
+  ann.allocatedTips = annAllocatedTips;  // no sales file: the employee's own
+  ann.stateWages = pay;
+  ann.stateTax = annStateTax;
+  ann.suiTax = annSui;
+  ann.sdiTax = annSdi;
+  ann.box12[codeD] = ann401k;
+  std::strcpy(ann.box13Mark, "XX");
+  return ann;
+}
+
+W2Amounts goldenBen() {
+  using namespace golden;
+  W2Amounts ben;
+  const double excessCare = benDependentCarePay - 5000.00;
+  const double wages = 2 * benRegular + benLifeInsurance + excessCare;
+  ben.federalWages = wages - ben401k;
+  ben.federalTax = benFederalTax;
+  ben.ssWages = wages;
+  ben.ssTax = benOasdiTax;
+  ben.medicareWages = wages;
+  ben.medicareTax = benMedicareTax;
+  ben.dependentCare = benDependentCarePay;
+  ben.stateWages = 2 * benRegular + benDependentCarePay;  // the pay type's state is the run's
+  ben.stateTax = benStateTax;
+  ben.box12[codeC] = benLifeInsurance;
+  ben.box12[codeW] = benHsaEmployer;
+  ben.box12[codeD] = ben401k;
+  ben.box12[codeBB] = benRoth;
+  ben.box12[codeDD] = benCoverageEmployee + benCoverageEmployer;
+  return ben;
+}
+
+std::string goldenFile(const std::string& name) {
+  return testsupport::readFile((kTestFolder / "golden" / name).string());
+}
+
+void StatementRunTest::SetUp() {
+  PrintTest::SetUp();
+  reportPageCount = 0;
+  reportSpoolFile[0] = '\0';
+}
+
+void StatementRunTest::TearDown() {
+  closeLayout();
+  closeReport();
+  closeFileList(payrollFiles);
+  PrintTest::TearDown();
+}
+
+void StatementRunTest::writeCompany(const std::string& registerLines) {
+  describe(formsLayout());
+  describe(payrollRegister(kFormsCompany, registerLines));
+  ASSERT_EQ(openFileSet("JXPR", kFormsCompany, payrollFiles, 1, 1, 0, 0), 0);
+  std::int32_t companyRecord = 0;
+  ASSERT_EQ(recordOp(1, companyRecord, payrollSlot(1), 'G'), FS_OK);
+  ASSERT_EQ(loadCompanyInfo("JXPR", kFormsCompany), 0);
 }
 
 }  // namespace ew06test

@@ -20,7 +20,13 @@
 #include "brimla/report/printlayout.h"
 #include "brimla/report/reportlines.h"
 #include "brimla/report/spoolfiles.h"
+#include "brimla/data/recordop.h"
+#include "brimla/report/reportpending.h"
+#include "platform/print/pdfprinter.h"
+#include "platform/print/printerdc.h"
 #include "tests/EW06/formsfixture.h"
+#include "tests/support/programoutput.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -32,6 +38,7 @@ using ew06test::oneEmployee;
 using ew06test::Page;
 using ew06test::Place;
 using ew06test::printedAmount;
+using ew06test::StatementRunTest;
 
 // Places of the upper statement (the lower one is 33 lines further down) in the default layout.
 constexpr Place kSsn{3, 19, 37};
@@ -411,6 +418,187 @@ TEST_F(FormsTest, TheW3StateNamePrintsOnlyWithAPositiveBox16Total) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(at(pages[0], kW3StateName), "");
   EXPECT_EQ(at(pages[0], {21, 5, 19}), "");
+}
+
+// --- a small company, golden -------------------------------------------------------------------------------
+
+// Ann's and Ben's statements from the amounts computed by hand (Carl is closed), printed as a run prints them.
+void printByHand(const RunSettings& settings) {
+  selectedLayout = 1;
+  ASSERT_EQ(openLayout(), 0);
+  ASSERT_EQ(createSpoolFiles(reportSpoolFile), 0);
+  W2FormOutput output(settings, payrollSlot(1));
+  output.bindVariables();
+  const std::pair<std::int32_t, W2Amounts> statements[] = {{1, ew06test::goldenAnn()}, {2, ew06test::goldenBen()}};
+  for (auto [record, amounts] : statements) {
+    ASSERT_EQ(recordOp(2, record, payrollSlot(1), 'G'), FS_OK);
+    output.emitStatements(amounts);
+  }
+  output.finish();
+  closeLayout();
+  closeReport();
+}
+
+// The spool file equals the golden file; with GOLDEN_OUTPUT_DIR set, the spool file is also copied there.
+void expectGolden(const char* name) {
+  if (const char* folder = std::getenv("GOLDEN_OUTPUT_DIR")) {
+    std::filesystem::copy_file(reportSpoolFile, std::filesystem::path(folder) / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_TRUE(testsupport::readFile(reportSpoolFile) == ew06test::goldenFile(name)) << name;
+}
+
+struct Printed {
+  std::size_t page;
+  Place place;
+  std::string text;
+};
+
+void expectPrinted(const std::vector<Page>& pages, std::initializer_list<Printed> printed) {
+  for (const Printed& p : printed) {
+    ASSERT_LT(p.page, pages.size());
+    EXPECT_EQ(at(pages[p.page], p.place), p.text)
+        << "page " << p.page + 1 << " line " << p.place.line << " column " << p.place.first;
+  }
+}
+
+// The text of each non-blank spool line, its runs of blanks made one, is in the page's text read back from the
+// PDF (blanks likewise).
+std::string oneBlankRuns(const std::string& text) {
+  std::string out;
+  for (const char ch : text) {
+    const char c = ch == '\n' || ch == '\r' || ch == '\f' ? '\n' : ch;
+    if (c == ' ' && (out.empty() || out.back() == ' ' || out.back() == '\n')) continue;
+    if (c == '\n' && !out.empty() && out.back() == ' ') out.pop_back();
+    out.push_back(c);
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+TEST_F(StatementRunTest, TheW2PagesOfASmallCompanyAreItsGoldenPagesAndPrintAsAPdf) {
+  using namespace ew06test::golden;
+  writeCompany(ew06test::goldenCompanyLines());
+  const RunSettings settings = ew06test::goldenSettings();
+  printByHand(settings);
+  expectGolden("w2pages.txt");
+  const std::vector<Page> pages = ew06test::pagesOf(ew06test::goldenFile("w2pages.txt"), 80, 66);
+  ASSERT_EQ(pages.size(), 2u);
+  const W2Amounts ann = ew06test::goldenAnn();
+  const W2Amounts ben = ew06test::goldenBen();
+  expectPrinted(pages, {
+                           {0, kSsn, "142-10-5550"},
+                           {0, kFirstNames, "Ann"},
+                           {0, kLastName, "Ruiz"},
+                           {0, kBox1, printedAmount(ann.federalWages)},
+                           {0, kBox2, printedAmount(annFederalTax)},
+                           {0, kBox3, printedAmount(ann.ssWages)},
+                           {0, {8, 62, 75}, printedAmount(annOasdiTax)},
+                           {0, kBox5, printedAmount(ann.medicareWages)},
+                           {0, {10, 62, 75}, printedAmount(annMedicareTax)},
+                           {0, {12, 42, 55}, printedAmount(annTips)},
+                           {0, {12, 62, 75}, printedAmount(annAllocatedTips)},
+                           {0, kBox12Code[0], "D"},
+                           {0, kBox12Amount[0], printedAmount(ann401k)},
+                           {0, kBox12Code[1], ""},
+                           {0, kBox13, "XX"},
+                           {0, kLabel1, "STATE"},
+                           {0, kAmount28, printedAmount(annSui + annSdi)},
+                           {0, kLabel2, ""},
+                           {0, kStateName, "NJ"},
+                           {0, kStateId, "NJ-1234567"},
+                           {0, kBox16, printedAmount(ann.stateWages)},
+                           {0, {28, 36, 47}, printedAmount(annStateTax)},
+                           {0, kLocalName, ""},
+                           {0, lower(kSsn), "142-20-6661"},
+                           {0, lower(kFirstNames), "Ben T"},
+                           {0, lower({17, 43, 47}), "Jr"},
+                           {0, lower({21, 3, 27}), "APT 2"},
+                           {0, lower(kBox1), printedAmount(ben.federalWages)},
+                           {0, lower(kBox3), printedAmount(ben.ssWages)},
+                           {0, lower(kBox5), printedAmount(ben.medicareWages)},
+                           {0, lower({14, 62, 75}), printedAmount(benDependentCarePay)},
+                           {0, lower(kBox12Code[0]), "C"},
+                           {0, lower(kBox12Code[1]), "W"},
+                           {0, lower(kBox12Amount[1]), printedAmount(benHsaEmployer)},
+                           {0, lower(kBox12Code[2]), "D"},
+                           {0, lower(kBox12Code[3]), "BB"},
+                           {0, lower(kBox12Amount[3]), printedAmount(benRoth)},
+                           {0, lower(kBox13), ""},
+                           {0, lower(kBox16), printedAmount(ben.stateWages)},
+                           {0, kVoidMark, ""},
+                           {1, kSsn, "142-20-6661"},
+                           {1, kBox12Code[0], "DD"},
+                           {1, kBox12Amount[0], printedAmount(benCoverageEmployee + benCoverageEmployer)},
+                           {1, kBox1, ""},
+                           {1, kStateName, ""},
+                           {1, kVoidMark, "XX"},
+                           {1, lower(kSsn), ""},
+                           {1, lower(kLastName), ""},
+                       });
+
+  // The same pages through the report room onto the PDF printer, read back as text.
+  const int pageCount = static_cast<int>(reportPageCount);
+  EXPECT_EQ(pageCount, 2);
+  platform::print::setPrinterDCMaker(nullptr);  // real printer pages, not the fixture's recording
+  std::snprintf(dialog->destination, sizeof dialog->destination, "%s", platform::print::kPdfPrinterName);
+  reportPending = 1;
+  dialog->printReport(reportSpoolFile, reportPageLength, reportLineWidth, pageCount);
+  const std::string pdf = path("AUSER/") + programName + ".pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  testsupport::TempDir tools;
+  for (int page = 1; page <= pageCount; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = oneBlankRuns(testsupport::programOutput(
+        {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"}, tools));
+    for (const std::string& line : pages[static_cast<std::size_t>(page - 1)]) {
+      const std::string wanted = oneBlankRuns(line);
+      if (!wanted.empty()) {
+        EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+      }
+    }
+  }
+}
+
+TEST_F(StatementRunTest, TheW3PageOfASmallCompanyIsItsGoldenPage) {
+  using namespace ew06test::golden;
+  writeCompany(ew06test::goldenCompanyLines());
+  RunSettings settings = ew06test::goldenSettings();
+  settings.printW2Forms = 0;
+  printByHand(settings);
+  EXPECT_EQ(reportPageCount, 1);
+  expectGolden("w3page.txt");
+  const std::vector<Page> pages = ew06test::pagesOf(ew06test::goldenFile("w3page.txt"), 80, 66);
+  ASSERT_EQ(pages.size(), 1u);
+  const W2Amounts ann = ew06test::goldenAnn();
+  const W2Amounts ben = ew06test::goldenBen();
+  expectPrinted(pages, {
+                           {0, kFormCount, "0000003"},
+                           {0, kW3Box1, printedAmount(ann.federalWages + ben.federalWages)},
+                           {0, {7, 62, 75}, printedAmount(annFederalTax + benFederalTax)},
+                           {0, {9, 42, 55}, printedAmount(ann.ssWages + ben.ssWages)},
+                           {0, {9, 62, 75}, printedAmount(annOasdiTax + benOasdiTax)},
+                           {0, {11, 42, 55}, printedAmount(ann.medicareWages + ben.medicareWages)},
+                           {0, {11, 62, 75}, printedAmount(annMedicareTax + benMedicareTax)},
+                           {0, {13, 42, 55}, printedAmount(annTips)},
+                           {0, {13, 62, 75}, printedAmount(annAllocatedTips)},
+                           {0, {15, 42, 55}, printedAmount(benDependentCarePay)},
+                           {0, kW3Box12a, printedAmount(ann401k + ben401k + benRoth)},
+                           {0, kW3StateName, "NJ"},
+                           {0, {21, 5, 19}, "NJ-1234567"},
+                           {0, kW3Box16, printedAmount(ann.stateWages + ben.stateWages)},
+                           {0, {21, 36, 47}, printedAmount(annStateTax + benStateTax)},
+                           {0, {21, 50, 63}, ""},
+                           {0, {4, 3, 4}, "XX"},
+                           {0, {5, 3, 4}, ""},
+                           {0, {8, 3, 4}, ""},
+                           {0, {10, 21, 40}, "22-7654321"},
+                           {0, {13, 3, 32}, "PINE STREET DINER"},
+                           {0, {24, 17, 46}, "Dana Wu"},
+                           {0, {25, 17, 61}, "dana@pinestreet.example"},
+                           {0, {26, 17, 41}, "856-555-0100"},
+                           {0, {27, 17, 41}, "856-555-0101"},
+                       });
 }
 
 }  // namespace
