@@ -146,6 +146,33 @@ TEST_F(FormsTest, SixCodesGiveTwoStatementsTheSecondWithCodesFiveAndSixAndTheIde
   EXPECT_EQ(at(page, kVoidMark), "");
 }
 
+TEST_F(FormsTest, TenCodesGiveThreeStatementsOfFourFourAndTwoCodes) {
+  W2Amounts amounts;
+  amounts.federalWages = 100;
+  for (std::size_t code = 0; code < box12CodeCount; ++code) amounts.box12[code] = static_cast<double>(code + 1);
+  const std::vector<Page> pages = printStatements({amounts});
+  ASSERT_EQ(pages.size(), 2u);
+  const struct {
+    std::size_t page;
+    bool lowerHalf;
+    std::size_t firstCode;
+  } statements[] = {{0, false, 0}, {0, true, 4}, {1, false, 8}};
+  for (const auto& statement : statements) {
+    for (std::size_t entry = 0; entry < 4; ++entry) {
+      const std::size_t code = statement.firstCode + entry;
+      const Place codePlace = statement.lowerHalf ? lower(kBox12Code[entry]) : kBox12Code[entry];
+      const Place amountPlace = statement.lowerHalf ? lower(kBox12Amount[entry]) : kBox12Amount[entry];
+      const Page& page = pages[statement.page];
+      EXPECT_EQ(at(page, codePlace), code < box12CodeCount ? box12CodeNames[code] : "") << code;
+      EXPECT_EQ(at(page, amountPlace), code < box12CodeCount ? printedAmount(static_cast<double>(code + 1)) : "");
+    }
+  }
+  EXPECT_EQ(at(pages[0], kBox1), "100.00");
+  EXPECT_EQ(at(pages[0], lower(kBox1)), "");
+  EXPECT_EQ(at(pages[1], kBox1), "");
+  EXPECT_EQ(at(pages[1], kVoidMark), "XX");
+}
+
 TEST_F(FormsTest, TheBox14LabelsFollowTheSeparateSuiSdiOption) {
   const struct {
     std::uint8_t separate;
