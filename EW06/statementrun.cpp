@@ -1,11 +1,17 @@
 #include "EW06/statementrun.h"
 
+#include "EW06/moduledata.h"
+#include "EW06/w2forms.h"
 #include "brimla/data/amounts.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/filetable.h"
 #include "brimla/data/jobstate.h"
 #include "brimla/data/keyfile.h"
 #include "brimla/ranges/superranges.h"
+#include "brimla/report/printlayout.h"
+#include "brimla/report/reportlines.h"
+#include "brimla/report/spoolfiles.h"
 
 namespace {
 
@@ -85,6 +91,43 @@ bool emptyRecordKey(std::int16_t employees, std::int16_t keySlot, char (&key)[wa
   return buildKey(reinterpret_cast<unsigned char*>(key), 0, employees, keySlot, keyLength) == FS_OK;
 }
 
+// The routine number of the run's own messages.
+constexpr std::int16_t statementRunRoutine = 0;
+
+// The end of every run: the layout and the spool files closed; a run that did not reach its end removes its
+// spool files and counts no pages.
+void endRun(bool completed) {
+  closeLayout();
+  closeReport();
+  if (completed) return;
+  if (reportSpoolFile[0] != '\0') deleteSpoolFiles(reportSpoolFile);
+  reportPageCount = 0;
+}
+
+// Asks the layout about both sections, so that a layout lacking one reports it now.
+void checkSections() {
+  std::int16_t usableLines = 0, onPage = 0, sectionLines = 0, repeats = 0;
+  for (const std::int16_t section : {w2PageSection, w3PageSection}) {
+    getSectionInfo(section, &usableLines, &onPage, &sectionLines, &repeats);
+  }
+}
+
+// The run from the binding of the form output to its last page, with the layout loaded and the spool file
+// created; false when the job was stopped.
+bool writeStatements(SuperRanges& employeeRanges) {
+  StatementContext run{jobSettings(), modulePayrollSlots(), {}, {}};
+  W2FormOutput output(run.settings, run.slots.employees);  // w2Slot 0, no void mark
+  output.bindVariables();                                  // the W-3 totals and formCount 0
+  checkSections();
+  run.plans = readCompanyPlans(run.slots.employees);
+  if (!totalSalesAndTips(run, run.tips)) return false;
+  if (!walkEmployees(run, employeeRanges, [&output](W2Amounts& amounts) { output.emitStatements(amounts); })) {
+    return false;
+  }
+  output.finish();
+  return true;
+}
+
 }  // namespace
 
 bool matchesStateLocal(const StatementContext& run) {
@@ -126,4 +169,25 @@ bool walkEmployees(const StatementContext& run, SuperRanges& employeeRanges,
     computeEmployeeW2(run, amounts);
     if (getsStatement(run.settings, amounts)) statement(amounts);
   }
+}
+
+bool runW2Forms(SuperRanges& employeeRanges) {
+  reportPageCount = 0;
+  reportSpoolFile[0] = '\0';
+  if (openLayout() != 0) return false;
+  const std::int16_t status = createSpoolFiles(reportSpoolFile);
+  if (status > 0) {
+    showError(statementRunRoutine, status, "", 0, 0);
+    endRun(false);
+    return false;
+  }
+  bool completed = false;
+  try {
+    completed = writeStatements(employeeRanges);
+  } catch (...) {  // JobAbort or the thread's unwinding: the files are closed on the way out
+    endRun(false);
+    throw;
+  }
+  endRun(completed);
+  return completed;
 }

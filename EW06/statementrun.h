@@ -42,3 +42,13 @@ bool getsStatement(const RunSettings& settings, const W2Amounts& amounts);
 // flag before each employee: a stopped walk answers false at once; a finished one true.
 bool walkEmployees(const StatementContext& run, SuperRanges& employeeRanges,
                    const std::function<void(W2Amounts&)>& statement);
+
+// The statement run, the body of the background job: loads the selected layout (a failure ends the run, the
+// layout code has reported it) and creates the spool file into reportSpoolFile (a failure is shown with an
+// empty text), binds the form output, reads the plans from the company record as it stands in the employee
+// file's record-set-1 buffer, totals the sales and tips, walks the employees into the W-2 form output and
+// finishes its last page or the W-3 page. reportPageCount counts the pages written. Reads only the job's copy
+// of the settings (jobSettings) and the module's open files. The layout and the spool file are closed
+// however the run ends; a stopped run (the job's cancel flag, or JobAbort from a lock wait) removes its spool
+// files and leaves reportPageCount 0. Answers true when the run went to its end.
+bool runW2Forms(SuperRanges& employeeRanges);

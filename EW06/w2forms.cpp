@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr char w2Section = 1;
-constexpr char w3Section = 2;
+constexpr char w2Section = static_cast<char>(w2PageSection);
+constexpr char w3Section = static_cast<char>(w3PageSection);
 constexpr std::int16_t positionStep = 50;
 constexpr std::int16_t voidMarkVariable = 199;
 // Pages print the amounts' own sign with a trailing '-'.

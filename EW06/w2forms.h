@@ -23,6 +23,10 @@
 #include "EW06/runsettings.h"
 #include "EW06/w2amounts.h"
 
+// The layout's sections: the W-2 page and the W-3 page.
+inline constexpr std::int16_t w2PageSection = 1;
+inline constexpr std::int16_t w3PageSection = 2;
+
 inline constexpr std::size_t box12ListSize = 100;
 inline constexpr std::size_t box12CodeSize = 3;  // up to 2 characters and NUL
 inline constexpr std::size_t box12PerStatement = 4;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <span>
 
 #include "EW06/moduledata.h"
+#include "EW06/statementrun.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/data/recordop.h"
 #include "brimla/data/session.h"
@@ -402,13 +404,31 @@ void StatementRunTest::TearDown() {
   PrintTest::TearDown();
 }
 
-void StatementRunTest::writeCompany(const std::string& registerLines) {
-  describe(formsLayout());
+void expectGolden(const char* name) {
+  if (const char* folder = std::getenv("GOLDEN_OUTPUT_DIR")) {
+    std::filesystem::copy_file(reportSpoolFile, std::filesystem::path(folder) / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_TRUE(testsupport::readFile(reportSpoolFile) == goldenFile(name)) << name;
+}
+
+void StatementRunTest::writeCompany(const std::string& registerLines, const std::string& layout) {
+  describe("dictionary AFILES/JXPRDICT.DAT payroll\n");
+  describe(layout);
   describe(payrollRegister(kFormsCompany, registerLines));
   ASSERT_EQ(openFileSet("JXPR", kFormsCompany, payrollFiles, 1, 1, 0, 0), 0);
   std::int32_t companyRecord = 0;
   ASSERT_EQ(recordOp(1, companyRecord, payrollSlot(1), 'G'), FS_OK);
   ASSERT_EQ(loadCompanyInfo("JXPR", kFormsCompany), 0);
+}
+
+bool StatementRunTest::runStatements(const RunSettings& settings, std::uint8_t layout) {
+  EXPECT_TRUE(setJobSettings(settings, settings.deductions, settings.payTypes));
+  SuperRanges employeeRanges;
+  EXPECT_EQ(employeeRanges.LoadDictionary("JXPR", 'A', "Employees", nullptr), 1);
+  EXPECT_TRUE(employeeRanges.HideField(0));  // the record number's range is 0 to 0 until set
+  selectedLayout = layout;
+  return runW2Forms(employeeRanges);
 }
 
 }  // namespace ew06test

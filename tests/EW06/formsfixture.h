@@ -11,6 +11,7 @@
 #include "EW06/runsettings.h"
 #include "EW06/w2amounts.h"
 #include "EW06/w2forms.h"
+#include "brimla/ranges/superranges.h"
 #include "tests/EW06/payrollfixture.h"
 #include "tests/brimla/report/printfixture.h"
 
@@ -114,6 +115,9 @@ W2Amounts goldenBen();
 
 // A golden file of the tests' folder, as bytes.
 std::string goldenFile(const std::string& name);
+// The spool file reportSpoolFile equals the golden file; with GOLDEN_OUTPUT_DIR set, the spool file is also
+// copied there.
+void expectGolden(const char* name);
 
 // Whole runs over the module's own file set (payrollFiles), with the report fixture's session window and
 // dialog for printing.
@@ -122,9 +126,11 @@ class StatementRunTest : public printtest::PrintTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes the layout file and the company of the register lines, opens the payroll set into the module's
-  // slots, reads the company record and loads the company's texts.
-  void writeCompany(const std::string& registerLines);
+  // Writes the payroll dictionary, the layout file and the company of the register lines, opens the payroll
+  // set into the module's slots, reads the company record and loads the company's texts.
+  void writeCompany(const std::string& registerLines, const std::string& layout = formsLayout());
+  // A whole run of the layout over every employee with the job's copy of the settings (and their tables).
+  bool runStatements(const RunSettings& settings, std::uint8_t layout = 1);
 };
 
 }  // namespace ew06test

@@ -1,20 +1,28 @@
 // The employee walk and the W-2 rules over generated companies: each box against an independent computation
 // from the pay of the case, the floors, the state/local filter, the statement decision, and the walk in each
-// print order over ranges, with closed employees, state/local mode and a stop.
+// print order over ranges, with closed employees, state/local mode and a stop; whole runs into the spool file
+// against the hand-computed golden pages, and the runs that end early.
 #include "EW06/statementrun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "EW06/moduledata.h"
 #include "EW06/payrollrecords.h"
+#include "brimla/data/errordisplay.h"
 #include "brimla/data/fields.h"
 #include "brimla/data/jobstate.h"
 #include "brimla/ranges/superranges.h"
+#include "brimla/report/printlayout.h"
+#include "brimla/report/reportlines.h"
+#include "brimla/report/spoolfiles.h"
+#include "tests/EW06/formsfixture.h"
 #include "tests/EW06/payrollfixture.h"
 
 namespace {
@@ -529,6 +537,109 @@ TEST_F(EmployeeWalkTest, AKeyFileThatIsNotOpenWalksNothing) {
   bool finished = false;
   EXPECT_TRUE(walk({}, finished).empty());
   EXPECT_TRUE(finished);
+}
+
+// --- the whole run ---------------------------------------------------------------------------------------------
+
+class RunW2FormsTest : public ew06test::StatementRunTest {
+ protected:
+  // Nothing of the run is left open.
+  void expectClosed() {
+    EXPECT_EQ(layoutEntries, nullptr) << "the layout is closed";
+    EXPECT_EQ(spoolSlot, -1) << "the spool file is closed";
+    EXPECT_EQ(barcodeSlot, -1);
+  }
+};
+
+TEST_F(RunW2FormsTest, ARunOverASmallCompanyWritesTheHandComputedPages) {
+  const struct {
+    std::uint8_t w2Forms;
+    const char* golden;
+    double pages;
+  } modes[] = {{1, "w2pages.txt", 2}, {0, "w3page.txt", 1}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.golden);
+    writeCompany(ew06test::goldenCompanyLines());
+    RunSettings settings = ew06test::goldenSettings();
+    settings.printW2Forms = mode.w2Forms;
+    reportPageCount = 9;
+    EXPECT_TRUE(runStatements(settings));
+    EXPECT_EQ(reportPageCount, mode.pages);
+    EXPECT_EQ(std::string(reportSpoolFile), spoolFilePath());
+    ew06test::expectGolden(mode.golden);
+    expectClosed();
+    EXPECT_TRUE(recentShownErrors().empty());
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RunW2FormsTest, TheRunReadsTheJobsCopyOfTheSettings) {
+  writeCompany(ew06test::goldenCompanyLines());
+  runSettings = ew06test::goldenSettings();  // the pages' settings, changed after the copy
+  runSettings.printW2Forms = 0;
+  runSettings.oasdiLimit = 1;
+  EXPECT_TRUE(runStatements(ew06test::goldenSettings()));
+  EXPECT_EQ(reportPageCount, 2);
+  ew06test::expectGolden("w2pages.txt");
+}
+
+TEST_F(RunW2FormsTest, ALayoutWithoutTheW3SectionIsReportedAtTheStartAndTheW2sStillPrint) {
+  std::string layout = ew06test::formsLayout();
+  const std::size_t w3 = layout.find("    section 2 ");
+  ASSERT_NE(w3, std::string::npos);
+  layout.erase(w3);
+  writeCompany(ew06test::goldenCompanyLines(), layout);
+  EXPECT_TRUE(runStatements(ew06test::goldenSettings()));
+  ASSERT_FALSE(recentShownErrors().empty());
+  EXPECT_EQ(recentShownErrors().back().message, 52) << "no such section";
+  EXPECT_EQ(reportPageCount, 2);
+  ew06test::expectGolden("w2pages.txt");
+}
+
+TEST_F(RunW2FormsTest, AMissingLayoutEndsTheRunAtOnceWithoutPages) {
+  writeCompany(ew06test::goldenCompanyLines());
+  reportPageCount = 4;
+  std::snprintf(reportSpoolFile, sizeof reportSpoolFile, "%s", "an earlier run's");
+  EXPECT_FALSE(runStatements(ew06test::goldenSettings(), 7));
+  EXPECT_EQ(reportPageCount, 0);
+  EXPECT_STREQ(reportSpoolFile, "");
+  EXPECT_FALSE(std::filesystem::exists(spoolFilePath())) << "no spool file";
+  EXPECT_FALSE(recentShownErrors().empty()) << "the layout code reported it";
+  expectClosed();
+}
+
+TEST_F(RunW2FormsTest, ASpoolFileThatCannotBeMadeIsShownAndClosesTheLayout) {
+  writeCompany(ew06test::goldenCompanyLines());
+  std::filesystem::create_directories(spoolFilePath());  // a folder where the spool file goes
+  EXPECT_FALSE(runStatements(ew06test::goldenSettings()));
+  const std::vector<ShownError> shown = recentShownErrors();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_GT(shown[0].message, 0);
+  EXPECT_EQ(shown[0].text, spoolFilePath()) << "createSpoolFiles names the file";
+  EXPECT_EQ(shown[1].message, shown[0].message) << "the run shows the status again";
+  EXPECT_EQ(shown[1].text, "");
+  EXPECT_EQ(reportPageCount, 0);
+  expectClosed();
+}
+
+TEST_F(RunW2FormsTest, AStoppedRunClosesEverythingAndLeavesNoSpoolFile) {
+  for (const std::uint8_t tipsEnabled : {0, 1}) {
+    SCOPED_TRACE(int{tipsEnabled});
+    writeCompany(ew06test::goldenCompanyLines());
+    RunSettings settings = ew06test::goldenSettings();
+    settings.tipsEnabled = tipsEnabled;  // the sales pre-pass stops first
+    settings.tipsPercent = 8;
+    requestJobCancel();
+    EXPECT_FALSE(runStatements(settings));
+    clearJobCancel();
+    EXPECT_EQ(reportPageCount, 0);
+    EXPECT_FALSE(std::filesystem::exists(spoolFilePath()));
+    EXPECT_FALSE(std::filesystem::exists(barcodeFilePath(spoolFilePath().c_str())));
+    expectClosed();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

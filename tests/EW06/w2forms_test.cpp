@@ -31,6 +31,7 @@
 namespace {
 
 using ew06test::at;
+using ew06test::expectGolden;
 using ew06test::formsLayout;
 using ew06test::FormsTest;
 using ew06test::fullStatement;
@@ -464,15 +465,6 @@ void printByHand(const RunSettings& settings) {
   output.finish();
   closeLayout();
   closeReport();
-}
-
-// The spool file equals the golden file; with GOLDEN_OUTPUT_DIR set, the spool file is also copied there.
-void expectGolden(const char* name) {
-  if (const char* folder = std::getenv("GOLDEN_OUTPUT_DIR")) {
-    std::filesystem::copy_file(reportSpoolFile, std::filesystem::path(folder) / name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  EXPECT_TRUE(testsupport::readFile(reportSpoolFile) == ew06test::goldenFile(name)) << name;
 }
 
 struct Printed {
