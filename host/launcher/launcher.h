@@ -1,0 +1,24 @@
+// The launcher program: what `launcher` does from its command line to its end, as one function the
+// executable's main calls (and tests call in their own process).
+//
+// launcherMain reads the command line (commandline.h): --help prints the usage on stdout and answers 0; a bad
+// command line prints the problem and the usage on stderr and answers launcherExitUsage. Otherwise
+// runLauncher:
+//   1. makes the calling thread the application's thread, installs the launcher's hooks and identity
+//      (launcherhooks.h) and creates the main window (launcherwindow.h), hidden;
+//   2. creates the module manager, which logs the user in (JEXLogin) and starts the terminal log; a login
+//      that is not completed ends the launcher with launcherExitNoLogin;
+//   3. shows the main window, loads the library of the command line from the programs folder and starts it
+//      (startModule) with the login record;
+//   4. runs the message loop until the main window is gone, and answers its exit code (launcherExitClosed,
+//      or launcherExitFatal after a fatal message).
+// At its end the manager is destroyed (the terminal log deleted), the main window and the application thread
+// are taken away and the launcher's resources leave the chain, so it may run again in the same process.
+//
+// Threads: the thread that calls it becomes the launcher's window thread for the call.
+#pragma once
+
+#include "host/launcher/commandline.h"
+
+int runLauncher(const LaunchOptions& options);
+int launcherMain(int argc, char** argv);

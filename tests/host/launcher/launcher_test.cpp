@@ -1,0 +1,203 @@
+// The launcher end to end in the test's process: the login, the W-2 module started and listed in the Window
+// menu, its close unloading it, the launcher's close through the modules, a busy module keeping it open, a
+// fatal message of the launcher's own framework ending it after every module was stopped, and a login that
+// is not completed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EW06/ew06resources.h"
+#include "EW06/maindialog.h"
+#include "brimla/data/errordisplay.h"
+#include "brimla/data/moduleidentity.h"
+#include "brimla/dialog/jexdialog.h"
+#include "brimla/module/dllmanager.h"
+#include "host/launcher/launcherwindow.h"
+#include "host/resources/hostresources.h"
+#include "platform/win/dialog.h"
+#include "platform/win/menu.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/testinput.h"
+#include "platform/win/window.h"
+#include "tests/host/launcher/launcherfixture.h"
+
+namespace {
+
+using namespace launchertest;
+namespace fs = std::filesystem;
+using Items = std::vector<std::pair<UINT, std::string>>;
+
+const Items paperW2sItem{{moduleCommandBase + 1, "Paper W2s"}};
+
+class LauncherRun : public LauncherTest {};
+
+TEST_F(LauncherRun, LogsInStartsTheModuleListsItAndUnloadsItWhenItsWindowCloses) {
+  Items whileRunning;
+  Items afterClose;
+  bool logWhileRunning = false;
+  bool visibleWhileRunning = false;
+  bool unloadedAfterClose = false;
+  const int exitCode = run({logIn(), moduleWindow([&](HWND dialog) {
+                              whileRunning = moduleItems();
+                              logWhileRunning = fs::exists(terminalLogPath());
+                              visibleWhileRunning = IsWindowVisible(launcherWindow()) != FALSE;
+                              // The module's own close (its close box).
+                              PostMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                              unloadedAfterClose = eventually([&] { return !libraryLoaded(); });
+                              afterClose = moduleItems();
+                              PostMessage(launcherWindow(), WM_CLOSE, 0, 0);
+                            })});
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_EQ(whileRunning, paperW2sItem);
+  EXPECT_TRUE(logWhileRunning);
+  EXPECT_TRUE(visibleWhileRunning);
+  EXPECT_TRUE(unloadedAfterClose) << "the closed module's library stayed loaded";
+  EXPECT_EQ(afterClose, Items{});
+  EXPECT_EQ(moduleDialog(), nullptr);
+  EXPECT_FALSE(fs::exists(terminalLogPath())) << "the manager's end deletes the terminal log";
+  // The launcher's own framework took the login; the module got it through setSecurity.
+  EXPECT_EQ(logintest::nameOf(sessionLogin), "ANN     ");
+}
+
+TEST_F(LauncherRun, ClosingTheLauncherClosesTheModuleFirst) {
+  bool moduleUp = false;
+  const int exitCode = run({logIn(), moduleWindow([&](HWND) {
+                              moduleUp = true;
+                              PostMessage(launcherWindow(), WM_CLOSE, 0, 0);
+                            })});
+  EXPECT_TRUE(moduleUp);
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_EQ(moduleDialog(), nullptr);
+  EXPECT_FALSE(libraryLoaded());
+  EXPECT_EQ(launcherWindow(), nullptr);
+}
+
+TEST_F(LauncherRun, ABusyModuleKeepsTheLauncherOpenWithUnfinishedTask) {
+  std::string boxText;
+  Items itemsAfterRefusal;
+  bool launcherStayed = false;
+  auto closeLauncher = [](HWND) { PostMessage(launcherWindow(), WM_CLOSE, 0, 0); };
+  const modaltest::Step waitDialog{[](HWND window) { return GetDlgItem(window, hostresources::kWaitText) != nullptr; },
+                                   closeLauncher};
+  const int exitCode =
+      run({logIn(),
+           moduleWindow([](HWND dialog) {
+             PostMessage(dialog, WM_COMMAND, MAKEWPARAM(ew06PrintButton, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, ew06PrintButton)));
+           }),
+           waitDialog,
+           messageBox(unfinishedTaskCaption, boxText),
+           {[](HWND) { return true; },
+            [&](HWND) {
+              itemsAfterRefusal = moduleItems();
+              launcherStayed = IsWindowVisible(launcherWindow()) != FALSE;
+              // The job ends; now the module agrees.
+              PostMessage(moduleDialog(), standInEndJobMessage, 0, 0);
+              eventually([] { return modaltest::itemText(moduleDialog(), standInRunCountText) == "1"; });
+              PostMessage(launcherWindow(), WM_CLOSE, 0, 0);
+            }}});
+  EXPECT_EQ(boxText, unfinishedTaskText);
+  EXPECT_EQ(itemsAfterRefusal, paperW2sItem);
+  EXPECT_TRUE(launcherStayed);
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_FALSE(libraryLoaded());
+}
+
+// A fatal message of the launcher's framework, raised on its window thread once the module runs.
+std::atomic<bool> raiseFatal{false};
+void CALLBACK raiseFatalWhenAsked(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!raiseFatal.exchange(false)) return;
+  KillTimer(nullptr, timer);
+  try {
+    showError(0, fatalMessage, "test", 0, 0);
+  } catch (CUserException* abandoned) {
+    // The command is abandoned, as the message dispatch does.
+    abandoned->Delete();
+  }
+}
+
+TEST_F(LauncherRun, AFatalMessageStopsEveryModuleAndEndsTheLauncher) {
+  std::string errorTitle;
+  bool moduleUp = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, raiseFatalWhenAsked);
+  ASSERT_NE(timer, 0u);
+  const modaltest::Step errorDialog{
+      [](HWND window) { return GetDlgItem(window, hostresources::kErrorHeader) != nullptr; },
+      [&](HWND dialog) {
+        errorTitle = modaltest::itemText(dialog, hostresources::kErrorTitle);
+        modaltest::clickItem(dialog, IDOK);
+      }};
+  const int exitCode = run({logIn(), moduleWindow([&](HWND) {
+                              moduleUp = true;
+                              raiseFatal = true;
+                            }),
+                            errorDialog});
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(moduleUp);
+  EXPECT_EQ(errorTitle, fatalTitle);
+  EXPECT_EQ(exitCode, launcherExitFatal);
+  EXPECT_EQ(moduleDialog(), nullptr) << "the module was not stopped";
+  EXPECT_FALSE(libraryLoaded());
+  EXPECT_STREQ(modulePrefix, "JXVA");
+}
+
+TEST_F(LauncherRun, ALoginThatIsNotCompletedStartsNothing) {
+  const int exitCode = run({cancelLogin()});
+  EXPECT_EQ(exitCode, launcherExitNoLogin);
+  EXPECT_FALSE(libraryLoaded());
+  EXPECT_FALSE(fs::exists(terminalLogPath()));
+  EXPECT_EQ(launcherWindow(), nullptr);
+}
+
+// Clicks the window's client area where the other window does not cover it.
+void clickUncovered(HWND window, HWND other) {
+  RECT client{};
+  GetClientRect(window, &client);
+  RECT covered{};
+  GetWindowRect(other, &covered);
+  for (int y = client.top + 2; y < client.bottom; y += 8) {
+    for (int x = client.left + 2; x < client.right; x += 8) {
+      POINT point{x, y};
+      ClientToScreen(window, &point);
+      if (PtInRect(&covered, point)) continue;
+      platform::testinput::click(point);
+      platform::testinput::waitUntilIdle();
+      return;
+    }
+  }
+  ADD_FAILURE() << "the window is covered whole";
+}
+
+TEST_F(LauncherRun, TheWindowMenuBringsTheModuleForwardAndSwitchesToolTips) {
+  bool launcherInFront = false;
+  bool moduleCameForward = false;
+  UINT checkBefore = 0;
+  UINT checkAfter = 0;
+  bool tipsAfter = true;
+  const int exitCode = run({logIn(), moduleWindow([&](HWND dialog) {
+                              HWND launcher = launcherWindow();
+                              checkBefore = GetMenuState(GetMenu(launcher), tooltipsCommand, MF_BYCOMMAND);
+                              SendMessage(launcher, WM_COMMAND, tooltipsCommand, 0);
+                              checkAfter = GetMenuState(GetMenu(launcher), tooltipsCommand, MF_BYCOMMAND);
+                              tipsAfter = jexDialog::tooltipsEnabled();
+                              // With the launcher in front, its Window menu item brings the module forward.
+                              clickUncovered(launcher, dialog);
+                              launcherInFront = eventually([&] { return GetForegroundWindow() == launcher; });
+                              PostMessage(launcher, WM_COMMAND, moduleCommandBase + 1, 0);
+                              moduleCameForward = eventually([&] { return GetForegroundWindow() == dialog; });
+                              PostMessage(launcher, WM_CLOSE, 0, 0);
+                            })});
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_TRUE(launcherInFront);
+  EXPECT_TRUE(moduleCameForward);
+  // No UseTooltips value: tips are on and the item checked; the item switches them off.
+  EXPECT_EQ(checkBefore & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(checkAfter & MF_CHECKED, 0u);
+  EXPECT_FALSE(tipsAfter);
+}
+
+}  // namespace

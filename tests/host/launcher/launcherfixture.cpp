@@ -1,0 +1,131 @@
+#include "tests/host/launcher/launcherfixture.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "EW06/ew06resources.h"
+#include "brimla/module/dllmanager.h"
+#include "host/launcher/launcher.h"
+#include "host/launcher/launcherhooks.h"
+#include "host/resources/hostresources.h"
+#include "platform/win/menu.h"
+#include "platform/win/testinput.h"
+#include "platform/win/window.h"
+#include "tools/suitegen/machine/barcodecontrolcommand.h"
+
+namespace launchertest {
+
+namespace {
+
+constexpr char loginCaption[] = "HVT-Jexmoor Login";
+
+// The tables the module's session reads and the messages the launcher may show, 700 fatal.
+constexpr char suiteDescription[] =
+    "config system/JXCONFIG.DAT terminals 4\n"
+    "  options date-order 1 date-separator 1\n"
+    "  terminal 3 date 2026-12-31\n"
+    "applications system/JXAPPLTB.DAT\n"
+    "  module \"JXEW\" company \"01\"\n"
+    "messages system/JXMESSAG.DAT\n"
+    "  message 585 W \"Login Refused\"\n"
+    "    line \"The name or the password is wrong.\"\n"
+    "  message 700 F \"Launcher Must Stop\"\n"
+    "    line \"The launcher cannot go on: %s.\"\n";
+
+}  // namespace
+
+void LauncherTest::SetUp() {
+  LoginTest::SetUp();
+  writeUsersFile(logintest::Security::on);
+  describe(suiteDescription);
+  std::ostringstream out;
+  std::ostringstream errors;
+  ASSERT_EQ(suitegen::barcodeControlCommand({}, out, errors), 0) << errors.str();
+  std::filesystem::copy_file(EW06_LIBRARY_PATH, libraryPath(), std::filesystem::copy_options::overwrite_existing);
+}
+
+int LauncherTest::run(std::vector<modaltest::Step> steps, const LaunchOptions& options) {
+  modaltest::User user(std::move(steps));
+  const int exitCode = runLauncher(options);
+  user.join();
+  return exitCode;
+}
+
+bool LauncherTest::libraryLoaded() const {
+  void* handle = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  return true;
+}
+
+modaltest::Step logIn(const char* name, const char* password) {
+  return {modaltest::captioned(loginCaption), [name, password](HWND dialog) {
+            modaltest::clickItem(dialog, hostresources::kLoginNameEdit);
+            modaltest::type(name);
+            modaltest::clickItem(dialog, hostresources::kLoginPasswordEdit);
+            modaltest::type(password);
+            modaltest::press(VK_RETURN);
+          }};
+}
+
+modaltest::Step cancelLogin() {
+  return {modaltest::captioned(loginCaption), [](HWND dialog) { modaltest::clickItem(dialog, IDCANCEL); }};
+}
+
+modaltest::Step moduleWindow(modaltest::Act act) {
+  return {[](HWND window) { return GetDlgItem(window, ew06TabControl) != nullptr; }, std::move(act)};
+}
+
+modaltest::Step messageBox(const char* caption, std::string& text) {
+  return {modaltest::captioned(caption), [&text](HWND box) {
+            text = modaltest::itemText(box, hostresources::kMessageText);
+            modaltest::clickItem(box, IDOK);
+          }};
+}
+
+HWND launcherWindow() { return platform::testinput::findWindowByText(launcherProgramName); }
+
+HWND moduleDialog() {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        if (GetDlgItem(window, ew06TabControl) == nullptr) return TRUE;
+        reinterpret_cast<Search*>(parameter)->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<std::pair<UINT, std::string>> moduleItems() {
+  std::vector<std::pair<UINT, std::string>> items;
+  HWND window = launcherWindow();
+  HMENU bar = window != nullptr ? GetMenu(window) : nullptr;
+  HMENU menu = bar != nullptr ? GetSubMenu(bar, windowMenuPosition) : nullptr;
+  if (menu == nullptr) return items;
+  for (int position = launcherWindowItems; position < GetMenuItemCount(menu); ++position) {
+    char text[128] = {};
+    GetMenuString(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    items.emplace_back(GetMenuItemID(menu, position), text);
+  }
+  return items;
+}
+
+bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    platform::testinput::waitUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+}  // namespace launchertest
