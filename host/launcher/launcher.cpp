@@ -1,11 +1,9 @@
 #include "host/launcher/launcher.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "brimla/module/dllmanager.h"
 #include "host/launcher/launcherhooks.h"
 #include "host/launcher/launcherresources.h"
 #include "host/launcher/launcherwindow.h"
@@ -15,7 +13,8 @@
 
 namespace {
 
-// The calling thread as the application's thread while the launcher runs.
+// The calling thread as the application's thread while the launcher runs; at the end the launcher's
+// resources leave the chain too.
 class ApplicationThread {
  public:
   ApplicationThread() {
@@ -43,17 +42,6 @@ void dropQuitMessage() {
   }
 }
 
-int runStartedLauncher(ApplicationThread& application, LauncherWindow& window) {
-  auto manager = std::make_unique<DllManager>();
-  if (!::IsWindow(window.m_hWnd)) return window.exitCode();
-  if (manager->startFailed != 0) return launcherExitNoLogin;
-  window.ShowWindow(SW_SHOW);
-  window.UpdateWindow();
-  window.startConfiguredModule();
-  application.thread().Run();
-  return window.exitCode();
-}
-
 }  // namespace
 
 int runLauncher(const LaunchOptions& options) {
@@ -62,10 +50,12 @@ int runLauncher(const LaunchOptions& options) {
   LauncherWindow window(options);
   if (!window.create()) return launcherExitNoWindow;
   application.thread().m_pMainWnd = &window;
-  const int exitCode = runStartedLauncher(application, window);
+  window.startSession();
+  if (::IsWindow(window.m_hWnd)) application.thread().Run();
   if (::IsWindow(window.m_hWnd)) window.DestroyWindow();
+  window.endSession();
   dropQuitMessage();
-  return exitCode;
+  return window.exitCode();
 }
 
 int launcherMain(int argc, char** argv) {

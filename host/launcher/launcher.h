@@ -6,10 +6,10 @@
 // runLauncher:
 //   1. makes the calling thread the application's thread, installs the launcher's hooks and identity
 //      (launcherhooks.h) and creates the main window (launcherwindow.h), hidden;
-//   2. creates the module manager, which logs the user in (JEXLogin) and starts the terminal log; a login
-//      that is not completed ends the launcher with launcherExitNoLogin;
-//   3. shows the main window, loads the library of the command line from the programs folder and starts it
-//      (startModule) with the login record;
+//   2. starts the session (LauncherWindow::startSession): the module manager logs the user in (JEXLogin)
+//      and starts the terminal log, a login that is not completed ending the launcher with
+//      launcherExitNoLogin; then the main window shows and the command line's library is loaded from the
+//      programs folder and started (startModule) with the login record;
 //   4. runs the message loop until the main window is gone, and answers its exit code (launcherExitClosed,
 //      or launcherExitFatal after a fatal message).
 // At its end the manager is destroyed (the terminal log deleted), the main window and the application thread

@@ -60,6 +60,7 @@ LauncherWindow::LauncherWindow(LaunchOptions options) : options_(std::move(optio
 
 LauncherWindow::~LauncherWindow() {
   if (::IsWindow(m_hWnd)) DestroyWindow();
+  endSession();
 }
 
 bool LauncherWindow::create() {
@@ -74,6 +75,21 @@ bool LauncherWindow::create() {
   checkTooltipsItem(jexDialog::tooltipsEnabled());
   return true;
 }
+
+void LauncherWindow::startSession() {
+  manager_ = std::make_unique<DllManager>();
+  if (!::IsWindow(m_hWnd)) return;  // ended during the login
+  if (manager_->startFailed != 0) {
+    exitCode_ = launcherExitNoLogin;
+    DestroyWindow();
+    return;
+  }
+  ShowWindow(SW_SHOW);
+  UpdateWindow();
+  startConfiguredModule();
+}
+
+void LauncherWindow::endSession() { manager_.reset(); }
 
 void LauncherWindow::startConfiguredModule() {
   ModuleHandle handle = loadModuleLibrary(options_.library.c_str());

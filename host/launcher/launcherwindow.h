@@ -17,11 +17,12 @@
 //     logs in anew (reinit, which closes the launcher when the login is cancelled); Start Module loads the
 //     library of the command line and starts it; About shows the launcher's name and version.
 //
-// The window uses the process's one DllManager (dllManager) when there is one; it never owns it.
+// The window owns the process's one DllManager (dllManager) from startSession to endSession.
 // Threads: the launcher's window thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "host/launcher/commandline.h"
 #include "platform/win/cwnd.h"
@@ -40,6 +41,8 @@ inline constexpr UINT stopWaitMilliseconds = 20000;
 // The message and caption shown when the library cannot be loaded.
 inline constexpr char moduleNotLoadedCaption[] = "Module Not Started";
 
+class DllManager;
+
 class LauncherWindow : public CWnd {
  public:
   explicit LauncherWindow(LaunchOptions options);
@@ -49,6 +52,12 @@ class LauncherWindow : public CWnd {
 
   // Creates the window, hidden, with its menu bar; false when it cannot.
   bool create();
+  // Creates the module manager, which logs the user in and starts the terminal log; then shows the window
+  // and starts the command line's module. A login that is not completed sets launcherExitNoLogin and
+  // destroys the window.
+  void startSession();
+  // Destroys the module manager (which deletes the terminal log); the window's end does it too.
+  void endSession();
   // Loads the command line's library from the programs folder and starts it (startModule); a library that
   // does not load shows "The module library <path> could not be loaded." and starts nothing.
   void startConfiguredModule();
@@ -80,6 +89,7 @@ class LauncherWindow : public CWnd {
   void checkTooltipsItem(bool on);
 
   LaunchOptions options_;
+  std::unique_ptr<DllManager> manager_;
   Ending ending_ = Ending::no;
   int exitCode_ = launcherExitClosed;
 };
