@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "host/launcher/launcherhooks.h"
 #include "host/resources/hostresources.h"
 #include "platform/win/menu.h"
+#include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tools/suitegen/machine/barcodecontrolcommand.h"
@@ -51,7 +54,24 @@ void LauncherTest::SetUp() {
 
 int LauncherTest::run(std::vector<modaltest::Step> steps, const LaunchOptions& options) {
   modaltest::User user(std::move(steps));
+  // A launcher that does not end is a failure, and its loop is ended so the test can report it.
+  std::mutex lock;
+  std::condition_variable endedSignal;
+  bool ended = false;
+  const DWORD windowThread = GetCurrentThreadId();
+  std::thread watchdog([&] {
+    std::unique_lock held(lock);
+    if (endedSignal.wait_for(held, std::chrono::seconds(60), [&] { return ended; })) return;
+    ADD_FAILURE() << "the launcher did not end";
+    PostThreadMessage(windowThread, WM_QUIT, 0, 0);
+  });
   const int exitCode = runLauncher(options);
+  {
+    const std::lock_guard held(lock);
+    ended = true;
+  }
+  endedSignal.notify_one();
+  watchdog.join();
   user.join();
   return exitCode;
 }

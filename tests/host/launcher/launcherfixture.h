@@ -27,7 +27,8 @@ class LauncherTest : public logintest::LoginTest {
  protected:
   void SetUp() override;
 
-  // Runs the launcher while a user plays the steps; answers its exit code.
+  // Runs the launcher while a user plays the steps; answers its exit code. A launcher still running a minute
+  // later fails the test and has its loop ended.
   int run(std::vector<modaltest::Step> steps, const LaunchOptions& options = {});
 
   // The programs folder's copy of EW06.so, and whether it is loaded in the process now.
