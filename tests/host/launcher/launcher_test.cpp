@@ -16,6 +16,7 @@
 #include "brimla/data/moduleidentity.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/module/dllmanager.h"
+#include "host/launcher/launcherresources.h"
 #include "host/launcher/launcherwindow.h"
 #include "host/resources/hostresources.h"
 #include "platform/win/dialog.h"
@@ -151,6 +152,37 @@ TEST_F(LauncherRun, ALoginThatIsNotCompletedStartsNothing) {
   EXPECT_FALSE(libraryLoaded());
   EXPECT_FALSE(fs::exists(terminalLogPath()));
   EXPECT_EQ(launcherWindow(), nullptr);
+}
+
+TEST_F(LauncherRun, ALibraryThatDoesNotLoadIsToldAndTheLauncherStaysOpen) {
+  std::string boxText;
+  bool launcherStayed = false;
+  LaunchOptions options;
+  options.library = "EW99.so";
+  const int exitCode = run({logIn(),
+                            messageBox(moduleNotLoadedCaption, boxText),
+                            {[](HWND window) { return window == launcherWindow(); },
+                             [&](HWND launcher) {
+                               launcherStayed = IsWindowVisible(launcher) != FALSE && moduleItems().empty();
+                               PostMessage(launcher, WM_COMMAND, exitCommand, 0);
+                             }}},
+                           options);
+  EXPECT_EQ(boxText, "The module library " + programsFolder() + "EW99.so could not be loaded.");
+  EXPECT_TRUE(launcherStayed);
+  EXPECT_EQ(exitCode, launcherExitClosed);
+}
+
+TEST_F(LauncherRun, LoggingInAgainAndExitingTheLoginClosesTheLauncherAndItsModule) {
+  bool moduleUp = false;
+  const int exitCode = run({logIn(), moduleWindow([&](HWND) {
+                              moduleUp = true;
+                              PostMessage(launcherWindow(), WM_COMMAND, logInAgainCommand, 0);
+                            }),
+                            cancelLogin()});
+  EXPECT_TRUE(moduleUp);
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_FALSE(libraryLoaded());
+  EXPECT_FALSE(fs::exists(terminalLogPath()));
 }
 
 // Clicks the window's client area where the other window does not cover it.
