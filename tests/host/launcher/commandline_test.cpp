@@ -3,16 +3,12 @@
 #include "host/launcher/commandline.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/host/launcher/launcherfixture.h"
 #include "tests/support/tempdir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -89,40 +85,9 @@ TEST(LauncherCommandLine, HelpAsksForTheUsage) {
   }
 }
 
-struct Finished {
-  int exitCode = -1;
-  std::string out;
-  std::string errors;
-};
-
-// Runs the launcher executable with the arguments, its output and errors into files of the folder.
-Finished runLauncherProgram(const std::vector<std::string>& arguments, const testsupport::TempDir& folder) {
-  const std::string outPath = folder.file("out.txt");
-  const std::string errorsPath = folder.file("errors.txt");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words{LAUNCHER_PROGRAM_PATH};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  Finished finished;
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, LAUNCHER_PROGRAM_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return finished;
-  int status = 0;
-  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) finished.exitCode = WEXITSTATUS(status);
-  finished.out = testsupport::readFile(outPath);
-  finished.errors = testsupport::readFile(errorsPath);
-  return finished;
-}
-
 TEST(LauncherProgram, ABadCommandLinePrintsTheReasonAndTheUsageAndAnswers2) {
   testsupport::TempDir folder;
-  const Finished finished = runLauncherProgram({"EW06", "JXEW", "300"}, folder);
+  const launchertest::Finished finished = launchertest::runLauncherProgram({"EW06", "JXEW", "300"}, folder);
   EXPECT_EQ(finished.exitCode, 2);
   EXPECT_EQ(finished.out, "");
   const std::string expected = std::string(LAUNCHER_PROGRAM_PATH) +
@@ -133,7 +98,7 @@ TEST(LauncherProgram, ABadCommandLinePrintsTheReasonAndTheUsageAndAnswers2) {
 
 TEST(LauncherProgram, HelpPrintsTheUsageAndAnswers0) {
   testsupport::TempDir folder;
-  const Finished finished = runLauncherProgram({"--help"}, folder);
+  const launchertest::Finished finished = launchertest::runLauncherProgram({"--help"}, folder);
   EXPECT_EQ(finished.exitCode, 0);
   EXPECT_EQ(finished.out, launcherUsage(LAUNCHER_PROGRAM_PATH));
   EXPECT_NE(finished.out.find("usage: "), std::string::npos);

@@ -1,7 +1,10 @@
 #include "tests/host/launcher/launcherfixture.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +23,8 @@
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tools/suitegen/machine/barcodecontrolcommand.h"
+
+extern char** environ;
 
 namespace launchertest {
 
@@ -136,6 +141,30 @@ std::vector<std::pair<UINT, std::string>> moduleItems() {
     items.emplace_back(GetMenuItemID(menu, position), text);
   }
   return items;
+}
+
+Finished runLauncherProgram(const std::vector<std::string>& arguments, const testsupport::TempDir& folder) {
+  const std::string outPath = folder.file("out.txt");
+  const std::string errorsPath = folder.file("errors.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> words{LAUNCHER_PROGRAM_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  Finished finished;
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, LAUNCHER_PROGRAM_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return finished;
+  int status = 0;
+  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) finished.exitCode = WEXITSTATUS(status);
+  finished.out = testsupport::readFile(outPath);
+  finished.errors = testsupport::readFile(errorsPath);
+  return finished;
 }
 
 bool eventually(const std::function<bool()>& condition) {

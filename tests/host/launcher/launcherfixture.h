@@ -15,6 +15,7 @@
 #include "host/launcher/commandline.h"
 #include "tests/brimla/dialog/modaluser.h"
 #include "tests/brimla/ranges/loginfixture.h"
+#include "tests/support/tempdir.h"
 
 namespace launchertest {
 
@@ -50,6 +51,17 @@ modaltest::Step messageBox(const char* caption, std::string& text);
 HWND launcherWindow();
 HWND moduleDialog();
 std::vector<std::pair<UINT, std::string>> moduleItems();
+
+// How the launcher program ended: its exit code (-1 when it did not exit) and what it wrote.
+struct Finished {
+  int exitCode = -1;
+  std::string out;
+  std::string errors;
+};
+
+// Runs the launcher executable with the arguments and the test's environment, its output and errors kept in
+// files of the folder.
+Finished runLauncherProgram(const std::vector<std::string>& arguments, const testsupport::TempDir& folder);
 
 // Polls the condition from the calling thread (not the launcher's) until it holds; false after ten seconds.
 bool eventually(const std::function<bool()>& condition);
