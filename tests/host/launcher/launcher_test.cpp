@@ -25,6 +25,7 @@
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "tests/host/launcher/launcherfixture.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -170,6 +171,26 @@ TEST_F(LauncherRun, ALibraryThatDoesNotLoadIsToldAndTheLauncherStaysOpen) {
   EXPECT_EQ(boxText, "The module library " + programsFolder() + "EW99.so could not be loaded.");
   EXPECT_TRUE(launcherStayed);
   EXPECT_EQ(exitCode, launcherExitClosed);
+}
+
+TEST_F(LauncherRun, StartingTheRunningModuleAgainReachesItWithoutASecondItem) {
+  Items afterSecondStart;
+  int dialogsAfterSecondStart = 0;
+  const int exitCode = run({logIn(), moduleWindow([&](HWND) {
+                              SendMessage(launcherWindow(), WM_COMMAND, startModuleCommand, 0);
+                              afterSecondStart = moduleItems();
+                              EnumWindows(
+                                  [](HWND window, LPARAM count) -> BOOL {
+                                    if (GetDlgItem(window, ew06TabControl) != nullptr) ++*reinterpret_cast<int*>(count);
+                                    return TRUE;
+                                  },
+                                  reinterpret_cast<LPARAM>(&dialogsAfterSecondStart));
+                              PostMessage(launcherWindow(), WM_CLOSE, 0, 0);
+                            })});
+  EXPECT_EQ(afterSecondStart, paperW2sItem);
+  EXPECT_EQ(dialogsAfterSecondStart, 1);
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_FALSE(libraryLoaded()) << "the second start's reference was kept";
 }
 
 TEST_F(LauncherRun, LoggingInAgainAndExitingTheLoginClosesTheLauncherAndItsModule) {
