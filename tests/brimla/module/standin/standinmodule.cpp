@@ -6,10 +6,13 @@
 //                    "forceKill", "unload"
 //   <library>.name   the program name it answers ("Stand-in Module" without the file)
 //   <library>.kill   the number kill answers (0 without the file)
-//   <library>.closing "CODE NUMBER": a kill answering 0 closes the module as a real one does, once per load:
+//   <library>.closing "CODE NUMBER": a kill answering 0, or a forceKill, closes the module as a real one does,
+//                    once per load:
 //                    it leaves a worker thread running (recording "worker ended" when it ends, once
 //                    <library>.release exists) and posts WM_MODULE_CLOSED with the code (a text inside this
 //                    library) and the number to the main window
+//   <library>.job    startDialog starts a job: a worker thread of this library that runs until
+//                    <library>.release exists (recording "worker ended")
 // Built once per variant; STANDIN_WITHOUT_<export> leaves that export out.
 #include <dlfcn.h>
 
@@ -67,6 +70,11 @@ DWORD worker(LPVOID) {
   return 0;
 }
 
+void startWorker() {
+  HANDLE thread = CreateThread(nullptr, 0, worker, nullptr, 0, nullptr);
+  if (thread != nullptr) CloseHandle(thread);
+}
+
 // The module's close when it has a .closing file: a worker left running, the launcher told.
 [[maybe_unused]] void closeWithWorker() {
   std::istringstream closing(sideFile(".closing", ""));
@@ -75,8 +83,7 @@ DWORD worker(LPVOID) {
   if (closed || !(closing >> code >> number)) return;
   closed = true;
   std::snprintf(closedCode, sizeof closedCode, "%s", code.c_str());
-  HANDLE thread = CreateThread(nullptr, 0, worker, nullptr, 0, nullptr);
-  if (thread != nullptr) CloseHandle(thread);
+  startWorker();
   if (CWnd* main = AfxGetMainWnd()) {
     PostMessage(main->m_hWnd, moduleClosedMessage, reinterpret_cast<WPARAM>(closedCode), number);
   }
@@ -109,7 +116,10 @@ STANDIN_EXPORT void setInitData(const char* text) {
 #endif
 
 #ifndef STANDIN_WITHOUT_startDialog
-STANDIN_EXPORT void startDialog() { record("startDialog"); }
+STANDIN_EXPORT void startDialog() {
+  record("startDialog");
+  if (std::filesystem::exists(libraryFile() + ".job")) startWorker();
+}
 #endif
 
 #ifndef STANDIN_WITHOUT_showDialog
@@ -128,6 +138,7 @@ STANDIN_EXPORT std::int16_t kill() {
 #ifndef STANDIN_WITHOUT_forceKill
 STANDIN_EXPORT std::int16_t forceKill() {
   record("forceKill");
+  closeWithWorker();
   return 0;
 }
 #endif
