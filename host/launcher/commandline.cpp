@@ -96,7 +96,7 @@ std::string launcherUsage(const std::string& program) {
       "  LIBRARY       the library's name, such as EW06 or EW06.so (default EW06.so)\n"
       "  CODE          its module code of four characters (default JXEW)\n"
       "  NUMBER        its program number, 0 to 255 (default 6)\n"
-      "  --macro FILE  plays the script FILE once the module runs\n"
+      "  --macro FILE  plays the macro script FILE, from the login on\n"
       "  --help        shows this text\n");
   return usage;
 }

@@ -1,5 +1,5 @@
 // The launcher's command line: which module library it starts, as which module code and program number, and
-// an optional macro to play once the module runs.
+// an optional macro script to play from the login on.
 //
 //   launcher [--macro FILE] [LIBRARY CODE NUMBER]
 //

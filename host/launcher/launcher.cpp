@@ -50,7 +50,11 @@ int runLauncher(const LaunchOptions& options) {
   LauncherWindow window(options);
   if (!window.create()) return launcherExitNoWindow;
   application.thread().m_pMainWnd = &window;
-  window.startSession();
+  if (options.macroFile.empty()) {
+    window.startSession();
+  } else {
+    window.playMacroWhenRunning();
+  }
   if (::IsWindow(window.m_hWnd)) application.thread().Run();
   if (::IsWindow(window.m_hWnd)) window.DestroyWindow();
   window.endSession();

@@ -1,5 +1,6 @@
 #include "host/launcher/launcherwindow.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,7 +13,9 @@
 #include "brimla/module/dllmanager.h"
 #include "brimla/module/modulelibrary.h"
 #include "host/launcher/launcherresources.h"
+#include "host/macroplayer.h"
 #include "platform/core/registry.h"
+#include "platform/core/thread.h"
 #include "platform/gdi/syscolors.h"
 #include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
@@ -21,6 +24,9 @@
 namespace {
 
 constexpr UINT_PTR stopTimer = 1;
+constexpr UINT playMacroMessage = WM_APP + 1;
+constexpr UINT startSessionMessage = WM_APP + 2;
+constexpr UINT moduleJobsMessage = WM_APP + 3;
 constexpr UINT lastModuleCommand = moduleCommandBase + 999;
 constexpr char tooltipsKey[] = "Software\\Halvertone Software\\WinJex";
 constexpr int windowWidth = 640;
@@ -44,6 +50,9 @@ void writeTooltipsValue(bool on) {
 BEGIN_MESSAGE_MAP(LauncherWindow, CWnd)
 ON_MESSAGE(WM_MODULE_CLOSED, OnModuleClosed)
 ON_MESSAGE(WM_FATAL_ERROR, OnFatalError)
+ON_MESSAGE(playMacroMessage, OnPlayMacro)
+ON_MESSAGE(startSessionMessage, OnStartSession)
+ON_MESSAGE(moduleJobsMessage, OnModuleJobs)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
@@ -77,6 +86,7 @@ bool LauncherWindow::create() {
 }
 
 void LauncherWindow::startSession() {
+  sessionStarted_ = true;
   manager_ = std::make_unique<DllManager>();
   if (!::IsWindow(m_hWnd)) return;  // ended during the login
   if (manager_->startFailed != 0) {
@@ -90,6 +100,59 @@ void LauncherWindow::startSession() {
 }
 
 void LauncherWindow::endSession() { manager_.reset(); }
+
+void LauncherWindow::playMacroWhenRunning() { PostMessage(playMacroMessage); }
+
+LRESULT LauncherWindow::OnPlayMacro(WPARAM, LPARAM) {
+  // Taken by the player's own loop, unless the script fails before it runs one.
+  PostMessage(startSessionMessage);
+  MacroOptions macro;
+  // Asked on the player's thread; the module list is the window thread's, so the window answers.
+  HWND window = m_hWnd;
+  macro.jobRunning = [window] { return ::SendMessage(window, moduleJobsMessage, 0, 0) > 0; };
+  std::string error;
+  const bool played = playMacro(options_.macroFile.c_str(), error, macro);
+  if (!played) {
+    std::fprintf(stderr, "%s: %s\n", options_.macroFile.c_str(), error.c_str());
+    if (exitCode_ == launcherExitClosed) exitCode_ = launcherExitMacroFailed;
+  }
+  if (!::IsWindow(m_hWnd) || !sessionStarted_) return 0;
+  if (played) {
+    PostMessage(WM_CLOSE);
+  } else {
+    stopAfterFailedMacro();
+  }
+  return 0;
+}
+
+LRESULT LauncherWindow::OnStartSession(WPARAM, LPARAM) {
+  if (exitCode_ == launcherExitMacroFailed) {
+    DestroyWindow();
+    return 0;
+  }
+  startSession();
+  return 0;
+}
+
+LRESULT LauncherWindow::OnModuleJobs(WPARAM, LPARAM) { return moduleThreadsRunning(); }
+
+int LauncherWindow::moduleThreadsRunning() const {
+  if (dllManager == nullptr) return 0;
+  int threads = 0;
+  for (const LoadedModule& module : dllManager->modules) threads += platform::liveThreadsOf(module.handle);
+  return threads;
+}
+
+void LauncherWindow::stopAfterFailedMacro() {
+  // Nobody is there to answer "Unfinished Task": a module that refuses is stopped at once.
+  if (ending_ != Ending::no) return;
+  if (dllManager != nullptr && dllManager->killAll() != 0) {
+    stopEveryModule();
+    return;
+  }
+  ending_ = Ending::closing;
+  finishWhenModulesGone();
+}
 
 void LauncherWindow::startConfiguredModule() {
   ModuleHandle handle = loadModuleLibrary(options_.library.c_str());
@@ -124,12 +187,16 @@ LRESULT LauncherWindow::OnModuleClosed(WPARAM prefix, LPARAM number) {
 
 LRESULT LauncherWindow::OnFatalError(WPARAM, LPARAM) {
   if (ending_ == Ending::stopping) return 0;
-  ending_ = Ending::stopping;
   exitCode_ = launcherExitFatal;
+  stopEveryModule();
+  return 0;
+}
+
+void LauncherWindow::stopEveryModule() {
+  ending_ = Ending::stopping;
   if (dllManager != nullptr) dllManager->forceKillAll();
   SetTimer(stopTimer, stopWaitMilliseconds, nullptr);
   finishWhenModulesGone();
-  return 0;
 }
 
 void LauncherWindow::OnClose() {

@@ -35,6 +35,7 @@ inline constexpr int launcherExitNoLogin = 1;
 inline constexpr int launcherExitUsage = 2;
 inline constexpr int launcherExitFatal = 3;
 inline constexpr int launcherExitNoWindow = 4;
+inline constexpr int launcherExitMacroFailed = 5;
 
 inline constexpr UINT stopWaitMilliseconds = 20000;
 
@@ -58,6 +59,14 @@ class LauncherWindow : public CWnd {
   void startSession();
   // Destroys the module manager (which deletes the terminal log); the window's end does it too.
   void endSession();
+  // Plays the command line's macro from the message loop: the session starts inside the playing, so the
+  // script's first steps answer the login. Its idle steps wait for the modules' jobs too: a job runs while
+  // a thread that a registered module's library started is alive. Once the script has ended the launcher
+  // closes as File Exit does. A failing script prints "<script>: <reason>" on stderr and ends the launcher
+  // with launcherExitMacroFailed (unless the launcher was already ending with another code): the modules
+  // are asked to stop (killAll) and, when one refuses, stopped at once (forceKillAll), as nobody is there
+  // to answer "Unfinished Task".
+  void playMacroWhenRunning();
   // Loads the command line's library from the programs folder and starts it (startModule); a library that
   // does not load shows "The module library <path> could not be loaded." and starts nothing.
   void startConfiguredModule();
@@ -69,6 +78,9 @@ class LauncherWindow : public CWnd {
  protected:
   LRESULT OnModuleClosed(WPARAM prefix, LPARAM number);
   LRESULT OnFatalError(WPARAM, LPARAM);
+  LRESULT OnPlayMacro(WPARAM, LPARAM);
+  LRESULT OnStartSession(WPARAM, LPARAM);
+  LRESULT OnModuleJobs(WPARAM, LPARAM);
   void OnClose();
   void OnDestroy();
   void OnTimer(UINT_PTR id);
@@ -86,10 +98,18 @@ class LauncherWindow : public CWnd {
 
   // Destroys the window when it is ending and no module is registered any more.
   void finishWhenModulesGone();
+  // Stops every module at once (forceKillAll) and destroys the window once they are gone, or after
+  // stopWaitMilliseconds.
+  void stopEveryModule();
+  // Closes after a failed macro: killAll, then stopEveryModule when a module refuses.
+  void stopAfterFailedMacro();
+  // The live threads of the registered modules' libraries: their jobs.
+  int moduleThreadsRunning() const;
   void checkTooltipsItem(bool on);
 
   LaunchOptions options_;
   std::unique_ptr<DllManager> manager_;
   Ending ending_ = Ending::no;
+  bool sessionStarted_ = false;
   int exitCode_ = launcherExitClosed;
 };

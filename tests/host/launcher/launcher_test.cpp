@@ -4,14 +4,16 @@
 // is not completed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "EW06/ew06resources.h"
-#include "EW06/maindialog.h"
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/moduleidentity.h"
 #include "brimla/dialog/jexdialog.h"
@@ -79,34 +81,30 @@ TEST_F(LauncherRun, ClosingTheLauncherClosesTheModuleFirst) {
 }
 
 TEST_F(LauncherRun, ABusyModuleKeepsTheLauncherOpenWithUnfinishedTask) {
+  // The stand-in module refuses to stop until its job is over.
+  const LaunchOptions standIn = prepareStandIn(1);
   std::string boxText;
   Items itemsAfterRefusal;
   bool launcherStayed = false;
-  auto closeLauncher = [](HWND) { PostMessage(launcherWindow(), WM_CLOSE, 0, 0); };
-  const modaltest::Step waitDialog{[](HWND window) { return GetDlgItem(window, hostresources::kWaitText) != nullptr; },
-                                   closeLauncher};
-  const int exitCode =
-      run({logIn(),
-           moduleWindow([](HWND dialog) {
-             PostMessage(dialog, WM_COMMAND, MAKEWPARAM(ew06PrintButton, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, ew06PrintButton)));
-           }),
-           waitDialog,
-           messageBox(unfinishedTaskCaption, boxText),
-           {[](HWND) { return true; },
-            [&](HWND) {
-              itemsAfterRefusal = moduleItems();
-              launcherStayed = IsWindowVisible(launcherWindow()) != FALSE;
-              // The job ends; now the module agrees.
-              PostMessage(moduleDialog(), standInEndJobMessage, 0, 0);
-              eventually([] { return modaltest::itemText(moduleDialog(), standInRunCountText) == "1"; });
-              PostMessage(launcherWindow(), WM_CLOSE, 0, 0);
-            }}});
+  const int exitCode = run({logIn(),
+                            {[](HWND window) { return window == launcherWindow() && !moduleItems().empty(); },
+                             [](HWND launcher) { PostMessage(launcher, WM_CLOSE, 0, 0); }},
+                            messageBox(unfinishedTaskCaption, boxText),
+                            {[](HWND) { return true; },
+                             [&](HWND) {
+                               itemsAfterRefusal = moduleItems();
+                               launcherStayed = IsWindowVisible(launcherWindow()) != FALSE;
+                               testsupport::writeFile(standInFile(".kill"), "0");
+                               PostMessage(launcherWindow(), WM_CLOSE, 0, 0);
+                             }}},
+                           standIn);
   EXPECT_EQ(boxText, unfinishedTaskText);
-  EXPECT_EQ(itemsAfterRefusal, paperW2sItem);
+  EXPECT_EQ(itemsAfterRefusal, (Items{{moduleCommandBase + 1, "Stand-in Module"}}));
   EXPECT_TRUE(launcherStayed);
   EXPECT_EQ(exitCode, launcherExitClosed);
-  EXPECT_FALSE(libraryLoaded());
+  const std::vector<std::string> calls = standInCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "kill"), 2) << "asked once at each close";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "forceKill"), 0);
 }
 
 // A fatal message of the launcher's framework, raised on its window thread once the module runs.
@@ -204,6 +202,127 @@ TEST_F(LauncherRun, LoggingInAgainAndExitingTheLoginClosesTheLauncherAndItsModul
   EXPECT_EQ(exitCode, launcherExitClosed);
   EXPECT_FALSE(libraryLoaded());
   EXPECT_FALSE(fs::exists(terminalLogPath()));
+}
+
+// The login as a macro's first steps.
+constexpr char macroLogin[] =
+    "window \"HVT-Jexmoor Login\"\n"
+    "click 1002\n"
+    "type ANN\n"
+    "click 1007\n"
+    "type SECRET\n"
+    "key Enter\n"
+    "idle\n";
+
+TEST_F(LauncherRun, AMacroLogsInDrivesTheModuleAndTheLauncherClosesAtItsEnd) {
+  std::string script = macroLogin;
+  script.append("menu \"Window > Paper W2s\" in HVT-Jexmoor\n");
+  script.append("save window launcher.png in HVT-Jexmoor\n");
+  testsupport::writeFile(folder() + "session.mac", script);
+  LaunchOptions options;
+  options.macroFile = folder() + "session.mac";
+  const int exitCode = run({}, options);
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_EQ(logintest::nameOf(sessionLogin), "ANN     ");
+  ASSERT_TRUE(fs::exists(folder() + "launcher.png"));
+  EXPECT_EQ(testsupport::readFile(folder() + "launcher.png").substr(0, 4), "\x89PNG");
+  EXPECT_FALSE(libraryLoaded());
+  EXPECT_EQ(launcherWindow(), nullptr);
+}
+
+TEST_F(LauncherRun, TheLauncherProgramPlaysAWholeSessionHeadless) {
+  std::string script = macroLogin;
+  script.append("menu \"Window > Paper W2s\" in HVT-Jexmoor\n");
+  script.append("save window launcher.png in HVT-Jexmoor\n");
+  script.append("echo session played\n");
+  testsupport::writeFile(folder() + "session.mac", script);
+  testsupport::TempDir output;
+  const Finished finished = runLauncherProgram({"--macro", folder() + "session.mac", "EW06", "JXEW", "6"}, output);
+  EXPECT_EQ(finished.exitCode, launcherExitClosed) << finished.errors;
+  EXPECT_EQ(finished.out, "session played\n");
+  EXPECT_EQ(testsupport::readFile(folder() + "launcher.png").substr(0, 4), "\x89PNG");
+  EXPECT_FALSE(fs::exists(terminalLogPath()));
+}
+
+struct FailingMacro {
+  std::string script;
+  std::string reason;
+};
+
+TEST_F(LauncherRun, AFailingMacroEndsTheLauncherWithItsReason) {
+  const FailingMacro macros[] = {
+      {"clik OK\n", "line 1: unknown step \"clik\""},
+      {std::string(macroLogin) + "click 4242\n", "line 8: no control 4242"},
+  };
+  for (const FailingMacro& macro : macros) {
+    testsupport::writeFile(folder() + "failing.mac", macro.script);
+    LaunchOptions options;
+    options.macroFile = folder() + "failing.mac";
+    ::testing::internal::CaptureStderr();
+    const int exitCode = run({}, options);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, launcherExitMacroFailed) << macro.reason;
+    EXPECT_NE(errors.find(options.macroFile + ": " + macro.reason), std::string::npos) << errors;
+    EXPECT_FALSE(libraryLoaded()) << macro.reason;
+    EXPECT_EQ(launcherWindow(), nullptr) << macro.reason;
+  }
+}
+
+TEST_F(LauncherRun, AMacrosIdleStepWaitsForTheJobOfARunningModule) {
+  LaunchOptions options = prepareStandIn();
+  fs::remove(standInFile(".release"));
+  testsupport::writeFile(standInFile(".job"), "");
+  std::string script = macroLogin;
+  script.append("save window launcher.png in HVT-Jexmoor\n");
+  testsupport::writeFile(folder() + "job.mac", script);
+  options.macroFile = folder() + "job.mac";
+  // The job ends a while after the module started it; the picture must not be taken before.
+  bool jobStarted = false;
+  bool savedDuringJob = true;
+  std::thread jobEnd([&] {
+    jobStarted = eventually([&] {
+      const std::vector<std::string> calls = standInCalls();
+      return std::find(calls.begin(), calls.end(), "startDialog") != calls.end();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    savedDuringJob = fs::exists(folder() + "launcher.png");
+    testsupport::writeFile(standInFile(".release"), "");
+  });
+  const int exitCode = run({}, options);
+  jobEnd.join();
+  EXPECT_TRUE(jobStarted);
+  EXPECT_FALSE(savedDuringJob) << "the idle step did not wait for the module's job";
+  EXPECT_TRUE(fs::exists(folder() + "launcher.png"));
+  EXPECT_EQ(exitCode, launcherExitClosed);
+}
+
+TEST_F(LauncherRun, AFailingMacroStopsAModuleThatRefusesToClose) {
+  LaunchOptions options = prepareStandIn(1);
+  testsupport::writeFile(folder() + "failing.mac", std::string(macroLogin) + "click 4242\n");
+  options.macroFile = folder() + "failing.mac";
+  ::testing::internal::CaptureStderr();
+  const int exitCode = run({}, options);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, launcherExitMacroFailed);
+  EXPECT_NE(errors.find(options.macroFile + ": line 8: no control 4242"), std::string::npos) << errors;
+  std::vector<std::string> asked = standInCalls();
+  asked.erase(std::remove_if(asked.begin(), asked.end(),
+                             [](const std::string& call) { return call != "kill" && call != "forceKill"; }),
+              asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"kill", "forceKill"})) << "no one is there to answer Unfinished Task";
+  EXPECT_EQ(launcherWindow(), nullptr);
+}
+
+TEST_F(LauncherRun, AMacroWhoseLoginIsCancelledEndsWithTheLoginsCode) {
+  testsupport::writeFile(folder() + "cancel.mac", "window \"HVT-Jexmoor Login\"\nkey Escape\nidle\n");
+  LaunchOptions options;
+  options.macroFile = folder() + "cancel.mac";
+  ::testing::internal::CaptureStderr();
+  const int exitCode = run({}, options);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, launcherExitNoLogin);
+  EXPECT_FALSE(libraryLoaded());
+  EXPECT_EQ(launcherWindow(), nullptr);
 }
 
 // Clicks the window's client area where the other window does not cover it.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -88,6 +89,27 @@ bool LauncherTest::libraryLoaded() const {
   return true;
 }
 
+LaunchOptions LauncherTest::prepareStandIn(int killAnswer) const {
+  std::filesystem::copy_file(MODULE_STANDIN_FOLDER "/standin.so", standInFile(""),
+                             std::filesystem::copy_options::overwrite_existing);
+  testsupport::writeFile(standInFile(".kill"), std::to_string(killAnswer));
+  testsupport::writeFile(standInFile(".closing"), "JXST 9");
+  testsupport::writeFile(standInFile(".release"), "");
+  LaunchOptions options;
+  options.library = "standin.so";
+  options.code = "JXST";
+  options.programNumber = 9;
+  return options;
+}
+
+std::vector<std::string> LauncherTest::standInCalls() const {
+  std::vector<std::string> calls;
+  std::istringstream text(std::filesystem::exists(standInFile(".calls")) ? testsupport::readFile(standInFile(".calls"))
+                                                                         : std::string());
+  for (std::string line; std::getline(text, line);) calls.push_back(line);
+  return calls;
+}
+
 modaltest::Step logIn(const char* name, const char* password) {
   return {modaltest::captioned(loginCaption), [name, password](HWND dialog) {
             modaltest::clickItem(dialog, hostresources::kLoginNameEdit);
@@ -155,9 +177,17 @@ Finished runLauncherProgram(const std::vector<std::string>& arguments, const tes
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // The test's environment, with the leak checker's suppressions of the system libraries in a sanitized build.
+  std::vector<std::string> variables{"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS_FILE ":print_suppressions=0"};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::string_view(*variable).rfind("LSAN_OPTIONS=", 0) != 0) variables.emplace_back(*variable);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   Finished finished;
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, LAUNCHER_PROGRAM_PATH, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, LAUNCHER_PROGRAM_PATH, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return finished;
   int status = 0;

@@ -36,6 +36,15 @@ class LauncherTest : public logintest::LoginTest {
   std::string libraryPath() const { return programsFolder() + "EW06.so"; }
   bool libraryLoaded() const;
   std::string terminalLogPath() const { return systemFolder() + "WINTRM03.LOG"; }
+
+  // The module manager's stand-in module library (tests/brimla/module/standin) copied into the programs
+  // folder as standin.so, its kill answering `killAnswer`; its close (kill answering 0, or forceKill) posts
+  // WM_MODULE_CLOSED and its workers end at once, as its .release file exists. Answers the options that
+  // start it as JXST 9. standInFile(".kill") and the like are its side files.
+  LaunchOptions prepareStandIn(int killAnswer = 0) const;
+  std::string standInFile(const char* suffix) const { return programsFolder() + "standin.so" + suffix; }
+  // What the stand-in recorded, one event a line.
+  std::vector<std::string> standInCalls() const;
 };
 
 // The login dialog, answered with the name and password (or exited with cancel).
