@@ -204,6 +204,33 @@ TEST_F(LauncherRun, LoggingInAgainAndExitingTheLoginClosesTheLauncherAndItsModul
   EXPECT_FALSE(fs::exists(terminalLogPath()));
 }
 
+TEST_F(LauncherRun, LoggingInAgainStartsAFreshLogAndKeepsTheModuleRunning) {
+  std::uintmax_t logSizeBefore = 0;
+  bool freshLog = false;
+  Items itemsAfter;
+  const int exitCode = run({logIn(),
+                            moduleWindow([&](HWND) {
+                              logSizeBefore = fs::file_size(terminalLogPath());
+                              PostMessage(launcherWindow(), WM_COMMAND, logInAgainCommand, 0);
+                            }),
+                            logIn(),
+                            {[](HWND) { return true; },
+                             [&](HWND) {
+                               // The header alone: the running module is not written again.
+                               freshLog = eventually([&] {
+                                 std::error_code error;
+                                 return fs::file_size(terminalLogPath(), error) == sizeof(TerminalLogHeader);
+                               });
+                               itemsAfter = moduleItems();
+                               PostMessage(launcherWindow(), WM_CLOSE, 0, 0);
+                             }}});
+  EXPECT_EQ(logSizeBefore, 2 * sizeof(DllRecord)) << "the header's record and the module's slot";
+  EXPECT_TRUE(freshLog);
+  EXPECT_EQ(itemsAfter, paperW2sItem);
+  EXPECT_EQ(exitCode, launcherExitClosed);
+  EXPECT_FALSE(libraryLoaded());
+}
+
 // The login as a macro's first steps.
 constexpr char macroLogin[] =
     "window \"HVT-Jexmoor Login\"\n"
