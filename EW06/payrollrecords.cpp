@@ -2,6 +2,7 @@
 
 #include "EW06/moduledata.h"
 #include "brimla/data/fields.h"
+#include "brimla/data/filetable.h"
 #include "brimla/data/recordio.h"
 #include "brimla/data/recordop.h"
 
@@ -16,9 +17,13 @@ PayrollSlots modulePayrollSlots() {
 }
 
 bool readTableRecord(std::int32_t number, std::int16_t slot) {
-  if (slot < 0) return false;
-  if (number >= 1 && hoverFileRecord(number, slot, false) == FS_RECORD_USED &&
-      recordOp(2, number, slot, 'g') == FS_OK) {
+  if (!isValidSlot(slot)) return false;
+  FileTableEntry& entry = fileTable[slot];
+  unsigned char* record = entry.recordBuffer();
+  // One read without waiting, under the read's own short lock, tests and reads the record at once.
+  if (number >= 1 && record != nullptr && readRecord(record, number, entry.recordLength, slot, false) == FS_OK &&
+      !isFreeRecord(record)) {
+    entry.currentRecord = number;
     return true;
   }
   clearRecord(2, slot);
