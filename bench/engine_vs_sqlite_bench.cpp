@@ -431,7 +431,7 @@ struct Operation {
   const char* name;
   Body engine;
   Body sqlite;
-  Body sqliteSyncOff;                                 // none: a read, compared with SqliteTable only
+  Body sqliteSyncOff;                                // none: a read, compared with SqliteTable only
   std::int64_t (*iterations)(std::int64_t records);  // none: as many as the library wants
 };
 const Operation operations[] = {

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "EW06/historyaccumulation.h"
+#include "bench/support/largecompany.h"
 #include "EW06/payrollrecords.h"
 #include "EW06/statementrun.h"
 #include "brimla/data/fields.h"
@@ -23,43 +23,12 @@
 #include "brimla/data/keyfile.h"
 #include "brimla/data/recordop.h"
 #include "brimla/ranges/superranges.h"
-#include "tools/suitegen/dictionaryfile.h"
-#include "tools/suitegen/payrollfileset.h"
-#include "tools/suitegen/registerfiles.h"
 
 namespace {
 
-constexpr std::uint32_t employeeCount = 10000;
-constexpr std::uint32_t payLinesEach = 50;
-constexpr std::uint32_t deductionLinesEach = 20;
-constexpr std::size_t keysPerNode = 11;
-
-// The payroll definitions of the files the walk reads, sized for the staff.
-suitegen::FileDefinition sized(int file) {
-  for (suitegen::FileDefinition definition : suitegen::payrollFileSet()) {
-    if (definition.file != file) continue;
-    switch (file) {
-      case employeeFile:
-        definition.capacity = employeeCount;
-        definition.keyFiles = {{employeeNumberKeyFile, 'P'}};
-        break;
-      case employeeNumberKeyFile:
-        definition.capacity = employeeCount / 4;
-        definition.recordLength = indexNodeLength(10, static_cast<int>(keysPerNode));
-        break;
-      case payHistoryFile:
-        definition.capacity = employeeCount * payLinesEach;
-        break;
-      case deductionHistoryFile:
-        definition.capacity = employeeCount * deductionLinesEach;
-        break;
-      default:
-        break;
-    }
-    return definition;
-  }
-  throw std::runtime_error("no such payroll file");
-}
+using benchsupport::deductionLinesEach;
+using benchsupport::employeeCount;
+using benchsupport::payLinesEach;
 
 // A payroll company of the staff in a folder under /tmp, opened once for every benchmark.
 class Company {
@@ -78,89 +47,13 @@ class Company {
   PayrollSlots slots;
 
  private:
-  Company() {
-    char folder[] = "/tmp/ew06bench.XXXXXX";
-    if (mkdtemp(folder) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = std::string(folder).append("/");
-    writeFiles();
+  Company() : folder_(benchsupport::temporaryFolder("ew06bench")) {
+    benchsupport::writeLargeCompany(folder_, folder_);
     setenv("AUSER", folder_.c_str(), 1);
     setenv("AFILES", folder_.c_str(), 1);
     if (openFileSet("JXPR", "01", requests_, 1, 1, 0, 0) != 0) throw std::runtime_error("cannot open the files");
     std::int32_t companyRecord = 0;
     if (recordOp(1, companyRecord, slots.employees, 'G') != FS_OK) throw std::runtime_error("no company record");
-  }
-
-  void writeFiles() const {
-    suitegen::RegisterFiles files("JXPR01FR.DAT");
-    files.fileRegister().file().record(1).putTextBytes(0, 2, "01").putTextBytes(2, 30, "Bench Company");
-    for (int file :
-         {employeeFile, employeeNumberKeyFile, payTypeFile, deductionFile, deductionHistoryFile, payHistoryFile}) {
-      files.define(sized(file));
-    }
-    // Every data file made before any is held by reference: making one may move the others.
-    for (int file : {employeeFile, payTypeFile, deductionFile, deductionHistoryFile, payHistoryFile}) files.data(file);
-    writeTables(files);
-    writeStaff(files);
-    files.index(employeeNumberKeyFile, {.keysPerNode = keysPerNode, .fill = 8});
-    files.write(folder_);
-    std::ofstream(std::string(folder_).append("JXPRDICT.DAT"), std::ios::binary)
-        << suitegen::payrollDictionary().bytes();
-  }
-
-  // Pay types 1 regular, 2 tips, 3 exempt from OASDI and Medicare, 4 of state 2, 5 dependent care; deductions
-  // 1 federal, 2 OASDI, 3 Medicare, 4 state tax, 5 SUI, 6 local tax, 7 and 8 without tax.
-  static void writeTables(suitegen::RegisterFiles& files) {
-    files.data(employeeFile).row(0).text(plansSwitchField, "N");
-    suitegen::DataFile& payTypes = files.data(payTypeFile);
-    payTypes.row(1).text(108, "REGULAR").text(tipsFlagField, "N").integer(stateReferenceField, 2);
-    payTypes.row(2).text(108, "TIPS").text(tipsFlagField, "Y").integer(stateReferenceField, 2);
-    payTypes.row(3).text(108, "EXEMPT").text(tipsFlagField, "N").integer(121, 2).integer(122, 3);
-    payTypes.row(4).text(108, "STATE").text(tipsFlagField, "N").integer(stateReferenceField, 2);
-    payTypes.row(5).text(108, "DEP CARE").text(tipsFlagField, "N");
-    suitegen::DataFile& deductions = files.data(deductionFile);
-    const int taxTypes[] = {1, 2, 9, 6, 4, 7, 0, 0};
-    for (int number = 1; number <= 8; ++number) {
-      deductions.row(static_cast<std::uint32_t>(number))
-          .text(147, std::string("DED ").append(std::to_string(number)))
-          .integer(stateReferenceField, 2)
-          .integer(localReferenceField, 3)
-          .integer(taxTypeField, taxTypes[number - 1]);
-    }
-  }
-
-  static void writeStaff(suitegen::RegisterFiles& files) {
-    suitegen::DataFile& employees = files.data(employeeFile);
-    suitegen::DataFile& pay = files.data(payHistoryFile);
-    suitegen::DataFile& deductions = files.data(deductionHistoryFile);
-    for (std::uint32_t employee = 1; employee <= employeeCount; ++employee) {
-      // Employee numbers scattered over the records.
-      const std::uint32_t number = (employee * 7919) % employeeCount + 1;
-      std::string text = std::to_string(number);
-      text.insert(0, 6 - text.size(), '0');
-      const std::uint32_t firstPay = (employee - 1) * payLinesEach + 1;
-      const std::uint32_t firstDeduction = (employee - 1) * deductionLinesEach + 1;
-      employees.row(employee)
-          .text(16, text)
-          .text(17, std::string("EMPLOYEE ").append(text))
-          .text(statusField, "A")
-          .integer(firstPayLineField, firstPay)
-          .integer(firstDeductionLineField, firstDeduction);
-      for (std::uint32_t line = 0; line < payLinesEach; ++line) {
-        const std::uint32_t record = firstPay + line;
-        pay.row(record)
-            .integer(linePayTypeField, line % 5 + 1)
-            .number(payAmountField, 100.0 + line)
-            .integer(nextLineField, line + 1 < payLinesEach ? record + 1 : 0);
-      }
-      for (std::uint32_t line = 0; line < deductionLinesEach; ++line) {
-        const std::uint32_t record = firstDeduction + line;
-        deductions.row(record)
-            .integer(lineDeductionField, line % 8 + 1)
-            .number(amountWithheldField, 10.0 + line)
-            .number(employerContributionField, line % 8 == 6 ? 50.0 : 0.0)
-            .integer(nextLineField, line + 1 < deductionLinesEach ? record + 1 : 0);
-      }
-    }
   }
 
   std::string folder_;
@@ -173,21 +66,6 @@ class Company {
                               {0, 0, nullptr}};
 };
 
-RunSettings benchSettings() {
-  RunSettings settings;
-  settings.oasdiLimit = 113700.00;
-  settings.hospitalizationLimit = 999999999.99;
-  settings.stateReference = 2;
-  settings.localReference = 3;
-  settings.deductions = DeductionTable(3);
-  settings.deductions.entries()[0] = {2, "OASDI", {1, 0, 0, 0, 0, 0}};
-  settings.deductions.entries()[1] = {3, "MEDICARE", {0, 1, 0, 0, 0, 0}};
-  settings.deductions.entries()[2] = {7, "DEP CARE", {0, 0, 0, 1, 0, 0}};
-  settings.payTypes = PayTypeTable(1);
-  settings.payTypes.entries()[0] = {5, "DEP CARE", 1};
-  return settings;
-}
-
 double peakResidentKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -197,7 +75,7 @@ double peakResidentKilobytes() {
 // walkEmployees over every employee in employee-number order, each with its W-2 amounts. One iteration a walk.
 void BM_WalkWithW2Amounts(benchmark::State& state) {
   Company& company = Company::get();
-  const RunSettings settings = benchSettings();
+  const RunSettings settings = benchsupport::largeCompanySettings();
   const StatementContext run{settings, company.slots, readCompanyPlans(company.slots.employees), {}};
   SuperRanges ranges;
   if (ranges.LoadDictionary("JXPR", 'A', "Employees", nullptr) != 1) throw std::runtime_error("no dictionary");

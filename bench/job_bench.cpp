@@ -5,72 +5,22 @@
 // A platform thread started and joined alone is the floor of the worker's round trip.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "brimla/data/datahooks.h"
-#include "brimla/dialog/dialoghooks.h"
+#include "bench/support/windowedbench.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/dialog/jobs.h"
-#include "host/resources/hostresources.h"
 #include "platform/win/msgqueue.h"
 
 namespace {
 
-constexpr platform::DialogControl kControls[] = {
-    platform::pushButton("Print", IDOK, {7, 7, 50, 14}, WS_TABSTOP),
-};
-
-constexpr platform::DialogTemplate kTemplate{.id = 0,
-                                             .name = nullptr,
-                                             .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                             .exStyle = 0,
-                                             .x = 0,
-                                             .y = 0,
-                                             .cx = 160,
-                                             .cy = 60,
-                                             .caption = "W-2 Forms",
-                                             .fontFace = "MS Sans Serif",
-                                             .pointSize = 8,
-                                             .controls = kControls};
-
-// The process's display, registry and hooks, set once; the registry files go at exit.
-class BenchSetting {
- public:
-  BenchSetting() {
-    char pattern[] = "/tmp/jobbench.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      std::fprintf(stderr, "job bench: no temporary folder\n");
-      std::exit(1);
-    }
-    path_ = pattern;
-    setenv("PLATFORM_DISPLAY", "headless", 1);
-    for (const char* hive : {"PLATFORM_REGISTRY_HKCU", "PLATFORM_REGISTRY_HKLM", "PLATFORM_REGISTRY_HKCR"}) {
-      setenv(hive, (path_ + "/" + hive + ".reg").c_str(), 1);
-    }
-    installDataHooks();
-    installDialogHooks();
-    hostresources::registerHostResources();
-  }
-  ~BenchSetting() { std::filesystem::remove_all(path_); }
-  BenchSetting(const BenchSetting&) = delete;
-  BenchSetting& operator=(const BenchSetting&) = delete;
-
- private:
-  std::string path_;
-};
-
-void setUp() { static BenchSetting setting; }
+void setUp() { benchsupport::setUpWindows("jobbench"); }
 
 // The starting dialog: its finish handler joins the worker, as a report run's does.
 class StartingDialog : public jexDialog {
  public:
   StartingDialog() : jexDialog(UINT{0}, nullptr) {
-    if (!CreateIndirect(&kTemplate)) std::abort();
+    if (!CreateIndirect(&benchsupport::printDialogTemplate())) std::abort();
     ShowWindow(SW_SHOW);
   }
   ~StartingDialog() override { DestroyWindow(); }
