@@ -1,0 +1,193 @@
+#include "tests/EW06/pagesfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "EW06/ew06module.h"
+#include "EW06/ew06resources.h"
+#include "EW06/generaldialog.h"
+#include "EW06/listdialog.h"
+#include "EW06/moduledata.h"
+#include "brimla/data/decimalplaces.h"
+#include "brimla/data/fileregister.h"
+#include "brimla/data/moduleidentity.h"
+#include "brimla/data/rights.h"
+#include "brimla/data/session.h"
+#include "brimla/grid/gridctrl.h"
+#include "platform/win/combobox.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/tabctrl.h"
+#include "platform/win/testinput.h"
+#include "tests/EW06/modulehost.h"
+#include "tools/suitegen/description.h"
+
+namespace ew06test {
+
+namespace {
+
+namespace input = platform::testinput;
+
+const std::filesystem::path kSuitegen = std::filesystem::path(__FILE__).parent_path() / "../../tools/suitegen";
+
+constexpr UINT kHostTemplate = 29090;
+constexpr platform::DialogControl kHostControls[] = {
+    platform::control("", ew06TabControl, WC_TABCONTROL, WS_TABSTOP | WS_CLIPSIBLINGS, {7, 30, 429, 261}),
+};
+constexpr platform::DialogTemplate kHostTemplates[] = {{.id = kHostTemplate,
+                                                        .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                                        .cx = 443,
+                                                        .cy = 315,
+                                                        .caption = "Pages",
+                                                        .controls = kHostControls}};
+constexpr platform::ResourceTable kHostResources{.dialogs = kHostTemplates};
+HMODULE hostModule() { return reinterpret_cast<HMODULE>(const_cast<platform::ResourceTable*>(&kHostResources)); }
+
+void writeDescription(suitegen::Suite& suite, const std::string& folder) {
+  for (const suitegen::Diagnostic& error : suite.errors()) ADD_FAILURE() << error.text();
+  ASSERT_TRUE(suite.ok());
+  suite.write(folder);
+}
+
+void writeFile(const std::filesystem::path& description, const std::string& folder) {
+  suitegen::Suite suite;
+  suite.addDescriptionFile(description);
+  writeDescription(suite, folder);
+}
+
+}  // namespace
+
+PageHostDialog::PageHostDialog() : jexDialog(kHostTemplate, nullptr) {}
+
+void PageHostDialog::DoDataExchange(CDataExchange* dx) {
+  jexDialog::DoDataExchange(dx);
+  DDX_Control(dx, ew06TabControl, tabs);
+}
+
+BOOL PageHostDialog::OnInitDialog() {
+  jexDialog::OnInitDialog();
+  EXPECT_EQ(initfio(this), 0);
+  decimalPlaces = DecimalPlaces{};
+  companyOpen = 0;
+  jexDialog* page = nullptr;
+  tabs.AddPage(RUNTIME_CLASS(EW06GeneralDialog), ew06GeneralPageTemplate, "General", this, &page);
+  generalPage = static_cast<EW06GeneralDialog*>(page);
+  tabs.AddPage(RUNTIME_CLASS(EW06ListDialog), ew06ListsPageTemplate, "Pay/Deduction Lists", this, &page);
+  listsPage = static_cast<EW06ListDialog*>(page);
+  tabs.SelectPage(0);
+  return TRUE;
+}
+
+void PageHostDialog::OnCancel() {}
+
+void PagesFixture::SetUp() {
+  EngineTest::SetUp();
+  unsetenv("IN_HOUSE");
+  platform::attachWinThread(&thread_);
+  writeFile(kSuitegen / "demo/demo.sgd", folder());
+  writeFile(kSuitegen / "payroll/w2forms.sgd", folder());
+  writeFile(kSuitegen / "messages/framework.sgd", folder() + "AFILES/");
+  std::filesystem::create_directories(folder() + "APROGS/");
+  setenv("AUSER", (folder() + "AUSER/").c_str(), 1);
+  setenv("AFILES", (folder() + "AFILES/").c_str(), 1);
+  setenv("APROGS", (folder() + "APROGS/").c_str(), 1);
+  setModuleIdentity(ew06ProgramName, ew06ModulePrefix, ew06ProgramVersion, ew06ProgramNumber);
+  sessionLogin = LoginRecord{};
+  ASSERT_EQ(verifyLogin("PAYROLL", "W2DEMO", "JXEW", "00", &sessionLogin, false), 0);
+  ASSERT_TRUE(platform::addResourceModule(hostModule(), &kHostResources));
+  ASSERT_TRUE(AfxInitExtensionModule(ew06Extension, platform::moduleOfAddress(&ew06Extension)));
+}
+
+void PagesFixture::TearDown() {
+  closePages();
+  AfxTermExtensionModule(ew06Extension);
+  platform::removeResourceModule(hostModule());
+  platform::attachWinThread(nullptr);
+  EngineTest::TearDown();
+}
+
+void PagesFixture::describe(const std::string& description) {
+  suitegen::Suite suite;
+  suite.addDescription(description, "company");
+  writeDescription(suite, folder());
+}
+
+void PagesFixture::openPages() {
+  host_ = std::make_unique<PageHostDialog>();
+  ASSERT_TRUE(host_->Create(kHostTemplate, nullptr));
+  host_->ShowWindow(SW_SHOW);
+  dispatchWaiting();
+  ASSERT_NE(generalPage, nullptr);
+  ASSERT_NE(listsPage, nullptr);
+}
+
+void PagesFixture::closePages() {
+  if (host_ == nullptr) return;
+  if (companyOpen == 1) closeFileList(payrollFiles);
+  companyOpen = 0;
+  EW06GeneralDialog::freeTables();
+  endfio();
+  delete generalPage;
+  generalPage = nullptr;
+  delete listsPage;
+  listsPage = nullptr;
+  host_->DestroyWindow();
+  host_.reset();
+  sessionWindow = nullptr;
+  dispatchWaiting();
+}
+
+EW06GeneralDialog& PagesFixture::general() { return *generalPage; }
+EW06ListDialog& PagesFixture::lists() { return *listsPage; }
+HWND PagesFixture::control(int id) { return GetDlgItem(generalPage->m_hWnd, id); }
+
+void PagesFixture::chooseCompany(int index) {
+  HWND combo = control(companyCombo);
+  ::SetFocus(combo);
+  input::pressKey(VK_HOME);
+  for (int step = 0; step < index; ++step) input::pressKey(VK_DOWN);
+  input::waitUntilIdle();
+  dispatchWaiting();
+}
+
+int PagesFixture::companyEntry(const char* code) {
+  const int count = general().companies.GetCount();
+  for (int index = 0; index < count; ++index) {
+    CString text;
+    general().companies.GetLBText(index, text);
+    if (std::strncmp(text, code, std::strlen(code)) == 0) return index;
+  }
+  return -1;
+}
+
+void PagesFixture::showListsPage() {
+  host_->tabs.SetCurSel(1);
+  host_->tabs.SelectPage(1);
+  dispatchWaiting();
+}
+
+void PagesFixture::savePicture(const std::string& name) {
+  host_->RedrawWindow();
+  dispatchWaiting();
+  std::string path = EW06_PNG_DIR;
+  path.append("/").append(name).append(".png");
+  EXPECT_TRUE(input::saveWindowPng(host_->m_hWnd, path)) << path;
+}
+
+std::string PagesFixture::cellText(CGridCtrl* grid, int row, int column) {
+  return static_cast<const char*>(grid->GetItemText(row, column));
+}
+
+std::string generatedCompany(const std::string& code, const std::string& name, const std::string& tables) {
+  std::string block = "register AUSER/JXPR";
+  block.append(code).append("FR.DAT payroll\n  company \"").append(code).append("\" \"").append(name);
+  block.append("\" \"1 Main Street\" \"\" \"Erie, PA 16507\"\n  data-for 1\n    row 0 337 \"00\" 370 \"N\"\n");
+  block.append("    row 1 16 \"000001\" 17 \"FIRST EMPLOYEE\" 34 \"100-00-0001\" 43 \"A\"\n");
+  block.append("    row 2 16 \"000002\" 17 \"SECOND EMPLOYEE\" 34 \"100-00-0002\" 43 \"A\"\n");
+  block.append(tables);
+  return block;
+}
+
+}  // namespace ew06test
