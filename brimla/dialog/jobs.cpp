@@ -10,6 +10,7 @@
 #include "brimla/data/moduleidentity.h"
 #include "brimla/dialog/simplewaitdlg.h"
 #include "platform/core/cformat.h"
+#include "platform/core/ctime.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
 
@@ -48,28 +49,40 @@ void forgetWorkerThread() {
   workerThread = nullptr;
 }
 
-// Sleeps until a message arrives or `thread` ends, dispatching batches of messages in between. A WM_QUIT
-// taken sets *stop, waits for the thread without dispatching and answers the quit's exit code.
-std::optional<int> waitForThreadEnd(HANDLE thread, std::atomic<bool>* stop) {
+// What is left of a wait of `timeout` milliseconds that began at `start`.
+DWORD remainingWait(DWORD start, DWORD timeout) {
+  if (timeout == INFINITE) return INFINITE;
+  const DWORD waited = ::GetTickCount() - start;
+  return waited >= timeout ? 0 : timeout - waited;
+}
+
+// Sleeps until a message arrives or `thread` ends, dispatching batches of messages in between, for at most
+// `timeout` milliseconds. A WM_QUIT taken sets *stop, waits for the thread without dispatching and answers
+// the quit's exit code.
+std::optional<int> waitForThreadEnd(HANDLE thread, std::atomic<bool>* stop, DWORD timeout = INFINITE) {
+  const DWORD start = ::GetTickCount();
   for (;;) {
-    const DWORD woke = ::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT);
+    const DWORD remaining = remainingWait(start, timeout);
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &thread, FALSE, remaining, QS_ALLINPUT);
     ++wakeups;
-    if (woke != WAIT_OBJECT_0 + 1) return std::nullopt;  // the thread ended (or the handle is unusable)
+    // The thread ended, the time is up (or the handle is unusable).
+    if (woke != WAIT_OBJECT_0 + 1) return std::nullopt;
+    if (remaining == 0) return std::nullopt;  // messages keep coming, the time is up all the same
     int quitCode = 0;
     if (!pumpMessages(&quitCode)) {
       if (stop != nullptr) *stop = true;
-      ::WaitForSingleObject(thread, INFINITE);
+      ::WaitForSingleObject(thread, remainingWait(start, timeout));
       return quitCode;
     }
   }
 }
 
-// Waits for the current worker's end and closes its handle; nested calls (from a message dispatched
-// meanwhile) return at once and leave it to the outer one.
-void awaitAndCloseWorker() {
+// Waits for the current worker's end, at most `timeout` milliseconds, and closes its handle; nested calls
+// (from a message dispatched meanwhile) return at once and leave it to the outer one.
+void awaitAndCloseWorker(DWORD timeout = INFINITE) {
   if (workerThread == nullptr || awaitingWorker) return;
   awaitingWorker = true;
-  const std::optional<int> quit = waitForThreadEnd(workerThread, nullptr);
+  const std::optional<int> quit = waitForThreadEnd(workerThread, nullptr, timeout);
   awaitingWorker = false;
   forgetWorkerThread();
   if (quit) ::PostQuitMessage(*quit);
@@ -246,7 +259,7 @@ void stopWorkerJob() {
   if (!pumpMessages(&quitCode)) ::PostQuitMessage(quitCode);
 }
 
-void closeWorkerThread() { awaitAndCloseWorker(); }
+void closeWorkerThread(DWORD timeoutMs) { awaitAndCloseWorker(timeoutMs); }
 
 void destroyJobWaitDialog() {
   SimpleWaitDlg* dialog = waitDialog.exchange(nullptr);

@@ -77,9 +77,10 @@ bool jobFinishWanted();
 // messages are handled). Called while another such wait runs, it only sets the flag.
 void stopWorkerJob();
 
-// Waits until the current worker thread has ended, dispatching messages meanwhile, and closes its handle;
-// nothing when there is none. The finish handler calls it.
-void closeWorkerThread();
+// Waits until the current worker thread has ended, dispatching messages meanwhile, at most timeoutMs
+// milliseconds, and closes its handle (a thread still running then goes on without it); nothing when there
+// is none. The finish handler calls it.
+void closeWorkerThread(DWORD timeoutMs = INFINITE);
 
 // The wait dialog of the current job: hidden, destroyed and forgotten (the dialog's enable handler); put at
 // the top of the z-order without moving or sizing it (the dialog's focus handler). Nothing without one.

@@ -355,6 +355,24 @@ TEST_F(JobsTest, ASecondStartWhileAWorkerJobRunsIsRefusedWithTheBeep) {
   EXPECT_EQ(seen_.runs.load(), 2);
 }
 
+TEST_F(JobsTest, ABoundedWaitForTheWorkerGivesUpAfterItsTimeAndTheJobStillEnds) {
+  std::binary_semaphore held{0};
+  gate = &held;
+  ASSERT_NE(startProcess(&dialog, nullptr, false, finishingJob, false), 0);
+  ASSERT_TRUE(dialogtest::pumpUntil([&] { return seen_.started.load(); }));
+  // A message waiting meanwhile is handled during the wait.
+  ::PostMessage(dialog.m_hWnd, WM_CLOSE, 0, 0);
+  closeWorkerThread(50);
+  EXPECT_EQ(workerThread, nullptr);
+  EXPECT_EQ(busyCount.load(), 1) << "the job is still running";
+  EXPECT_EQ(dialog.log, std::vector<std::string>{"close"});
+
+  held.release();
+  ASSERT_TRUE(dialogtest::pumpUntil([&] { return finished() && busyCount.load() == 0; }));
+  gate = nullptr;
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"close", "enable 1", "finish"}));
+}
+
 TEST_F(JobsTest, AStartWithoutADialogShowsMessage217AndRunsNothing) {
   EXPECT_EQ(startProcess(nullptr, "Printing", true, finishingJob, false), 217);
   EXPECT_EQ(shownNumbers(), std::vector<std::int16_t>{217});
