@@ -16,6 +16,7 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/window.h"
 #include "tests/brimla/dialog/modaluser.h"
+#include "tools/suitegen/description.h"
 #include "tools/suitegen/usersfile.h"
 
 namespace ew06test {
@@ -32,7 +33,6 @@ LRESULT LauncherWindow::OnModuleClosed(WPARAM prefix, LPARAM number) {
 
 namespace {
 
-constexpr const char* kPassword = "W2PASS";
 constexpr const char* kLoginCaption = "HVT-Jexmoor Login";
 constexpr int kLoginNameEdit = 1002;
 constexpr int kLoginPasswordEdit = 1007;
@@ -58,11 +58,12 @@ HWND threadWindowWith(int control) {
 
 }  // namespace
 
-ModuleHost::ModuleHost() {
+ModuleHost::ModuleHost(bool mayRunProgram) {
   platform::attachWinThread(&thread_);
   launcher_.CreateEx(0, AfxRegisterWndClass(0), "Launcher", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr, nullptr);
   thread_.m_pMainWnd = &launcher_;
-  logIn();
+  writeSuite();
+  logIn(mayRunProgram);
 }
 
 ModuleHost::~ModuleHost() {
@@ -77,26 +78,36 @@ ModuleHost::~ModuleHost() {
   platform::attachWinThread(nullptr);
 }
 
-void ModuleHost::logIn() {
+void ModuleHost::writeSuite() {
+  const std::filesystem::path suitegen = std::filesystem::path(__FILE__).parent_path() / "../../tools/suitegen";
+  const std::pair<std::filesystem::path, std::string> descriptions[] = {
+      {suitegen / "demo/demo.sgd", folder_.file("")},
+      {suitegen / "payroll/w2forms.sgd", folder_.file("")},
+      {suitegen / "messages/framework.sgd", folder_.file("AFILES/")}};
+  for (const auto& [description, into] : descriptions) {
+    suitegen::Suite suite;
+    suite.addDescriptionFile(description);
+    for (const suitegen::Diagnostic& error : suite.errors()) ADD_FAILURE() << error.text();
+    ASSERT_TRUE(suite.ok());
+    suite.write(into);
+  }
+  std::filesystem::create_directories(folder_.file("APROGS/"));
+  setenv("AFILES", folder_.file("AFILES/").c_str(), 1);
+  setenv("AUSER", folder_.file("AUSER/").c_str(), 1);
+  setenv("APROGS", folder_.file("APROGS/").c_str(), 1);
+  unsetenv("IN_HOUSE");
+  unsetenv("TERMNO");
+}
+
+void ModuleHost::logIn(bool mayRunProgram) {
   const std::string afiles = folder_.file("AFILES/");
-  std::filesystem::create_directories(afiles);
-  setenv("AFILES", afiles.c_str(), 1);
-  setenv("AUSER", folder_.path().c_str(), 1);
-  suitegen::UsersFile users;
-  users.securityCode = suitegen::kSecurityOnCode;
-  users.salt = "0123456789abcdef";
-  suitegen::User user;
-  user.nameValue = suitegen::nameValue(hostUserName);
-  user.passwordValue = suitegen::passwordValue(kPassword, hostUserName, users.salt);
-  user.block("JXEW", "00").grant(6, 1);
-  users.users.push_back(user);
-  testsupport::writeFile(afiles + "JXSYSTEM.DAT", users.bytes());
+  writeHostUsers(afiles, mayRunProgram);
 
   modaltest::User typist({{modaltest::captioned(kLoginCaption), [](HWND dialog) {
                              modaltest::clickItem(dialog, kLoginNameEdit);
                              modaltest::type(hostUserName);
                              modaltest::clickItem(dialog, kLoginPasswordEdit);
-                             modaltest::type(kPassword);
+                             modaltest::type(hostPassword);
                              modaltest::press(VK_RETURN);
                            }}});
   JEXLogin dialog(nullptr);
@@ -150,11 +161,45 @@ HWND ModuleHost::mainDialog() const { return threadWindowWith(ew06TabControl); }
 HWND ModuleHost::waitDialog() const { return threadWindowWith(kWaitTextControl); }
 
 std::string ModuleHost::dialogText(int control) const {
-  HWND dialog = mainDialog();
-  if (dialog == nullptr) return "";
+  HWND found = dialogControl(control);
+  if (found == nullptr) return "";
   char text[512] = {};
-  GetWindowText(GetDlgItem(dialog, control), text, sizeof text);
+  GetWindowText(found, text, sizeof text);
   return text;
+}
+
+HWND ModuleHost::dialogControl(int control) const {
+  HWND dialog = mainDialog();
+  if (dialog == nullptr) return nullptr;
+  struct Search {
+    int control;
+    HWND found = nullptr;
+  } search{control};
+  EnumChildWindows(
+      dialog,
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        if (GetDlgCtrlID(window) != s->control) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void writeHostUsers(const std::string& afiles, bool mayRunProgram) {
+  suitegen::UsersFile users;
+  users.securityCode = suitegen::kSecurityOnCode;
+  users.salt = "0123456789abcdef";
+  suitegen::User user;
+  user.nameValue = suitegen::nameValue(hostUserName);
+  user.passwordValue = suitegen::passwordValue(hostPassword, hostUserName, users.salt);
+  // The module's session works on the terminal's company of the application table, the demo's 01.
+  if (mayRunProgram) {
+    for (const char* company : {"00", "01"}) user.block("JXEW", company).grant(6, 1);
+  }
+  users.users.push_back(user);
+  testsupport::writeFile(afiles + "JXSYSTEM.DAT", users.bytes());
 }
 
 void dispatchWaiting() {

@@ -1,9 +1,11 @@
-// The module's test host: what the launcher is to EW06.so, headless. It loads the library with
-// dlopen(RTLD_NOW | RTLD_LOCAL), finds the seven exports with dlsym, keeps a main window (the thread's
-// AfxGetMainWnd) that records every WM_MODULE_CLOSED, and logs a user in to hand the login record over with
-// setSecurity. The login is the login dialog's (JEXLogin), run modally while a user types the name and
-// password on another thread. The test program is linked with its symbols exported (as the launcher never is), so a module
-// that bound its framework to the host's copy would meet it.
+// The module's test host: what the launcher is to EW06.so, headless. It writes a suite into its folder (the
+// demo suite, the framework's messages and the module's print layouts, with a users file of its own), loads
+// the library with dlopen(RTLD_NOW | RTLD_LOCAL), finds the seven exports with dlsym, keeps a main window
+// (the thread's AfxGetMainWnd) that records every WM_MODULE_CLOSED, and logs a user in to hand the login
+// record over with setSecurity. The user holds right 1 of the module's program unless the host is made
+// without it. The login is the login dialog's (JEXLogin), run modally while a user types the name and
+// password on another thread. The test program is linked with its symbols exported (as the launcher never is), so a
+// module that bound its framework to the host's copy would meet it.
 //
 // One host per test, on the test's thread (the module's window thread). Misuse and failures end the test
 // with a gtest failure.
@@ -55,7 +57,7 @@ inline constexpr const char* exportNames[] = {"getProgramName", "setSecurity", "
 
 class ModuleHost {
  public:
-  ModuleHost();
+  explicit ModuleHost(bool mayRunProgram = true);
   ~ModuleHost();
   ModuleHost(const ModuleHost&) = delete;
   ModuleHost& operator=(const ModuleHost&) = delete;
@@ -78,6 +80,10 @@ class ModuleHost {
   HWND waitDialog() const;
   // Text of a control of the main dialog ("" without the dialog).
   std::string dialogText(int control) const;
+  // A control of the main dialog or of one of its pages; null when none has that id.
+  HWND dialogControl(int control) const;
+  // The folder of the host's suite (AUSER and AFILES are within it).
+  const testsupport::TempDir& folder() const { return folder_; }
 
   // Dispatches this thread's messages until the condition holds; false when it did not within 20 seconds.
   bool pumpUntil(const std::function<bool()>& condition);
@@ -88,7 +94,8 @@ class ModuleHost {
   const LoginRecord& login() const { return login_; }
 
  private:
-  void logIn();
+  void writeSuite();
+  void logIn(bool mayRunProgram);
 
   testsupport::TempDir folder_;
   CWinThread thread_;
@@ -103,7 +110,10 @@ class ModuleHost {
 void dispatchWaiting();
 bool dispatchUntil(const std::function<bool()>& condition);
 
-// The user the host logs in.
+// The user the host logs in, and the users file (JXSYSTEM.DAT in the folder afiles) that holds only that
+// user: security on, right 1 of the module's program on companies 00 and 01 when mayRunProgram.
 inline constexpr const char* hostUserName = "CLERK";
+inline constexpr const char* hostPassword = "W2PASS";
+void writeHostUsers(const std::string& afiles, bool mayRunProgram);
 
 }  // namespace ew06test

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "EW06/ew06dialog.h"
 #include "EW06/ew06module.h"
+#include "EW06/maindialog.h"
 #include "EW06/ew06resources.h"
 #include "EW06/generaldialog.h"
 #include "EW06/listdialog.h"
@@ -32,19 +35,6 @@ namespace input = platform::testinput;
 
 const std::filesystem::path kSuitegen = std::filesystem::path(__FILE__).parent_path() / "../../tools/suitegen";
 
-constexpr UINT kHostTemplate = 29090;
-constexpr platform::DialogControl kHostControls[] = {
-    platform::control("", ew06TabControl, WC_TABCONTROL, WS_TABSTOP | WS_CLIPSIBLINGS, {7, 30, 429, 261}),
-};
-constexpr platform::DialogTemplate kHostTemplates[] = {{.id = kHostTemplate,
-                                                        .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                                        .cx = 443,
-                                                        .cy = 315,
-                                                        .caption = "Pages",
-                                                        .controls = kHostControls}};
-constexpr platform::ResourceTable kHostResources{.dialogs = kHostTemplates};
-HMODULE hostModule() { return reinterpret_cast<HMODULE>(const_cast<platform::ResourceTable*>(&kHostResources)); }
-
 void writeDescription(suitegen::Suite& suite, const std::string& folder) {
   for (const suitegen::Diagnostic& error : suite.errors()) ADD_FAILURE() << error.text();
   ASSERT_TRUE(suite.ok());
@@ -59,33 +49,12 @@ void writeFile(const std::filesystem::path& description, const std::string& fold
 
 }  // namespace
 
-PageHostDialog::PageHostDialog() : jexDialog(kHostTemplate, nullptr) {}
-
-void PageHostDialog::DoDataExchange(CDataExchange* dx) {
-  jexDialog::DoDataExchange(dx);
-  DDX_Control(dx, ew06TabControl, tabs);
-}
-
-BOOL PageHostDialog::OnInitDialog() {
-  jexDialog::OnInitDialog();
-  EXPECT_EQ(initfio(this), 0);
-  decimalPlaces = DecimalPlaces{};
-  companyOpen = 0;
-  jexDialog* page = nullptr;
-  tabs.AddPage(RUNTIME_CLASS(EW06GeneralDialog), ew06GeneralPageTemplate, "General", this, &page);
-  generalPage = static_cast<EW06GeneralDialog*>(page);
-  tabs.AddPage(RUNTIME_CLASS(EW06ListDialog), ew06ListsPageTemplate, "Pay/Deduction Lists", this, &page);
-  listsPage = static_cast<EW06ListDialog*>(page);
-  tabs.SelectPage(0);
-  return TRUE;
-}
-
-void PageHostDialog::OnCancel() {}
-
 void PagesFixture::SetUp() {
   EngineTest::SetUp();
   unsetenv("IN_HOUSE");
   platform::attachWinThread(&thread_);
+  launcher_.CreateEx(0, AfxRegisterWndClass(0), "Launcher", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr, nullptr);
+  thread_.m_pMainWnd = &launcher_;
   writeFile(kSuitegen / "demo/demo.sgd", folder());
   writeFile(kSuitegen / "payroll/w2forms.sgd", folder());
   writeFile(kSuitegen / "messages/framework.sgd", folder() + "AFILES/");
@@ -95,15 +64,19 @@ void PagesFixture::SetUp() {
   setenv("APROGS", (folder() + "APROGS/").c_str(), 1);
   setModuleIdentity(ew06ProgramName, ew06ModulePrefix, ew06ProgramVersion, ew06ProgramNumber);
   sessionLogin = LoginRecord{};
-  ASSERT_EQ(verifyLogin("PAYROLL", "W2DEMO", "JXEW", "00", &sessionLogin, false), 0);
-  ASSERT_TRUE(platform::addResourceModule(hostModule(), &kHostResources));
+  writeHostUsers(folder() + "AFILES/", true);
+  ASSERT_EQ(verifyLogin(hostUserName, hostPassword, "JXEW", "01", &sessionLogin, false), 0);
+  // As the login dialog leaves it: the name the session start reloads the rights of.
+  std::snprintf(sessionLogin.name, sizeof sessionLogin.name, "%s", hostUserName);
   ASSERT_TRUE(AfxInitExtensionModule(ew06Extension, platform::moduleOfAddress(&ew06Extension)));
 }
 
 void PagesFixture::TearDown() {
   closePages();
-  AfxTermExtensionModule(ew06Extension);
-  platform::removeResourceModule(hostModule());
+  // The module's resources stay in the chain for the program's life: they are the test program's own, and
+  // ending them would take the host's resources of the same program with them.
+  launcher_.DestroyWindow();
+  thread_.m_pMainWnd = nullptr;
   platform::attachWinThread(nullptr);
   EngineTest::TearDown();
 }
@@ -115,28 +88,21 @@ void PagesFixture::describe(const std::string& description) {
 }
 
 void PagesFixture::openPages() {
-  host_ = std::make_unique<PageHostDialog>();
-  ASSERT_TRUE(host_->Create(kHostTemplate, nullptr));
-  host_->ShowWindow(SW_SHOW);
+  dialog_ = static_cast<EW06Dialog*>(newMainDialog());
+  theModule.mainDialog = dialog_;
+  ASSERT_TRUE(dialog_->Create(ew06MainDialogTemplate, nullptr));
+  dialog_->ShowWindow(SW_SHOW);
   dispatchWaiting();
   ASSERT_NE(generalPage, nullptr);
   ASSERT_NE(listsPage, nullptr);
 }
 
 void PagesFixture::closePages() {
-  if (host_ == nullptr) return;
-  if (companyOpen == 1) closeFileList(payrollFiles);
-  companyOpen = 0;
-  EW06GeneralDialog::freeTables();
-  endfio();
-  delete generalPage;
-  generalPage = nullptr;
-  delete listsPage;
-  listsPage = nullptr;
-  host_->DestroyWindow();
-  host_.reset();
-  sessionWindow = nullptr;
+  if (theModule.mainDialog == nullptr) return;
+  ::SendMessage(theModule.mainDialog->m_hWnd, WM_CLOSE, 0, 0);
   dispatchWaiting();
+  dialog_ = nullptr;
+  EXPECT_EQ(sessionWindow, nullptr);
 }
 
 EW06GeneralDialog& PagesFixture::general() { return *generalPage; }
@@ -163,17 +129,17 @@ int PagesFixture::companyEntry(const char* code) {
 }
 
 void PagesFixture::showListsPage() {
-  host_->tabs.SetCurSel(1);
-  host_->tabs.SelectPage(1);
+  dialog_->tabs.SetCurSel(1);
+  dialog_->tabs.SelectPage(1);
   dispatchWaiting();
 }
 
 void PagesFixture::savePicture(const std::string& name) {
-  host_->RedrawWindow();
+  dialog_->RedrawWindow();
   dispatchWaiting();
   std::string path = EW06_PNG_DIR;
   path.append("/").append(name).append(".png");
-  EXPECT_TRUE(input::saveWindowPng(host_->m_hWnd, path)) << path;
+  EXPECT_TRUE(input::saveWindowPng(dialog_->m_hWnd, path)) << path;
 }
 
 std::string PagesFixture::cellText(CGridCtrl* grid, int row, int column) {
