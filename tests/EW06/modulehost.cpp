@@ -73,8 +73,9 @@ ModuleHost::~ModuleHost() {
     pumpUntil([&] { return mainDialog() == nullptr; });
     unload();
   }
-  launcher_.DestroyWindow();
+  // Not the thread's main window any more when it goes, so that no WM_QUIT is left for a later host.
   thread_.m_pMainWnd = nullptr;
+  launcher_.DestroyWindow();
   platform::attachWinThread(nullptr);
 }
 

@@ -73,10 +73,10 @@ void PagesFixture::SetUp() {
 
 void PagesFixture::TearDown() {
   closePages();
-  // The module's resources stay in the chain for the program's life: they are the test program's own, and
-  // ending them would take the host's resources of the same program with them.
-  launcher_.DestroyWindow();
+  AfxTermExtensionModule(ew06Extension);
+  // Not the thread's main window any more when it goes, so that no WM_QUIT is left for a later test.
   thread_.m_pMainWnd = nullptr;
+  launcher_.DestroyWindow();
   platform::attachWinThread(nullptr);
   EngineTest::TearDown();
 }
