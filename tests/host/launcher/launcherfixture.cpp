@@ -23,6 +23,7 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
+#include "tools/suitegen/description.h"
 #include "tools/suitegen/machine/barcodecontrolcommand.h"
 
 extern char** environ;
@@ -46,10 +47,35 @@ constexpr char suiteDescription[] =
     "  message 700 F \"Launcher Must Stop\"\n"
     "    line \"The launcher cannot go on: %s.\"\n";
 
+// The files the W-2 module's pages read (the demo suite's payroll company, dictionary, lookups and paths,
+// and the module's print layouts), written apart and moved into the configured folders; the tables the
+// launcher's tests describe are written over them.
+void writeModuleFiles(const std::string& folder, const std::string& system, const std::string& user) {
+  const std::filesystem::path suitegenFolder =
+      std::filesystem::path(__FILE__).parent_path() / "../../../tools/suitegen";
+  const std::string apart = folder + "module/";
+  for (const char* description : {"demo/demo.sgd", "payroll/w2forms.sgd"}) {
+    suitegen::Suite suite;
+    suite.addDescriptionFile(suitegenFolder / description);
+    for (const suitegen::Diagnostic& error : suite.errors()) ADD_FAILURE() << error.text();
+    suite.write(apart);
+  }
+  const std::pair<const char*, const std::string&> moves[] = {{"AFILES/", system}, {"AUSER/", user}};
+  for (const auto& [from, to] : moves) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(apart + from)) {
+      std::filesystem::copy_file(entry.path(), to + entry.path().filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  std::filesystem::remove_all(apart);
+}
+
 }  // namespace
 
 void LauncherTest::SetUp() {
   LoginTest::SetUp();
+  writeModuleFiles(folder(), systemFolder(), userFolder());
   writeUsersFile(logintest::Security::on);
   describe(suiteDescription);
   std::ostringstream out;
