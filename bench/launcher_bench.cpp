@@ -1,8 +1,9 @@
 // The launcher's start until the module's dialog shows, beside the platform showing one empty dialog.
 //
 // BM_LauncherToModuleDialog runs the launcher in this process (runLauncher, as the launcher program's main
-// does) on a suite written once with suitegen: the framework's messages, the terminal configuration, the
-// application table, a users file with security on and the real EW06.so in the programs folder. A user
+// does) on a suite written once with suitegen: the framework's messages, the demo suite's files that the
+// module's pages read and the module's layouts, the terminal configuration, the application table, a users
+// file with security on and the real EW06.so in the programs folder. A user
 // thread answers the login as a person would (clicks the name and password edits, types, presses Enter)
 // and watches for the module's main dialog (the window holding the W-2 module's tab control) to be visible;
 // the time is from runLauncher's call to that moment. The user then closes the launcher, untimed, which
@@ -51,11 +52,11 @@ constexpr auto pollPause = std::chrono::microseconds(100);
 constexpr auto giveUpAfter = std::chrono::seconds(30);
 
 constexpr char suiteDescription[] =
-    "config system/JXCONFIG.DAT terminals 4\n"
+    "config AFILES/JXCONFIG.DAT terminals 4\n"
     "  terminal 3\n"
-    "applications system/JXAPPLTB.DAT\n"
+    "applications AFILES/JXAPPLTB.DAT\n"
     "  module \"JXEW\" company \"01\"\n"
-    "users system/JXSYSTEM.DAT security on\n"
+    "users AFILES/JXSYSTEM.DAT security on\n"
     "  user ANN \"SECRET\" level 5\n"
     "    special none\n"
     "    rights JXEW 00\n"
@@ -92,7 +93,7 @@ void configureProcess() {
   const struct {
     const char* key;
     const char* folder;
-  } folders[] = {{"AUSER", "/user/"}, {"AFILES", "/system/"}, {"APROGS", "/programs/"}};
+  } folders[] = {{"AUSER", "/AUSER/"}, {"AFILES", "/AFILES/"}, {"APROGS", "/programs/"}};
   for (const auto& entry : folders) {
     std::filesystem::create_directories(suiteRoot + entry.folder);
     setenv(entry.key, (suiteRoot + entry.folder).c_str(), 1);
@@ -111,7 +112,11 @@ void setUp() {
   suiteRoot = pattern;
   std::atexit(removeSuite);
   configureProcess();
-  writeSuite(suitegen::frameworkMessagesSource().string(), suiteRoot + "/system/", true);
+  writeSuite(suitegen::frameworkMessagesSource().string(), suiteRoot + "/AFILES/", true);
+  // What the module's pages read; the tables of the description above are written over the demo's.
+  const std::filesystem::path suitegenFolder = std::filesystem::path(__FILE__).parent_path() / "../tools/suitegen";
+  writeSuite((suitegenFolder / "demo/demo.sgd").string(), suiteRoot, true);
+  writeSuite((suitegenFolder / "payroll/w2forms.sgd").string(), suiteRoot, true);
   writeSuite(suiteDescription, suiteRoot, false);
   std::filesystem::copy_file(EW06_LIBRARY_PATH, suiteRoot + "/programs/EW06.so");
 }
