@@ -20,8 +20,9 @@
 //     unloads its library. dropModule does the same without asking. Both rebuild the Window menu and free the
 //     module's log slot; a failed unload shows "Warning - DLL free not successfull." captioned "OnDllDone".
 //   - Every library reference the manager gives back goes through `unloads` (pendingunloads.h): a library
-//     whose threads still run is freed later, from a timer, and one left running threads at the manager's
-//     end stays loaded. A module registered again while its library's unload is pending cancels that unload
+//     in use (its threads still run, or the calling thread's stack returns into it, as from a modal loop of
+//     the module's own dialog) is freed later, from a timer, and one still in use at the manager's end stays
+//     loaded. A module registered again while its library's unload is pending cancels that unload
 //     and runs in the library still loaded.
 //   - killAll and forceKillAll ask every module in list order, over a copy of the list taken first: a module
 //     unregistered meanwhile (its library gone) is not asked. killAll answers the sum of the answers (0: every
@@ -80,7 +81,7 @@ class DllManager {
   std::int16_t logSlot = -1;
   char logPath[logPathSize] = {};
   std::list<LoadedModule> modules;
-  // Library references given back while the library's threads run.
+  // Library references given back while the library is in use.
   PendingUnloads unloads;
 
  private:

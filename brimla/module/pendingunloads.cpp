@@ -30,7 +30,9 @@ PendingUnloads* ownerOf(UINT_PTR timer) {
   return found == t.owners.end() ? nullptr : found->second;
 }
 
-bool threadsEnded(ModuleHandle handle) { return platform::liveThreadsOf(handle) == 0; }
+// A library is in use while a thread it started runs or while the calling thread's stack returns into it (a
+// modal loop of its dialog dispatching the message that ends it).
+bool inUse(ModuleHandle handle) { return platform::liveThreadsOf(handle) > 0 || platform::stackHoldsFrameIn(handle); }
 
 // Gives back `references` references; false when the loader refused one.
 bool freeReferences(ModuleHandle handle, int references) {
@@ -46,9 +48,9 @@ PendingUnloads::PendingUnloads(std::function<void()> onFreeFailed) : onFreeFaile
 PendingUnloads::~PendingUnloads() {
   stopTimer();
   for (const Pending& entry : pending_) {
-    if (!threadsEnded(entry.handle)) {
-      TRACE("module library %p left loaded: %d of its threads still run\n", entry.handle,
-            platform::liveThreadsOf(entry.handle));
+    if (inUse(entry.handle)) {
+      TRACE("module library %p left loaded: %d of its threads still run, a frame of this thread in it: %d\n",
+            entry.handle, platform::liveThreadsOf(entry.handle), platform::stackHoldsFrameIn(entry.handle) ? 1 : 0);
     } else if (!freeReferences(entry.handle, entry.references)) {
       TRACE("module library %p: the loader refused to free it\n", entry.handle);
     }
@@ -66,7 +68,7 @@ bool PendingUnloads::isPending(ModuleHandle handle) const {
 bool PendingUnloads::release(ModuleHandle handle) {
   if (handle == nullptr) return false;
   const auto entry = find(handle);
-  if (entry == pending_.end() && threadsEnded(handle)) return freeModuleLibrary(handle);
+  if (entry == pending_.end() && !inUse(handle)) return freeModuleLibrary(handle);
   if (entry != pending_.end()) {
     ++entry->references;
   } else {
@@ -89,8 +91,8 @@ bool PendingUnloads::reclaim(ModuleHandle handle) {
 void PendingUnloads::retry() {
   // Taken off the list before they are freed: a failure's message runs a modal loop, where ticks go on.
   std::vector<Pending> ready;
-  const auto waiting = std::stable_partition(pending_.begin(), pending_.end(),
-                                             [](const Pending& entry) { return !threadsEnded(entry.handle); });
+  const auto waiting =
+      std::stable_partition(pending_.begin(), pending_.end(), [](const Pending& entry) { return inUse(entry.handle); });
   ready.assign(waiting, pending_.end());
   pending_.erase(waiting, pending_.end());
   if (pending_.empty()) stopTimer();

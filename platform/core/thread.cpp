@@ -1,6 +1,7 @@
 #include "platform/core/thread.h"
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
@@ -284,15 +285,47 @@ HANDLE duplicateThreadHandle(HANDLE thread) {
   return object == nullptr ? nullptr : registerHandle(object);
 }
 
+namespace {
+
+// The load address of a library named by its dlopen handle or by that address itself; null for null.
+HMODULE libraryBase(const void* library) {
+  if (library == nullptr) return nullptr;
+  const HMODULE base = objectBaseOf(library);
+  return base == library ? base : objectBaseOfHandle(const_cast<void*>(library));
+}
+
+// The return addresses on the calling thread's stack, innermost first.
+std::vector<void*> returnAddresses() {
+  std::vector<void*> frames(128);
+  for (;;) {
+    const int depth = backtrace(frames.data(), static_cast<int>(frames.size()));
+    if (depth < static_cast<int>(frames.size())) {
+      frames.resize(static_cast<std::size_t>(std::max(depth, 0)));
+      return frames;
+    }
+    frames.resize(frames.size() * 2);
+  }
+}
+
+}  // namespace
+
 int liveThreadsOf(const void* library) {
-  if (library == nullptr) return 0;
-  HMODULE base = objectBaseOf(library);
-  if (base != library) base = objectBaseOfHandle(const_cast<void*>(library));
+  const HMODULE base = libraryBase(library);
   if (base == nullptr) return 0;
   LibraryThreads& threads = libraryThreads();
   std::lock_guard guard(threads.lock);
   const auto found = threads.live.find(base);
   return found == threads.live.end() ? 0 : found->second;
+}
+
+bool stackHoldsFrameIn(const void* library) {
+  const HMODULE base = libraryBase(library);
+  if (base == nullptr) return false;
+  // A return address follows its call; the byte before it is the call's, in the caller's object even when the
+  // call ends that object's code.
+  const std::vector<void*> frames = returnAddresses();
+  return std::any_of(frames.begin(), frames.end(),
+                     [&](void* address) { return objectBaseOf(static_cast<const char*>(address) - 1) == base; });
 }
 
 void attachWinThread(CWinThread* thread) {

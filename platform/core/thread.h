@@ -69,6 +69,11 @@ bool terminationRequested();
 // loaded at (an HMODULE); a handle must be open. 0 for null. Any thread.
 int liveThreadsOf(const void* library);
 
+// Whether a frame of the calling thread's stack lies in a library: a return address on it in the library's
+// code (so unmapping the library now would pull code from under a caller). `library` is named as for
+// liveThreadsOf; false for null. Any thread.
+bool stackHoldsFrameIn(const void* library);
+
 // A new handle to the thread that `thread` names (GetCurrentThread's pseudo-handle gives a real handle to the
 // calling thread); the caller closes it. Null with ERROR_INVALID_HANDLE when `thread` is no thread handle.
 // Lets a caller wait on an auto-deleting CWinThread, whose own m_hThread closes with the object.

@@ -2,7 +2,8 @@
 // terminal log's header, startModule's order and its failures, the log's slots read back byte by byte, the
 // Window menu of running modules with the tool-tips item, OnDllDone and dropModule, a module that refuses to
 // stop, killAll and forceKillAll over a list that changes while they walk it, a duplicate start, reinit, and
-// the unload of a library that waits for the worker threads it left running.
+// the unload of a library that waits for the worker threads it left running or for a frame of it on the stack
+// to return.
 #include "brimla/module/dllmanager.h"
 
 #include <gtest/gtest.h>
@@ -564,6 +565,52 @@ TEST_F(DllManagerTest, AtTheManagersEndALibraryWhoseWorkerEndedIsUnloadedAndOneS
   EXPECT_EQ(platform::liveThreadsOf(running), 0);
   letTicksPass();
   EXPECT_TRUE(mapped("RUNNING.so")) << "no timer is left to unload it";
+}
+
+TEST_F(DllManagerTest, ALibraryEndedFromAFrameInsideItStaysLoadedUntilThatFrameHasReturned) {
+  using CallFunction = int (*)(void (*back)(void*), void* context);
+  const struct Case {
+    const char* what;
+    bool drop;
+  } cases[] = {{"OnDllDone", false}, {"dropModule", true}};
+  startManager();
+  std::int16_t number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = moduletest::numberedFile("INNER", ++number);
+    prepare(file, "standin", "Inner");
+    start(file, "JXIN", number);
+    const DllRecord record = registered("JXIN", number);
+    const LoadedModule* module = manager->findModule("JXIN", number);
+    ASSERT_NE(module, nullptr);
+    const ModuleHandle handle = module->handle;
+    const auto call = reinterpret_cast<CallFunction>(findModuleExport(handle, "callFromLibrary"));
+    ASSERT_NE(call, nullptr);
+    // The module's end dispatched from inside its library, as by a modal loop of its dialog, and the ticks
+    // that such a loop goes on dispatching.
+    bool ended = false, pending = false, pendingAfterTicks = false;
+    std::function<void()> inside = [&] {
+      if (c.drop) {
+        manager->dropModule(record);
+      } else {
+        manager->OnDllDone(record);
+      }
+      ended = manager->findModule("JXIN", number) == nullptr;
+      pending = mapped(file) && manager->unloads.isPending(handle);
+      letTicksPass();
+      pendingAfterTicks = mapped(file) && manager->unloads.isPending(handle);
+    };
+    call([](void* action) { (*static_cast<std::function<void()>*>(action))(); }, &inside);
+    EXPECT_TRUE(ended) << "unregistered at once";
+    EXPECT_TRUE(pending) << "not unloaded under the frame";
+    EXPECT_TRUE(pendingAfterTicks) << "each tick finds the frame on the stack";
+    EXPECT_FALSE(has(calls(file), "unload"));
+
+    ASSERT_TRUE(pumpUntil([&] { return has(calls(file), "unload"); }));
+    EXPECT_FALSE(mapped(file));
+    EXPECT_FALSE(manager->unloads.isPending(handle));
+    EXPECT_EQ(manager->unloads.size(), 0u);
+  }
 }
 
 }  // namespace

@@ -446,10 +446,12 @@ TEST(WinThreadTest, AttachedObjectIsTheCallingThreads) {
 class LibraryThreadsTest : public ::testing::Test {
  protected:
   using StartFunction = HANDLE (*)(int way, std::atomic<int>* order, DWORD flags);
+  using CallFunction = int (*)(void (*back)(void*), void* context);
   struct Library {
     void* handle = nullptr;
     HMODULE base = nullptr;
     StartFunction start = nullptr;
+    CallFunction call = nullptr;
   };
 
   Library load(const std::string& name) {
@@ -462,6 +464,8 @@ class LibraryThreadsTest : public ::testing::Test {
     library.base = platform::objectBaseOfHandle(library.handle);
     library.start = reinterpret_cast<StartFunction>(dlsym(library.handle, "startLibraryThread"));
     EXPECT_NE(library.start, nullptr);
+    library.call = reinterpret_cast<CallFunction>(dlsym(library.handle, "callFromLibrary"));
+    EXPECT_NE(library.call, nullptr);
     return library;
   }
 
@@ -551,6 +555,37 @@ TEST_F(LibraryThreadsTest, CountsAddUpPerLibraryAndTheProgramsThreadsCountForNon
   ASSERT_EQ(WaitForSingleObject(programs, kPatience), WAIT_OBJECT_0);
   for (HANDLE thread : threads) CloseHandle(thread);
   CloseHandle(programs);
+}
+
+TEST_F(LibraryThreadsTest, AFrameOfALibraryIsFoundOnlyOnTheStackOfTheThreadItRunsOn) {
+  const Library first = load("first.so");
+  const Library second = load("second.so");
+  ASSERT_NE(first.call, nullptr);
+  struct Seen {
+    const Library* first;
+    const Library* second;
+    bool byHandle = false, byBase = false, other = true, onAnotherThread = true;
+  } seen{&first, &second};
+  const int calls = first.call(
+      [](void* context) {
+        Seen& s = *static_cast<Seen*>(context);
+        s.byHandle = platform::stackHoldsFrameIn(s.first->handle);
+        s.byBase = platform::stackHoldsFrameIn(s.first->base);
+        s.other = platform::stackHoldsFrameIn(s.second->handle);
+        std::thread([&] { s.onAnotherThread = platform::stackHoldsFrameIn(s.first->handle); }).join();
+      },
+      &seen);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(seen.byHandle) << "inside its call";
+  EXPECT_TRUE(seen.byBase) << "by its load address as by its handle";
+  EXPECT_FALSE(seen.other) << "another copy is another library";
+  EXPECT_FALSE(seen.onAnotherThread) << "only the calling thread's stack counts";
+
+  EXPECT_FALSE(platform::stackHoldsFrameIn(first.handle)) << "once its frame has returned";
+  EXPECT_FALSE(platform::stackHoldsFrameIn(first.base));
+  EXPECT_FALSE(platform::stackHoldsFrameIn(nullptr));
+  const HMODULE program = platform::objectBaseOf(reinterpret_cast<const void*>(&waitsForTheGate));
+  EXPECT_TRUE(platform::stackHoldsFrameIn(program)) << "the test program runs this test";
 }
 
 }  // namespace

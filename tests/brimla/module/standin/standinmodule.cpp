@@ -13,9 +13,12 @@
 //                    library) and the number to the main window
 //   <library>.job    startDialog starts a job: a worker thread of this library that runs until
 //                    <library>.release exists (recording "worker ended")
+// Besides, callFromLibrary calls the caller back from a frame of the library, as a modal loop of a module's
+// dialog dispatches the launcher's messages.
 // Built once per variant; STANDIN_WITHOUT_<export> leaves that export out.
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +66,7 @@ __attribute__((destructor)) void unloaded() { record("unload"); }
 constexpr UINT moduleClosedMessage = 0x807D;
 char closedCode[8] = {};
 bool closed = false;
+std::atomic<int> callsBack{0};
 
 DWORD worker(LPVOID) {
   while (!std::filesystem::exists(libraryFile() + ".release")) Sleep(5);
@@ -142,3 +146,10 @@ STANDIN_EXPORT std::int16_t forceKill() {
   return 0;
 }
 #endif
+
+// Calls back(context) from a frame of this library (not a tail call: the count follows) and answers how many
+// times it has.
+STANDIN_EXPORT int callFromLibrary(void (*back)(void*), void* context) {
+  back(context);
+  return ++callsBack;
+}

@@ -1,5 +1,6 @@
 // A small library that starts threads of its own, for counting the threads a library started. Each thread
 // waits until its order says how to end: 1 returns, 2 calls ExitThread; TerminateThread ends it in its wait.
+// It also calls the caller back from a frame of its own.
 #include <atomic>
 
 #include "platform/core/thread.h"
@@ -9,6 +10,8 @@
 namespace {
 
 enum Order { wait = 0, returnNow = 1, exitNow = 2 };
+
+std::atomic<int> callsBack{0};
 
 DWORD awaitOrder(std::atomic<int>& order) {
   while (order.load() == wait) Sleep(1);
@@ -59,4 +62,11 @@ THREADLIBRARY_EXPORT HANDLE startLibraryThread(int way, std::atomic<int>* order,
       return keptHandle(thread, flags);
     }
   }
+}
+
+// Calls back(context) from a frame of this library (not a tail call: the count follows) and answers how many
+// times it has.
+THREADLIBRARY_EXPORT int callFromLibrary(void (*back)(void*), void* context) {
+  back(context);
+  return ++callsBack;
 }
