@@ -44,11 +44,11 @@ struct DescribedEmployee {
 };
 
 struct DemoCompany {
-  DescribedRecord companyRecord;                  // record 0 of the employee file
-  std::vector<DescribedEmployee> employees;       // in record order
-  std::map<int, DescribedRecord> payTypes;        // by record number
-  std::map<int, DescribedRecord> deductions;      // by record number
-  std::map<int, DescribedRecord> salespeople;     // the sales file, by salesperson number
+  DescribedRecord companyRecord;               // record 0 of the employee file
+  std::vector<DescribedEmployee> employees;    // in record order
+  std::map<int, DescribedRecord> payTypes;     // by record number
+  std::map<int, DescribedRecord> deductions;   // by record number
+  std::map<int, DescribedRecord> salespeople;  // the sales file, by salesperson number
 };
 
 // Reads the company `code` (the registers AUSER/JXPR<code>FR.DAT and AUSER/JXAR<code>FR.DAT) from a

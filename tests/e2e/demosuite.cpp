@@ -73,4 +73,10 @@ std::string DemoSuite::installMacro() const {
   return macro;
 }
 
+std::vector<std::string> DemoSuite::launcherCommand(const std::string& macro) const {
+  std::vector<std::string> command = {LAUNCHER_PROGRAM};
+  if (!macro.empty()) command.insert(command.end(), {"--macro", macro});
+  return command;
+}
+
 }  // namespace e2e

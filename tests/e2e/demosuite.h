@@ -21,6 +21,8 @@ class DemoSuite {
   std::vector<std::string> registryEnvironment() const;
   // The demo macro copied into the suite, so that its relative paths start from the suite folder.
   std::string installMacro() const;
+  // The launcher's command line on the suite: the W-2 module, with the macro when one is given.
+  std::vector<std::string> launcherCommand(const std::string& macro = "") const;
 
  private:
   std::string folder_;

@@ -31,8 +31,8 @@ Surface load(const std::string& path) {
 
 // Darkness 0 (white) to 255 (black) of the pixel.
 int darkness(const Surface& picture, int x, int y) {
-  const unsigned char* row =
-      cairo_image_surface_get_data(picture.get()) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(picture.get());
+  const unsigned char* row = cairo_image_surface_get_data(picture.get()) +
+                             static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(picture.get());
   std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
   int red = static_cast<int>((pixel >> 16) & 0xFF), green = static_cast<int>((pixel >> 8) & 0xFF);
   int blue = static_cast<int>(pixel & 0xFF);

@@ -44,14 +44,22 @@ std::vector<Plan> planTable(const DescribedRecord& company) {
 
 const char* planCode(char type) {
   switch (type) {
-    case '1': return "D";
-    case '2': return "E";
-    case '3': return "F";
-    case '4': return "S";
-    case '5': return "K";
-    case '6': return "AA";
-    case '7': return "BB";
-    default: return nullptr;
+    case '1':
+      return "D";
+    case '2':
+      return "E";
+    case '3':
+      return "F";
+    case '4':
+      return "S";
+    case '5':
+      return "K";
+    case '6':
+      return "AA";
+    case '7':
+      return "BB";
+    default:
+      return nullptr;
   }
 }
 
@@ -168,8 +176,7 @@ void addPay(Boxes& boxes, const DemoCompany& company, const PayLine& line, const
 
 bool matches(int reference, long value) { return reference != 0 && value == reference; }
 
-void addPlan(Boxes& boxes, const Plan& plan, Cents d, long taxType, long state, long local,
-             const RunChoices& choices) {
+void addPlan(Boxes& boxes, const Plan& plan, Cents d, long taxType, long state, long local, const RunChoices& choices) {
   if (const char* code = planCode(plan.type)) boxes.box12[code] += d;
   if ((plan.flags & 0x02) != 0) boxes.federalWages -= d;
   if ((plan.flags & 0x04) != 0) boxes.ssWages -= d;
@@ -254,8 +261,7 @@ ExpectedStatement identity(const DescribedEmployee& employee) {
 }
 
 // The statements of one employee: the first with every box, further ones with four box-12 codes each.
-void addStatements(ExpectedForms& forms, const DescribedEmployee& employee, const Boxes& b,
-                   const RunChoices& choices) {
+void addStatements(ExpectedForms& forms, const DescribedEmployee& employee, const Boxes& b, const RunChoices& choices) {
   std::vector<std::pair<std::string, Cents>> codes;
   for (const char* code : kBox12Order) {
     auto found = b.box12.find(code);
@@ -349,8 +355,7 @@ ExpectedForms expectedForms(const DemoCompany& company, const RunChoices& choice
     Boxes boxes;
     for (const PayLine& line : employee->pay) addPay(boxes, company, line, choices);
     boxes.ssWages = boxes.federalWages;
-    for (const DeductionLine& line : employee->deductions)
-      addDeduction(boxes, company, plans, plansOn, line, choices);
+    for (const DeductionLine& line : employee->deductions) addDeduction(boxes, company, plans, plansOn, line, choices);
     boxes.allocatedTips = allocatedTips(company, *employee, choices, tips, salesFileOpen);
     applyRules(boxes, choices);
     addStatements(forms, *employee, boxes, choices);

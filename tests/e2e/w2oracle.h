@@ -44,12 +44,12 @@ struct ExpectedStatement {
   std::string employeeNumber;  // field 16
   std::string ssn;             // field 34
   std::string firstName, middleInitial, lastName, suffix;
-  std::string addressLine1;    // upper case
+  std::string addressLine1;  // upper case
   WageBoxes boxes;
   Cents box14Amount1 = 0, box14Amount2 = 0;
   std::string box14Label1, box14Label2;
-  bool retirementPlan = false;                           // box 13
-  std::vector<std::pair<std::string, Cents>> box12;      // at most four codes a statement
+  bool retirementPlan = false;                       // box 13
+  std::vector<std::pair<std::string, Cents>> box12;  // at most four codes a statement
 
   // Every nonzero amount the statement prints, in no particular order.
   std::vector<Cents> printedAmounts() const;

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 #include "tests/support/tempdir.h"
 
@@ -54,10 +56,9 @@ VirtualScreen::VirtualScreen(const std::string& logPath)
   int numbers[2];
   if (pipe(numbers) != 0) return;
   fcntl(numbers[0], F_SETFD, FD_CLOEXEC);
-  server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(numbers[1]), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"},
-      std::vector<std::string>{}, "", logPath);
+  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(numbers[1]),
+                                                                    "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                                           std::vector<std::string>{}, "", logPath);
   close(numbers[1]);
   std::string number = readDisplayNumber(numbers[0]);
   close(numbers[0]);
@@ -83,6 +84,39 @@ std::string VirtualScreen::waitForWindow(const std::string& title, std::chrono::
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   } while (std::chrono::steady_clock::now() < deadline);
   return "";
+}
+
+bool VirtualScreen::waitUntilGone(const std::string& window, std::chrono::milliseconds patience) const {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  do {
+    std::string visible;
+    xdotool({"search", "--onlyvisible", "--name", "."}, &visible);
+    if (("\n" + visible).find("\n" + window + "\n") == std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+bool VirtualScreen::geometry(const std::string& window, WindowGeometry& placed) const {
+  std::string shell;
+  if (xdotool({"getwindowgeometry", "--shell", window}, &shell) != 0) return false;
+  int found = 0;
+  std::istringstream lines(shell);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals);
+    const int value = std::atoi(line.c_str() + equals + 1);
+    for (auto [key, field] : {std::pair{"X", &placed.x}, std::pair{"Y", &placed.y}, std::pair{"WIDTH", &placed.width},
+                              std::pair{"HEIGHT", &placed.height}}) {
+      if (name == key) {
+        *field = value;
+        ++found;
+      }
+    }
+  }
+  return found == 4;
 }
 
 bool VirtualScreen::saveWindowPng(const std::string& window, const std::string& pngPath) const {

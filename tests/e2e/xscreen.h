@@ -13,6 +13,14 @@
 
 namespace e2e {
 
+// Where a top-level window lies on the screen, frame included, in pixels.
+struct WindowGeometry {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // Whether the program is found on the PATH.
 bool onPath(const std::string& program);
 
@@ -29,6 +37,10 @@ class VirtualScreen {
   // The id of the visible top-level window whose title matches the pattern (xdotool's regular expression),
   // waiting for it; empty when none shows within the patience.
   std::string waitForWindow(const std::string& title, std::chrono::milliseconds patience) const;
+  // Whether the window (by id) is gone or hidden within the patience.
+  bool waitUntilGone(const std::string& window, std::chrono::milliseconds patience) const;
+  // Where the window (by id) lies; false when the server does not know it.
+  bool geometry(const std::string& window, WindowGeometry& placed) const;
   // Writes the window (by id) as the server shows it to a PNG file; false when it cannot.
   bool saveWindowPng(const std::string& window, const std::string& pngPath) const;
 

@@ -1,0 +1,103 @@
+// The launcher on a real (virtual) X display, driven with xdotool as a person would: the login typed in, the
+// demo company chosen, the W-2s previewed and the preview closed. The module window is then compared with
+// the reference picture beside this test (UPDATE_REFERENCE_PNG=1 writes it anew) and left beside the test
+// program, to be looked at.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/window.h"
+#include "tests/e2e/childprocess.h"
+#include "tests/e2e/demosuite.h"
+#include "tests/e2e/pagepicture.h"
+#include "tests/e2e/xscreen.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+constexpr auto windowPatience = std::chrono::seconds(60);
+
+// The module's main dialog: its style and its size in dialog units, and its Preview button.
+constexpr DWORD mainDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr SIZE mainDialogUnits = {443, 315};
+constexpr RECT previewButtonUnits = {230, 294, 280, 308};
+
+// The screen point at the middle of a rectangle of the dialog, given in dialog units, from where the window
+// lies on the screen: the frame the layer draws is taken off, and the client area holds the template's size.
+POINT dialogPoint(const e2e::WindowGeometry& window, const RECT& units) {
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, mainDialogStyle, FALSE, 0);
+  const double clientLeft = window.x - frame.left;
+  const double clientTop = window.y - frame.top;
+  const double perUnitX = (window.width - (frame.right - frame.left)) / static_cast<double>(mainDialogUnits.cx);
+  const double perUnitY = (window.height - (frame.bottom - frame.top)) / static_cast<double>(mainDialogUnits.cy);
+  return {static_cast<LONG>(clientLeft + perUnitX * (units.left + units.right) / 2),
+          static_cast<LONG>(clientTop + perUnitY * (units.top + units.bottom) / 2)};
+}
+
+std::string referencePicture() { return std::string(SOURCE_ROOT) + "/tests/e2e/reference/launcher_module.png"; }
+
+TEST(LauncherX11, ALoginTheCompanyAndAPreviewAsAPersonDoesThem) {
+  ASSERT_TRUE(e2e::onPath("Xvfb")) << "Xvfb is not installed: scripts/install-deps installs the package xvfb";
+  ASSERT_TRUE(e2e::onPath("xdotool")) << "xdotool is not installed: scripts/install-deps installs it";
+  testsupport::TempDir folder;
+  const e2e::VirtualScreen screen(folder.file("xvfb.log"));
+  ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start: " << testsupport::readFile(folder.file("xvfb.log"));
+  const e2e::DemoSuite suite(folder.path());
+  std::vector<std::string> environment = suite.registryEnvironment();
+  environment.insert(environment.end(), {"PLATFORM_DISPLAY", "DISPLAY=" + screen.display()});
+  const std::string log = folder.file("launcher.log");
+  e2e::ChildProcess launcher(suite.launcherCommand(), environment, suite.folder(), log);
+  ASSERT_TRUE(launcher.started());
+
+  const std::string login = screen.waitForWindow("^HVT-Jexmoor Login$", windowPatience);
+  ASSERT_FALSE(login.empty()) << "no login window: " << testsupport::readFile(log);
+  ASSERT_EQ(screen.xdotool({"windowfocus", "--sync", login}), 0);
+  ASSERT_EQ(screen.xdotool({"type", "--delay", "20", "PAYROLL"}), 0);
+  ASSERT_EQ(screen.xdotool({"key", "Tab"}), 0);
+  ASSERT_EQ(screen.xdotool({"type", "--delay", "20", "W2DEMO"}), 0);
+  ASSERT_EQ(screen.xdotool({"key", "Return"}), 0);
+
+  const std::string module = screen.waitForWindow("^Paper W2s .", windowPatience);
+  ASSERT_FALSE(module.empty()) << "no module window: " << testsupport::readFile(log);
+  // The focus starts on the tabs; the next control is the company list, whose first entry is the demo
+  // company.
+  ASSERT_EQ(screen.xdotool({"windowfocus", "--sync", module}), 0);
+  ASSERT_EQ(screen.xdotool({"key", "Tab", "Down"}), 0);
+
+  e2e::WindowGeometry placed;
+  ASSERT_TRUE(screen.geometry(module, placed));
+  const POINT preview = dialogPoint(placed, previewButtonUnits);
+  ASSERT_EQ(screen.xdotool({"mousemove", std::to_string(preview.x), std::to_string(preview.y), "click", "1"}), 0);
+  const std::string previewWindow = screen.waitForWindow("^Paper W2s$", windowPatience);
+  ASSERT_FALSE(previewWindow.empty()) << "no preview: " << testsupport::readFile(log);
+  ASSERT_EQ(screen.xdotool({"windowfocus", "--sync", previewWindow}), 0);
+  ASSERT_EQ(screen.xdotool({"key", "Escape"}), 0);
+  ASSERT_TRUE(screen.waitUntilGone(previewWindow, windowPatience)) << "the preview stayed open";
+
+  const std::string shot = std::string(SCREENSHOT_DIR) + "/launcher_module.png";
+  ASSERT_TRUE(screen.saveWindowPng(module, shot));
+  if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) {
+    std::filesystem::create_directories(std::filesystem::path(referencePicture()).parent_path());
+    std::filesystem::copy_file(shot, referencePicture(), std::filesystem::copy_options::overwrite_existing);
+  }
+  const e2e::PagePicture seen = e2e::lookAt(shot);
+  const e2e::PagePicture reference = e2e::lookAt(referencePicture());
+  ASSERT_TRUE(reference.loaded) << "no reference picture " << referencePicture();
+  EXPECT_EQ(seen.width, reference.width);
+  EXPECT_EQ(seen.height, reference.height);
+  // Fonts may differ a little between machines; a different page, a missing company or an empty window
+  // differ far more.
+  EXPECT_LT(e2e::differenceShare(shot, referencePicture()), 0.03) << "see " << shot;
+
+  ASSERT_EQ(screen.xdotool({"windowfocus", "--sync", module}), 0);
+  ASSERT_EQ(screen.xdotool({"key", "Escape"}), 0);
+  EXPECT_TRUE(screen.waitUntilGone(module, windowPatience)) << "the module stayed open";
+}
+
+}  // namespace
