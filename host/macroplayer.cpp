@@ -28,6 +28,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/messagepump.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/tabctrl.h"
 #include "platform/win/testinput.h"
 #include "platform/win/window.h"
 #include "platform/win/windowclass.h"
@@ -187,11 +188,36 @@ bool isClass(HWND window, const char* name) {
   return strcasecmp(className, name) == 0;
 }
 
+// Presses the tab whose text matches the entry, as a person does with the mouse.
+std::string selectTab(HWND tabs, const SelectEntry& select) {
+  const int count = static_cast<int>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0));
+  const std::string entry = readable(platform::utf8ToCp1252(select.entry));
+  for (int index = 0; index < count; ++index) {
+    char text[256] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    RECT place{};
+    if (SendMessage(tabs, TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == 0 ||
+        !matches(entry, readable(text)) ||
+        SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&place)) == 0) {
+      continue;
+    }
+    POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ClientToScreen(tabs, &middle);
+    input::click(middle);
+    return {};
+  }
+  return "no tab " + inQuotes(select.entry) + " in tab control " + std::to_string(select.combo);
+}
+
 std::string selectEntry(const SelectEntry& select) {
   std::string reason;
   const ControlRef control{true, select.combo, {}};
   HWND combo = usableControl(control, select.window, reason);
   if (combo == nullptr) return reason;
+  if (isClass(combo, WC_TABCONTROL)) return selectTab(combo, select);
   const std::string name = "combo box " + std::to_string(select.combo);
   if (!isClass(combo, "ComboBox")) return "control " + std::to_string(select.combo) + " is no combo box";
   const std::string entry = platform::utf8ToCp1252(select.entry);

@@ -170,7 +170,7 @@ std::string parseMenu(const Arguments& arguments, Action& action) {
 std::string parseSelect(const Arguments& arguments, Action& action) {
   long long id = 0;
   if (arguments.tokens.size() != 2 || !parseNumber(arguments.tokens[0], id) || id > 0xFFFF) {
-    return "select takes a combo box's id and the text of its entry";
+    return "select takes a combo box's or tab control's id and the text of its entry or tab";
   }
   action = SelectEntry{static_cast<int>(id), arguments.tokens[1].text, arguments.window};
   return {};

@@ -36,6 +36,7 @@ e2e::RunChoices demoMacroChoices() {
   choices.insuranceOver50k = {11};
   choices.dependentCare = {10};
   choices.healthSavings = {9};
+  choices.healthCoverage = {8};
   choices.dependentCarePay = {6};
   return choices;
 }
@@ -127,13 +128,22 @@ void checkW2Pdf(const std::string& pdf, const e2e::ExpectedForms& forms) {
   }
 }
 
+// The whole number that ends the line (the layout may print it with leading zeros), -1 when none does.
+long printedCount(const std::string& line) {
+  const std::size_t end = line.find_last_not_of(' ');
+  if (end == std::string::npos || line[end] < '0' || line[end] > '9') return -1;
+  std::size_t start = end;
+  while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9') --start;
+  return std::stol(line.substr(start, end - start + 1));
+}
+
 void checkW3Pdf(const std::string& pdf, const e2e::ExpectedForms& forms) {
   SCOPED_TRACE(pdf);
   const std::vector<std::string> pages = e2e::pdfPageTexts(pdf);
   ASSERT_EQ(pages.size(), 1u);
   const std::string& w3 = pages.front();
   const e2e::WageBoxes& t = forms.w3.totals;
-  EXPECT_TRUE(e2e::holdsWord(e2e::lineAfter(w3, "c Total number of W-2s"), std::to_string(forms.w3.statements))) << w3;
+  EXPECT_EQ(printedCount(e2e::lineAfter(w3, "c Total number of W-2s")), forms.w3.statements) << w3;
   EXPECT_TRUE(boxRowShows(w3, "1 Wages, tips", nonzero({t.federalWages, t.federalTax})));
   EXPECT_TRUE(boxRowShows(w3, "3 Soc. sec. wages", nonzero({t.ssWages, t.ssTax})));
   EXPECT_TRUE(boxRowShows(w3, "5 Medicare wages", nonzero({t.medicareWages, t.medicareTax})));

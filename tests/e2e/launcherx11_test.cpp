@@ -26,18 +26,38 @@ constexpr auto windowPatience = std::chrono::seconds(60);
 constexpr DWORD mainDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr SIZE mainDialogUnits = {443, 315};
 constexpr RECT previewButtonUnits = {230, 294, 280, 308};
+// The preview's frame and the Close button of the bar across its top (the host's preview bar).
+constexpr DWORD previewFrameStyle = WS_OVERLAPPEDWINDOW;
+constexpr RECT previewCloseUnits = {328, 3, 378, 17};
 
-// The screen point at the middle of a rectangle of the dialog, given in dialog units, from where the window
-// lies on the screen: the frame the layer draws is taken off, and the client area holds the template's size.
-POINT dialogPoint(const e2e::WindowGeometry& window, const RECT& units) {
+// The frame the layer draws around a client area of a window of that style.
+RECT frameOf(DWORD style) {
   RECT frame = {0, 0, 0, 0};
-  AdjustWindowRectEx(&frame, mainDialogStyle, FALSE, 0);
-  const double clientLeft = window.x - frame.left;
-  const double clientTop = window.y - frame.top;
-  const double perUnitX = (window.width - (frame.right - frame.left)) / static_cast<double>(mainDialogUnits.cx);
-  const double perUnitY = (window.height - (frame.bottom - frame.top)) / static_cast<double>(mainDialogUnits.cy);
-  return {static_cast<LONG>(clientLeft + perUnitX * (units.left + units.right) / 2),
-          static_cast<LONG>(clientTop + perUnitY * (units.top + units.bottom) / 2)};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  return frame;
+}
+
+// Pixels per dialog unit, read off the main dialog on the screen: its client area holds the template's size.
+struct DialogScale {
+  double x = 0;
+  double y = 0;
+};
+
+DialogScale scaleOfMainDialog(const e2e::WindowGeometry& window) {
+  const RECT frame = frameOf(mainDialogStyle);
+  return {(window.width - (frame.right - frame.left)) / static_cast<double>(mainDialogUnits.cx),
+          (window.height - (frame.bottom - frame.top)) / static_cast<double>(mainDialogUnits.cy)};
+}
+
+// The screen point at the middle of a rectangle in dialog units of a window's client area.
+POINT clientPoint(const e2e::WindowGeometry& window, DWORD style, const DialogScale& scale, const RECT& units) {
+  const RECT frame = frameOf(style);
+  return {static_cast<LONG>(window.x - frame.left + scale.x * (units.left + units.right) / 2),
+          static_cast<LONG>(window.y - frame.top + scale.y * (units.top + units.bottom) / 2)};
+}
+
+int click(const e2e::VirtualScreen& screen, POINT point) {
+  return screen.xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
 }
 
 std::string referencePicture() { return std::string(SOURCE_ROOT) + "/tests/e2e/reference/launcher_module.png"; }
@@ -65,19 +85,19 @@ TEST(LauncherX11, ALoginTheCompanyAndAPreviewAsAPersonDoesThem) {
 
   const std::string module = screen.waitForWindow("^Paper W2s .", windowPatience);
   ASSERT_FALSE(module.empty()) << "no module window: " << testsupport::readFile(log);
-  // The focus starts on the tabs; the next control is the company list, whose first entry is the demo
-  // company.
+  // The focus starts on the company list, whose first entry is the demo company.
   ASSERT_EQ(screen.xdotool({"windowfocus", "--sync", module}), 0);
-  ASSERT_EQ(screen.xdotool({"key", "Tab", "Down"}), 0);
+  ASSERT_EQ(screen.xdotool({"key", "Down"}), 0);
 
   e2e::WindowGeometry placed;
   ASSERT_TRUE(screen.geometry(module, placed));
-  const POINT preview = dialogPoint(placed, previewButtonUnits);
-  ASSERT_EQ(screen.xdotool({"mousemove", std::to_string(preview.x), std::to_string(preview.y), "click", "1"}), 0);
+  const DialogScale scale = scaleOfMainDialog(placed);
+  ASSERT_EQ(click(screen, clientPoint(placed, mainDialogStyle, scale, previewButtonUnits)), 0);
   const std::string previewWindow = screen.waitForWindow("^Paper W2s$", windowPatience);
   ASSERT_FALSE(previewWindow.empty()) << "no preview: " << testsupport::readFile(log);
-  ASSERT_EQ(screen.xdotool({"windowfocus", "--sync", previewWindow}), 0);
-  ASSERT_EQ(screen.xdotool({"key", "Escape"}), 0);
+  e2e::WindowGeometry previewPlaced;
+  ASSERT_TRUE(screen.geometry(previewWindow, previewPlaced));
+  ASSERT_EQ(click(screen, clientPoint(previewPlaced, previewFrameStyle, scale, previewCloseUnits)), 0);
   ASSERT_TRUE(screen.waitUntilGone(previewWindow, windowPatience)) << "the preview stayed open";
 
   const std::string shot = std::string(SCREENSHOT_DIR) + "/launcher_module.png";

@@ -448,7 +448,7 @@ TEST_F(MacroPlayerTest, EveryFailureSaysItsLineAndStopsThere) {
       {"menu \"File >> Export\"", "line 1: the menu path \"File >> Export\" has an empty part"},
       {"select 1003 Delta", "line 1: no entry \"Delta\" in combo box 1003"},
       {"select 1001 Alpha", "line 1: control 1001 is no combo box"},
-      {"select Kind Alpha", "line 1: select takes a combo box's id and the text of its entry"},
+      {"select Kind Alpha", "line 1: select takes a combo box's or tab control's id and the text of its entry or tab"},
       {"key Hyper+Q", "line 1: \"Hyper+Q\" is no key name"},
       {"key F13", "line 1: \"F13\" is no key name"},
       {"type \"open", "line 1: a text in quotes has no closing quote"},
