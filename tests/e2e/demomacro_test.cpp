@@ -178,7 +178,7 @@ TEST(DemoMacro, PrintsEveryStatementAndTheSummaryFromTheLoginOn) {
   testsupport::TempDir folder;
   const e2e::DemoSuite suite(folder.path());
   const std::string log = folder.file("launcher.log");
-  const int exit = e2e::runProgram(suite.launcherCommand(suite.installMacro()), suite.registryEnvironment(),
+  const int exit = e2e::runProgram(suite.launcherCommand(suite.installMacro()), suite.programEnvironment(),
                                    suite.folder(), log, macroPatience);
   ASSERT_EQ(exit, 0) << testsupport::readFile(log);
   const std::string said = testsupport::readFile(log);

@@ -57,13 +57,14 @@ DemoSuite::DemoSuite(const std::string& folder) : folder_(folder) {
   user += "\"PDFDIR\"=" + registryText(output()) + "\n";
   user += "\"TERMNO\"=\"1\"\n";
   testsupport::writeFile(folder_ + "registry/user.reg", user);
-  runSuitegen({"barcode-control"}, registryEnvironment(), folder_);
+  runSuitegen({"barcode-control"}, programEnvironment(), folder_);
 }
 
-std::vector<std::string> DemoSuite::registryEnvironment() const {
+std::vector<std::string> DemoSuite::programEnvironment() const {
   return {"PLATFORM_REGISTRY_HKCU=" + folder_ + "registry/user.reg",
           "PLATFORM_REGISTRY_HKLM=" + folder_ + "registry/machine.reg",
-          "PLATFORM_REGISTRY_HKCR=" + folder_ + "registry/classes.reg"};
+          "PLATFORM_REGISTRY_HKCR=" + folder_ + "registry/classes.reg",
+          "LSAN_OPTIONS=suppressions=" + sourcePath("tests/lsan.supp") + ":print_suppressions=0"};
 }
 
 std::string DemoSuite::installMacro() const {

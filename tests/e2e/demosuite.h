@@ -17,8 +17,9 @@ class DemoSuite {
 
   const std::string& folder() const { return folder_; }
   std::string output() const { return folder_ + "output/"; }
-  // The environment entries that point a program at the suite's registry files.
-  std::vector<std::string> registryEnvironment() const;
+  // The environment entries that point a program at the suite's registry files, with the tests' leak
+  // suppressions for a sanitized build (the system libraries' allocations kept for the process's life).
+  std::vector<std::string> programEnvironment() const;
   // The demo macro copied into the suite, so that its relative paths start from the suite folder.
   std::string installMacro() const;
   // The launcher's command line on the suite: the W-2 module, with the macro when one is given.

@@ -69,7 +69,7 @@ TEST(LauncherX11, ALoginTheCompanyAndAPreviewAsAPersonDoesThem) {
   const e2e::VirtualScreen screen(folder.file("xvfb.log"));
   ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start: " << testsupport::readFile(folder.file("xvfb.log"));
   const e2e::DemoSuite suite(folder.path());
-  std::vector<std::string> environment = suite.registryEnvironment();
+  std::vector<std::string> environment = suite.programEnvironment();
   environment.insert(environment.end(), {"PLATFORM_DISPLAY", "DISPLAY=" + screen.display()});
   const std::string log = folder.file("launcher.log");
   e2e::ChildProcess launcher(suite.launcherCommand(), environment, suite.folder(), log);

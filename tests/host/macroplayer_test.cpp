@@ -23,6 +23,7 @@
 #include "platform/win/filedialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/tabctrl.h"
 #include "platform/win/testinput.h"
 #include "tests/platform/print/docviewfixture.h"
 #include "tests/platform/win/dialogtesting.h"
@@ -42,6 +43,7 @@ constexpr int kOpen = 1011;
 constexpr int kSave = 1012;
 constexpr int kLocked = 1013;
 constexpr int kSecret = 1014;
+constexpr int kTabs = 1015;
 
 constexpr UINT kExport = 40001;
 constexpr UINT kQuit = 40002;
@@ -61,6 +63,7 @@ constexpr platform::DialogControl kFormControls[] = {
     platform::pushButton("Save...", kSave, {113, 60, 50, 14}),
     platform::pushButton("Locked", kLocked, {7, 78, 50, 14}, WS_DISABLED),
     platform::hidden(platform::pushButton("Secret", kSecret, {60, 78, 50, 14})),
+    platform::control("", kTabs, WC_TABCONTROL, WS_TABSTOP, {7, 94, 150, 14}),
     platform::defPushButton("OK", IDOK, {170, 7, 50, 14}),
     platform::pushButton("Cancel", IDCANCEL, {170, 24, 50, 14}),
 };
@@ -137,12 +140,13 @@ class MainWindow : public CWnd {
   HMENU bar = nullptr;
 };
 
-// The form, modeless, recording its buttons' clicks and its combo box's selections. Open asks "Confirm"
-// modally; Save asks for a file name in the Save As dialog.
+// The form, modeless, recording its buttons' clicks, its combo box's selections and the tabs its tab control
+// changes to. Open asks "Confirm" modally; Save asks for a file name in the Save As dialog.
 class FormDialog : public CDialog {
  public:
   std::vector<int> clicks;
   std::vector<LRESULT> selections;
+  std::vector<LRESULT> tabChanges;
   INT_PTR confirmed = 0;
   std::string savedPath;
 
@@ -150,6 +154,25 @@ class FormDialog : public CDialog {
   std::string text(int id) const { return input::controlText(::GetDlgItem(m_hWnd, id)); }
 
  protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    for (const char* name : {"&General", "Pay/Deduction Lists"}) {
+      TCITEM tab{};
+      tab.mask = TCIF_TEXT;
+      tab.pszText = const_cast<char*>(name);
+      const WPARAM at = static_cast<WPARAM>(SendDlgItemMessage(kTabs, TCM_GETITEMCOUNT, 0, 0));
+      SendDlgItemMessage(kTabs, TCM_INSERTITEM, at, reinterpret_cast<LPARAM>(&tab));
+    }
+    return TRUE;
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->idFrom == kTabs && header->code == TCN_SELCHANGE) {
+      tabChanges.push_back(SendDlgItemMessage(kTabs, TCM_GETCURSEL, 0, 0));
+      return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, result);
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     const int id = LOWORD(wParam);
     if (id == kKind && HIWORD(wParam) == CBN_SELCHANGE) {
@@ -252,6 +275,14 @@ TEST_F(MacroPlayerTest, ClicksTypingAndAComboChoiceFillTheFormAsAUserWould) {
   EXPECT_EQ(form.selections, (std::vector<LRESULT>{1}));
   EXPECT_EQ(form.clicks, (std::vector<int>{kPrint}));
   EXPECT_EQ(::GetFocus(), item(kPrint));
+}
+
+TEST_F(MacroPlayerTest, SelectOnATabControlClicksTheTabByItsText) {
+  ASSERT_TRUE(play("select 1015 \"Pay/Deduction*\"\nselect 1015 General in Employee")) << error;
+  EXPECT_EQ(form.tabChanges, (std::vector<LRESULT>{1, 0}));
+  EXPECT_FALSE(play("select 1015 Totals"));
+  EXPECT_EQ(error, "line 1: no tab \"Totals\" in tab control 1015");
+  EXPECT_EQ(form.tabChanges, (std::vector<LRESULT>{1, 0}));
 }
 
 TEST_F(MacroPlayerTest, EachWayOfNamingAButtonOrAKeyPressesIt) {
