@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/window.h"
@@ -60,6 +61,32 @@ int click(const e2e::VirtualScreen& screen, POINT point) {
   return screen.xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
 }
 
+// The share of the module window's pixels that may differ from the reference: fonts may render a little
+// differently between machines; a window half painted, another page or a missing company differ more.
+constexpr double pictureTolerance = 0.005;
+
+// Saves the window's picture until two in a row are the same and `good` accepts it; false when that does
+// not happen within the patience.
+template <typename Good>
+bool waitForSettledPicture(const e2e::VirtualScreen& screen, const std::string& window, const std::string& png,
+                           Good good) {
+  const std::string previous = png + ".previous.png";
+  const auto deadline = std::chrono::steady_clock::now() + windowPatience;
+  bool havePrevious = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (screen.saveWindowPng(window, png)) {
+      if (havePrevious && e2e::differenceShare(png, previous) == 0 && good()) {
+        std::filesystem::remove(previous);
+        return true;
+      }
+      std::filesystem::copy_file(png, previous, std::filesystem::copy_options::overwrite_existing);
+      havePrevious = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
+}
+
 std::string referencePicture() { return std::string(SOURCE_ROOT) + "/tests/e2e/reference/launcher_module.png"; }
 
 TEST(LauncherX11, ALoginTheCompanyAndAPreviewAsAPersonDoesThem) {
@@ -100,9 +127,19 @@ TEST(LauncherX11, ALoginTheCompanyAndAPreviewAsAPersonDoesThem) {
   ASSERT_EQ(click(screen, clientPoint(previewPlaced, previewFrameStyle, scale, previewCloseUnits)), 0);
   ASSERT_TRUE(screen.waitUntilGone(previewWindow, windowPatience)) << "the preview stayed open";
 
+  // The window repaints after the preview has gone; its picture is taken once two in a row agree, and
+  // compared with the reference until it matches or the patience runs out.
   const std::string shot = std::string(SCREENSHOT_DIR) + "/launcher_module.png";
-  ASSERT_TRUE(screen.saveWindowPng(module, shot));
-  if (std::getenv("UPDATE_REFERENCE_PNG") != nullptr) {
+  const bool updating = std::getenv("UPDATE_REFERENCE_PNG") != nullptr;
+  double difference = 1;
+  ASSERT_TRUE(waitForSettledPicture(screen, module, shot,
+                                    [&] {
+                                      difference = e2e::differenceShare(shot, referencePicture());
+                                      return updating || difference < pictureTolerance;
+                                    }))
+      << "the module window's picture did not settle or match the reference (" << difference << " of it differs); see "
+      << shot;
+  if (updating) {
     std::filesystem::create_directories(std::filesystem::path(referencePicture()).parent_path());
     std::filesystem::copy_file(shot, referencePicture(), std::filesystem::copy_options::overwrite_existing);
   }
@@ -111,9 +148,7 @@ TEST(LauncherX11, ALoginTheCompanyAndAPreviewAsAPersonDoesThem) {
   ASSERT_TRUE(reference.loaded) << "no reference picture " << referencePicture();
   EXPECT_EQ(seen.width, reference.width);
   EXPECT_EQ(seen.height, reference.height);
-  // Fonts may differ a little between machines; a different page, a missing company or an empty window
-  // differ far more.
-  EXPECT_LT(e2e::differenceShare(shot, referencePicture()), 0.03) << "see " << shot;
+  RecordProperty("differenceFromReference", std::to_string(difference));
 
   ASSERT_EQ(screen.xdotool({"windowfocus", "--sync", module}), 0);
   ASSERT_EQ(screen.xdotool({"key", "Escape"}), 0);
