@@ -336,9 +336,20 @@ CPreviewView* openPreview() {
   return nullptr;
 }
 
-// Writes the first sheet the preview shows, as far as its window shows it.
+// Writes the first sheet the preview shows, whole: a zoomed preview is zoomed out for the picture (there the
+// sheets fit its window) and zoomed in again afterwards.
 bool writeFirstSheet(CPreviewView& preview, const std::string& path) {
-  if (preview.sheetRects().empty()) return false;
+  int zoomedIn = 0;
+  for (; preview.GetZoomState() != CPreviewView::ZOOM_OUT && zoomedIn < CPreviewView::ZOOM_IN; ++zoomedIn) {
+    SendMessage(preview.m_hWnd, WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT, 0);
+  }
+  const auto zoomBack = [&] {
+    for (; zoomedIn > 0; --zoomedIn) SendMessage(preview.m_hWnd, WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN, 0);
+  };
+  if (preview.sheetRects().empty()) {
+    zoomBack();
+    return false;
+  }
   HWND top = GetAncestor(preview.m_hWnd, GA_ROOT);
   RECT topRect;
   GetWindowRect(top, &topRect);
@@ -349,9 +360,9 @@ bool writeFirstSheet(CPreviewView& preview, const std::string& path) {
   MapWindowPoints(preview.m_hWnd, nullptr, reinterpret_cast<POINT*>(&part), 2);
   OffsetRect(&part, -topRect.left, -topRect.top);
   cairo_surface_t* surface = platform::display::backend().snapshot(top);
-  if (surface == nullptr) return false;
-  const bool written = platform::display::writePng(surface, part, path);
-  cairo_surface_destroy(surface);
+  const bool written = surface != nullptr && platform::display::writePng(surface, part, path);
+  if (surface != nullptr) cairo_surface_destroy(surface);
+  zoomBack();
   return written;
 }
 

@@ -579,6 +579,36 @@ TEST_F(MacroPreviewTest, APreviewPageIsSavedAsItsSheetAndThePreviewStaysOnItsPag
   EXPECT_FALSE(std::filesystem::exists(folder.file("page4.png")));
 }
 
+TEST_F(MacroPreviewTest, AZoomedPreviewPageIsSavedAsItsWholeSheetAndStaysZoomed) {
+  ASSERT_TRUE(playMacroText("save preview 1 unzoomed.png", error, options)) << error;
+  Picture unzoomed(folder.file("unzoomed.png"));
+  ASSERT_TRUE(unzoomed.ok());
+  const struct {
+    const char* name;
+    int zoomSteps;
+    CPreviewView::ZoomState zoom;
+  } cases[] = {{"zoomed in once", 1, CPreviewView::ZOOM_MIDDLE}, {"at actual size", 2, CPreviewView::ZOOM_IN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int step = 0; step < c.zoomSteps; ++step) ::SendMessage(frameWindow, WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN, 0);
+    ASSERT_TRUE(input::waitUntilIdle());
+    ASSERT_EQ(preview->GetZoomState(), c.zoom);
+    // The zoomed sheet is larger than the window: only a part of it shows.
+    CRect client;
+    preview->GetClientRect(&client);
+    ASSERT_FALSE(client.PtInRect(preview->sheetRects().at(0).BottomRight()));
+    ASSERT_TRUE(playMacroText("save preview 1 zoomed.png", error, options)) << error;
+    Picture zoomed(folder.file("zoomed.png"));
+    ASSERT_TRUE(zoomed.ok());
+    EXPECT_TRUE(zoomed.samePixels(unzoomed));
+    EXPECT_EQ(preview->GetZoomState(), c.zoom);
+    EXPECT_EQ(preview->GetCurrentPage(), 1U);
+    while (preview->GetZoomState() != CPreviewView::ZOOM_OUT) {
+      ::SendMessage(frameWindow, WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT, 0);
+    }
+  }
+}
+
 // Printing the three pages through the Print dialog to a file.
 class MacroPrintTest : public docviewtest::DocViewTest {
  protected:
