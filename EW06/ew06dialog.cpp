@@ -8,6 +8,7 @@
 #include "EW06/moduledata.h"
 #include "EW06/moduleinterface.h"
 #include "EW06/payrollrecords.h"
+#include "EW06/runninghandler.h"
 #include "EW06/runsettings.h"
 #include "EW06/statementrun.h"
 #include "brimla/data/decimalplaces.h"
@@ -104,6 +105,12 @@ EW06Dialog::EW06Dialog() : jexDialog(ew06MainDialogTemplate, nullptr) {}
 
 EW06Dialog::~EW06Dialog() = default;
 
+LRESULT EW06Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE || message == WM_PROCESS_ABORT) return jexDialog::WindowProc(message, wParam, lParam);
+  const RunningHandler running;
+  return jexDialog::WindowProc(message, wParam, lParam);
+}
+
 void EW06Dialog::DoDataExchange(CDataExchange* dx) {
   jexDialog::DoDataExchange(dx);
   DDX_Control(dx, ew06TabControl, tabs);
@@ -160,6 +167,7 @@ void EW06Dialog::OnOK() {}
 void EW06Dialog::OnCancel() { OnClose(); }
 
 void EW06Dialog::OnClose() {
+  if (RunningHandler::holdClose(m_hWnd)) return;
   releasePrinting();
   if (companyOpen == 1) {
     closeFileList(payrollFiles);

@@ -14,7 +14,9 @@
 //    print has drawn its pages by then, a preview draws them later without the offsets.
 //  - Enter does nothing; Escape closes as the close box does. The close releases the company's files, frees
 //    the tables, ends the session and deletes the pages; once the window is gone the object deletes itself
-//    and the module object tells the launcher (WM_MODULE_CLOSED with "JXEW" and 6).
+//    and the module object tells the launcher (WM_MODULE_CLOSED with "JXEW" and 6). A close that arrives
+//    while a handler of the dialog or of its pages is still running is held until it has returned
+//    (runninghandler.h).
 //
 // Threads: the launcher's window thread; the worker runs only w2WorkerThread, which reads the job's copy of
 // the settings and the ranges (which the window thread leaves alone while the job runs).
@@ -48,6 +50,8 @@ class EW06Dialog : public jexDialog {
   PrintButton previewButton;
 
  protected:
+  // Every message but the close's own (WM_CLOSE, WM_PROCESS_ABORT) runs as a RunningHandler.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;

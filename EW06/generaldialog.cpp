@@ -7,6 +7,7 @@
 #include "EW06/listdialog.h"
 #include "EW06/moduledata.h"
 #include "EW06/payrollrecords.h"
+#include "EW06/runninghandler.h"
 #include "EW06/runsettings.h"
 #include "brimla/data/decimalplaces.h"
 #include "brimla/data/fields.h"
@@ -138,6 +139,11 @@ EW06GeneralDialog::~EW06GeneralDialog() {
 void EW06GeneralDialog::freeTables() {
   payTypeTable.clear();
   deductionTable.clear();
+}
+
+LRESULT EW06GeneralDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const RunningHandler running;
+  return jexDialog::WindowProc(message, wParam, lParam);
 }
 
 void EW06GeneralDialog::DoDataExchange(CDataExchange* dx) {

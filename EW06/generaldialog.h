@@ -80,6 +80,8 @@ class EW06GeneralDialog : public jexDialog {
   SuperRanges* employeeRanges = nullptr;
 
  protected:
+  // Every message runs as a RunningHandler: the main dialog holds a close meanwhile.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnSelchangeCompany();

@@ -6,6 +6,7 @@
 #include "EW06/ew06resources.h"
 #include "EW06/generaldialog.h"
 #include "EW06/moduledata.h"
+#include "EW06/runninghandler.h"
 #include "EW06/runsettings.h"
 #include "brimla/grid/gridcellcheck.h"
 #include "brimla/grid/gridctrl.h"
@@ -59,6 +60,11 @@ EW06ListDialog::~EW06ListDialog() {
   payTypesGrid = nullptr;
   delete deductionsGrid;
   deductionsGrid = nullptr;
+}
+
+LRESULT EW06ListDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const RunningHandler running;
+  return jexDialog::WindowProc(message, wParam, lParam);
 }
 
 void EW06ListDialog::DoDataExchange(CDataExchange* dx) {

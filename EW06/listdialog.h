@@ -43,6 +43,8 @@ class EW06ListDialog : public jexDialog {
   CButton hsaIncludeEmployee;
 
  protected:
+  // Every message runs as a RunningHandler: the main dialog holds a close meanwhile.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
 

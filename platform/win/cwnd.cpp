@@ -16,6 +16,7 @@
 #include "platform/win/defwindowproc.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
+#include "platform/win/modalloops.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/paint.h"
 #include "platform/win/threadqueue.h"
@@ -376,6 +377,7 @@ int CWnd::RunModalLoop(DWORD flags) {
   HWND parent = ::GetParent(m_hWnd);
   m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
   MSG* message = &platform::pumpedMessage();
+  platform::ModalLoopScope loop;
   auto showNow = [&] {
     ShowWindow(SW_SHOWNORMAL);
     UpdateWindow();
@@ -390,6 +392,7 @@ int CWnd::RunModalLoop(DWORD flags) {
       if ((flags & MLF_NOKICKIDLE) != 0 || !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++)) idle = false;
     }
     do {
+      if (loop.cancelDue()) SendMessage(WM_COMMAND, IDCANCEL, 0);
       if (!ContinueModal() || !::IsWindow(m_hWnd)) {
         m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
         return m_nModalResult;

@@ -16,6 +16,7 @@
 #include "EW06/ew06resources.h"
 #include "brimla/data/errordisplay.h"
 #include "brimla/data/moduleidentity.h"
+#include "brimla/data/stopmessages.h"
 #include "brimla/dialog/jexdialog.h"
 #include "brimla/module/dllmanager.h"
 #include "host/launcher/launcherresources.h"
@@ -79,6 +80,39 @@ TEST_F(LauncherRun, ClosingTheLauncherClosesTheModuleFirst) {
   EXPECT_FALSE(libraryLoaded());
   EXPECT_EQ(launcherWindow(), nullptr);
 }
+
+// The module's print layouts are missing: its start-up shows an error box, and the launcher is closed (its
+// modules asked to close) or stopped (its modules stopped at once) while the box is up. The box ends as its
+// Cancel would and the module closes once its start-up has returned.
+struct StopDuringStartUp {
+  const char* name;
+  UINT message;
+  int exitCode;
+};
+void PrintTo(const StopDuringStartUp& stop, std::ostream* out) { *out << stop.name; }
+
+class LauncherStopDuringStartUp : public LauncherTest, public testing::WithParamInterface<StopDuringStartUp> {};
+
+TEST_P(LauncherStopDuringStartUp, EndsTheErrorBoxAndTheModuleAfterItsStartUp) {
+  fs::remove(systemFolder() + "JXEW00PL.DAT");
+  bool errorShown = false;
+  const modaltest::Step errorBox{[](HWND window) { return GetDlgItem(window, hostresources::kErrorHeader) != nullptr; },
+                                 [&](HWND) {
+                                   errorShown = true;
+                                   PostMessage(launcherWindow(), GetParam().message, 0, 0);
+                                 }};
+  const int exitCode = run({logIn(), errorBox});
+  EXPECT_TRUE(errorShown);
+  EXPECT_EQ(exitCode, GetParam().exitCode);
+  EXPECT_EQ(moduleDialog(), nullptr);
+  EXPECT_FALSE(libraryLoaded()) << "the module's close did not reach the launcher";
+  EXPECT_EQ(launcherWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, LauncherStopDuringStartUp,
+                         testing::Values(StopDuringStartUp{"Close", WM_CLOSE, launcherExitClosed},
+                                         StopDuringStartUp{"Fatal", WM_FATAL_ERROR, launcherExitFatal}),
+                         [](const testing::TestParamInfo<StopDuringStartUp>& stop) { return stop.param.name; });
 
 TEST_F(LauncherRun, ABusyModuleKeepsTheLauncherOpenWithUnfinishedTask) {
   // The stand-in module refuses to stop until its job is over.

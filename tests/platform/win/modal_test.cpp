@@ -1,5 +1,6 @@
 // Modal loops and user-interface threads: RunModalLoop with idle processing and EndModalLoop, the owner
-// kept disabled, a modal loop on a worker thread while the first thread goes on, CWinThread::Run.
+// kept disabled, a modal loop on a worker thread while the first thread goes on, the loops above a depth
+// cancelled on request, CWinThread::Run.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "platform/win/cwnd.h"
+#include "platform/win/modalloops.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/testinput.h"
 
@@ -102,6 +104,65 @@ TEST(ModalLoop, RunsIdleWorkUntilItStopsThenPumpsUntilEndModalLoop) {
   EXPECT_EQ(owner.enables.load(), 2);
   modal.DestroyWindow();
   EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
+}
+
+#define WM_RUN_INNER (WM_APP + 3)
+#define WM_END_UNCANCELLED (WM_APP + 4)
+
+// Cancel (IDCANCEL) ends its loop with IDCANCEL. WM_RUN_INNER asks for the loops above its own depth to be
+// cancelled, runs `inner` modally (ended with -1 by a message posted first, should no cancel come), then
+// ends its own loop with 42.
+class CancellableWindow : public CWnd {
+ public:
+  CancellableWindow* inner = nullptr;
+  int cancels = 0;
+  int innerResult = 0;
+  std::size_t innerDepth = 0;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) != IDCANCEL) return CWnd::OnCommand(wParam, lParam);
+    ++cancels;
+    EndModalLoop(IDCANCEL);
+    return TRUE;
+  }
+  LRESULT OnRunInner(WPARAM, LPARAM) {
+    innerDepth = platform::modalLoopDepth();
+    platform::cancelModalLoopsAbove(innerDepth);
+    inner->PostMessage(WM_END_UNCANCELLED);
+    innerResult = inner->RunModalLoop(MLF_NOKICKIDLE);
+    platform::clearModalCancel();
+    EndModalLoop(42);
+    return 0;
+  }
+  LRESULT OnEndUncancelled(WPARAM, LPARAM) {
+    EndModalLoop(-1);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CancellableWindow, CWnd)
+  ON_MESSAGE(WM_RUN_INNER, OnRunInner)
+  ON_MESSAGE(WM_END_UNCANCELLED, OnEndUncancelled)
+END_MESSAGE_MAP()
+
+TEST(ModalLoop, LoopsAboveTheRequestedDepthEndAsTheirCancelWould) {
+  CancellableWindow outer;
+  CancellableWindow inner;
+  ASSERT_TRUE(outer.CreateEx(0, nullptr, "outer", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  ASSERT_TRUE(inner.CreateEx(0, nullptr, "inner", WS_POPUP | WS_VISIBLE, 50, 50, 100, 80, nullptr, nullptr));
+  outer.inner = &inner;
+  outer.PostMessage(WM_RUN_INNER);
+  EXPECT_EQ(platform::modalLoopDepth(), 0u);
+  EXPECT_EQ(outer.RunModalLoop(MLF_NOKICKIDLE), 42);
+  EXPECT_EQ(outer.innerDepth, 1u);
+  EXPECT_EQ(outer.innerResult, IDCANCEL) << "the inner loop was not cancelled";
+  EXPECT_EQ(inner.cancels, 1);
+  EXPECT_EQ(outer.cancels, 0) << "a loop at the requested depth was cancelled";
+  EXPECT_EQ(platform::modalLoopDepth(), 0u);
+  inner.DestroyWindow();
+  outer.DestroyWindow();
 }
 
 TEST(ModalLoop, AModalWindowOnAWorkerThreadRunsWhileTheFirstThreadGoesOn) {
