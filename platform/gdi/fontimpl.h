@@ -26,7 +26,6 @@ class FontFace {
   FontFace& operator=(const FontFace&) = delete;
   ~FontFace();
 
-  const std::uint64_t serial = nextSerial();         // never the same for two faces of one process
   bool test = false;                                // the deterministic test font
   PangoFontDescription* description = nullptr;      // absolute size; null for the test font
   double stretch = 1.0;                             // horizontal scale from lfWidth
@@ -53,9 +52,6 @@ class FontFace {
             const std::vector<int>* advances = nullptr) const;
   // A one-pixel underline below the character cell at [x, x + width).
   RECT underlineRect(int x, int y, int width) const;
-
- private:
-  static std::uint64_t nextSerial();
 };
 
 class Font : public GdiObject {

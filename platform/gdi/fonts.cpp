@@ -107,28 +107,40 @@ class Layout {
   std::vector<int> offsets_;
 };
 
-// The layouts a thread made last, by face and text, so that a text measured and then drawn (as every control
-// does on each change) is shaped once. A face is known by its serial number, never reused, so a layout of a
-// face that is gone is never answered for another; such an entry just ages out.
+// The layouts a thread made last, by what shapes them (font description, underline and strike-out) and text, so
+// that a text measured and then drawn (as every control does on each change) is shaped once, also when each
+// control creates its own font of the same description. An entry keeps its own copy of the description.
 class LayoutCache {
  public:
   const Layout& layout(const FontFace& face, std::string_view text) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      Entry& entry = entries_[i];
-      if (entry.face != face.serial || entry.text != text) continue;
-      if (i > 0) std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i),
-                             entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      if (!entries_[i].shapes(face, text)) continue;
+      if (i > 0)
+        std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                    entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       return *entries_.front().layout;
     }
     if (entries_.size() == capacity) entries_.pop_back();
-    entries_.insert(entries_.begin(), Entry{face.serial, std::string(text), std::make_unique<Layout>(face, text)});
+    entries_.insert(entries_.begin(), Entry(face, text));
     return *entries_.front().layout;
   }
 
  private:
   static constexpr std::size_t capacity = 64;
   struct Entry {
-    std::uint64_t face;
+    Entry(const FontFace& face, std::string_view shaped)
+        : description(pango_font_description_copy(face.description), pango_font_description_free),
+          underline(face.underline),
+          strikeOut(face.strikeOut),
+          text(shaped),
+          layout(std::make_unique<Layout>(face, shaped)) {}
+    bool shapes(const FontFace& face, std::string_view shaped) const {
+      return underline == face.underline && strikeOut == face.strikeOut && text == shaped &&
+             pango_font_description_equal(description.get(), face.description) != FALSE;
+    }
+    std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> description;
+    bool underline;
+    bool strikeOut;
     std::string text;
     std::unique_ptr<Layout> layout;
   };
@@ -276,11 +288,6 @@ LOGFONT makeLogFont(int height, int weight, BYTE pitchAndFamily, BYTE charSet, c
 }
 
 }  // namespace
-
-std::uint64_t FontFace::nextSerial() {
-  static std::atomic<std::uint64_t> last{0};
-  return ++last;
-}
 
 FontFace::~FontFace() {
   if (description != nullptr) pango_font_description_free(description);
